@@ -150,10 +150,6 @@ bool SameBytes(const char* a, const char* b, size_t length) {
   return length == 0 || (a[0] == b[0] && a[length / 2] == b[length / 2] && a[length - 1] == b[length - 1]);
 }
 
-bool SameName(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && SameBytes(a.data(), b.data(), a.size());
-}
-
 // Every value is asked this, so one look-up a character rather than a search
 // of the text for each character that matters.
 bool NeedsDecoding(std::string_view raw, TextKind kind) {
@@ -233,6 +229,11 @@ private:
     TextKind kind;
     bool asItStands;  // character data without a reference or a carriage return
   };
+
+  // The paths seen after a path (its first children, or its next sibling),
+  // the latest first.
+  using Guesses = std::array<PathId, 4>;
+  static constexpr Guesses kNoGuesses{kNoPath, kNoPath, kNoPath, kNoPath};
 
   struct RawAttribute {
     std::string_view name;
@@ -331,14 +332,15 @@ private:
   // text ends in leaves its element open, which is a fault.
   size_t StartTag(size_t at) {
     const size_t nameAt = at + 1;
-    const size_t nameEnd = SkipName(nameAt);
+    PathId guessed = kNoPath;
+    const size_t nameEnd = NameEnd(nameAt, guessed);
     size_t next = nameEnd;
     attributes_.clear();
     if (Is(At(next), kSpace)) {
       next = Attributes(next, end_);
       if (next == kFault) return kFault;
     }
-    if (next >= end_ || !Open(at, nameAt, nameEnd)) return kFault;
+    if (next >= end_ || !Open(at, nameAt, nameEnd, guessed)) return kFault;
     if (At(next) == '/') return ClosesAt(next + 1) ? Close(After(next + 1, 1)) : kFault;
     return At(next) == '>' ? next + 1 : kFault;
   }
@@ -531,7 +533,7 @@ private:
 
   // The frame is filled in place: one made aside and then copied whole is
   // read back before its fields are written, which stalls every element.
-  bool Open(size_t tagAt, size_t nameAt, size_t nameEnd) {
+  bool Open(size_t tagAt, size_t nameAt, size_t nameEnd, PathId guessed) {
     if (frames_.empty() && !TopLevelNode(TopNode::Element)) return false;
     Frame& frame = frames_.emplace_back();
     frame.nameAt = static_cast<uint32_t>(nameAt);
@@ -548,7 +550,7 @@ private:
     parent.hasChild = true;
     ++parent.elementsSeen;
     if (frame.role == Role::Messages) rows_.messages_ = name;
-    if (frame.role == Role::Entry) OpenEntry(frame, parent);
+    if (frame.role == Role::Entry) OpenEntry(frame, parent, guessed);
     if (frame.role == Role::Row) OpenRow(frame, tagAt, nameAt, nameEnd);
     if (frame.role == Role::Response) OpenResponse(nameAt, nameEnd);
     return true;
@@ -590,19 +592,39 @@ private:
 
   // Most rows repeat the elements of the one before, leaving out some that
   // have no value: the paths that followed the previous sibling the last few
-  // times are tried before the table.
-  void OpenEntry(Frame& frame, Frame& parent) {
-    const std::string_view name(begin_ + frame.nameAt, frame.nameLength);
+  // times are tried against the text before its name is read, and the table
+  // is asked only when none is there.
+  Guesses& GuessesFor(const Frame& parent) {
     std::vector<Guesses>& guesses = parent.lastChild == kNoPath ? firstChildOf_ : nextAfter_;
     const PathId guessFrom = parent.lastChild == kNoPath ? parent.path : parent.lastChild;
     if (guesses.size() <= guessFrom) guesses.resize(guessFrom + 1, kNoGuesses);
-    Guesses& tried = guesses[guessFrom];
-    const auto guessed = std::ranges::find_if(tried, [&](PathId path) {
-      return path != kNoPath && rows_.paths_[path].parent == parent.path && SameName(rows_.paths_[path].name, name);
-    });
-    PathId path = guessed != tried.end() ? *guessed : kNoPath;
+    return guesses[guessFrom];
+  }
+
+  // Where the name at `nameAt` ends; `guessed` the path it names below an
+  // entry or a row where that is one of the paths guessed there.
+  size_t NameEnd(size_t nameAt, PathId& guessed) {
+    if (!frames_.empty() && (frames_.back().role == Role::Row || frames_.back().role == Role::Entry)) {
+      const Frame& parent = frames_.back();
+      for (const PathId path : GuessesFor(parent)) {
+        if (path == kNoPath) break;
+        const Path& known = rows_.paths_[path];
+        const size_t nameEnd = nameAt + known.name.size();
+        if (known.parent == parent.path && nameEnd < end_ && !Is(begin_[nameEnd], kName) &&
+            SameBytes(begin_ + nameAt, known.name.data(), known.name.size())) {
+          guessed = path;
+          return nameEnd;
+        }
+      }
+    }
+    return SkipName(nameAt);
+  }
+
+  void OpenEntry(Frame& frame, Frame& parent, PathId guessed) {
+    PathId path = guessed;
     if (path == kNoPath) {
-      path = rows_.ChildPath(parent.path, name);
+      Guesses& tried = GuessesFor(parent);
+      path = rows_.ChildPath(parent.path, std::string_view(begin_ + frame.nameAt, frame.nameLength));
       std::shift_right(tried.begin(), tried.end(), 1);
       tried.front() = path;
     }
@@ -735,10 +757,6 @@ private:
   std::vector<Frame> frames_;
   std::vector<Piece> pieces_;
   std::vector<RawAttribute> attributes_;
-  // The paths seen after a path (its first children, or its next sibling),
-  // the latest first.
-  using Guesses = std::array<PathId, 4>;
-  static constexpr Guesses kNoGuesses{kNoPath, kNoPath, kNoPath, kNoPath};
   std::vector<Guesses> firstChildOf_;
   std::vector<Guesses> nextAfter_;
   PathId namePath_, idPath_, parentPath_;

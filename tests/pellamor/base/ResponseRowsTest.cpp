@@ -181,6 +181,23 @@ TEST(ResponseRowsTest, KeepsAggregatesAndRepeatedLinesAsSpans) {
   EXPECT_EQ(rows.Text(row.key), "1-1");
 }
 
+// An element's path is guessed from the paths that followed its previous
+// sibling in the rows before: a name that a guess begins, or that begins a
+// guess, or a guess under another parent, is its own path all the same.
+TEST(ResponseRowsTest, NamesEachElementByItsWholeNameWhateverTheRowsBeforeIt) {
+  const std::string text = CustomerQueryAnswer(
+      "<CustomerRet><A>1</A><AB>2</AB><R><A>3</A></R></CustomerRet>"
+      "<CustomerRet><AB>4</AB><A>5</A><ABC>6</ABC><R><AB>7</AB></R></CustomerRet>"
+      "<CustomerRet><A>8</A><A>9</A><A.B>10</A.B><R><A>11</A><R>12</R></R></CustomerRet>");
+  const ResponseRows rows = ResponseRows::Read(text, RowKeyRule::ListID);
+  ASSERT_EQ(rows.Rows().size(), 3U) << rows.ParseError().reason;
+  EXPECT_EQ(EntriesOf(rows, rows.Rows()[0]), (std::vector<Path>{{"A", "1"}, {"AB", "2"}, {"R", ""}, {"R/A", "3"}}));
+  EXPECT_EQ(EntriesOf(rows, rows.Rows()[1]),
+            (std::vector<Path>{{"AB", "4"}, {"A", "5"}, {"ABC", "6"}, {"R", ""}, {"R/AB", "7"}}));
+  EXPECT_EQ(EntriesOf(rows, rows.Rows()[2]),
+            (std::vector<Path>{{"A", "8"}, {"A", "9"}, {"A.B", "10"}, {"R", ""}, {"R/A", "11"}, {"R/R", "12"}}));
+}
+
 // A value kept under an entry is found under that entry alone, whatever
 // order the entries are kept in (a row checked again after the ones after
 // it), and keeping one again replaces it.
