@@ -69,7 +69,9 @@ CharClass DecodedIn(TextKind kind) {
 // The character a reference names as the DOM reads the text: the product's
 // code-page references ("&#150;") as the character of that code, which the
 // DOM's reader decodes before it parses (xmldom::DecodeWindows1252References).
+// Only a reference of six characters to 128..159 can be one.
 char32_t ReferencedCharacter(std::string_view rest, const xmldom::Reference& reference) {
+  if (reference.length != 6 || reference.character < 0x80 || reference.character > 0x9F) return reference.character;
   return xmldom::Windows1252ReferenceCharacter(rest).value_or(reference.character);
 }
 
@@ -285,6 +287,8 @@ private:
   size_t CharacterData(size_t at) {
     if (frames_.empty()) return Find(at, '<');
     if (frames_.back().role != Role::Entry) {
+      // Mostly a line end that indents the next tag.
+      if (const size_t tag = SkipSpace(at); tag < end_ && begin_[tag] == '<') return tag;
       const size_t next = Find(at, '<');
       return next != kFault && ReferencesAllowed(std::string_view(begin_ + at, next - at)) ? next : kFault;
     }
