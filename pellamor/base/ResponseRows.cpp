@@ -562,23 +562,21 @@ private:
 
   // The answer's status and iterator, read by attribute name and decoded.
   void OpenResponse(size_t nameAt, size_t nameEnd) {
+    // Filled where it stands: a save file gives every row an answer of its own.
+    Response& response = rows_.responses_.emplace_back();
     // Each value was found readable as its tag was read (Attributes).
-    const auto attribute = [&](std::string_view name) {
-      std::string value;
+    const auto read = [&](std::string& value, std::string_view name) {
       const auto found = std::ranges::find(attributes_, name, &RawAttribute::name);
       if (found != attributes_.end()) AppendDecoded(value, found->value, TextKind::AttributeValue);
-      return value;
     };
-    Response response;
     response.name.assign(begin_ + nameAt, nameEnd - nameAt);
-    response.requestID = attribute("requestID");
-    response.statusCode = attribute("statusCode");
-    response.statusMessage = attribute("statusMessage");
-    response.statusSeverity = attribute("statusSeverity");
-    response.iteratorRemainingCount = attribute("iteratorRemainingCount");
-    response.iteratorID = attribute("iteratorID");
+    read(response.requestID, "requestID");
+    read(response.statusCode, "statusCode");
+    read(response.statusMessage, "statusMessage");
+    read(response.statusSeverity, "statusSeverity");
+    read(response.iteratorRemainingCount, "iteratorRemainingCount");
+    read(response.iteratorID, "iteratorID");
     response.firstRow = response.endRow = static_cast<uint32_t>(rows_.rows_.size());
-    rows_.responses_.push_back(std::move(response));
   }
 
   void OpenRow(Frame& frame, size_t tagAt, size_t nameAt, size_t nameEnd) {
