@@ -292,12 +292,19 @@ private:
       const size_t next = Find(at, '<');
       return next != kFault && ReferencesAllowed(std::string_view(begin_ + at, next - at)) ? next : kFault;
     }
+    return EntryText(at);
+  }
+
+  // An entry's text up to the next tag; where that is an end tag, as it is
+  // for most entries ("<Name>text</Name>"), it is read at once, as the pass
+  // would read it next.
+  size_t EntryText(size_t at) {
     bool asItStands = true;
     const size_t next = EndOfValue(at, asItStands);
     if (SkipSpace(at) < next)
       pieces_.push_back(
           {static_cast<uint32_t>(at), static_cast<uint32_t>(next - at), TextKind::CharacterData, asItStands});
-    return next;
+    return At(next + 1) == '/' ? EndTag(next + 2) : next;
   }
 
   // The next "<" (or the end), and whether a reference, a carriage return or
@@ -346,7 +353,9 @@ private:
     }
     if (next >= end_ || !Open(at, nameAt, nameEnd, guessed)) return kFault;
     if (At(next) == '/') return ClosesAt(next + 1) ? Close(After(next + 1, 1)) : kFault;
-    return At(next) == '>' ? next + 1 : kFault;
+    if (At(next) != '>') return kFault;
+    // An entry's text is read on from its start tag, as the pass would read it next.
+    return frames_.back().role == Role::Entry ? EntryText(next + 1) : next + 1;
   }
 
   // The attributes from `at` to the tag's "/" or ">" (or to `stop`, the end
