@@ -613,16 +613,16 @@ private:
   }
 
   // Where the name at `nameAt` ends; `guessed` the path it names below an
-  // entry or a row where that is one of the paths guessed there.
+  // entry or a row where that is one of the paths guessed there. A path is
+  // guessed only under the parent it was seen under: the guesses are kept by
+  // the parent's path, or by a sibling's, which has that parent.
   size_t NameEnd(size_t nameAt, PathId& guessed) {
     if (!frames_.empty() && (frames_.back().role == Role::Row || frames_.back().role == Role::Entry)) {
-      const Frame& parent = frames_.back();
-      for (const PathId path : GuessesFor(parent)) {
+      for (const PathId path : GuessesFor(frames_.back())) {
         if (path == kNoPath) break;
-        const Path& known = rows_.paths_[path];
-        const size_t nameEnd = nameAt + known.name.size();
-        if (known.parent == parent.path && nameEnd < end_ && !Is(begin_[nameEnd], kName) &&
-            SameBytes(begin_ + nameAt, known.name.data(), known.name.size())) {
+        const std::string& name = rows_.paths_[path].name;
+        const size_t nameEnd = nameAt + name.size();
+        if (nameEnd < end_ && !Is(begin_[nameEnd], kName) && SameBytes(begin_ + nameAt, name.data(), name.size())) {
           guessed = path;
           return nameEnd;
         }
