@@ -21,8 +21,17 @@ namespace {
 // letter, "_", ":" or any byte of a multi-byte character, and goes on with
 // those, digits, "-" and ".". Besides, the characters that make a text
 // differ from the DOM's: a reference or a carriage return in character data,
-// and any white space but a blank in an attribute value.
-enum CharClass : uint8_t { kSpace = 1, kNameStart = 2, kName = 4, kDecodedInText = 8, kDecodedInAttribute = 16 };
+// and any white space but a blank in an attribute value, a carriage return in
+// CDATA. A NUL byte goes with them: the text is read as it stands only up to
+// the first, so a value that holds one is looked at again (AppendDecoded).
+enum CharClass : uint8_t {
+  kSpace = 1,
+  kNameStart = 2,
+  kName = 4,
+  kDecodedInText = 8,
+  kDecodedInAttribute = 16,
+  kDecodedInCData = 32,
+};
 
 constexpr std::array<uint8_t, 256> kClasses = [] {
   std::array<uint8_t, 256> classes{};
@@ -32,8 +41,9 @@ constexpr std::array<uint8_t, 256> kClasses = [] {
     if (letter) classes[c] = kNameStart | kName;
     if ((c >= '0' && c <= '9') || c == '-' || c == '.') classes[c] = kName;
   }
-  for (const unsigned char c : {'&', '\r'}) classes[c] |= kDecodedInText | kDecodedInAttribute;
+  for (const unsigned char c : {'&', '\r', '\0'}) classes[c] |= kDecodedInText | kDecodedInAttribute;
   for (const unsigned char c : {'\t', '\n'}) classes[c] |= kDecodedInAttribute;
+  for (const unsigned char c : {'\r', '\0'}) classes[c] |= kDecodedInCData;
   return classes;
 }();
 
@@ -47,30 +57,60 @@ bool ReferencesAllowed(std::string_view raw) { return xmldom::FindForbiddenRefer
 
 enum class TextKind : uint8_t { CharacterData, CData, AttributeValue };
 
-// One text as the DOM holds it: line ends made line feeds (blanks in an
-// attribute value, where every white space is a blank), references decoded
-// outside CDATA. The pass has found every reference in it allowed.
-void AppendDecoded(std::string& out, std::string_view raw, TextKind kind) {
+CharClass DecodedIn(TextKind kind) {
+  switch (kind) {
+  case TextKind::CharacterData: return kDecodedInText;
+  case TextKind::CData: return kDecodedInCData;
+  case TextKind::AttributeValue: return kDecodedInAttribute;
+  }
+  return kDecodedInText;
+}
+
+// The character a reference names as the DOM reads the text: the product's
+// code-page references ("&#150;") as the character of that code, which the
+// DOM's reader decodes before it parses (xmldom::DecodeWindows1252References).
+// Only a reference of six characters to 128..159 can be one.
+char32_t ReferencedCharacter(std::string_view rest, const xmldom::Reference& reference) {
+  if (reference.length != 6 || reference.character < 0x80 || reference.character > 0x9F) return reference.character;
+  return xmldom::Windows1252ReferenceCharacter(rest).value_or(reference.character);
+}
+
+// One text as the DOM holds it, appended: line ends made line feeds (blanks
+// in an attribute value, where every white space is a blank), references
+// decoded outside CDATA, each run of characters that need nothing copied
+// whole. False, `out` part-written, at a reference to a character XML does
+// not allow, which the DOM refuses, and at a NUL byte, where the text as it
+// stands ends.
+bool AppendDecoded(std::string& out, std::string_view raw, TextKind kind) {
+  const CharClass decoded = DecodedIn(kind);
   for (size_t at = 0; at < raw.size();) {
+    size_t run = at;
+    while (run < raw.size() && !Is(raw[run], decoded)) ++run;
+    out.append(raw.data() + at, run - at);
+    if (run == raw.size()) break;
+    at = run;
     const char c = raw[at];
+    if (c == '\0') return false;
     if (c == '\r') {
       out += kind == TextKind::AttributeValue ? ' ' : '\n';
       at += at + 1 < raw.size() && raw[at + 1] == '\n' ? 2 : 1;
-    } else if (kind == TextKind::AttributeValue && Is(c, kSpace)) {
-      out += ' ';
-      ++at;
-    } else if (c == '&' && kind != TextKind::CData) {
-      const xmldom::Reference reference = xmldom::ReadReference(raw.substr(at));
-      if (reference.length == 0)
+    } else if (c == '&') {
+      const std::string_view rest = raw.substr(at);
+      const xmldom::Reference reference = xmldom::ReadReference(rest);
+      if (reference.length == 0) {
         out += c;
-      else
-        xmldom::AppendUtf8(out, reference.character);
-      at += std::max<size_t>(reference.length, 1);
-    } else {
-      out += c;
+        ++at;
+        continue;
+      }
+      if (!xmldom::IsXmlCharacter(reference.character)) return false;
+      xmldom::AppendUtf8(out, ReferencedCharacter(rest, reference));
+      at += reference.length;
+    } else {  // white space in an attribute value
+      out += ' ';
       ++at;
     }
   }
+  return true;
 }
 
 // ---- Eight bytes at a time ----
@@ -112,15 +152,10 @@ bool SameBytes(const char* a, const char* b, size_t length) {
   return length == 0 || (a[0] == b[0] && a[length / 2] == b[length / 2] && a[length - 1] == b[length - 1]);
 }
 
-bool SameName(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && SameBytes(a.data(), b.data(), a.size());
-}
-
 // Every value is asked this, so one look-up a character rather than a search
 // of the text for each character that matters.
 bool NeedsDecoding(std::string_view raw, TextKind kind) {
-  if (kind == TextKind::CData) return raw.find('\r') != std::string_view::npos;
-  const CharClass decoded = kind == TextKind::AttributeValue ? kDecodedInAttribute : kDecodedInText;
+  const CharClass decoded = DecodedIn(kind);
   return std::ranges::any_of(raw, [decoded](char c) { return Is(c, decoded); });
 }
 
@@ -131,19 +166,28 @@ bool NeedsDecoding(std::string_view raw, TextKind kind) {
 // The scanner keeps to the grammar the DOM's parser accepts, and stops at the
 // first fault; the reason and offset of a fault are then the DOM's own, from
 // loading the same text, so that both readers report a bad response alike.
+//
+// The parser stops at a NUL byte, and the DOM decodes the product's code-page
+// references before it parses (xmldom::DecodeWindows1252References). A text
+// read as it stands is read to its end, with those references decoded in each
+// value: where it meets a NUL byte, or such a reference inside CDATA, the pass
+// gives up as at a fault, and the text is read again made ready as the DOM's
+// (ResponseRows::ReadMadeReady). Answers seldom hold either, so most are read
+// without a search of the whole text before the pass.
 class ResponseRows::Reader {
 public:
-  Reader(ResponseRows& rows, RowKeyRule keyRule) : rows_(rows), keyRule_(keyRule) {
+  enum class Text : uint8_t { AsItStands, MadeReady };
+
+  Reader(ResponseRows& rows, RowKeyRule keyRule, Text kind) : rows_(rows), keyRule_(keyRule) {
     const std::string& text = *rows_.text_;
     // The parser sets the last byte aside and lets the end of the text stand
     // for it where it is a ">"; it stops at a NUL byte before it.
     begin_ = text.data();
     end_ = text.size() - (text.empty() ? 0 : 1);
-    if (const size_t nul = text.find('\0'); nul < end_) {
+    closingByte_ = text.empty() ? '\0' : text.back();
+    if (const size_t nul = kind == Text::MadeReady ? text.find('\0') : std::string::npos; nul < end_) {
       end_ = nul;
       closingByte_ = '\0';
-    } else {
-      closingByte_ = text.empty() ? '\0' : text.back();
     }
     namePath_ = rows_.ChildPath(kRowPath, "Name");
     idPath_ = rows_.ChildPath(kRowPath, keyRule == RowKeyRule::TxnID ? "TxnID" : "ListID");
@@ -188,6 +232,11 @@ private:
     bool asItStands;  // character data without a reference or a carriage return
   };
 
+  // The paths seen after a path (its first children, or its next sibling),
+  // the latest first.
+  using Guesses = std::array<PathId, 4>;
+  static constexpr Guesses kNoGuesses{kNoPath, kNoPath, kNoPath, kNoPath};
+
   struct RawAttribute {
     std::string_view name;
     std::string_view value;
@@ -207,19 +256,26 @@ private:
     while (at < end_ && Is(begin_[at], kName)) ++at;
     return at;
   }
+  // Whether [from, to) holds a NUL byte: a text passed over whole is looked
+  // at for one, since the text as it stands ends there.
+  bool HoldsNul(size_t from, size_t to) const {
+    return from < to && std::memchr(begin_ + from, '\0', to - from) != nullptr;
+  }
+  // The first `c` at or after `at` (or the end); kFault past a NUL byte.
   size_t Find(size_t at, char c) const {
     const void* found = at < end_ ? std::memchr(begin_ + at, c, end_ - at) : nullptr;
-    return found ? static_cast<size_t>(static_cast<const char*>(found) - begin_) : end_;
+    const size_t to = found ? static_cast<size_t>(static_cast<const char*>(found) - begin_) : end_;
+    return HoldsNul(at, to) ? kFault : to;
   }
   // Where `terminator` starts at or after `at`, its last ">" allowed to be the
-  // set-aside last byte; kFault when it never does.
+  // set-aside last byte; kFault when it never does, or past a NUL byte.
   size_t FindTerminator(size_t at, std::string_view terminator) const {
     const std::string_view text(begin_, end_);
-    const size_t found = text.find(terminator, at);
-    if (found != std::string_view::npos) return found;
+    size_t found = text.find(terminator, at);
     const std::string_view head = terminator.substr(0, terminator.size() - 1);
-    if (closingByte_ == '>' && text.substr(std::min(at, end_)).ends_with(head)) return end_ - head.size();
-    return kFault;
+    if (found == std::string_view::npos && closingByte_ == '>' && text.substr(std::min(at, end_)).ends_with(head))
+      found = end_ - head.size();
+    return found == std::string_view::npos || HoldsNul(at, found) ? kFault : found;
   }
   size_t After(size_t terminatorAt, size_t length) const { return std::min(terminatorAt + length, end_); }
 
@@ -231,27 +287,36 @@ private:
   size_t CharacterData(size_t at) {
     if (frames_.empty()) return Find(at, '<');
     if (frames_.back().role != Role::Entry) {
+      // Mostly a line end that indents the next tag.
+      if (const size_t tag = SkipSpace(at); tag < end_ && begin_[tag] == '<') return tag;
       const size_t next = Find(at, '<');
-      return ReferencesAllowed(std::string_view(begin_ + at, next - at)) ? next : kFault;
+      return next != kFault && ReferencesAllowed(std::string_view(begin_ + at, next - at)) ? next : kFault;
     }
+    return EntryText(at);
+  }
+
+  // An entry's text up to the next tag; where that is an end tag, as it is
+  // for most entries ("<Name>text</Name>"), it is read at once, as the pass
+  // would read it next.
+  size_t EntryText(size_t at) {
     bool asItStands = true;
     const size_t next = EndOfValue(at, asItStands);
     if (SkipSpace(at) < next)
       pieces_.push_back(
           {static_cast<uint32_t>(at), static_cast<uint32_t>(next - at), TextKind::CharacterData, asItStands});
-    return next;
+    return At(next + 1) == '/' ? EndTag(next + 2) : next;
   }
 
-  // The next "<" (or the end), and whether a reference or a carriage return
-  // comes before it: an entry's text is read once, eight bytes at a time,
-  // where finding the "<" and then looking at each character again would
-  // read it twice.
+  // The next "<" (or the end), and whether a reference, a carriage return or
+  // a NUL byte comes before it: an entry's text is read once, eight bytes at a
+  // time, where finding the "<" and then looking at each character again
+  // would read it twice.
   size_t EndOfValue(size_t at, bool& asItStands) const {
     for (; at + sizeof(uint64_t) <= end_; at += sizeof(uint64_t)) {
       uint64_t word;
       std::memcpy(&word, begin_ + at, sizeof word);
       const uint64_t close = BytesEqual(word, '<');
-      const uint64_t decoded = BytesEqual(word, '&') | BytesEqual(word, '\r');
+      const uint64_t decoded = BytesEqual(word, '&') | BytesEqual(word, '\r') | BytesEqual(word, '\0');
       if (close != 0) {
         if (decoded != 0 && std::countr_zero(decoded) < std::countr_zero(close)) asItStands = false;
         return at + static_cast<size_t>(std::countr_zero(close)) / 8;
@@ -278,16 +343,19 @@ private:
   // text ends in leaves its element open, which is a fault.
   size_t StartTag(size_t at) {
     const size_t nameAt = at + 1;
-    const size_t nameEnd = SkipName(nameAt);
+    PathId guessed = kNoPath;
+    const size_t nameEnd = NameEnd(nameAt, guessed);
     size_t next = nameEnd;
     attributes_.clear();
     if (Is(At(next), kSpace)) {
       next = Attributes(next, end_);
       if (next == kFault) return kFault;
     }
-    if (next >= end_ || !Open(at, nameAt, nameEnd)) return kFault;
+    if (next >= end_ || !Open(at, nameAt, nameEnd, guessed)) return kFault;
     if (At(next) == '/') return ClosesAt(next + 1) ? Close(After(next + 1, 1)) : kFault;
-    return At(next) == '>' ? next + 1 : kFault;
+    if (At(next) != '>') return kFault;
+    // An entry's text is read on from its start tag, as the pass would read it next.
+    return frames_.back().role == Role::Entry ? EntryText(next + 1) : next + 1;
   }
 
   // The attributes from `at` to the tag's "/" or ">" (or to `stop`, the end
@@ -376,6 +444,8 @@ private:
     if (frames_.empty()) {
       if (!TopLevelNode(TopNode::Other)) return kFault;
     } else if (frames_.back().role == Role::Entry) {
+      // The DOM's reader decodes the product's references even here.
+      if (xmldom::HasWindows1252References(std::string_view(begin_ + at, close - at))) return kFault;
       pieces_.push_back({static_cast<uint32_t>(at), static_cast<uint32_t>(close - at), TextKind::CData, false});
     }
     return After(close, 3);
@@ -403,12 +473,14 @@ private:
         const std::string_view close = StartsWith(at, "<?") ? "?>" : StartsWith(at, "<!--") ? "-->" : "";
         if (close.empty()) return kFault;
         const size_t found = std::string_view(begin_, end_).find(close, at + (close.size() == 2 ? 2 : 4));
-        if (found == std::string_view::npos) return kFault;
+        if (found == std::string_view::npos || HoldsNul(at, found)) return kFault;
         at = found + close.size();
       } else if (c == '>') {
         if (depth == 0) return at + 1;
         --depth;
         ++at;
+      } else if (c == '\0') {
+        return kFault;
       } else {
         ++at;
       }
@@ -426,6 +498,8 @@ private:
         at += 3;
         if (depth == 0) return at;
         --depth;
+      } else if (begin_[at] == '\0') {
+        return kFault;
       } else {
         ++at;
       }
@@ -472,7 +546,7 @@ private:
 
   // The frame is filled in place: one made aside and then copied whole is
   // read back before its fields are written, which stalls every element.
-  bool Open(size_t tagAt, size_t nameAt, size_t nameEnd) {
+  bool Open(size_t tagAt, size_t nameAt, size_t nameEnd, PathId guessed) {
     if (frames_.empty() && !TopLevelNode(TopNode::Element)) return false;
     Frame& frame = frames_.emplace_back();
     frame.nameAt = static_cast<uint32_t>(nameAt);
@@ -489,7 +563,7 @@ private:
     parent.hasChild = true;
     ++parent.elementsSeen;
     if (frame.role == Role::Messages) rows_.messages_ = name;
-    if (frame.role == Role::Entry) OpenEntry(frame, parent);
+    if (frame.role == Role::Entry) OpenEntry(frame, parent, guessed);
     if (frame.role == Role::Row) OpenRow(frame, tagAt, nameAt, nameEnd);
     if (frame.role == Role::Response) OpenResponse(nameAt, nameEnd);
     return true;
@@ -497,22 +571,21 @@ private:
 
   // The answer's status and iterator, read by attribute name and decoded.
   void OpenResponse(size_t nameAt, size_t nameEnd) {
-    const auto attribute = [&](std::string_view name) {
-      std::string value;
+    // Filled where it stands: a save file gives every row an answer of its own.
+    Response& response = rows_.responses_.emplace_back();
+    // Each value was found readable as its tag was read (Attributes).
+    const auto read = [&](std::string& value, std::string_view name) {
       const auto found = std::ranges::find(attributes_, name, &RawAttribute::name);
       if (found != attributes_.end()) AppendDecoded(value, found->value, TextKind::AttributeValue);
-      return value;
     };
-    Response response;
     response.name.assign(begin_ + nameAt, nameEnd - nameAt);
-    response.requestID = attribute("requestID");
-    response.statusCode = attribute("statusCode");
-    response.statusMessage = attribute("statusMessage");
-    response.statusSeverity = attribute("statusSeverity");
-    response.iteratorRemainingCount = attribute("iteratorRemainingCount");
-    response.iteratorID = attribute("iteratorID");
+    read(response.requestID, "requestID");
+    read(response.statusCode, "statusCode");
+    read(response.statusMessage, "statusMessage");
+    read(response.statusSeverity, "statusSeverity");
+    read(response.iteratorRemainingCount, "iteratorRemainingCount");
+    read(response.iteratorID, "iteratorID");
     response.firstRow = response.endRow = static_cast<uint32_t>(rows_.rows_.size());
-    rows_.responses_.push_back(std::move(response));
   }
 
   void OpenRow(Frame& frame, size_t tagAt, size_t nameAt, size_t nameEnd) {
@@ -530,19 +603,39 @@ private:
 
   // Most rows repeat the elements of the one before, leaving out some that
   // have no value: the paths that followed the previous sibling the last few
-  // times are tried before the table.
-  void OpenEntry(Frame& frame, Frame& parent) {
-    const std::string_view name(begin_ + frame.nameAt, frame.nameLength);
+  // times are tried against the text before its name is read, and the table
+  // is asked only when none is there.
+  Guesses& GuessesFor(const Frame& parent) {
     std::vector<Guesses>& guesses = parent.lastChild == kNoPath ? firstChildOf_ : nextAfter_;
     const PathId guessFrom = parent.lastChild == kNoPath ? parent.path : parent.lastChild;
     if (guesses.size() <= guessFrom) guesses.resize(guessFrom + 1, kNoGuesses);
-    Guesses& tried = guesses[guessFrom];
-    const auto guessed = std::ranges::find_if(tried, [&](PathId path) {
-      return path != kNoPath && rows_.paths_[path].parent == parent.path && SameName(rows_.paths_[path].name, name);
-    });
-    PathId path = guessed != tried.end() ? *guessed : kNoPath;
+    return guesses[guessFrom];
+  }
+
+  // Where the name at `nameAt` ends; `guessed` the path it names below an
+  // entry or a row where that is one of the paths guessed there. A path is
+  // guessed only under the parent it was seen under: the guesses are kept by
+  // the parent's path, or by a sibling's, which has that parent.
+  size_t NameEnd(size_t nameAt, PathId& guessed) {
+    if (!frames_.empty() && (frames_.back().role == Role::Row || frames_.back().role == Role::Entry)) {
+      for (const PathId path : GuessesFor(frames_.back())) {
+        if (path == kNoPath) break;
+        const std::string& name = rows_.paths_[path].name;
+        const size_t nameEnd = nameAt + name.size();
+        if (nameEnd < end_ && !Is(begin_[nameEnd], kName) && SameBytes(begin_ + nameAt, name.data(), name.size())) {
+          guessed = path;
+          return nameEnd;
+        }
+      }
+    }
+    return SkipName(nameAt);
+  }
+
+  void OpenEntry(Frame& frame, Frame& parent, PathId guessed) {
+    PathId path = guessed;
     if (path == kNoPath) {
-      path = rows_.ChildPath(parent.path, name);
+      Guesses& tried = GuessesFor(parent);
+      path = rows_.ChildPath(parent.path, std::string_view(begin_ + frame.nameAt, frame.nameLength));
       std::shift_right(tried.begin(), tried.end(), 1);
       tried.front() = path;
     }
@@ -566,12 +659,13 @@ private:
     return after;
   }
 
-  // False when its text holds a reference to a character XML does not allow.
+  // False when its text holds a reference to a character XML does not allow,
+  // or a NUL byte.
   bool CloseEntry(const Frame& frame) {
     Entry& entry = rows_.entries_[frame.entry];
     entry.end = static_cast<uint32_t>(rows_.entries_.size());
     if (frame.hasChild) {
-      if (!PiecesAllowed(PiecesFrom(frame.firstPiece))) return false;
+      if (!PiecesReadable(PiecesFrom(frame.firstPiece))) return false;
     } else if (!ValueOf(frame.firstPiece, entry.value)) {
       return false;
     }
@@ -590,7 +684,30 @@ private:
     row.textEnd = static_cast<uint32_t>(after);
     row.parent = parent_.value_or(Value{});
     row.key = KeyOf();
+    ReserveAsRowsShow(after);
   }
+
+  // The rows reserve what the rest of the text will give at the rate the rows
+  // read so far gave it, so that their vectors are not copied as they grow: a
+  // product's answer indents its elements and a save file does not, a save
+  // file gives each row an answer of its own, and a row's values may hold
+  // references. Measured after a few rows, and again as more show the rate.
+  void ReserveAsRowsShow(size_t after) {
+    const size_t read = rows_.rows_.size();
+    if (std::ranges::find(kRowsMeasured, read) == kRowsMeasured.end()) return;
+    const Row first = rows_.rows_.front();  // a copy: the rows move as they are reserved
+    const size_t rest = end_ - after;
+    const size_t spanned = after - first.textBegin;
+    const auto reserve = [&](auto& container, size_t given) {
+      const size_t expected = rest * given / spanned;
+      container.reserve(container.size() + expected + expected / 32);
+    };
+    reserve(rows_.responses_, rows_.rows_.back().response - first.response);
+    reserve(rows_.rows_, read);
+    reserve(rows_.entries_, rows_.entries_.size() - first.firstEntry);
+    reserve(rows_.decoded_, rows_.decoded_.size());
+  }
+  static constexpr std::array<size_t, 4> kRowsMeasured{2, 16, 128, 1024};
 
   Value KeyOf() {
     if (keyRule_ != RowKeyRule::FullName) return id_.value_or(Value{});
@@ -611,16 +728,21 @@ private:
     return std::span<const Piece>(pieces_).subspan(firstPiece);
   }
   std::string_view Raw(const Piece& piece) const { return std::string_view(begin_ + piece.at, piece.length); }
-  bool PiecesAllowed(std::span<const Piece> pieces) const {
-    return std::ranges::all_of(
-        pieces, [this](const Piece& piece) { return piece.kind == TextKind::CData || ReferencesAllowed(Raw(piece)); });
+  // The text of an element with children, which the rows do not keep: false
+  // where a reference in it names a character XML does not allow, or where it
+  // holds a NUL byte (CDATA was looked at as its section was read).
+  bool PiecesReadable(std::span<const Piece> pieces) const {
+    return std::ranges::all_of(pieces, [this](const Piece& piece) {
+      return piece.kind == TextKind::CData || piece.asItStands ||
+             (ReferencesAllowed(Raw(piece)) && Raw(piece).find('\0') == std::string_view::npos);
+    });
   }
 
   // The element's text into `value`: a view of its one piece where that is
   // the text as the DOM holds it, else its pieces decoded and joined; false
-  // when a reference in them names a character XML does not allow. Written
-  // in place: a value handed back in an optional is stored a byte at a time
-  // and read back whole, which stalls every entry.
+  // when a reference in them names a character XML does not allow, or at a
+  // NUL byte. Written in place: a value handed back in an optional is stored
+  // a byte at a time and read back whole, which stalls every entry.
   bool ValueOf(uint32_t firstPiece, Value& value) {
     const std::span<const Piece> pieces = PiecesFrom(firstPiece);
     if (pieces.empty()) {
@@ -629,10 +751,10 @@ private:
                (pieces[0].asItStands || !NeedsDecoding(Raw(pieces[0]), pieces[0].kind))) {
       value = Value{pieces[0].at, pieces[0].length, false};
     } else {
-      if (!PiecesAllowed(pieces)) return false;
       std::string& decoded = rows_.decoded_;
       const auto offset = static_cast<uint32_t>(decoded.size());
-      for (const Piece& piece : pieces) AppendDecoded(decoded, Raw(piece), piece.kind);
+      for (const Piece& piece : pieces)
+        if (!AppendDecoded(decoded, Raw(piece), piece.kind)) return false;
       value = Value{offset, static_cast<uint32_t>(decoded.size() - offset), true};
     }
     return true;
@@ -646,10 +768,6 @@ private:
   std::vector<Frame> frames_;
   std::vector<Piece> pieces_;
   std::vector<RawAttribute> attributes_;
-  // The paths seen after a path (its first children, or its next sibling),
-  // the latest first.
-  using Guesses = std::array<PathId, 4>;
-  static constexpr Guesses kNoGuesses{kNoPath, kNoPath, kNoPath, kNoPath};
   std::vector<Guesses> firstChildOf_;
   std::vector<Guesses> nextAfter_;
   PathId namePath_, idPath_, parentPath_;
@@ -663,21 +781,22 @@ private:
 
 namespace pellamor {
 
-// An entry takes some thirty bytes of a product's answer ("<Name>…</Name>"
-// with its indent), so the rows reserve their entries from the text's size
-// at once rather than copying them on every growth.
-constexpr size_t kTextBytesPerEntry = 32;
+ResponseRows::ResponseRows(std::string text) : text_(std::make_unique<std::string>(std::move(text))) {
+  paths_.push_back(Path{kNoPath, {}, {}});  // the row's own element
+}
 
 ResponseRows ResponseRows::Read(std::string text, RowKeyRule keyRule) {
-  ResponseRows rows;
-  rows.text_ = std::make_unique<std::string>(std::move(text));
-  rows.entries_.reserve(rows.text_->size() / kTextBytesPerEntry);
-  rows.paths_.push_back(Path{kNoPath, {}, {}});  // the row's own element
+  ResponseRows rows(std::move(text));
+  if (Reader(rows, keyRule, Reader::Text::AsItStands).Read()) return rows;
+  return ReadMadeReady(std::move(*rows.text_), keyRule);
+}
+
+ResponseRows ResponseRows::ReadMadeReady(std::string text, RowKeyRule keyRule) {
   // The product answers characters 128 to 159 with references in its code
   // page; the DOM reads the text with them decoded, and so do the rows.
-  if (xmldom::HasWindows1252References(*rows.text_))
-    *rows.text_ = xmldom::DecodeWindows1252References(*rows.text_);
-  if (Reader(rows, keyRule).Read()) return rows;
+  if (xmldom::HasWindows1252References(text)) text = xmldom::DecodeWindows1252References(text);
+  ResponseRows rows(std::move(text));
+  if (Reader(rows, keyRule, Reader::Text::MadeReady).Read()) return rows;
   xmldom::Document document = xmldom::Document::New();
   document.LoadXml(*rows.text_);
   ResponseRows failed;

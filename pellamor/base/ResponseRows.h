@@ -182,6 +182,12 @@ private:
   };
 
   ResponseRows() = default;
+  // Rows to be read from the text, which they keep.
+  explicit ResponseRows(std::string text);
+  // Reads the text as the DOM does, after a pass over it as it stands gave
+  // up: with the product's code-page references decoded first, to its first
+  // NUL byte; and a text that is not well-formed as the DOM refuses it.
+  static ResponseRows ReadMadeReady(std::string text, RowKeyRule keyRule);
   PathId ChildPath(PathId parent, std::string_view name);
   uint32_t IndexOf(const Entry& entry) const noexcept { return static_cast<uint32_t>(&entry - entries_.data()); }
 

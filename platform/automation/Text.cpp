@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 
 #include "platform/automation/ComError.h"
 
@@ -181,12 +182,6 @@ uint64_t LowerAsciiLetters(uint64_t word) noexcept {
   return word | (capitals >> 2);  // 0x80 >> 2 is 0x20, the case bit
 }
 
-bool IsAsciiOnly(std::string_view text) noexcept {
-  for (size_t at = 0; at < text.size(); at += kWordSize)
-    if (LoadWord(text, at) & kHighBits) return false;
-  return true;
-}
-
 // The bytes of FoldCase(text), a character at a time, without building the
 // folded text: what HashLoweringAscii reads of it.
 class FoldedBytes {
@@ -246,11 +241,20 @@ template <class Words> size_t HashLoweringAscii(const Words& forEachWord) noexce
   return static_cast<size_t>(hash ^ (hash >> 32));
 }
 
-size_t HashLoweringAscii(std::string_view text) noexcept {
-  return HashLoweringAscii([text](auto take) {
-    for (size_t at = 0; at < text.size(); at += kWordSize) take(LoadWord(text, at));
+// The hash of an ASCII text, taken in the pass that finds it ASCII; nothing
+// at its first byte past ASCII.
+std::optional<size_t> HashOfAscii(std::string_view text) noexcept {
+  bool ascii = true;
+  const size_t hash = HashLoweringAscii([text, &ascii](auto take) {
+    for (size_t at = 0; ascii && at < text.size(); at += kWordSize) {
+      const uint64_t word = LoadWord(text, at);
+      ascii = (word & kHighBits) == 0;
+      if (ascii) take(word);
+    }
     return text.size();
   });
+  if (!ascii) return std::nullopt;
+  return hash;
 }
 
 size_t HashLoweringAscii(const FoldedBytes& folded) noexcept {
@@ -322,7 +326,7 @@ bool EqualsNoCase(std::string_view a, std::string_view b) noexcept {
 size_t HashNoCase(std::string_view text) {
   // Folded text has no ASCII capitals left, so lower-casing it again while
   // hashing changes nothing: both paths hash the folded bytes.
-  if (IsAsciiOnly(text)) return HashLoweringAscii(text);
+  if (const std::optional<size_t> hash = HashOfAscii(text)) return *hash;
   return HashLoweringAscii(FoldedBytes(text));
 }
 

@@ -87,6 +87,12 @@ bool HasWindows1252References(std::string_view text) {
   return false;
 }
 
+std::optional<char32_t> Windows1252ReferenceCharacter(std::string_view rest) noexcept {
+  const std::optional<uint8_t> code = rest.starts_with("&#") ? Windows1252ReferenceAt(rest, 0) : std::nullopt;
+  if (!code) return std::nullopt;
+  return Windows1252ToUnicode(*code);
+}
+
 bool LoadWithWindows1252References(Document& document, std::string_view text) {
   return HasWindows1252References(text) ? document.LoadXml(DecodeWindows1252References(text))
                                         : document.LoadXml(text);

@@ -36,6 +36,10 @@ PELLAMOR_API std::string DecodeWindows1252References(std::string_view text);
 // Whether the text holds such a reference, so that a reader decodes a copy
 // only where one is needed.
 PELLAMOR_API bool HasWindows1252References(std::string_view text);
+// The character that DecodeWindows1252References makes of the reference that
+// `rest` ("&#...") starts with; nothing where it leaves the reference to the
+// parser. For readers that decode each value where they find it.
+PELLAMOR_API std::optional<char32_t> Windows1252ReferenceCharacter(std::string_view rest) noexcept;
 
 class Document;
 

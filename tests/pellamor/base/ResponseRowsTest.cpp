@@ -10,6 +10,7 @@
 
 #include "pellamor/base/ResponseRows.h"
 #include "platform/xml/Dom.h"
+#include "platform/xml/Windows1252.h"
 #include "tests/pellamor/core/CoreTestSupport.h"
 
 namespace pellamor {
@@ -180,6 +181,23 @@ TEST(ResponseRowsTest, KeepsAggregatesAndRepeatedLinesAsSpans) {
   EXPECT_EQ(rows.Text(row.key), "1-1");
 }
 
+// An element's path is guessed from the paths that followed its previous
+// sibling in the rows before: a name that a guess begins, or that begins a
+// guess, or a guess under another parent, is its own path all the same.
+TEST(ResponseRowsTest, NamesEachElementByItsWholeNameWhateverTheRowsBeforeIt) {
+  const std::string text = CustomerQueryAnswer(
+      "<CustomerRet><A>1</A><AB>2</AB><R><A>3</A></R></CustomerRet>"
+      "<CustomerRet><AB>4</AB><A>5</A><ABC>6</ABC><R><AB>7</AB></R></CustomerRet>"
+      "<CustomerRet><A>8</A><A>9</A><A.B>10</A.B><R><A>11</A><R>12</R></R></CustomerRet>");
+  const ResponseRows rows = ResponseRows::Read(text, RowKeyRule::ListID);
+  ASSERT_EQ(rows.Rows().size(), 3U) << rows.ParseError().reason;
+  EXPECT_EQ(EntriesOf(rows, rows.Rows()[0]), (std::vector<Path>{{"A", "1"}, {"AB", "2"}, {"R", ""}, {"R/A", "3"}}));
+  EXPECT_EQ(EntriesOf(rows, rows.Rows()[1]),
+            (std::vector<Path>{{"AB", "4"}, {"A", "5"}, {"ABC", "6"}, {"R", ""}, {"R/AB", "7"}}));
+  EXPECT_EQ(EntriesOf(rows, rows.Rows()[2]),
+            (std::vector<Path>{{"A", "8"}, {"A", "9"}, {"A.B", "10"}, {"R", ""}, {"R/A", "11"}, {"R/R", "12"}}));
+}
+
 // A value kept under an entry is found under that entry alone, whatever
 // order the entries are kept in (a row checked again after the ones after
 // it), and keeping one again replaces it.
@@ -252,6 +270,53 @@ TEST(ResponseRowsTest, RefusesWhatTheDomRefusesWithItsReason) {
 // A reference to a character that no XML document may hold is a fault
 // wherever the DOM decodes references, whether or not the rows keep the text
 // it stands in; where the DOM leaves references as written, it is text.
+// The product's code-page references are read as the DOM reads them, which
+// decodes them in the whole text before it parses: in a value, an attribute,
+// CDATA, even a name. A NUL byte ends the text, wherever it stands.
+TEST(ResponseRowsTest, ReadsCodePageReferencesAndANulByteAsTheDomReadsThem) {
+  const std::string run(20, 'a');
+  const struct {
+    std::string text;
+    std::string name;
+  } cases[] = {
+      {CustomerQueryAnswer("<CustomerRet><Name>" + run + "&#150;</Name></CustomerRet>"), run + "\u2013"},
+      {CustomerQueryAnswer("<CustomerRet><Name><![CDATA[" + run + "&#150;]]></Name></CustomerRet>"), run + "\u2013"},
+      {CustomerQueryAnswer("<CustomerRet><N&#150;>v</N&#150;><Name>N</Name></CustomerRet>"), "N"},
+      {CustomerQueryAnswer("<CustomerRet><Name>N</Name></CustomerRet>") + std::string("\0<<", 3), "N"},
+      {CustomerQueryAnswer("<CustomerRet><Name>N</Name></CustomerRet>", R"(statusMessage="&#150;")"), "N"},
+  };
+  for (const auto& [text, name] : cases) {
+    xmldom::Document document = xmldom::Document::New();
+    ASSERT_TRUE(xmldom::LoadWithWindows1252References(document, text)) << text;
+    const ResponseRows rows = ResponseRows::Read(text, RowKeyRule::ListID);
+    ASSERT_EQ(rows.Rows().size(), 1U) << text << ": " << rows.ParseError().reason;
+    EXPECT_EQ(rows.Text(*rows.Find(rows.Rows()[0], rows.PathOf("Name"))), name) << text;
+    const xmldom::Node answer = document.DocumentElement().FirstChild().FirstChild();
+    EXPECT_EQ(rows.Responses()[0].statusMessage, answer.GetAttribute("statusMessage")) << text;
+  }
+  EXPECT_NE(ResponseRows::Read(cases[2].text, RowKeyRule::ListID).PathOf("N\u2013"), ResponseRows::kNoPath);
+
+  // A NUL byte after a long run of plain text, in each kind of text the pass
+  // passes over whole.
+  const std::string refused[] = {
+      CustomerQueryAnswer("<CustomerRet><Name>" + run + std::string("\0", 1) + "</Name></CustomerRet>"),
+      CustomerQueryAnswer("<CustomerRet><Name a='" + run + std::string("\0", 1) + "'>N</Name></CustomerRet>"),
+      CustomerQueryAnswer("<CustomerRet><!--" + run + std::string("\0", 1) + "--></CustomerRet>"),
+      CustomerQueryAnswer("<CustomerRet><Name><![CDATA[" + run + std::string("\0", 1) + "]]></Name></CustomerRet>"),
+      CustomerQueryAnswer("<CustomerRet>" + run + std::string("\0", 1) + "<Name>N</Name></CustomerRet>"),
+      CustomerQueryAnswer("<CustomerRet><Address>" + run + std::string("\0", 1) + "<City>C</City></Address></CustomerRet>"),
+      "<!DOCTYPE x [" + run + std::string("\0", 1) + "]><x/>",
+  };
+  for (const std::string& text : refused) {
+    xmldom::Document document = xmldom::Document::New();
+    EXPECT_FALSE(document.LoadXml(text)) << text;
+    const ResponseRows rows = ResponseRows::Read(text, RowKeyRule::ListID);
+    EXPECT_EQ(rows.ParseError().reason, document.ParseError().reason) << text;
+    EXPECT_EQ(rows.ParseError().offset, document.ParseError().offset) << text;
+    EXPECT_TRUE(rows.Rows().empty()) << text;
+  }
+}
+
 // An end tag is compared with its element's name a word at a time: a name
 // of any length closes its element, and one byte changed anywhere in it
 // does not.
