@@ -140,6 +140,23 @@ RowNode RowNode::Child(std::string_view name) const {
   return FirstAt(below.data(), below.data() + below.size(), name);
 }
 
+uint32_t RowNode::EntryIndex() const noexcept {
+  return row_->firstEntry + static_cast<uint32_t>(entry_ - rows_->EntriesOf(*row_).data());
+}
+
+// The rows stand in the order of their entries; the element is found by
+// stepping down from its row through the element whose entries hold it.
+RowNode RowNode::AtEntry(const ResponseRows& rows, uint32_t index) {
+  const std::span<const ResponseRows::Row> all = rows.Rows();
+  const auto after = std::upper_bound(all.begin(), all.end(), index, [](uint32_t at, const ResponseRows::Row& row) {
+    return at < row.firstEntry;
+  });
+  if (after == all.begin()) return {};
+  RowNode node = OfRow(rows, *(after - 1)).Child();
+  while (node && node.EntryIndex() != index) node = index < node.entry_->end ? node.Child() : node.NextSibling();
+  return node;
+}
+
 RowNode RowNode::ChildUnder(ResponseRows::PathId path) const {
   for (const RowNode& child : ChildElements())
     if (child.Path() == path) return child;

@@ -51,6 +51,14 @@ public:
   ResponseRows::PathId Path() const noexcept { return entry_ ? entry_->path : ResponseRows::kRowPath; }
   // The row set the element stands in. Not for Nothing.
   const ResponseRows& RowSet() const noexcept { return *rows_; }
+  // Whether the element is a row's own element (or Nothing), not one below it.
+  bool IsRow() const noexcept { return entry_ == nullptr; }
+  // The element's entry among those of its row set: what AtEntry finds it
+  // by. Only for an element below a row.
+  uint32_t EntryIndex() const noexcept;
+  // The element of that entry of the row set, as the steps from its row's
+  // own element reach it; Nothing for an index no row holds.
+  static RowNode AtEntry(const ResponseRows& rows, uint32_t index);
   // An element without child elements gives its text as it stands; one with
   // child elements the texts of its elements below, each trimmed, joined by
   // single blanks. Nothing gives an empty text.
