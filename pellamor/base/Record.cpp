@@ -13,9 +13,7 @@
 namespace pellamor {
 
 Record::Record(const RecordType& type, NewRecordKey keying, const RecordTables& tables)
-    : type_(type.objectType),
-      tables_(&tables),
-      pendingKey_(keying == NewRecordKey::Pending ? NewPendingKey() : std::string()) {}
+    : keying_(keying), type_(type.objectType), tables_(&tables) {}
 
 Record::~Record() = default;
 
@@ -31,7 +29,9 @@ std::string Record::FullName() const {
 }
 
 std::string Record::CollectionKey() const {
-  return state_ == foObjectStateNew && !pendingKey_.empty() ? pendingKey_ : FullName();
+  if (state_ != foObjectStateNew || keying_ != NewRecordKey::Pending) return FullName();
+  if (pendingKey_.empty()) pendingKey_ = NewPendingKey();
+  return pendingKey_;
 }
 
 automation::Ref<pmErrors> Record::Errors() const {

@@ -235,8 +235,11 @@ public:
   void BodiesChanged() noexcept { bodies_.Drop(); }
   // Takes over another record's key (a copy keeps its source's place while
   // New); lists that key by full name have nothing to take.
+  // An empty key leaves the record keyed by its full name from then on.
   void AdoptKey(const std::string& key) {
-    if (!pendingKey_.empty()) pendingKey_ = key;
+    if (keying_ != NewRecordKey::Pending) return;
+    pendingKey_ = key;
+    if (key.empty()) keying_ = NewRecordKey::FullName;
   }
   // Applies a setter's rule to the state before the value changes; raises
   // the rule's refusal and changes nothing when the change is refused. The
@@ -370,6 +373,13 @@ protected:
   automation::Date timeCreated_;
   automation::Date timeModified_;
   int16_t sublevel_ = 0;
+
+private:
+  // How the record's list keys it while New: beside the sublevel, where it
+  // takes no room of its own.
+  NewRecordKey keying_;
+
+protected:
   automation::Variant userData_;
 
   // The bodies of the record's tables; the builder writes the element tags
@@ -441,7 +451,9 @@ private:
   foEnumObjectState state_ = foObjectStateNew;
   // The class's one constant (record::TablesOf), shared by all its records.
   const RecordTables* tables_;
-  std::string pendingKey_;  // empty in lists that key New records by full name
+  // The pending key, drawn when the record is first keyed while New: a
+  // record read from a response is Clean, and most never need one.
+  mutable std::string pendingKey_;
   RowRef row_;
   mutable ValueStore values_;  // a read keeps what it converted
   // Made on first use: most records read from a response never hold an error.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "pellamor/base/Address.h"
+#include "pellamor/base/PendingKeys.h"
 #include "pellamor/base/pmListObjectRef.h"
 #include "pellamor/core/SessionState.h"
 #include "pellamor/extensions/CustomFieldValues.h"
@@ -499,6 +500,22 @@ TEST_F(RowMembers, ARecordHeldOutlivesAReload) {
   EXPECT_EQ(east->FullName(), "Sales:East");
   EXPECT_EQ(east->ListID(), "80-2");
   EXPECT_THAT(ChildrenOf(sales), ElementsAre("Sales:East", "Sales:West"));
+}
+
+// A customer read from a row is Clean and draws no pending key: one is
+// drawn when the customer is first keyed as New, and kept.
+TEST_F(RowMembersOfNames, ACustomerReadDrawsNoPendingKey) {
+  const auto customers = New<CountedList<Customer>>(made);
+  const int32_t first = ReservePendingKeys(1);
+  Load(CustomerRet("Ann Lee", "10-1") + CustomerRet("Bo Ek", "10-2"), *customers);
+  const Ref<Customer> ann = customers->Item(Variant(1));
+  EXPECT_EQ(customers->Item(Variant(2))->CollectionKey(), "Bo Ek");
+  EXPECT_EQ(ReservePendingKeys(1), first + 1);
+
+  ann->SetObjectState(foObjectStateNew);
+  EXPECT_EQ(ann->CollectionKey(), PendingKey(first + 2));
+  EXPECT_EQ(ann->CollectionKey(), PendingKey(first + 2));
+  EXPECT_EQ(New<Customer>()->CollectionKey(), PendingKey(first + 3));
 }
 
 std::string JobRet(const std::string& name, const std::string& listID, const std::string& customer) {
