@@ -408,12 +408,15 @@ Ref<Record> ListCollection::ReadMember(const RowRef& ret) {
 }
 
 // A parent made from a row takes its children from the rows of its load,
-// which the members' walk of a load would have given it.
+// which the members' walk of a load would have given it: at once, or when
+// they are first asked for where the record waits for that.
 Ref<Record> ListCollection::ReadMember(const MemberSet::LoadedRow& row) {
   Ref<Record> record = NewMemberFor(row.row.Node().ElementBaseName());
   record->ReadLoadedRow(row.row, row.checked);
   MemberRead(record);
-  if (policy_.hierarchy != Hierarchy::Flat) LinkChildrenNamed(*this, *record, row.set->ChildKeysOf(row));
+  if (policy_.hierarchy == Hierarchy::Flat) return record;
+  const ChildRows children = row.set->ChildrenOf(row, ListType());
+  if (!record->TakeChildrenLater(children)) LinkChildrenNamed(*record, children);
   return record;
 }
 

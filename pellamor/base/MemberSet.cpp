@@ -34,82 +34,7 @@ size_t PositionOfIndex(const Variant& index) {
   return position < 1 ? 0 : static_cast<size_t>(position);
 }
 
-// The first row of each key of a load, without regard to case: open
-// addressing over the keys' hashes, each key hashed once where the rows hold
-// it, without a copy.
-class FirstRowsOfKeys {
-public:
-  FirstRowsOfKeys(const ResponseRows& rows, size_t keys) : rows_(rows), cells_(std::bit_ceil(2 * keys + 1)) {}
-
-  // The first row added under the key of `row`, which is added when it is
-  // the first.
-  uint32_t Add(uint32_t row) {
-    const std::string_view key = KeyOf(row);
-    const auto hash = static_cast<uint32_t>(automation::HashNoCase(key));
-    Cell& cell = CellOf(key, hash);
-    if (cell.row == kEmpty) cell = Cell{hash, row};
-    return cell.row;
-  }
-  // The first row of that key; kEmpty for none.
-  uint32_t Find(std::string_view key) {
-    return CellOf(key, static_cast<uint32_t>(automation::HashNoCase(key))).row;
-  }
-
-  static constexpr uint32_t kEmpty = UINT32_MAX;
-
-private:
-  struct Cell {
-    uint32_t hash = 0;
-    uint32_t row = kEmpty;
-  };
-  std::string_view KeyOf(uint32_t row) const { return rows_.Text(rows_.Rows()[row].key); }
-  // The cell that holds the key, or the empty one where it would go.
-  Cell& CellOf(std::string_view key, uint32_t hash) {
-    const size_t mask = cells_.size() - 1;
-    for (size_t at = hash & mask;; at = (at + 1) & mask) {
-      Cell& cell = cells_[at];
-      if (cell.row == kEmpty || (cell.hash == hash && automation::EqualsNoCase(KeyOf(cell.row), key))) return cell;
-    }
-  }
-
-  const ResponseRows& rows_;
-  std::vector<Cell> cells_;
-};
-
 }  // namespace
-
-// Children are found by their parent's full name, without regard to case,
-// as the members' walk that links a load finds them. A row whose key an
-// earlier row holds never became a member (a list that keeps the first of a
-// key drops it), so it is no child either. Every key is hashed once, where
-// the rows hold it, without a copy; rows of one key (without regard to case)
-// share the first of them, whose children are one run of childRows.
-void MemberSet::ChildIndex::Build(const ResponseRows& rows, uint32_t firstRow, uint32_t endRow) {
-  FirstRowsOfKeys keys(rows, endRow - firstRow);
-  firstOfKey.resize(endRow - firstRow);
-  for (uint32_t at = firstRow; at < endRow; ++at) firstOfKey[at - firstRow] = keys.Add(at);
-  // (the first row of the parent's key, the child row), for the children that are members
-  std::vector<std::pair<uint32_t, uint32_t>> links;
-  for (uint32_t at = firstRow; at < endRow; ++at) {
-    const std::string_view parent = rows.Text(rows.Rows()[at].parent);
-    if (parent.empty() || firstOfKey[at - firstRow] != at) continue;
-    if (const uint32_t parentRow = keys.Find(parent); parentRow != FirstRowsOfKeys::kEmpty)
-      links.emplace_back(parentRow, at);
-  }
-  std::sort(links.begin(), links.end());
-  childrenFrom.assign(endRow - firstRow + 1, 0);
-  for (const auto& [parent, child] : links) ++childrenFrom[parent - firstRow + 1];
-  for (size_t at = 1; at < childrenFrom.size(); ++at) childrenFrom[at] += childrenFrom[at - 1];
-  childRows.clear();
-  for (const auto& [parent, child] : links) childRows.push_back(child);
-  built = true;
-}
-
-std::span<const uint32_t> MemberSet::ChildIndex::ChildrenOf(uint32_t row, uint32_t firstRow) const {
-  const uint32_t first = firstOfKey[row - firstRow] - firstRow;
-  return std::span<const uint32_t>(childRows).subspan(childrenFrom[first],
-                                                      childrenFrom[first + 1] - childrenFrom[first]);
-}
 
 std::optional<RowKeyRule> Keys::RowKey() const {
   if (mode == Mode::Position) return std::nullopt;
@@ -151,15 +76,9 @@ std::string_view MemberSet::KeyOfRow(const Load& load, uint32_t row) {
   return {};
 }
 
-std::vector<std::string_view> MemberSet::ChildKeysOf(const LoadedRow& row) const {
+ChildRows MemberSet::ChildrenOf(const LoadedRow& row, foEnumListType list) const {
   const Load& load = loads_[row.load];
-  const ResponseRows& rows = *load.rows;
-  if (!load.children.built) load.children.Build(rows, load.firstRow, load.endRow);
-  std::vector<std::string_view> keys;
-  const auto at = static_cast<uint32_t>(row.position - 1) + load.firstRow;
-  for (const uint32_t child : load.children.ChildrenOf(at, load.firstRow))
-    keys.push_back(rows.Text(rows.Rows()[child].key));
-  return keys;
+  return {load.children, static_cast<uint32_t>(row.position - 1) + load.firstRow, list};
 }
 
 // ---- Finding ----
@@ -363,7 +282,8 @@ void MemberSet::LoadRows(std::shared_ptr<const ResponseRows> rows, std::span<con
   const auto firstRow = static_cast<uint32_t>(&rets.front() - rows->Rows().data());
   const ResponseRows::PathId identifier = rows->PathOf(loading.identifier);
   const auto endRow = static_cast<uint32_t>(firstRow + rets.size());
-  loads_.push_back(Load{std::move(rows), std::move(loading), firstRow, endRow, identifier, {}});
+  auto children = std::make_shared<const RowChildren>(rows, firstRow, endRow);
+  loads_.push_back(Load{std::move(rows), std::move(loading), firstRow, endRow, identifier, std::move(children)});
   const Load& loaded = loads_.back();
   const bool keyedByRow = loaded.loading.key != RowLoading::Key::OfList || keys_->RowKey().has_value();
   for (uint32_t row = firstRow; row < endRow; ++row) {

@@ -59,7 +59,7 @@ public:
     RowRef row;            // which the record may keep
     int32_t position;      // among the rows of its load, from 1
     const MemberSet* set;  // which holds the load: a save file loads into a set of its own
-    uint32_t load;         // which load of the set, for ChildKeysOf
+    uint32_t load;         // which load of the set, for ChildrenOf
     RowChecked checked;    // by RowLoading::check, at load
   };
   // How the members of a load of rows are made and checked.
@@ -146,9 +146,9 @@ public:
   }
   // The member under key; null when none is.
   const automation::Ref<Record>* Find(std::string_view key) const;
-  // The keys of the rows of the member's load whose parent the row is, in
-  // their order; the index they come from is built on the first call.
-  std::vector<std::string_view> ChildKeysOf(const LoadedRow& row) const;
+  // The children of the member's row among the rows of its load, found when
+  // first asked for, as `list` references them; they outlive the set.
+  ChildRows ChildrenOf(const LoadedRow& row, foEnumListType list) const;
 
   // The position of that very object (not of an equal key); 0 when it is no member.
   int32_t PositionOf(const automation::Object& record) const;
@@ -200,20 +200,6 @@ public:
   }
 
 private:
-  // The children of each row of a load, found from the rows once, so that a
-  // parent made later finds them without a search.
-  struct ChildIndex {
-    // Indexes the rows of [firstRow, endRow).
-    void Build(const ResponseRows& rows, uint32_t firstRow, uint32_t endRow);
-    // The child rows of the row, in their order.
-    std::span<const uint32_t> ChildrenOf(uint32_t row, uint32_t firstRow) const;
-
-    bool built = false;
-    std::vector<uint32_t> firstOfKey;    // by row: the first row of its key, without regard to case
-    std::vector<uint32_t> childrenFrom;  // by such a first row: where its children start in childRows
-    std::vector<uint32_t> childRows;
-  };
-
   // The rows of one LoadRows, with how their records are made.
   struct Load {
     std::shared_ptr<const ResponseRows> rows;
@@ -221,8 +207,7 @@ private:
     uint32_t firstRow;  // of its answer, for positions
     uint32_t endRow;
     ResponseRows::PathId identifier;
-    // Built on first need.
-    mutable ChildIndex children;
+    std::shared_ptr<const RowChildren> children;
   };
 
   // A member that is still a row when it is first needed was left so because

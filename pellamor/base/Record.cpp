@@ -13,14 +13,12 @@
 namespace pellamor {
 
 Record::Record(const RecordType& type, NewRecordKey keying, const RecordTables& tables)
-    : type_(type.objectType),
-      tables_(tables),
-      pendingKey_(keying == NewRecordKey::Pending ? NewPendingKey() : std::string()) {}
+    : keying_(keying), type_(type.objectType), tables_(&tables) {}
 
 Record::~Record() = default;
 
 foEnumObjectState Record::ObjectState() const {
-  return state_ == foObjectStateClean && tables_.partChange(*this) == PartChange::ReportsDirty ? foObjectStateDirty
+  return state_ == foObjectStateClean && tables_->partChange(*this) == PartChange::ReportsDirty ? foObjectStateDirty
                                                                                                : state_;
 }
 
@@ -31,7 +29,9 @@ std::string Record::FullName() const {
 }
 
 std::string Record::CollectionKey() const {
-  return state_ == foObjectStateNew && !pendingKey_.empty() ? pendingKey_ : FullName();
+  if (state_ != foObjectStateNew || keying_ != NewRecordKey::Pending) return FullName();
+  if (pendingKey_.empty()) pendingKey_ = NewPendingKey();
+  return pendingKey_;
 }
 
 automation::Ref<pmErrors> Record::Errors() const {
@@ -41,8 +41,10 @@ automation::Ref<pmErrors> Record::Errors() const {
 
 std::string Record::Parent() const { return {}; }
 
+bool Record::TakeChildrenLater(const ChildRows&) { return false; }
+
 void Record::SetName(const std::string& value) {
-  Admit(tables_.nameRule);
+  Admit(tables_->nameRule);
   SetIdentity(&StoredFields::Identity::name, name_, value);
 }
 
@@ -59,20 +61,20 @@ void Record::SetIdentity(const record::FieldInfo* StoredFields::Identity::*field
     member = std::move(value);
     return;
   }
-  StoreValue(*(tables_.storedFields().IdentityFields().*field), std::move(value));
+  StoreValue(*(tables_->storedFields().IdentityFields().*field), std::move(value));
 }
 
 // ---- The value store ----
 
 const StoredFields::Field& Record::StoredFieldOf(const record::FieldInfo& field) const {
   // Only a field that the class's table stores comes here.
-  return *tables_.storedFields().Find(field);
+  return *tables_->storedFields().Find(field);
 }
 
 StoredValue& Record::StoredValueOf(const record::FieldInfo& field) const {
   const StoredFields::Field& stored = StoredFieldOf(field);
   if (ValueStore::Entry* held = values_.Find(stored.slot)) return held->value;
-  StoredValue read = record::detail::ReadStored(stored, tables_.storedFields().ElementIn(row_, stored));
+  StoredValue read = record::detail::ReadStored(stored, tables_->storedFields().ElementIn(row_, stored));
   StoredValue& kept = values_.Keep(field, stored.slot, ValueMark::Read, std::move(read)).value;
   // A getter gives a reference made, empty when the row names none.
   if (auto* reference = std::get_if<automation::Ref<pmListObjectRef>>(&kept)) record::detail::RefIn(*reference, field);
@@ -82,7 +84,7 @@ StoredValue& Record::StoredValueOf(const record::FieldInfo& field) const {
 StoredValue* Record::HeldOrRowValue(const StoredFields::Field& field, StoredValue& scratch) const {
   if (ValueStore::Entry* held = values_.Find(field.slot)) return &held->value;
   if (!row_) return nullptr;
-  scratch = record::detail::ReadStored(field, tables_.storedFields().ElementIn(row_, field));
+  scratch = record::detail::ReadStored(field, tables_->storedFields().ElementIn(row_, field));
   return &scratch;
 }
 
@@ -100,7 +102,7 @@ const StoredValue* Record::GivenValueOf(const record::FieldInfo& field, StoredVa
 void Record::ValueSet(const record::FieldInfo& field) {
   BodiesChanged();
   // A member's value (a class of members, a part, lines) has no entry.
-  const StoredFields::Field* stored = StoresValues() ? tables_.storedFields().Find(field) : nullptr;
+  const StoredFields::Field* stored = StoresValues() ? tables_->storedFields().Find(field) : nullptr;
   if (!stored) return;
   if (ValueStore::Entry* held = values_.Find(stored->slot)) held->mark = ValueMark::Set;
 }
@@ -112,27 +114,27 @@ void Record::ReadsFrom(const RowRef& row, RowChecked checked) {
   BodiesChanged();
   if (checked == RowChecked::No) CheckStoredValues(row);
   if (row_) CarryOver(row);
-  const StoredFields& fields = tables_.storedFields();
+  const StoredFields& fields = tables_->storedFields();
   values_.DropWhere([&](const ValueStore::Entry& entry) {
     return !record::detail::LeavesValue(*entry.field, fields.ElementIn(row, StoredFieldOf(*entry.field)));
   });
-  if (row_ && row_.rows != row.rows) tables_.readWaitingParts(*this);
+  if (row_ && row_.rows != row.rows) tables_->readWaitingParts(*this);
   row_ = row;
 }
 
 bool Record::CheckRow(const RowNode& element, RowKeyed keyed) const {
-  if (!tables_.checksWholeRow(*this) || (keyed == RowKeyed::ByFullName && !tables_.rowGivesKey(*this))) return false;
-  tables_.checkRow(*this, element, nullptr);
+  if (!tables_->checksWholeRow(*this) || (keyed == RowKeyed::ByFullName && !tables_->rowGivesKey(*this))) return false;
+  tables_->checkRow(*this, element, nullptr);
   return true;
 }
 
 void Record::CheckStoredValues(const RowRef& row) {
   RowNode failing;
   try {
-    tables_.checkRow(*this, row.Node(), &failing);
+    tables_->checkRow(*this, row.Node(), &failing);
   } catch (...) {
     // The reader of members had read the elements before the one that failed.
-    const StoredFields& fields = tables_.storedFields();
+    const StoredFields& fields = tables_->storedFields();
     for (const RowNode& element : row.Node().ChildElements()) {
       if (element == failing) break;
       const StoredFields::Field* field = fields.AtElement(element.ElementBaseName());
@@ -143,7 +145,7 @@ void Record::CheckStoredValues(const RowRef& row) {
 }
 
 void Record::CarryOver(const RowRef& row) {
-  const StoredFields& fields = tables_.storedFields();
+  const StoredFields& fields = tables_->storedFields();
   for (const StoredFields::Field* field : fields.InReadingOrder()) {
     if (values_.Find(field->slot) || !record::detail::LeavesValue(*field->info, fields.ElementIn(row, *field)))
       continue;
@@ -212,7 +214,7 @@ Record::CommitRequest Record::RequestAtCommit() const {
     case foObjectStateDirty:
       return CommitRequest::Modify;
     case foObjectStateClean:
-      return tables_.partChange(*this) == PartChange::SendsModify ? CommitRequest::Modify : CommitRequest::None;
+      return tables_->partChange(*this) == PartChange::SendsModify ? CommitRequest::Modify : CommitRequest::None;
   }
   RaiseLibError(RecordWord(), errors::UnknownObjectState);
 }
@@ -220,8 +222,8 @@ Record::CommitRequest Record::RequestAtCommit() const {
 void Record::ReadRet(const RowNode& element) {
   BodiesChanged();
   BeforeRead();
-  tables_.read(*this, element);
-  tables_.setPartStates(*this, foObjectStateClean);
+  tables_->read(*this, element);
+  tables_->setPartStates(*this, foObjectStateClean);
   AfterRead();
   state_ = foObjectStateClean;
 }
@@ -259,7 +261,7 @@ void Record::ReadLoadedRow(const RowRef& row, RowChecked checked) {
 void Record::MarkLoadedAsNew() {
   BodiesChanged();
   state_ = foObjectStateNew;
-  tables_.setPartStates(*this, foObjectStateNew);
+  tables_->setPartStates(*this, foObjectStateNew);
 }
 
 bool Record::SaveDataExtensions(const std::string&) { return false; }
@@ -294,7 +296,7 @@ bool Record::Validate() {
   if (errors_) errors_->Clear();
   const ChecksRun run = state_ == foObjectStateClean ? ChecksRun::WhenClean : ChecksRun::All;
   const bool textsPassed =
-      tables_.check(*this, run, bodies_.TextsPassed() ? TextChecks::KnownToPass : TextChecks::Run);
+      tables_->check(*this, run, bodies_.TextsPassed() ? TextChecks::KnownToPass : TextChecks::Run);
   if (textsPassed && run == ChecksRun::All) bodies_.NoteTextsPassed();
   return !errors_ || errors_->Count() == 0;
 }
@@ -304,17 +306,17 @@ void Record::WriteBody(KeptBodies::Body body, KeptBodies::Writer writer, const a
 }
 
 int32_t Record::pmBase_XMLInsert(const automation::Ref<xmlBldr>& cxmlbldr) {
-  WriteBody(KeptBodies::Body::Add, tables_.writeAdd, cxmlbldr);
+  WriteBody(KeptBodies::Body::Add, tables_->writeAdd, cxmlbldr);
   return 0;
 }
 
 int32_t Record::pmBase_XMLQueryRs(const automation::Ref<xmlBldr>& cxmlbldr) {
-  WriteBody(KeptBodies::Body::Saved, tables_.writeSaved, cxmlbldr);
+  WriteBody(KeptBodies::Body::Saved, tables_->writeSaved, cxmlbldr);
   return 0;
 }
 
 int32_t Record::pmBase_XMLModify(const automation::Ref<xmlBldr>& cxmlbldr) {
-  WriteBody(KeptBodies::Body::Modify, tables_.writeModify, cxmlbldr);
+  WriteBody(KeptBodies::Body::Modify, tables_->writeModify, cxmlbldr);
   return 0;
 }
 

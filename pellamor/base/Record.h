@@ -116,7 +116,8 @@ struct PELLAMOR_API TableShape {
 
 // A record class's tables as Record uses them: the rule of its Name (read-only
 // where the table has no Name row), the three request bodies it writes, its reader, its
-// copy and the checks that Validate runs. record::TablesOf (RecordTable.h) binds them.
+// copy and the checks that Validate runs. record::TablesOf (RecordTable.h) binds them,
+// one constant per class that its records point to and must outlive them.
 struct PELLAMOR_API RecordTables {
   SetterRule nameRule;
   void (*writeAdd)(const Record& record, xmlBldr& builder);
@@ -234,15 +235,18 @@ public:
   void BodiesChanged() noexcept { bodies_.Drop(); }
   // Takes over another record's key (a copy keeps its source's place while
   // New); lists that key by full name have nothing to take.
+  // An empty key leaves the record keyed by its full name from then on.
   void AdoptKey(const std::string& key) {
-    if (!pendingKey_.empty()) pendingKey_ = key;
+    if (keying_ != NewRecordKey::Pending) return;
+    pendingKey_ = key;
+    if (key.empty()) keying_ = NewRecordKey::FullName;
   }
   // Applies a setter's rule to the state before the value changes; raises
   // the rule's refusal and changes nothing when the change is refused. The
   // record's kept bodies go either way.
   void Admit(const SetterRule& rule);
   // What the record's tables write and read, for the checks of the tables.
-  TableShape Shape() const { return tables_.shape(); }
+  TableShape Shape() const { return tables_->shape(); }
   // The late-bound class name ("Customer").
   std::string_view ClassName() const;
   // The word the record's errors and unknown elements name it by: its class
@@ -283,7 +287,7 @@ public:
   // ---- The value store (RecordValues.h) ----
 
   // Whether the record's class keeps its values in the store.
-  bool StoresValues() const noexcept { return tables_.storedFields != nullptr; }
+  bool StoresValues() const noexcept { return tables_->storedFields != nullptr; }
   // The row the stored values are read from; empty for a record made by Add.
   const RowRef& Row() const noexcept { return row_; }
   // Takes the row that a read gives, as the reader of members read one: a
@@ -334,6 +338,11 @@ public:
   // Commits the record's custom-field values after its own commit; True when
   // that commit reported failures. A record without custom fields has none.
   virtual bool SaveDataExtensions(const std::string& ListOrTxnId);
+  // The children of the row the record was made from: a record that makes
+  // its references to them when they are first asked for keeps them and
+  // says true; false for one whose list links them at once
+  // (LinkChildrenNamed), the default.
+  virtual bool TakeChildrenLater(const ChildRows& children);
 
   const automation::MemberTable* Members() const noexcept override = 0;
 
@@ -351,7 +360,7 @@ protected:
   void CopyFields(const Record& from) {
     BodiesChanged();
     NoteIdentifierChange();
-    tables_.copy(*this, from);
+    tables_->copy(*this, from);
   }
 
   // The identity that every list record reads from its Ret element: its rows
@@ -364,6 +373,13 @@ protected:
   automation::Date timeCreated_;
   automation::Date timeModified_;
   int16_t sublevel_ = 0;
+
+private:
+  // How the record's list keys it while New: beside the sublevel, where it
+  // takes no room of its own.
+  NewRecordKey keying_;
+
+protected:
   automation::Variant userData_;
 
   // The bodies of the record's tables; the builder writes the element tags
@@ -407,7 +423,7 @@ private:
   // there, else the member.
   template <class T>
   const T& IdentityValue(const record::FieldInfo* StoredFields::Identity::*field, const T& member) const {
-    return StoresValues() ? StoredAs<T>(*(tables_.storedFields().IdentityFields().*field)) : member;
+    return StoresValues() ? StoredAs<T>(*(tables_->storedFields().IdentityFields().*field)) : member;
   }
   // Stores one of them, as a setter stores.
   template <class T> void SetIdentity(const record::FieldInfo* StoredFields::Identity::*field, T& member, T value);
@@ -433,8 +449,11 @@ private:
 
   foEnumListObjectType type_;
   foEnumObjectState state_ = foObjectStateNew;
-  RecordTables tables_;
-  std::string pendingKey_;  // empty in lists that key New records by full name
+  // The class's one constant (record::TablesOf), shared by all its records.
+  const RecordTables* tables_;
+  // The pending key, drawn when the record is first keyed while New: a
+  // record read from a response is Clean, and most never need one.
+  mutable std::string pendingKey_;
   RowRef row_;
   mutable ValueStore values_;  // a read keeps what it converted
   // Made on first use: most records read from a response never hold an error.

@@ -9,38 +9,48 @@
 
 namespace pellamor::record {
 
+// A record holds a slot for each of its parts, most never used.
+static_assert(sizeof(PartSlot) == 16);
+
+PartSlot::~PartSlot() {
+  if (automation::Object* part = Part()) part->Release();
+}
+
 automation::Object& PartSlot::Made(const PartKind& kind) const {
-  if (!part_) {
-    automation::Ref<automation::Object> made = kind.make();
-    // Read before it takes its state: a read leaves a part Clean.
-    if (waitingAggregate_) kind.read(*made, waitingAggregate_);
-    kind.setState(*made, waiting_);
-    part_ = std::move(made);
-    waitingAggregate_ = {};
-  }
-  return *part_;
+  if (automation::Object* part = Part()) return *part;
+  automation::Ref<automation::Object> made = kind.make();
+  // Read before it takes its state: a read leaves a part Clean.
+  if (Waits()) kind.read(*made, RowNode::AtEntry(*held_.rows, waitingEntry_));
+  kind.setState(*made, waiting_);
+  held_.part = made.Detach();
+  waitingEntry_ = kNoAggregate;
+  return *held_.part;
 }
 
 automation::Object* PartSlot::IfMade(const PartKind& kind) const {
   ReadWaiting(kind);
-  return part_.get();
+  return Part();
 }
 
 bool PartSlot::ReadLater(const RowNode& aggregate) {
-  if (part_ || waitingAggregate_) return false;
-  waitingAggregate_ = aggregate;
+  if (Part() || Waits() || aggregate.IsRow()) return false;
+  held_.rows = &aggregate.RowSet();
+  waitingEntry_ = aggregate.EntryIndex();
   return true;
 }
 
 void PartSlot::ReadWaiting(const PartKind& kind) const {
-  if (waitingAggregate_) Made(kind);
+  if (Waits()) Made(kind);
 }
 
-foEnumObjectState PartSlot::State(const PartKind& kind) const { return part_ ? kind.state(*part_) : waiting_; }
+foEnumObjectState PartSlot::State(const PartKind& kind) const {
+  const automation::Object* part = Part();
+  return part ? kind.state(*part) : waiting_;
+}
 
 void PartSlot::SetState(const PartKind& kind, foEnumObjectState state) {
-  if (part_)
-    kind.setState(*part_, state);
+  if (automation::Object* part = Part())
+    kind.setState(*part, state);
   else
     waiting_ = state;
 }

@@ -67,8 +67,17 @@ struct PELLAMOR_API PartKind {
 // gave. Only an aggregate that nothing could fail to read waits (the row's
 // check covered it), and only while the rows it stands in live: the record
 // reads its waiting parts before it lets go of them (ReadWaiting).
+//
+// A record holds a slot for each of its parts, most never used: the slot is
+// the part, or the row set and the entry of the aggregate that waits, in
+// sixteen bytes.
 class PELLAMOR_API PartSlot {
 public:
+  PartSlot() noexcept { held_.part = nullptr; }
+  PartSlot(const PartSlot&) = delete;
+  PartSlot& operator=(const PartSlot&) = delete;
+  ~PartSlot();
+
   // The part, made on first use in the state it waits in, its aggregate read
   // when one waits.
   automation::Object& Made(const PartKind& kind) const;
@@ -81,14 +90,23 @@ public:
   void SetState(const PartKind& kind, foEnumObjectState state);
   // Leaves the aggregate to be read when the part is first used, where
   // reading it later gives what reading it now would: the slot holds neither
-  // a part nor an aggregate yet. False, and nothing left, otherwise.
+  // a part nor an aggregate yet, and the aggregate is an element below a
+  // row. False, and nothing left, otherwise.
   bool ReadLater(const RowNode& aggregate);
   // Reads the aggregate that waits, if one does.
   void ReadWaiting(const PartKind& kind) const;
 
 private:
-  mutable automation::Ref<automation::Object> part_;
-  mutable RowNode waitingAggregate_;
+  static constexpr uint32_t kNoAggregate = UINT32_MAX;
+  bool Waits() const noexcept { return waitingEntry_ != kNoAggregate; }
+  automation::Object* Part() const noexcept { return Waits() ? nullptr : held_.part; }
+
+  // The part once made (null before); the row set of the aggregate while one waits.
+  mutable union {
+    automation::Object* part;
+    const ResponseRows* rows;
+  } held_;
+  mutable uint32_t waitingEntry_ = kNoAggregate;  // the aggregate's entry in its row set
   foEnumObjectState waiting_ = foObjectStateNew;
 };
 

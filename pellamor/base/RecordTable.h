@@ -86,10 +86,8 @@ template <class R> void AssignVariant(R& record, const Field<R>& field, const au
 }
 
 
-// What Record writes, reads, copies and checks for R, from R's table
-// struct T: its Name field when it has one (a list's), its AddBody, ModBody
-// and RetForm steps, its AlsoReads and its Checks.
-template <class R, class T> constexpr RecordTables TablesOf() {
+namespace detail {
+template <class R, class T> constexpr RecordTables MakeTables() {
   return RecordTables{
       detail::NameRuleOf<T>(),
       [](const Record& record, xmlBldr& builder) { Write(T::AddBody, static_cast<const R&>(record), builder); },
@@ -136,6 +134,14 @@ template <class R, class T> constexpr RecordTables TablesOf() {
       },
   };
 }
+template <class R, class T> inline constexpr RecordTables kTables = MakeTables<R, T>();
+}  // namespace detail
+
+// What Record writes, reads, copies and checks for R, from R's table
+// struct T: its Name field when it has one (a list's), its AddBody, ModBody
+// and RetForm steps, its AlsoReads and its Checks. One constant per class,
+// which every record of the class points to.
+template <class R, class T> constexpr const RecordTables& TablesOf() { return detail::kTables<R, T>; }
 
 // The LineKind of line class L, from its table struct T: its AddBody, ModBody
 // and RetForm, a reader derived from RetForm and AlsoReads, the copy of every

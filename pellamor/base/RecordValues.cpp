@@ -44,6 +44,9 @@ ValueStore::Entry* ValueStore::Find(uint8_t slot) noexcept {
 }
 
 ValueStore::Entry& ValueStore::Keep(const record::FieldInfo& field, uint8_t slot, ValueMark mark, StoredValue value) {
+  // A record read through its getters keeps a few values: room for them at
+  // once rather than a new block for each of the first.
+  if (entries_.empty()) entries_.reserve(kFirstRoom);
   const auto at = entries_.begin() + static_cast<std::ptrdiff_t>(EntriesBefore(slot));
   Entry& kept = *entries_.insert(at, Entry{&field, slot, mark, std::move(value)});
   MarkHeld(slot);

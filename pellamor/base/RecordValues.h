@@ -117,6 +117,8 @@ public:
 
 private:
   static constexpr size_t kBitsPerWord = 64;
+  // The entries a store makes room for with its first.
+  static constexpr size_t kFirstRoom = 4;
   bool Holds(uint8_t slot) const noexcept { return (held_[slot / kBitsPerWord] >> (slot % kBitsPerWord)) & 1u; }
   // How many entries stand before the one of `slot`.
   size_t EntriesBefore(uint8_t slot) const noexcept;

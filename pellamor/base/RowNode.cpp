@@ -1,5 +1,11 @@
 #include "pellamor/base/RowNode.h"
 
+#include <algorithm>
+#include <bit>
+#include <utility>
+
+#include "platform/automation/Text.h"
+
 namespace pellamor {
 
 namespace {
@@ -25,6 +31,48 @@ void AppendEscaped(std::string& out, std::string_view text) {
       out += c;
   }
 }
+
+// The first row of each key of a load, without regard to case: open
+// addressing over the keys' hashes, each key hashed once where the rows hold
+// it, without a copy.
+class FirstRowsOfKeys {
+public:
+  FirstRowsOfKeys(const ResponseRows& rows, size_t keys) : rows_(rows), cells_(std::bit_ceil(2 * keys + 1)) {}
+
+  // The first row added under the key of `row`, which is added when it is
+  // the first.
+  uint32_t Add(uint32_t row) {
+    const std::string_view key = KeyOf(row);
+    const auto hash = static_cast<uint32_t>(automation::HashNoCase(key));
+    Cell& cell = CellOf(key, hash);
+    if (cell.row == kEmpty) cell = Cell{hash, row};
+    return cell.row;
+  }
+  // The first row of that key; kEmpty for none.
+  uint32_t Find(std::string_view key) {
+    return CellOf(key, static_cast<uint32_t>(automation::HashNoCase(key))).row;
+  }
+
+  static constexpr uint32_t kEmpty = UINT32_MAX;
+
+private:
+  struct Cell {
+    uint32_t hash = 0;
+    uint32_t row = kEmpty;
+  };
+  std::string_view KeyOf(uint32_t row) const { return rows_.Text(rows_.Rows()[row].key); }
+  // The cell that holds the key, or the empty one where it would go.
+  Cell& CellOf(std::string_view key, uint32_t hash) {
+    const size_t mask = cells_.size() - 1;
+    for (size_t at = hash & mask;; at = (at + 1) & mask) {
+      Cell& cell = cells_[at];
+      if (cell.row == kEmpty || (cell.hash == hash && automation::EqualsNoCase(KeyOf(cell.row), key))) return cell;
+    }
+  }
+
+  const ResponseRows& rows_;
+  std::vector<Cell> cells_;
+};
 
 }  // namespace
 
@@ -92,6 +140,23 @@ RowNode RowNode::Child(std::string_view name) const {
   return FirstAt(below.data(), below.data() + below.size(), name);
 }
 
+uint32_t RowNode::EntryIndex() const noexcept {
+  return row_->firstEntry + static_cast<uint32_t>(entry_ - rows_->EntriesOf(*row_).data());
+}
+
+// The rows stand in the order of their entries; the element is found by
+// stepping down from its row through the element whose entries hold it.
+RowNode RowNode::AtEntry(const ResponseRows& rows, uint32_t index) {
+  const std::span<const ResponseRows::Row> all = rows.Rows();
+  const auto after = std::upper_bound(all.begin(), all.end(), index, [](uint32_t at, const ResponseRows::Row& row) {
+    return at < row.firstEntry;
+  });
+  if (after == all.begin()) return {};
+  RowNode node = OfRow(rows, *(after - 1)).Child();
+  while (node && node.EntryIndex() != index) node = index < node.entry_->end ? node.Child() : node.NextSibling();
+  return node;
+}
+
 RowNode RowNode::ChildUnder(ResponseRows::PathId path) const {
   for (const RowNode& child : ChildElements())
     if (child.Path() == path) return child;
@@ -117,6 +182,44 @@ RowElementRange RowNode::ChildElements() const { return RowElementRange(Child())
 std::string RowNode::ChildText(std::string_view name) const {
   const RowNode child = Child(name);
   return child ? child.Text() : std::string();
+}
+
+// Every key is hashed once, where the rows hold it, without a copy; rows of
+// one key (without regard to case) share the first of them, whose children
+// are one run of childRows_. Rows that name no parent need no keys at all.
+void RowChildren::Build() const {
+  built_ = true;
+  const ResponseRows& rows = *rows_;
+  const std::span<const ResponseRows::Row> loaded = rows.Rows().subspan(firstRow_, endRow_ - firstRow_);
+  if (std::all_of(loaded.begin(), loaded.end(),
+                  [&](const ResponseRows::Row& row) { return rows.Text(row.parent).empty(); }))
+    return;
+  FirstRowsOfKeys keys(rows, endRow_ - firstRow_);
+  firstOfKey_.resize(endRow_ - firstRow_);
+  for (uint32_t at = firstRow_; at < endRow_; ++at) firstOfKey_[at - firstRow_] = keys.Add(at);
+  // (the first row of the parent's key, the child row), for the children that are members
+  std::vector<std::pair<uint32_t, uint32_t>> links;
+  for (uint32_t at = firstRow_; at < endRow_; ++at) {
+    const std::string_view parent = rows.Text(rows.Rows()[at].parent);
+    if (parent.empty() || firstOfKey_[at - firstRow_] != at) continue;
+    if (const uint32_t parentRow = keys.Find(parent); parentRow != FirstRowsOfKeys::kEmpty)
+      links.emplace_back(parentRow, at);
+  }
+  std::sort(links.begin(), links.end());
+  childrenFrom_.assign(endRow_ - firstRow_ + 1, 0);
+  for (const auto& [parent, child] : links) ++childrenFrom_[parent - firstRow_ + 1];
+  for (size_t at = 1; at < childrenFrom_.size(); ++at) childrenFrom_[at] += childrenFrom_[at - 1];
+  for (const auto& [parent, child] : links) childRows_.push_back(child);
+}
+
+std::vector<std::string_view> RowChildren::KeysOf(uint32_t row) const {
+  if (!built_) Build();
+  std::vector<std::string_view> keys;
+  if (childRows_.empty()) return keys;
+  const uint32_t first = firstOfKey_[row - firstRow_] - firstRow_;
+  for (uint32_t at = childrenFrom_[first]; at < childrenFrom_[first + 1]; ++at)
+    keys.push_back(rows_->Text(rows_->Rows()[childRows_[at]].key));
+  return keys;
 }
 
 }  // namespace pellamor

@@ -14,11 +14,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "pellamor/base/ResponseRows.h"
+#include "pellamor/core/EnumTypes.h"
 #include "platform/automation/Export.h"
 
 namespace pellamor {
@@ -48,6 +51,14 @@ public:
   ResponseRows::PathId Path() const noexcept { return entry_ ? entry_->path : ResponseRows::kRowPath; }
   // The row set the element stands in. Not for Nothing.
   const ResponseRows& RowSet() const noexcept { return *rows_; }
+  // Whether the element is a row's own element (or Nothing), not one below it.
+  bool IsRow() const noexcept { return entry_ == nullptr; }
+  // The element's entry among those of its row set: what AtEntry finds it
+  // by. Only for an element below a row.
+  uint32_t EntryIndex() const noexcept;
+  // The element of that entry of the row set, as the steps from its row's
+  // own element reach it; Nothing for an index no row holds.
+  static RowNode AtEntry(const ResponseRows& rows, uint32_t index);
   // An element without child elements gives its text as it stands; one with
   // child elements the texts of its elements below, each trimmed, joined by
   // single blanks. Nothing gives an empty text.
@@ -146,6 +157,47 @@ public:
 
 private:
   RowNode first_;
+};
+
+// The children of the rows of one load (the rows [firstRow, endRow) of a row
+// set): the rows whose parent's full name is a row's key, found without
+// regard to case, as the members' walk that links a load finds them. A row
+// whose key an earlier row holds never became a member (a list that keeps
+// the first of a key drops it), so it is no child either. The index is built
+// when a row's children are first asked for, and not at all for rows that
+// name no parent.
+class PELLAMOR_API RowChildren {
+public:
+  RowChildren(std::shared_ptr<const ResponseRows> rows, uint32_t firstRow, uint32_t endRow)
+      : rows_(std::move(rows)), firstRow_(firstRow), endRow_(endRow) {}
+
+  // The keys of the rows whose parent `row` is, in their order, valid while
+  // this lives.
+  std::vector<std::string_view> KeysOf(uint32_t row) const;
+
+private:
+  void Build() const;
+
+  std::shared_ptr<const ResponseRows> rows_;
+  uint32_t firstRow_;
+  uint32_t endRow_;
+  mutable bool built_ = false;
+  mutable std::vector<uint32_t> firstOfKey_;    // by row: the first row of its key
+  mutable std::vector<uint32_t> childrenFrom_;  // by such a first row: where its children start in childRows_
+  mutable std::vector<uint32_t> childRows_;
+};
+
+// The children of a record made from a row of a load, by the list that
+// references them: what its parent's references to them are made from when
+// they are first asked for.
+struct PELLAMOR_API ChildRows {
+  std::shared_ptr<const RowChildren> load;
+  uint32_t row = 0;
+  foEnumListType list{};
+
+  explicit operator bool() const noexcept { return load != nullptr; }
+  // The children's full names, in their order.
+  std::vector<std::string_view> FullNames() const { return load->KeysOf(row); }
 };
 
 }  // namespace pellamor

@@ -30,10 +30,10 @@ Company& SessionCompany() {
 
 // Adds a reference to the child, by its full name, to its parent's children;
 // a record without children cannot be a parent.
-void AddToParent(pmList& list, const Ref<pmListObject>& parent, const std::string& childFullName) {
+void AddToParent(foEnumListType list, const Ref<pmListObject>& parent, const std::string& childFullName) {
   const Ref<pmListObjectRefs> children = parent ? parent->Children().As<pmListObjectRefs>() : nullptr;
   if (!children) throw automation::RuntimeError(automation::errors::ObjectVariableNotSet);
-  children->Add(childFullName, list.ListType(), std::string());
+  children->Add(childFullName, list, std::string());
 }
 
 }  // namespace
@@ -116,20 +116,25 @@ void LinkChildren(pmList& list) {
   for (const Ref<pmListObject>& record : records) {
     const std::string parentName = record->Parent();
     if (parentName.empty()) continue;
-    if (const Ref<pmListObject>* parent = byFullName.Find(parentName)) AddToParent(list, *parent, record->FullName());
+    if (const Ref<pmListObject>* parent = byFullName.Find(parentName))
+      AddToParent(list.ListType(), *parent, record->FullName());
   }
 }
 
-void LinkChildrenNamed(pmList& list, pmListObject& parent, const std::vector<std::string_view>& childFullNames) {
+void LinkChildrenNamed(pmListObject& parent, const ChildRows& children) {
   const Ref<pmListObject> held(&parent);
-  for (const std::string_view child : childFullNames) AddToParent(list, held, std::string(child));
+  for (const std::string_view child : children.FullNames()) AddToParent(children.list, held, std::string(child));
+}
+
+void AddChildRefs(pmListObjectRefs& refs, const ChildRows& children) {
+  for (const std::string_view child : children.FullNames()) refs.Add(std::string(child), children.list, std::string());
 }
 
 void LinkChild(pmList& list, pmListObject& record) {
   const std::string parentName = record.Parent();
   if (parentName.empty()) return;
   try {
-    AddToParent(list, list.Item(Variant(parentName)), record.FullName());
+    AddToParent(list.ListType(), list.Item(Variant(parentName)), record.FullName());
   } catch (const automation::ComError&) {
     // A parent that is not held yet links its children when it is loaded.
   }

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "pellamor/base/RowNode.h"
 #include "pellamor/core/EnumTypes.h"
 #include "platform/automation/Currency.h"
 #include "platform/automation/Export.h"
@@ -21,6 +22,7 @@ namespace pellamor {
 class pmList;
 class pmListObject;
 class pmListObjectRef;
+class pmListObjectRefs;
 class xmlBldr;
 
 // The company's master collection of a list type. Without a session
@@ -60,10 +62,12 @@ PELLAMOR_API void WriteWholeRefXML(const pmListObjectRef& ref, xmlBldr& builder,
 // whatever key the parent is held under) a reference in its parent's
 // Children. A child already linked raises the duplicate-key error.
 PELLAMOR_API void LinkChildren(pmList& list);
-// The same for one parent whose children's full names are known without
-// their records (a list read from rows finds them in its rows).
-PELLAMOR_API void LinkChildrenNamed(pmList& list, pmListObject& parent,
-                                    const std::vector<std::string_view>& childFullNames);
+// The same for one parent whose children are known without their records
+// (a list read from rows finds them in its rows).
+PELLAMOR_API void LinkChildrenNamed(pmListObject& parent, const ChildRows& children);
+// References to those children added to a parent's own: what a parent that
+// takes its children's references when first asked for makes them from.
+PELLAMOR_API void AddChildRefs(pmListObjectRefs& refs, const ChildRows& children);
 // The same for one record, ignoring every failure on the way (a parent the
 // list does not hold, a child already linked).
 PELLAMOR_API void LinkChild(pmList& list, pmListObject& record);

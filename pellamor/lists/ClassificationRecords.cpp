@@ -130,10 +130,10 @@ Ref<pmListObjectRefs> HierarchicalClassificationRecord::Children() const { retur
 
 Ref<automation::Object> HierarchicalClassificationRecord::pmListObject_Children() const { return children_; }
 
-template <class R, const ClassificationShape& S> RecordTables HierarchicalTables() {
+template <class R, const ClassificationShape& S> const RecordTables& HierarchicalTables() {
   return record::TablesOf<R, HierarchicalClassificationTable<R, S>>();
 }
-template <class R, const ClassificationShape& S> RecordTables FlatTables() {
+template <class R, const ClassificationShape& S> const RecordTables& FlatTables() {
   return record::TablesOf<R, FlatClassificationTable<R, S>>();
 }
 template <class R, const ClassificationShape& S>

@@ -1,6 +1,7 @@
 #include "pellamor/lists/Customer.h"
 
 #include <array>
+#include <utility>
 
 #include "pellamor/base/Address.h"
 #include "pellamor/base/CustomFieldResponses.h"
@@ -259,8 +260,19 @@ automation::Currency Customer::TotalBalance() const {
 }
 
 Ref<pmListObjectRefs> Customer::Jobs() const {
-  if (!jobs_) jobs_ = automation::New<pmListObjectRefs>();
+  if (!jobs_) {
+    jobs_ = automation::New<pmListObjectRefs>();
+    if (waitingJobs_) AddChildRefs(*jobs_, std::exchange(waitingJobs_, {}));
+  }
   return jobs_;
+}
+
+// A customer made from a row of a load makes its jobs' references only when
+// they are first asked for: most customers read are never asked.
+bool Customer::TakeChildrenLater(const ChildRows& children) {
+  if (jobs_) return false;
+  waitingJobs_ = children;
+  return true;
 }
 
 Ref<Object> Customer::pmListObject_Children() const { return Jobs(); }

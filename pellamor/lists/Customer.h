@@ -59,6 +59,7 @@ protected:
   bool pmListObject_SupportsChildren() const override { return true; }
   automation::Ref<automation::Object> pmListObject_Children() const override;
   void AfterRead() override;
+  bool TakeChildrenLater(const ChildRows& children) override;
 
 private:
   friend struct CustomerTable;
@@ -66,6 +67,8 @@ private:
   automation::Ref<::pellamor::CreditCard> Card() const;
 
   mutable automation::Ref<pmListObjectRefs> jobs_;
+  // The jobs of the row the customer was made from, until Jobs makes their references.
+  mutable ChildRows waitingJobs_;
   bool creditLimitSet_ = false;
   record::PartSlot creditCard_;
   record::PartSlot billTo_;

@@ -46,6 +46,10 @@ void ExpectSameElement(const xmldom::Node& dom, const RowNode& row, const std::s
     rowChildren.push_back(child);
     // A child's path number finds the first child of its name.
     EXPECT_EQ(row.ChildUnder(child.Path()), row.Child(child.ElementBaseName())) << child.ElementBaseName();
+    // Its entry's number finds it again, among the same siblings.
+    const RowNode again = RowNode::AtEntry(child.RowSet(), child.EntryIndex());
+    EXPECT_EQ(again, child) << child.ElementBaseName();
+    EXPECT_EQ(again.NextSibling(), child.NextSibling()) << child.ElementBaseName();
   }
   ASSERT_EQ(domChildren.size(), rowChildren.size());
   for (size_t at = 0; at < domChildren.size(); ++at)
@@ -124,6 +128,8 @@ TEST(RowNodeTest, StepsByNameAndNothingInNothingOut) {
   EXPECT_EQ(ret.ChildText("Missing"), "");
   EXPECT_EQ(ret.Child("Name"), ret.Child());
   EXPECT_EQ(first.Xml(), "<Line><Qty>1</Qty></Line>");
+  // No element stands at an entry past the rows'.
+  EXPECT_FALSE(RowNode::AtEntry(rows, rows.Rows().back().endEntry));
 }
 
 // A converted value needs the element's text, not a copy of it: an element

@@ -12,12 +12,14 @@
 #include <vector>
 
 #include "pellamor/base/Address.h"
+#include "pellamor/base/PendingKeys.h"
 #include "pellamor/base/pmListObjectRef.h"
 #include "pellamor/core/SessionState.h"
 #include "pellamor/extensions/CustomFieldValues.h"
 #include "pellamor/lists/ClassificationLists.h"
 #include "pellamor/lists/CreditCard.h"
 #include "pellamor/lists/Customer.h"
+#include "pellamor/lists/Customers.h"
 #include "pellamor/lists/OtherName.h"
 #include "pellamor/lists/Vendor.h"
 #include "platform/automation/Dispatch.h"
@@ -498,6 +500,58 @@ TEST_F(RowMembers, ARecordHeldOutlivesAReload) {
   EXPECT_EQ(east->FullName(), "Sales:East");
   EXPECT_EQ(east->ListID(), "80-2");
   EXPECT_THAT(ChildrenOf(sales), ElementsAre("Sales:East", "Sales:West"));
+}
+
+// A customer read from a row is Clean and draws no pending key: one is
+// drawn when the customer is first keyed as New, and kept.
+TEST_F(RowMembersOfNames, ACustomerReadDrawsNoPendingKey) {
+  const auto customers = New<CountedList<Customer>>(made);
+  const int32_t first = ReservePendingKeys(1);
+  Load(CustomerRet("Ann Lee", "10-1") + CustomerRet("Bo Ek", "10-2"), *customers);
+  const Ref<Customer> ann = customers->Item(Variant(1));
+  EXPECT_EQ(customers->Item(Variant(2))->CollectionKey(), "Bo Ek");
+  EXPECT_EQ(ReservePendingKeys(1), first + 1);
+
+  ann->SetObjectState(foObjectStateNew);
+  EXPECT_EQ(ann->CollectionKey(), PendingKey(first + 2));
+  EXPECT_EQ(ann->CollectionKey(), PendingKey(first + 2));
+  EXPECT_EQ(New<Customer>()->CollectionKey(), PendingKey(first + 3));
+}
+
+std::string JobRet(const std::string& name, const std::string& listID, const std::string& customer) {
+  return CustomerRet(name, listID, "<ParentRef><FullName>" + customer + "</FullName></ParentRef>");
+}
+
+// A customer made from its row makes nothing for its jobs: it finds them in
+// the rows of its load when they are first asked for, even once its list has
+// loaded other rows, and before a job added since.
+TEST_F(RowMembersOfNames, ACustomersJobsAreFoundInItsRowsWhenFirstAskedFor) {
+  const std::string rets = CustomerRet("Ann Lee", "10-1") + JobRet("Kitchen", "10-2", "Ann Lee") +
+                           CustomerRet("Bo Ek", "10-3") + JobRet("Roof", "10-4", "ANN LEE");
+  const Ref<Customers> customers = New<Customers>();
+  customers->SetIsMaster(true);
+  const auto making = [&](const char* name) {
+    Load(rets, *customers);
+    return test_support::AllocationsOf([&] { customers->Item(Variant(name)); });
+  };
+  making("Bo Ek");  // the first customer made builds what every later one shares
+  const std::optional<int64_t> parent = making("Ann Lee");
+  EXPECT_EQ(parent, making("Bo Ek"));
+
+  Load(rets, *customers);
+  const Ref<Record> ann = customers->Item(Variant("Ann Lee"));
+  const Ref<Record> bo = customers->Item(Variant("Bo Ek"));
+  Load(CustomerRet("Cy Ray", "10-5"), *customers);
+  EXPECT_THAT(ChildrenOf(ann), ElementsAre("Ann Lee:Kitchen", "ANN LEE:Roof"));
+  EXPECT_THAT(ChildrenOf(bo), ElementsAre());
+  automation::ForEach(*ann.As<Customer>()->Jobs(), [](const Variant& job) {
+    EXPECT_EQ(job.AsObject().As<pmListObjectRef>()->List(), foListCustomers);
+  });
+
+  Load(rets, *customers);
+  customers->Add(std::string("Porch"), std::string("Ann Lee"));
+  EXPECT_THAT(ChildrenOf(customers->Item(Variant("Ann Lee"))),
+              ElementsAre("Ann Lee:Kitchen", "ANN LEE:Roof", "Ann Lee:Porch"));
 }
 
 }  // namespace
