@@ -107,8 +107,8 @@ template <class R, class T> constexpr RecordTables TablesOf() {
             detail::CopyField(static_cast<R&>(record), static_cast<const R&>(from),
                               static_cast<const Field<R>&>(*field));
       },
-      [](Record& record, ChecksRun run, TextChecks texts) {
-        return RunChecks(std::span<const Check<R>>(T::Checks), static_cast<R&>(record), run, texts);
+      [](Record& record, ChecksRun run, ChecksPassed known) {
+        return RunChecks(std::span<const Check<R>>(T::Checks), static_cast<R&>(record), run, known);
       },
       &detail::ShapeOf<R, T>,
       [](Record& record, foEnumObjectState state) {

@@ -86,26 +86,38 @@ void EnterUnder(const std::string& label, const pmErrors& found, pmErrors& into)
 }  // namespace detail
 
 // Every check in order of those `run` names, one entry in the record's
-// Errors per failure; a group runs whole when it runs. The checks of texts
-// are passed by when `texts` knows they pass: they read nothing but the
-// record's own texts. True when every check of a text that ran passed.
+// Errors per failure; a group runs whole when it runs. The kinds of checks
+// that `known` knows to pass are passed by: the checks of texts read nothing
+// but the record's own texts, those of parts nothing but the parts, and a
+// reference's rule passes on its own while the reference names nothing.
+// Gives the kinds of which every check that ran passed; a reference's rule
+// that ran leaves its verdict to what the list holds, which the record does
+// not know, so the references are not known to pass then.
 template <class R>
-bool RunChecks(std::span<const Check<R>> checks, R& record, ChecksRun run = ChecksRun::All,
-               TextChecks texts = TextChecks::Run) {
-  bool textsPassed = true;
+ChecksPassed RunChecks(std::span<const Check<R>> checks, R& record, ChecksRun run = ChecksRun::All,
+                       ChecksPassed known = {}) {
+  ChecksPassed passed{true, true, true};
   for (const Check<R>& check : checks) {
     if (run == ChecksRun::WhenClean && !check.alsoWhenClean) continue;
     if (check.kind == Check<R>::Kind::Group) {
-      textsPassed = RunChecks(check.group, record, ChecksRun::All, texts) && textsPassed;
+      const ChecksPassed group = RunChecks(check.group, record, ChecksRun::All, known);
+      passed = {passed.texts && group.texts, passed.parts && group.parts, passed.references && group.references};
       continue;
     }
     if (check.kind == Check<R>::Kind::Rule) {
+      if (check.field) {
+        if (known.references || FullNameIn(record, *check.field).empty()) continue;
+        passed.references = false;
+      }
       check.rule(record);
       continue;
     }
     if (check.kind == Check<R>::Kind::Part) {
-      detail::CheckPart(record.*std::get<PartSlot R::*>(check.field->value), *check.field, check.label,
-                        *record.Errors());
+      if (known.parts) continue;
+      pmErrors& errors = *record.Errors();
+      const int32_t before = errors.Count();
+      detail::CheckPart(record.*std::get<PartSlot R::*>(check.field->value), *check.field, check.label, errors);
+      passed.parts = passed.parts && errors.Count() == before;
       continue;
     }
     if (check.kind == Check<R>::Kind::Lines) {
@@ -113,7 +125,7 @@ bool RunChecks(std::span<const Check<R>> checks, R& record, ChecksRun run = Chec
                          *record.Errors());
       continue;
     }
-    if (texts == TextChecks::KnownToPass) continue;
+    if (known.texts) continue;
     StoredValue scratch;
     const std::string* text = detail::TextToCheck(record, *check.field, scratch);
     // A text has no more characters than bytes: most pass without a count,
@@ -121,13 +133,13 @@ bool RunChecks(std::span<const Check<R>> checks, R& record, ChecksRun run = Chec
     // fails a required field and passes any length.
     if (check.kind == Check<R>::Kind::Required && (!text || text->empty())) {
       record.Errors()->Add(*check.missing, std::string(check.label));
-      textsPassed = false;
+      passed.texts = false;
     } else if (text && text->size() > check.longest && automation::CharCount(*text) > check.longest) {
       record.Errors()->Add(*check.tooLong, std::string(check.label));
-      textsPassed = false;
+      passed.texts = false;
     }
   }
-  return textsPassed;
+  return passed;
 }
 
 // ---- The conversions, shared by every record class ----
