@@ -56,10 +56,16 @@ bool CommitPass::WriteRequest(const Ref<Record>& record, xmlBldr& builder, bool 
   return false;
 }
 
+CommitPass::Written CommitPass::Written::Of(int32_t requestID, const Ref<Record>& member) {
+  return {requestID, member, member->CollectionKey()};
+}
+
 int32_t CommitPass::WriteAll(xmlBldr& builder, bool asSaved) {
   errors_.Clear();
+  // A save file's records are written as they are, with no answer to match.
+  if (!asSaved) written_.reserve(static_cast<size_t>(members_.Count()));
   ValidationPass(members_, errors_).AllMembers([&](const Ref<Record>& member, int32_t position) {
-    if (WriteRequest(member, builder, asSaved, position)) written_.push_back({position, member});
+    if (WriteRequest(member, builder, asSaved, position)) written_.push_back(Written::Of(position, member));
   });
   return static_cast<int32_t>(written_.size());
 }
@@ -73,7 +79,7 @@ void CommitPass::WriteMemberRequest(const Ref<Object>& member, xmlBldr& builder)
     return;
   }
   const Ref<Record>& held = members_.At(position);
-  if (WriteRequest(held, builder, false, position)) written_.push_back({position, held});
+  if (WriteRequest(held, builder, false, position)) written_.push_back(Written::Of(position, held));
 }
 
 bool CommitPass::Send(const Ref<Object>& member, xmlBldr& builder, const StoredMembers& stored) {
@@ -87,7 +93,8 @@ bool CommitPass::Send(const Ref<Object>& member, xmlBldr& builder, const StoredM
 bool CommitPass::SendFollowUp(xmlBldr& builder) {
   const WrittenRequests first = std::exchange(written_, {});
   for (const Written& request : first)
-    if (WriteRequest(request.member, builder, false, request.requestID)) written_.push_back(request);
+    if (WriteRequest(request.member, builder, false, request.requestID))
+      written_.push_back(Written::Of(request.requestID, request.member));
   return SendWritten(builder, {});
 }
 
@@ -114,11 +121,10 @@ size_t CommitPass::WrittenIndexOf(int32_t requestID) const {
   return static_cast<size_t>(request - written_.begin());
 }
 
-// The member's entry, and the collection's entry that points to it; both
-// become objects only when a client reads them one by one.
-void CommitPass::RecordFailure(Record& member, int32_t number, const std::string& field,
+// Both entries become objects only when a client reads them one by one.
+void CommitPass::RecordFailure(Record& member, std::string key, int32_t number, const std::string& field,
                                std::shared_ptr<const std::string> description) {
-  errors_.Enter(errors::CommitFailed.number, member.CollectionKey(), CommitFailedText());
+  errors_.Enter(errors::CommitFailed.number, std::move(key), CommitFailedText());
   member.Errors()->Enter(number, field, std::move(description));
 }
 
@@ -126,7 +132,8 @@ void CommitPass::RecordRefusal(Record& member, int32_t status, std::string messa
   const Refusals& refusals = rules_.refusals;
   for (const StatusError& named : refusals.named)
     if (named.status == status)
-      return RecordFailure(member, named.error->number, std::string(named.field), Shared(named.error->Describe("")));
+      return RecordFailure(member, member.CollectionKey(), named.error->number, std::string(named.field),
+                           Shared(named.error->Describe("")));
   EnterRefusal(errors_, *member.Errors(), member.CollectionKey(), status,
                MessageAfter(std::move(message), refusals.cutAfter), std::string(refusals.field));
 }
@@ -161,7 +168,7 @@ bool CommitPass::ReadResponse(const std::shared_ptr<const ResponseRows>& answers
   try {
     member->ParseRet(RowRef::Of(answers, rets.front()));
   } catch (const automation::ComError& unreadable) {
-    RecordFailure(*member, errors::ResponseUnreadable.number, std::string(rules_.refusals.field),
+    RecordFailure(*member, member->CollectionKey(), errors::ResponseUnreadable.number, std::string(rules_.refusals.field),
                   Shared(errors::ResponseUnreadable.Describe(unreadable.Description())));
     return false;
   }
@@ -184,8 +191,11 @@ void CommitPass::RecordUnanswered(const xmlBldr& builder, const std::vector<bool
   const auto description = Shared(
       failed ? builder.ErrMsg() : errors::ResponseUnreadable.Describe("it holds no answer to this record's request"));
   const std::string field(rules_.refusals.field);
-  for (size_t request = 0; request < written_.size(); ++request)
-    if (!answered[request]) RecordFailure(*written_[request].member, number, field, description);
+  for (size_t request = 0; request < written_.size(); ++request) {
+    if (answered[request]) continue;
+    const Written& unanswered = written_[request];
+    RecordFailure(*unanswered.member, unanswered.key, number, field, description);
+  }
 }
 
 void CommitPass::ReadResponses(const xmlBldr& builder, const std::shared_ptr<const ResponseRows>& answers,
