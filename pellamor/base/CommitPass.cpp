@@ -56,16 +56,20 @@ bool CommitPass::WriteRequest(const Ref<Record>& record, xmlBldr& builder, bool 
   return false;
 }
 
-CommitPass::Written CommitPass::Written::Of(int32_t requestID, const Ref<Record>& member) {
-  return {requestID, member, member->CollectionKey()};
+CommitPass::Written CommitPass::Written::Of(int32_t requestID, Ref<Record> member) {
+  std::string key = member->CollectionKey();
+  pmErrors* errors = member->ErrorsIfMade();
+  return {requestID, std::move(member), std::move(key), errors};
 }
+
+pmErrors& CommitPass::Written::MemberErrors() const { return errors ? *errors : *member->Errors(); }
 
 int32_t CommitPass::WriteAll(xmlBldr& builder, bool asSaved) {
   errors_.Clear();
   // A save file's records are written as they are, with no answer to match.
   if (!asSaved) written_.reserve(static_cast<size_t>(members_.Count()));
-  ValidationPass(members_, errors_).AllMembers([&](const Ref<Record>& member, int32_t position) {
-    if (WriteRequest(member, builder, asSaved, position)) written_.push_back(Written::Of(position, member));
+  ValidationPass(members_, errors_).AllMembers([&](Ref<Record> member, int32_t position) {
+    if (WriteRequest(member, builder, asSaved, position)) written_.push_back(Written::Of(position, std::move(member)));
   });
   return static_cast<int32_t>(written_.size());
 }
@@ -122,17 +126,17 @@ size_t CommitPass::WrittenIndexOf(int32_t requestID) const {
 }
 
 // Both entries become objects only when a client reads them one by one.
-void CommitPass::RecordFailure(Record& member, std::string key, int32_t number, const std::string& field,
+void CommitPass::RecordFailure(pmErrors& memberErrors, std::string key, int32_t number, const std::string& field,
                                std::shared_ptr<const std::string> description) {
   errors_.Enter(errors::CommitFailed.number, std::move(key), CommitFailedText());
-  member.Errors()->Enter(number, field, std::move(description));
+  memberErrors.Enter(number, field, std::move(description));
 }
 
 void CommitPass::RecordRefusal(Record& member, int32_t status, std::string message) {
   const Refusals& refusals = rules_.refusals;
   for (const StatusError& named : refusals.named)
     if (named.status == status)
-      return RecordFailure(member, member.CollectionKey(), named.error->number, std::string(named.field),
+      return RecordFailure(*member.Errors(), member.CollectionKey(), named.error->number, std::string(named.field),
                            Shared(named.error->Describe("")));
   EnterRefusal(errors_, *member.Errors(), member.CollectionKey(), status,
                MessageAfter(std::move(message), refusals.cutAfter), std::string(refusals.field));
@@ -168,7 +172,8 @@ bool CommitPass::ReadResponse(const std::shared_ptr<const ResponseRows>& answers
   try {
     member->ParseRet(RowRef::Of(answers, rets.front()));
   } catch (const automation::ComError& unreadable) {
-    RecordFailure(*member, member->CollectionKey(), errors::ResponseUnreadable.number, std::string(rules_.refusals.field),
+    RecordFailure(*member->Errors(), member->CollectionKey(), errors::ResponseUnreadable.number,
+                  std::string(rules_.refusals.field),
                   Shared(errors::ResponseUnreadable.Describe(unreadable.Description())));
     return false;
   }
@@ -194,7 +199,7 @@ void CommitPass::RecordUnanswered(const xmlBldr& builder, const std::vector<bool
   for (size_t request = 0; request < written_.size(); ++request) {
     if (answered[request]) continue;
     const Written& unanswered = written_[request];
-    RecordFailure(*unanswered.member, unanswered.key, number, field, description);
+    RecordFailure(unanswered.MemberErrors(), unanswered.key, number, field, description);
   }
 }
 
@@ -230,7 +235,8 @@ void CommitPass::RaiseFailures(const xmlBldr* sentWith) const {
 void CommitPass::SaveCustomFields(const Ref<Object>& member, MemberSet::IdentifierOf identifierOf) const {
   const auto save = [identifierOf](Record& record) {
     const std::string& identifier = identifierOf(record);
-    if (!identifier.empty() && record.Errors()->Count() == 0) record.SaveDataExtensions(identifier);
+    const pmErrors* errors = record.ErrorsIfMade();
+    if (!identifier.empty() && (!errors || errors->Count() == 0)) record.SaveDataExtensions(identifier);
   };
   if (!member) {
     for (const Ref<Record>& held : members_) save(*held);

@@ -74,15 +74,19 @@ public:
                         MemberSet::IdentifierOf identifierOf = &MemberSet::ListIDOf) const;
 
 private:
-  // A member whose request the pass wrote, under its requestID, and the key
-  // it was written under: taken while the walk holds the member, so that the
-  // entry of a request left unanswered does not reach for the member again.
+  // A member whose request the pass wrote, under its requestID, with its key
+  // and its Errors (when made) taken while the walk holds the member, so
+  // that the entries of a request left unanswered do not reach for the
+  // member again.
   struct Written {
     int32_t requestID;
     automation::Ref<Record> member;
     std::string key;
+    pmErrors* errors;
 
-    static Written Of(int32_t requestID, const automation::Ref<Record>& member);
+    static Written Of(int32_t requestID, automation::Ref<Record> member);
+    // The member's Errors, made now if it had none.
+    pmErrors& MemberErrors() const;
   };
   // In requestID order: the members are written in their order, each under
   // its position, so an answer finds its member by a binary search.
@@ -100,7 +104,7 @@ private:
   bool ReadResponse(const std::shared_ptr<const ResponseRows>& answers, const ResponseRows::Response& response,
                     Reading& reading);
   // The member's entry, and the collection's entry that names it by key.
-  void RecordFailure(Record& member, std::string key, int32_t number, const std::string& field,
+  void RecordFailure(pmErrors& memberErrors, std::string key, int32_t number, const std::string& field,
                      std::shared_ptr<const std::string> description);
   void RecordRefusal(Record& member, int32_t status, std::string message);
   void RecordWarning(Record& member, std::string message);

@@ -183,6 +183,8 @@ public:
   // way (by position) says so in its record class.
   virtual std::string CollectionKey() const;
   automation::Ref<pmErrors> Errors() const;
+  // Errors once made, else null: what a commit reads without making one.
+  pmErrors* ErrorsIfMade() const noexcept { return errors_.get(); }
   automation::Date TimeCreated() const { return IdentityValue(&StoredFields::Identity::timeCreated, timeCreated_); }
   automation::Date TimeModified() const { return IdentityValue(&StoredFields::Identity::timeModified, timeModified_); }
   std::string EditSequence() const { return IdentityValue(&StoredFields::Identity::editSequence, editSequence_); }
