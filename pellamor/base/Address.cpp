@@ -154,18 +154,13 @@ int32_t Address::ToXML(xmlBldr& builder) const {
   return 0;
 }
 
-void Address::ValidateInto(const std::string& label, pmErrors& errors) {
-  if (!Validate()) record::detail::EnterUnder(label, *errors_, errors);
-}
-
 namespace {
 
 void ReadAddress(Address& address, const RowNode& element) { address.FromDom(element); }
 void CheckAddress(const RowNode& element) { AddressParser().Check(element); }
 void CopyAddressFrom(Address& to, const Address& from) { from.CopyAddress(Ref<Address>(&to)); }
-void ValidateAddress(Address& address, const std::string& label, pmErrors& errors) {
-  address.ValidateInto(label, errors);
-}
+// The owner enters the address's errors into its own under the address's label.
+const pmErrors* ValidateAddress(Address& address) { return address.Validate() ? nullptr : address.Errors().get(); }
 
 }  // namespace
 

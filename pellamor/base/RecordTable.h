@@ -196,7 +196,7 @@ template <class L, class T> constexpr LineKind LineKindOf() {
 // its state in ObjectState and SetObjectState; how it reads its aggregate,
 // takes over another's values and validates under a label, P says.
 template <class P, void (*Read)(P& part, const RowNode& element), void (*Copy)(P& to, const P& from),
-          void (*Validate)(P& part, const std::string& label, pmErrors& errors) = nullptr>
+          const pmErrors* (*Validate)(P& part) = nullptr>
 constexpr PartKind PartKindOf() {
   PartKind kind{
       [] { return automation::Ref<automation::Object>(automation::New<P>()); },
@@ -211,9 +211,7 @@ constexpr PartKind PartKindOf() {
       nullptr,
   };
   if constexpr (Validate != nullptr)
-    kind.validate = [](automation::Object& part, const std::string& label, pmErrors& errors) {
-      Validate(static_cast<P&>(part), label, errors);
-    };
+    kind.validate = [](automation::Object& part) { return Validate(static_cast<P&>(part)); };
   return kind;
 }
 

@@ -79,7 +79,9 @@ template <class R> void Changed(R& record, const FieldInfo& field) {
 }  // namespace detail
 
 namespace detail {
-void CheckPart(const PartSlot& slot, const FieldInfo& field, std::string_view label, pmErrors& errors);
+// The part's Errors when it failed its checks; null when it passed, was never
+// made or has no checks.
+const pmErrors* CheckPart(const PartSlot& slot, const FieldInfo& field);
 void CheckLines(const LineSet& lines, const FieldInfo& field, std::string_view label, pmErrors& errors);
 // Each entry found, entered into another list with its description after the label and a blank.
 void EnterUnder(const std::string& label, const pmErrors& found, pmErrors& into);
@@ -114,10 +116,12 @@ ChecksPassed RunChecks(std::span<const Check<R>> checks, R& record, ChecksRun ru
     }
     if (check.kind == Check<R>::Kind::Part) {
       if (known.parts) continue;
-      pmErrors& errors = *record.Errors();
-      const int32_t before = errors.Count();
-      detail::CheckPart(record.*std::get<PartSlot R::*>(check.field->value), *check.field, check.label, errors);
-      passed.parts = passed.parts && errors.Count() == before;
+      // The record's Errors is made only for a part that failed: most pass.
+      const PartSlot& slot = record.*std::get<PartSlot R::*>(check.field->value);
+      if (const pmErrors* failed = detail::CheckPart(slot, *check.field)) {
+        detail::EnterUnder(std::string(check.label), *failed, *record.Errors());
+        passed.parts = false;
+      }
       continue;
     }
     if (check.kind == Check<R>::Kind::Lines) {
