@@ -288,8 +288,9 @@ int32_t Record::pmListObject_FromDom(const xmldom::Node& obj) {
   return 0;
 }
 
-// The checks of texts and parts passed on what the record holds since its
-// last change are passed by: a commit sent again validates them once.
+// The checks of texts and parts and the rules of references that passed on
+// what the record holds since its last change are passed by: a commit sent
+// again validates them once.
 bool Record::Validate() {
   if (errors_) errors_->Clear();
   const ChecksRun run = state_ == foObjectStateClean ? ChecksRun::WhenClean : ChecksRun::All;
