@@ -48,24 +48,25 @@ struct AddressTable : record::Table<Address> {
   // the state, it lands in State.
   static constexpr Reader AlsoReads[] = {Reads(State), Reads("Province", State), Reads("County", State)};
 
-  // The longest value that validation accepts, and what it says of a longer one.
+  // The longest value that validation accepts, what it says of a longer one,
+  // and whether the field is one of the four lines.
   struct Limit {
     const Field* field;
     size_t length;
     const LibraryError* error;
     std::string_view errorField;
+    bool isLine;
   };
   static constexpr Limit Limits[] = {
-      {&Line1, 41, &errors::AddressLineTooLong, "Line1"},
-      {&Line2, 41, &errors::AddressLineTooLong, "Line2"},
-      {&Line3, 41, &errors::AddressLineTooLong, "Line3"},
-      {&Line4, 41, &errors::AddressLineTooLong, "Line4"},
-      {&City, 31, &errors::AddressCityTooLong, "City"},
-      {&State, 21, &errors::AddressStateTooLong, "State"},
-      {&PostalCode, 13, &errors::AddressPostalCodeTooLong, "Postal Code"},
-      {&Country, 31, &errors::AddressCountryTooLong, "Country"},
+      {&Line1, 41, &errors::AddressLineTooLong, "Line1", true},
+      {&Line2, 41, &errors::AddressLineTooLong, "Line2", true},
+      {&Line3, 41, &errors::AddressLineTooLong, "Line3", true},
+      {&Line4, 41, &errors::AddressLineTooLong, "Line4", true},
+      {&City, 31, &errors::AddressCityTooLong, "City", false},
+      {&State, 21, &errors::AddressStateTooLong, "State", false},
+      {&PostalCode, 13, &errors::AddressPostalCodeTooLong, "Postal Code", false},
+      {&Country, 31, &errors::AddressCountryTooLong, "Country", false},
   };
-  static constexpr const Field* Lines[] = {&Line1, &Line2, &Line3, &Line4};
 
   static std::string& Text(Address& address, const Field& field) {
     return address.*std::get<std::string Address::*>(field.value);
@@ -113,18 +114,16 @@ void Address::Admit(const SetterRule& rule) {
   if (objectState_ != foObjectStateNew) objectState_ = foObjectStateDirty;
 }
 
-// Errors is made only for an address that fails: most pass.
+// Errors is made only for an address that fails: most pass. Each field is
+// read once: a line loses its leading line feed, then its length is checked.
 bool Address::Validate() {
   if (errors_) errors_->Clear();
   if (objectState_ == foObjectStateClean) return true;
-  // A line pasted from a multi-line text can start with the line feed that ended the one before.
-  for (const auto* line : AddressTable::Lines) {
-    std::string& text = AddressTable::Text(*this, *line);
-    if (text.starts_with('\n')) text.erase(0, 1);
-  }
-  // A text has no more characters than bytes: most pass without a count.
   for (const AddressTable::Limit& limit : AddressTable::Limits) {
-    const std::string& text = AddressTable::Text(*this, *limit.field);
+    std::string& text = AddressTable::Text(*this, *limit.field);
+    // A line pasted from a multi-line text can start with the line feed that ended the one before.
+    if (limit.isLine && text.starts_with('\n')) text.erase(0, 1);
+    // A text has no more characters than bytes: most pass without a count.
     if (text.size() > limit.length && automation::CharCount(text) > limit.length)
       Errors()->Add(*limit.error, std::string(limit.errorField));
   }
@@ -155,18 +154,13 @@ int32_t Address::ToXML(xmlBldr& builder) const {
   return 0;
 }
 
-void Address::ValidateInto(const std::string& label, pmErrors& errors) {
-  if (!Validate()) record::detail::EnterUnder(label, *errors_, errors);
-}
-
 namespace {
 
 void ReadAddress(Address& address, const RowNode& element) { address.FromDom(element); }
 void CheckAddress(const RowNode& element) { AddressParser().Check(element); }
 void CopyAddressFrom(Address& to, const Address& from) { from.CopyAddress(Ref<Address>(&to)); }
-void ValidateAddress(Address& address, const std::string& label, pmErrors& errors) {
-  address.ValidateInto(label, errors);
-}
+// The owner enters the address's errors into its own under the address's label.
+const pmErrors* ValidateAddress(Address& address) { return address.Validate() ? nullptr : address.Errors().get(); }
 
 }  // namespace
 

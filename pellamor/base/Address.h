@@ -76,9 +76,6 @@ public:
   // element is "County" in the Australian edition, "Province" in the other
   // editions outside the US, "State" in the US.
   int32_t ToXML(xmlBldr& builder) const;
-  // Validates and adds each of the address's errors to the owner's, its
-  // description after the label and a blank.
-  void ValidateInto(const std::string& label, pmErrors& errors);
   // The setter rule of a field, applied to the state before it is stored.
   void Admit(const SetterRule& rule);
 

@@ -56,10 +56,20 @@ bool CommitPass::WriteRequest(const Ref<Record>& record, xmlBldr& builder, bool 
   return false;
 }
 
+CommitPass::Written CommitPass::Written::Of(int32_t requestID, Ref<Record> member) {
+  std::string key = member->CollectionKey();
+  pmErrors* errors = member->ErrorsIfMade();
+  return {requestID, std::move(member), std::move(key), errors};
+}
+
+pmErrors& CommitPass::Written::MemberErrors() const { return errors ? *errors : *member->Errors(); }
+
 int32_t CommitPass::WriteAll(xmlBldr& builder, bool asSaved) {
   errors_.Clear();
-  ValidationPass(members_, errors_).AllMembers([&](const Ref<Record>& member, int32_t position) {
-    if (WriteRequest(member, builder, asSaved, position)) written_.push_back({position, member});
+  // A save file's records are written as they are, with no answer to match.
+  if (!asSaved) written_.reserve(static_cast<size_t>(members_.Count()));
+  ValidationPass(members_, errors_).AllMembers([&](Ref<Record> member, int32_t position) {
+    if (WriteRequest(member, builder, asSaved, position)) written_.push_back(Written::Of(position, std::move(member)));
   });
   return static_cast<int32_t>(written_.size());
 }
@@ -73,7 +83,7 @@ void CommitPass::WriteMemberRequest(const Ref<Object>& member, xmlBldr& builder)
     return;
   }
   const Ref<Record>& held = members_.At(position);
-  if (WriteRequest(held, builder, false, position)) written_.push_back({position, held});
+  if (WriteRequest(held, builder, false, position)) written_.push_back(Written::Of(position, held));
 }
 
 bool CommitPass::Send(const Ref<Object>& member, xmlBldr& builder, const StoredMembers& stored) {
@@ -87,7 +97,8 @@ bool CommitPass::Send(const Ref<Object>& member, xmlBldr& builder, const StoredM
 bool CommitPass::SendFollowUp(xmlBldr& builder) {
   const WrittenRequests first = std::exchange(written_, {});
   for (const Written& request : first)
-    if (WriteRequest(request.member, builder, false, request.requestID)) written_.push_back(request);
+    if (WriteRequest(request.member, builder, false, request.requestID))
+      written_.push_back(Written::Of(request.requestID, request.member));
   return SendWritten(builder, {});
 }
 
@@ -114,19 +125,19 @@ size_t CommitPass::WrittenIndexOf(int32_t requestID) const {
   return static_cast<size_t>(request - written_.begin());
 }
 
-// The member's entry, and the collection's entry that points to it; both
-// become objects only when a client reads them one by one.
-void CommitPass::RecordFailure(Record& member, int32_t number, const std::string& field,
+// Both entries become objects only when a client reads them one by one.
+void CommitPass::RecordFailure(pmErrors& memberErrors, std::string key, int32_t number, const std::string& field,
                                std::shared_ptr<const std::string> description) {
-  errors_.Enter(errors::CommitFailed.number, member.CollectionKey(), CommitFailedText());
-  member.Errors()->Enter(number, field, std::move(description));
+  errors_.Enter(errors::CommitFailed.number, std::move(key), CommitFailedText());
+  memberErrors.Enter(number, field, std::move(description));
 }
 
 void CommitPass::RecordRefusal(Record& member, int32_t status, std::string message) {
   const Refusals& refusals = rules_.refusals;
   for (const StatusError& named : refusals.named)
     if (named.status == status)
-      return RecordFailure(member, named.error->number, std::string(named.field), Shared(named.error->Describe("")));
+      return RecordFailure(*member.Errors(), member.CollectionKey(), named.error->number, std::string(named.field),
+                           Shared(named.error->Describe("")));
   EnterRefusal(errors_, *member.Errors(), member.CollectionKey(), status,
                MessageAfter(std::move(message), refusals.cutAfter), std::string(refusals.field));
 }
@@ -161,7 +172,8 @@ bool CommitPass::ReadResponse(const std::shared_ptr<const ResponseRows>& answers
   try {
     member->ParseRet(RowRef::Of(answers, rets.front()));
   } catch (const automation::ComError& unreadable) {
-    RecordFailure(*member, errors::ResponseUnreadable.number, std::string(rules_.refusals.field),
+    RecordFailure(*member->Errors(), member->CollectionKey(), errors::ResponseUnreadable.number,
+                  std::string(rules_.refusals.field),
                   Shared(errors::ResponseUnreadable.Describe(unreadable.Description())));
     return false;
   }
@@ -184,8 +196,11 @@ void CommitPass::RecordUnanswered(const xmlBldr& builder, const std::vector<bool
   const auto description = Shared(
       failed ? builder.ErrMsg() : errors::ResponseUnreadable.Describe("it holds no answer to this record's request"));
   const std::string field(rules_.refusals.field);
-  for (size_t request = 0; request < written_.size(); ++request)
-    if (!answered[request]) RecordFailure(*written_[request].member, number, field, description);
+  for (size_t request = 0; request < written_.size(); ++request) {
+    if (answered[request]) continue;
+    const Written& unanswered = written_[request];
+    RecordFailure(unanswered.MemberErrors(), unanswered.key, number, field, description);
+  }
 }
 
 void CommitPass::ReadResponses(const xmlBldr& builder, const std::shared_ptr<const ResponseRows>& answers,
@@ -220,7 +235,8 @@ void CommitPass::RaiseFailures(const xmlBldr* sentWith) const {
 void CommitPass::SaveCustomFields(const Ref<Object>& member, MemberSet::IdentifierOf identifierOf) const {
   const auto save = [identifierOf](Record& record) {
     const std::string& identifier = identifierOf(record);
-    if (!identifier.empty() && record.Errors()->Count() == 0) record.SaveDataExtensions(identifier);
+    const pmErrors* errors = record.ErrorsIfMade();
+    if (!identifier.empty() && (!errors || errors->Count() == 0)) record.SaveDataExtensions(identifier);
   };
   if (!member) {
     for (const Ref<Record>& held : members_) save(*held);

@@ -74,10 +74,19 @@ public:
                         MemberSet::IdentifierOf identifierOf = &MemberSet::ListIDOf) const;
 
 private:
-  // A member whose request the pass wrote, under its requestID.
+  // A member whose request the pass wrote, under its requestID, with its key
+  // and its Errors (when made) taken while the walk holds the member, so
+  // that the entries of a request left unanswered do not reach for the
+  // member again.
   struct Written {
     int32_t requestID;
     automation::Ref<Record> member;
+    std::string key;
+    pmErrors* errors;
+
+    static Written Of(int32_t requestID, automation::Ref<Record> member);
+    // The member's Errors, made now if it had none.
+    pmErrors& MemberErrors() const;
   };
   // In requestID order: the members are written in their order, each under
   // its position, so an answer finds its member by a binary search.
@@ -94,7 +103,8 @@ private:
   // True when the answer is a warning that its member took with its record.
   bool ReadResponse(const std::shared_ptr<const ResponseRows>& answers, const ResponseRows::Response& response,
                     Reading& reading);
-  void RecordFailure(Record& member, int32_t number, const std::string& field,
+  // The member's entry, and the collection's entry that names it by key.
+  void RecordFailure(pmErrors& memberErrors, std::string key, int32_t number, const std::string& field,
                      std::shared_ptr<const std::string> description);
   void RecordRefusal(Record& member, int32_t status, std::string message);
   void RecordWarning(Record& member, std::string message);

@@ -44,7 +44,19 @@ KeptBodies::~KeptBodies() = default;
 
 void KeptBodies::Drop() noexcept {
   kept_.reset();
-  textsPassed_ = false;
+  NotePassed({});
+}
+
+ChecksPassed KeptBodies::KnownToPass() const noexcept {
+  const bool sharedStand = sharedPassedAt_ == sharedChangesOfThread;
+  return {textsPassed_, partsPassed_ && sharedStand, referencesPassed_ && sharedStand};
+}
+
+void KeptBodies::NotePassed(ChecksPassed passed) noexcept {
+  sharedPassedAt_ = sharedChangesOfThread;
+  textsPassed_ = passed.texts;
+  partsPassed_ = passed.parts;
+  referencesPassed_ = passed.references;
 }
 
 void KeptBodies::Write(Body body, Writer writer, const Record& record, xmlBldr& builder) {

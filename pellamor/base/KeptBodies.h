@@ -33,6 +33,15 @@ class xmlBldr;
 // the record has changed: no body kept so far on this thread is used again.
 PELLAMOR_API void NoteSharedChange() noexcept;
 
+// Which kinds of a record's checks passed, or are known to pass and are
+// passed by: those of its texts, those of its parts, and the rules of its
+// references, which pass when they name nothing.
+struct ChecksPassed {
+  bool texts = false;
+  bool parts = false;
+  bool references = false;
+};
+
 class PELLAMOR_API KeptBodies {
 public:
   enum class Body : uint8_t { Add, Modify, Saved };
@@ -47,19 +56,26 @@ public:
   // stands for the record, otherwise what the writer writes, which is kept.
   // A writer that raises keeps nothing.
   void Write(Body body, Writer writer, const Record& record, xmlBldr& builder);
-  // Drops the bodies and the verdict of the texts' checks.
+  // Drops the bodies and the verdict of the checks.
   void Drop() noexcept;
 
-  // Whether every check of the record's texts passed on the texts it holds
-  // now: they stand or fall with the record's own values, as its bodies do.
-  bool TextsPassed() const noexcept { return textsPassed_; }
-  void NoteTextsPassed() noexcept { textsPassed_ = true; }
+  // The checks that passed on what the record holds now. Its texts' checks
+  // stand or fall with the record's own values, as its bodies do; its parts'
+  // checks and its references' rules read objects that change without the
+  // record knowing, so they stand only while no shared change is noted.
+  ChecksPassed KnownToPass() const noexcept;
+  void NotePassed(ChecksPassed passed) noexcept;
 
 private:
   struct Kept;
   // Made with the first body written: most records are never written.
   std::unique_ptr<std::array<Kept, 3>> kept_;
+  // The thread's count of shared changes when the parts' checks or the
+  // references' rules passed.
+  uint64_t sharedPassedAt_ = 0;
   bool textsPassed_ = false;
+  bool partsPassed_ = false;
+  bool referencesPassed_ = false;
 };
 
 }  // namespace pellamor

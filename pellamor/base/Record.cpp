@@ -290,14 +290,14 @@ int32_t Record::pmListObject_FromDom(const xmldom::Node& obj) {
   return 0;
 }
 
-// The checks of texts passed on the values the record holds since its last
-// change are passed by: a commit sent again validates them once.
+// The checks of texts and parts and the rules of references that passed on
+// what the record holds since its last change are passed by: a commit sent
+// again validates them once.
 bool Record::Validate() {
   if (errors_) errors_->Clear();
   const ChecksRun run = state_ == foObjectStateClean ? ChecksRun::WhenClean : ChecksRun::All;
-  const bool textsPassed =
-      tables_->check(*this, run, bodies_.TextsPassed() ? TextChecks::KnownToPass : TextChecks::Run);
-  if (textsPassed && run == ChecksRun::All) bodies_.NoteTextsPassed();
+  const ChecksPassed passed = tables_->check(*this, run, bodies_.KnownToPass());
+  if (run == ChecksRun::All) bodies_.NotePassed(passed);
   return !errors_ || errors_->Count() == 0;
 }
 

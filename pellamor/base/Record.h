@@ -93,10 +93,6 @@ enum class PartChange : uint8_t {
 // then too (record::Check::AlsoWhenClean), none for most classes.
 enum class ChecksRun : uint8_t { All, WhenClean };
 
-// Whether a record's checks of its texts (a required text, a text's length)
-// run, or are passed by because they passed on the same values before.
-enum class TextChecks : uint8_t { Run, KnownToPass };
-
 namespace record {
 template <class R, ValueHome home = ValueHome::Members> struct Table;
 }
@@ -147,9 +143,9 @@ struct PELLAMOR_API RecordTables {
   RowKeyCheck rowGivesKey;
   // Takes over every copied field of another record of the same class.
   void (*copy)(Record& record, const Record& from);
-  // Enters one error per failed check of those run into the record's Errors;
-  // true when every check of a text that ran passed.
-  bool (*check)(Record& record, ChecksRun run, TextChecks texts);
+  // Enters one error per failed check of those run into the record's Errors,
+  // passing by the kinds of checks known to pass; gives the kinds that passed.
+  ChecksPassed (*check)(Record& record, ChecksRun run, ChecksPassed known);
   TableShape (*shape)();
   // Sets the state of every part the record reads, made or not.
   void (*setPartStates)(Record& record, foEnumObjectState state);
@@ -188,6 +184,8 @@ public:
   // way (by position) says so in its record class.
   virtual std::string CollectionKey() const;
   automation::Ref<pmErrors> Errors() const;
+  // Errors once made, else null: what a commit reads without making one.
+  pmErrors* ErrorsIfMade() const noexcept { return errors_.get(); }
   automation::Date TimeCreated() const { return IdentityValue(&StoredFields::Identity::timeCreated, timeCreated_); }
   automation::Date TimeModified() const { return IdentityValue(&StoredFields::Identity::timeModified, timeModified_); }
   std::string EditSequence() const { return IdentityValue(&StoredFields::Identity::editSequence, editSequence_); }

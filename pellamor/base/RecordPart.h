@@ -43,9 +43,10 @@ struct PELLAMOR_API PartKind {
   void (*read)(automation::Object& part, const RowNode& element);
   // Takes over another part's values through the part's own setters.
   void (*copy)(automation::Object& to, const automation::Object& from);
-  // Validates the part and enters each failure into the record's errors
-  // after the label; null for a part without checks of its own.
-  void (*validate)(automation::Object& part, const std::string& label, pmErrors& errors);
+  // Validates the part: null when it passed, else its Errors, whose entries
+  // the engine enters into the record's after the label; null for a part
+  // without checks of its own.
+  const pmErrors* (*validate)(automation::Object& part);
   // Raises what read raises for a value of the aggregate that cannot be
   // converted, storing nothing, so that its record's check of a row covers
   // the part; null for a part whose rows only reading it checks.

@@ -361,9 +361,9 @@ bool AssignAt(const Slot& slot, const Variant& value, void* record, Admitter adm
   });
 }
 
-void CheckPart(const PartSlot& slot, const FieldInfo& field, std::string_view label, pmErrors& errors) {
+const pmErrors* CheckPart(const PartSlot& slot, const FieldInfo& field) {
   automation::Object* made = slot.IfMade(*field.part);
-  if (made && field.part->validate) field.part->validate(*made, std::string(label), errors);
+  return made && field.part->validate ? field.part->validate(*made) : nullptr;
 }
 
 void CheckLines(const LineSet& lines, const FieldInfo& field, std::string_view label, pmErrors& errors) {

@@ -105,8 +105,8 @@ template <class R, class T> constexpr RecordTables MakeTables() {
             detail::CopyField(static_cast<R&>(record), static_cast<const R&>(from),
                               static_cast<const Field<R>&>(*field));
       },
-      [](Record& record, ChecksRun run, TextChecks texts) {
-        return RunChecks(std::span<const Check<R>>(T::Checks), static_cast<R&>(record), run, texts);
+      [](Record& record, ChecksRun run, ChecksPassed known) {
+        return RunChecks(std::span<const Check<R>>(T::Checks), static_cast<R&>(record), run, known);
       },
       &detail::ShapeOf<R, T>,
       [](Record& record, foEnumObjectState state) {
@@ -202,7 +202,7 @@ template <class L, class T> constexpr LineKind LineKindOf() {
 // its state in ObjectState and SetObjectState; how it reads its aggregate,
 // takes over another's values and validates under a label, P says.
 template <class P, void (*Read)(P& part, const RowNode& element), void (*Copy)(P& to, const P& from),
-          void (*Validate)(P& part, const std::string& label, pmErrors& errors) = nullptr>
+          const pmErrors* (*Validate)(P& part) = nullptr>
 constexpr PartKind PartKindOf() {
   PartKind kind{
       [] { return automation::Ref<automation::Object>(automation::New<P>()); },
@@ -217,9 +217,7 @@ constexpr PartKind PartKindOf() {
       nullptr,
   };
   if constexpr (Validate != nullptr)
-    kind.validate = [](automation::Object& part, const std::string& label, pmErrors& errors) {
-      Validate(static_cast<P&>(part), label, errors);
-    };
+    kind.validate = [](automation::Object& part) { return Validate(static_cast<P&>(part)); };
   return kind;
 }
 

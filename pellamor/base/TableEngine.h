@@ -79,33 +79,49 @@ template <class R> void Changed(R& record, const FieldInfo& field) {
 }  // namespace detail
 
 namespace detail {
-void CheckPart(const PartSlot& slot, const FieldInfo& field, std::string_view label, pmErrors& errors);
+// The part's Errors when it failed its checks; null when it passed, was never
+// made or has no checks.
+const pmErrors* CheckPart(const PartSlot& slot, const FieldInfo& field);
 void CheckLines(const LineSet& lines, const FieldInfo& field, std::string_view label, pmErrors& errors);
 // Each entry found, entered into another list with its description after the label and a blank.
 void EnterUnder(const std::string& label, const pmErrors& found, pmErrors& into);
 }  // namespace detail
 
 // Every check in order of those `run` names, one entry in the record's
-// Errors per failure; a group runs whole when it runs. The checks of texts
-// are passed by when `texts` knows they pass: they read nothing but the
-// record's own texts. True when every check of a text that ran passed.
+// Errors per failure; a group runs whole when it runs. The kinds of checks
+// that `known` knows to pass are passed by: the checks of texts read nothing
+// but the record's own texts, those of parts nothing but the parts, and a
+// reference's rule passes on its own while the reference names nothing.
+// Gives the kinds of which every check that ran passed; a reference's rule
+// that ran leaves its verdict to what the list holds, which the record does
+// not know, so the references are not known to pass then.
 template <class R>
-bool RunChecks(std::span<const Check<R>> checks, R& record, ChecksRun run = ChecksRun::All,
-               TextChecks texts = TextChecks::Run) {
-  bool textsPassed = true;
+ChecksPassed RunChecks(std::span<const Check<R>> checks, R& record, ChecksRun run = ChecksRun::All,
+                       ChecksPassed known = {}) {
+  ChecksPassed passed{true, true, true};
   for (const Check<R>& check : checks) {
     if (run == ChecksRun::WhenClean && !check.alsoWhenClean) continue;
     if (check.kind == Check<R>::Kind::Group) {
-      textsPassed = RunChecks(check.group, record, ChecksRun::All, texts) && textsPassed;
+      const ChecksPassed group = RunChecks(check.group, record, ChecksRun::All, known);
+      passed = {passed.texts && group.texts, passed.parts && group.parts, passed.references && group.references};
       continue;
     }
     if (check.kind == Check<R>::Kind::Rule) {
+      if (check.field) {
+        if (known.references || FullNameIn(record, *check.field).empty()) continue;
+        passed.references = false;
+      }
       check.rule(record);
       continue;
     }
     if (check.kind == Check<R>::Kind::Part) {
-      detail::CheckPart(record.*std::get<PartSlot R::*>(check.field->value), *check.field, check.label,
-                        *record.Errors());
+      if (known.parts) continue;
+      // The record's Errors is made only for a part that failed: most pass.
+      const PartSlot& slot = record.*std::get<PartSlot R::*>(check.field->value);
+      if (const pmErrors* failed = detail::CheckPart(slot, *check.field)) {
+        detail::EnterUnder(std::string(check.label), *failed, *record.Errors());
+        passed.parts = false;
+      }
       continue;
     }
     if (check.kind == Check<R>::Kind::Lines) {
@@ -113,7 +129,7 @@ bool RunChecks(std::span<const Check<R>> checks, R& record, ChecksRun run = Chec
                          *record.Errors());
       continue;
     }
-    if (texts == TextChecks::KnownToPass) continue;
+    if (known.texts) continue;
     StoredValue scratch;
     const std::string* text = detail::TextToCheck(record, *check.field, scratch);
     // A text has no more characters than bytes: most pass without a count,
@@ -121,13 +137,13 @@ bool RunChecks(std::span<const Check<R>> checks, R& record, ChecksRun run = Chec
     // fails a required field and passes any length.
     if (check.kind == Check<R>::Kind::Required && (!text || text->empty())) {
       record.Errors()->Add(*check.missing, std::string(check.label));
-      textsPassed = false;
+      passed.texts = false;
     } else if (text && text->size() > check.longest && automation::CharCount(*text) > check.longest) {
       record.Errors()->Add(*check.tooLong, std::string(check.label));
-      textsPassed = false;
+      passed.texts = false;
     }
   }
-  return textsPassed;
+  return passed;
 }
 
 // ---- The conversions, shared by every record class ----

@@ -426,6 +426,12 @@ template <class R> struct Check {
     return Check{Kind::Length, label, &field, longest, &tooLong, nullptr};
   }
   static constexpr Check Rule(void (*rule)(R&)) { return Check{Kind::Rule, {}, nullptr, 0, nullptr, rule}; }
+  // A rule of what a reference field names (a parent found in the list),
+  // run only when the reference names something: one that names nothing
+  // passes without a look at the list.
+  static constexpr Check ReferenceRule(const Field<R>& field, void (*rule)(R&)) {
+    return Check{Kind::Rule, {}, &field, 0, nullptr, rule};
+  }
   // A part made validates itself and enters its failures under the label;
   // one never made holds nothing and passes.
   static constexpr Check Part(std::string_view label, const Field<R>& field) {

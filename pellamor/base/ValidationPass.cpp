@@ -26,11 +26,11 @@ bool ValidationPass::AllMembers(const ValidMember& valid) const {
   try {
     for (int32_t position = 1; position <= count && position <= members_.Count(); ++position) {
       // Held by the walk: a member appended while it validates may move the others' slots.
-      const Ref<Record> member = members_.At(position);
+      Ref<Record> member = members_.At(position);
       if (!member->Validate())
         failed.push_back(members_.KeyOf(*member).value_or(std::string()));
       else if (valid)
-        valid(member, position);
+        valid(std::move(member), position);
     }
   } catch (...) {
     enterFailures();

@@ -207,13 +207,11 @@ struct CustomerTable : NameRecordTable<Customer> {
   // ---- Validation: one entry per failed check, in this order ----
 
   // ResolveParent enters the failure itself.
-  static void CheckParent(Customer& customer) {
-    if (!record::FullNameIn(customer, Parent).empty()) ResolveParent(customer, foListCustomers);
-  }
+  static void CheckParent(Customer& customer) { ResolveParent(customer, foListCustomers); }
 
   static constexpr Check Checks[] = {
       Check::Name(Name, 41, errors::CustomerNameTooLong),
-      Check::Rule(&CheckParent),
+      Check::ReferenceRule(Parent, &CheckParent),
       Check::Length("Company Name", CompanyName, 41, errors::CustomerNameTooLong),
       Check::Group(NameChecks),
       PhoneLength,

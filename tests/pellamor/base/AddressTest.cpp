@@ -6,6 +6,7 @@
 #include <string>
 
 #include "pellamor/base/Address.h"
+#include "pellamor/base/RecordTable.h"
 #include "pellamor/core/LibraryErrors.h"
 #include "pellamor/core/pmErrors.h"
 #include "pellamor/core/xmlBldr.h"
@@ -220,12 +221,17 @@ TEST_F(AddressValue, AReadAddressPassesAsItIs) {
   EXPECT_EQ(address->Errors()->Count(), 0);
 }
 
-TEST_F(AddressValue, ValidateIntoLabelsTheAddressErrorsForTheOwner) {
+// As a part, an address that passes gives nothing, one that fails its own
+// Errors, which the owner enters after its own under the address's label.
+TEST_F(AddressValue, ItsPartCheckGivesTheErrorsThatItsOwnerLabels) {
   const auto address = New<Address>();
+  EXPECT_EQ(Address::kPartKind.validate(*address), nullptr);
   address->SetLine1(std::string(42, 'a'));
+  const pmErrors* failed = Address::kPartKind.validate(*address);
+  ASSERT_EQ(failed, address->Errors().get());
   const auto owner = New<pmErrors>();
   owner->Add(1, "Name", "earlier");
-  address->ValidateInto("Bill To", *owner);
+  record::detail::EnterUnder("Bill To", *failed, *owner);
   ASSERT_EQ(owner->Count(), 2);
   const auto entry = owner->Item(Variant(2));
   EXPECT_EQ(entry->Number(), static_cast<int32_t>(0x800404B2u));

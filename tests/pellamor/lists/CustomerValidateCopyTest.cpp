@@ -13,7 +13,9 @@
 #include "pellamor/core/pmErrors.h"
 #include "pellamor/lists/CreditCard.h"
 #include "pellamor/lists/Customer.h"
+#include "pellamor/lists/Customers.h"
 #include "platform/automation/Dispatch.h"
+#include "tests/pellamor/base/CompanyTestSupport.h"
 #include "tests/pellamor/core/CoreTestSupport.h"
 
 namespace pellamor {
@@ -90,10 +92,10 @@ TEST_F(CustomerRules, EachLengthRuleAddsOneEntryOnePastItsLongest) {
   }
 }
 
-// A customer that passed passes again while nothing changes, and a text
-// changed after a pass is checked again, whichever setter changed it: one
-// too long fails, and so does a name emptied.
-TEST_F(CustomerRules, ATextChangedAfterAPassIsCheckedAgain) {
+// A customer that passed passes again while nothing changes, and a text or
+// an address changed after a pass is checked again, whichever setter changed
+// it: one too long fails, and so does a name emptied.
+TEST_F(CustomerRules, ATextOrAnAddressChangedAfterAPassIsCheckedAgain) {
   const struct {
     const char* change;
     void (*apply)(Customer& customer);
@@ -105,11 +107,22 @@ TEST_F(CustomerRules, ATextChangedAfterAPassIsCheckedAgain) {
       {"a name too long", [](Customer& customer) { SetText(customer, "Name", 42); },
        errors::CustomerNameTooLong.number, "Name"},
       {"a name emptied", [](Customer& customer) { customer.SetName(""); }, errors::NameCannotBeNull.number, "Name"},
+      {"a bill-to line too long", [](Customer& customer) { customer.BillTo()->SetLine1(std::string(42, 'a')); },
+       errors::AddressLineTooLong.number, "Line1"},
+      {"a ship-to city copied too long",
+       [](Customer& customer) {
+         const auto source = New<Address>();
+         source->SetCity(std::string(32, 'c'));
+         source->CopyAddress(customer.ShipTo());
+       },
+       errors::AddressCityTooLong.number, "City"},
   };
   for (const auto& test : cases) {
     const auto customer = New<Customer>();
     customer->SetName("Harbour Works");
     SetText(*customer, "Email", 99);
+    customer->BillTo()->SetLine1("1 Quay Street");
+    customer->ShipTo()->SetCity("Portmere");
     EXPECT_TRUE(customer->Validate()) << test.change;
     EXPECT_TRUE(customer->Validate()) << test.change;
     test.apply(*customer);
@@ -121,8 +134,49 @@ TEST_F(CustomerRules, ATextChangedAfterAPassIsCheckedAgain) {
     EXPECT_FALSE(customer->Validate()) << test.change;
     SetText(*customer, "Name", 5);
     SetText(*customer, "Email", 5);
+    customer->BillTo()->SetLine1("1 Quay Street");
+    customer->ShipTo()->SetCity("Portmere");
     EXPECT_TRUE(customer->Validate()) << test.change;
   }
+}
+
+// The parent rule looks the parent up at every validation while one is
+// named, for what the company holds may change between two; a customer that
+// names none passes without a look until one is named.
+class CustomerParentRule : public test_support::CompanySessionTest {
+protected:
+  void SetUp() override {
+    CompanySessionTest::SetUp();
+    customers->SetIsMaster(true);
+    company->Lists()->AddObject(customers, "Customer");
+  }
+
+  void AnswerCustomerQuery(const std::string& code, const std::string& rets = "") {
+    processor->Answer(test_support::ResponseOf(test_support::Message("CustomerQueryRs", code, rets)));
+  }
+
+  Ref<Customers> customers = New<Customers>();
+};
+
+TEST_F(CustomerParentRule, LooksTheParentUpAtEveryValidationOnceOneIsNamed) {
+  const auto customer = New<Customer>();
+  customer->SetName("Quay Works");
+  EXPECT_TRUE(customer->Validate());
+  EXPECT_TRUE(customer->Validate());
+  EXPECT_TRUE(processor->Calls().empty());
+
+  customer->SetParent("Harbour Group");
+  AnswerCustomerQuery("1");
+  EXPECT_FALSE(customer->Validate());
+  ASSERT_EQ(customer->Errors()->Count(), 1);
+  EXPECT_EQ(customer->Errors()->Item(Variant(1))->Number(), errors::InvalidParent.number);
+  EXPECT_EQ(customer->Errors()->Item(Variant(1))->Field(), "Parent");
+
+  // Nothing of the customer changed, but the company now knows its parent.
+  AnswerCustomerQuery("0", "<CustomerRet><ListID>10-1</ListID><EditSequence>1</EditSequence>"
+                           "<Name>Harbour Group</Name></CustomerRet>");
+  EXPECT_TRUE(customer->Validate());
+  EXPECT_EQ(processor->Calls().size(), 2u);
 }
 
 TEST_F(CustomerRules, EntriesComeInTheRulesOrderAndAnEmptyNameOnlyOnce) {
