@@ -28,6 +28,16 @@ void WriteReferenceAggregate(xmlBldr& builder, const std::string& tag, const std
 // The references' store, whose errors name this collection.
 Ref<automation::Collection> NewEntries() { return automation::New<automation::Collection>("pmListObjectRefs"); }
 
+template <class Element> void ReadIdentityOf(const Element& node, std::string& listID, std::string& fullName) {
+  for (const Element& child : node.ChildElements()) {
+    const std::string_view name = child.ElementBaseName();
+    if (name == "ListID")
+      listID = child.Text();
+    else if (name == "FullName")
+      fullName = child.Text();
+  }
+}
+
 }  // namespace
 
 // ---- pmListObjectRef ----
@@ -65,18 +75,15 @@ void pmListObjectRef::Rename(const std::string& value) {
   SetFullName(value);
 }
 
-template <class Element> void pmListObjectRef::ReadIdentity(const Element& node) {
-  for (const Element& child : node.ChildElements()) {
-    const std::string_view name = child.ElementBaseName();
-    if (name == "ListID")
-      listID_ = child.Text();
-    else if (name == "FullName")
-      fullName_ = child.Text();
-  }
+void ReadReferenceIdentity(const RowNode& element, std::string& listID, std::string& fullName) {
+  ReadIdentityOf(element, listID, fullName);
+}
+void ReadReferenceIdentity(const xmldom::Node& element, std::string& listID, std::string& fullName) {
+  ReadIdentityOf(element, listID, fullName);
 }
 
-void pmListObjectRef::FromDom(const xmldom::Node& node) { ReadIdentity(node); }
-void pmListObjectRef::FromDom(const RowNode& node) { ReadIdentity(node); }
+void pmListObjectRef::FromDom(const xmldom::Node& node) { ReadReferenceIdentity(node, listID_, fullName_); }
+void pmListObjectRef::FromDom(const RowNode& node) { ReadReferenceIdentity(node, listID_, fullName_); }
 
 void pmListObjectRef::ToXML(xmlBldr& builder, std::string& tag) {
   if (tag.empty()) {

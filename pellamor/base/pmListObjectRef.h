@@ -31,6 +31,11 @@ class pmListObject;
 class RowNode;
 class xmlBldr;
 
+// Takes a reference element's ListID and FullName, as a reference reads
+// them; what the element leaves out stays as it was.
+PELLAMOR_API void ReadReferenceIdentity(const RowNode& element, std::string& listID, std::string& fullName);
+PELLAMOR_API void ReadReferenceIdentity(const xmldom::Node& element, std::string& listID, std::string& fullName);
+
 class PELLAMOR_API pmListObjectRef : public LibraryObject {
 public:
   std::string ListID() const { return listID_; }
@@ -73,8 +78,6 @@ public:
   const automation::MemberTable* Members() const noexcept override;
 
 private:
-  template <class Element> void ReadIdentity(const Element& node);
-
   foEnumListType list_{};
   std::string listID_;
   std::string fullName_;

@@ -112,13 +112,7 @@ pmListObjectRef& txnItemLine::MadeReference(Ref<pmListObjectRef>& held, foEnumLi
 std::string txnItemLine::NameIn(const Ref<pmListObjectRef>& held) { return held ? held->FullName() : std::string(); }
 
 void txnItemLine::ReadReference::Read(const RowNode& element) {
-  for (const RowNode& child : element.ChildElements()) {
-    const std::string_view name = child.ElementBaseName();
-    if (name == "ListID")
-      listID = child.Text();
-    else if (name == "FullName")
-      fullName = child.Text();
-  }
+  ReadReferenceIdentity(element, listID, fullName);
   given = true;
 }
 
