@@ -224,6 +224,9 @@ public:
   // read into GroupLines; the line ends Clean, without its item's rules, a
   // recomputation or a stock check.
   void ParseRet(const RowNode& element);
+  // ParseRet of an element already found among the owner's `elements`, the
+  // group line's when `groupElement`: its name is not looked at again.
+  void ReadElement(const RowNode& element, std::span<const record::LineElement, 2> elements, bool groupElement);
   // An item line as its owner's lines row holds it: written in the body of
   // the owner's family and under the element of the form that its owner's
   // type and its group flag choose (the saved form, the modify request's or

@@ -390,10 +390,15 @@ std::span<const record::LineElement, 2> txnItemLine::ElementsRead(int32_t ownerT
 // Every kind of line reads the same elements; the line ends Clean, without
 // its item's rules, a recomputation or a stock check.
 void txnItemLine::ParseRet(const RowNode& element) {
+  const std::span<const record::LineElement, 2> elements = ElementsRead(state_.OwnerType());
+  ReadElement(element, elements, element.ElementBaseName() == elements[1].element);
+}
+
+void txnItemLine::ReadElement(const RowNode& element, std::span<const record::LineElement, 2> elements,
+                              bool groupElement) {
   quantity_ = Currency::FromInteger(1);
-  const record::LineKind& kind = FormOf(state_.OwnerType(), groupFlag_);
-  kind.read(*this, element);
-  if (element.ElementBaseName() != ElementOf(state_.OwnerType(), true).element) return;
+  elements[groupFlag_ ? 1 : 0].kind->read(*this, element);
+  if (!groupElement) return;
   txnItemLines& members = MemberLines();
   for (const RowNode& child : element.ChildElements()) members.AddRead(child);
 }

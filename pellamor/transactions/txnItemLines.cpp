@@ -229,7 +229,7 @@ void txnItemLines::AddRead(const RowNode& element) {
   line->SetOwnerType(state_.OwnerType());
   line->SetIsGroup(groupLine);
   if (!groupLine) line->SetEventSink(state_.SinkRef());
-  line->ParseRet(element);
+  line->ReadElement(element, elements, named == &elements[1]);
   state_.SetObjectState(foObjectStateClean);
   lines_.Insert(line, lines_.Count());
 }
