@@ -83,10 +83,10 @@ struct PurchaseOrderTable : record::Table<PurchaseOrder> {
 
   // ---- Hooks ----
 
-  static void WriteLinkedTxns(const P& record, xmlBldr& builder) { record.linkedTxns_->ToXML(builder); }
+  static void WriteLinkedTxns(const P& record, xmlBldr& builder) { record.linkedTxns_.Write(builder); }
   // The saved form holds the total as it stands, not as it was last read.
   static void BringTotalUpToDate(const P& record, xmlBldr&) { const_cast<P&>(record).TotalAmount(); }
-  static void ReadLinkedTxn(P& record, const RowNode& element) { record.linkedTxns_->AddRead(element); }
+  static void ReadLinkedTxn(P& record, const RowNode& element) { record.linkedTxns_.Made().AddRead(element); }
   static void ReadDataExtRet(P& record, const RowNode& element) {
     ParseDataExtRet(record, element, *record.fields_.Custom());
   }
@@ -147,11 +147,10 @@ PurchaseOrder::PurchaseOrder()
       txnDate_(winsys::CurrentClock().Now()),
       amountKeeper_(std::make_unique<AmountChangeListener>([this] { totalStale_ = true; })),
       itemLines_(automation::New<txnItemLines>()),
-      linkedTxns_(automation::New<txnLinkedTransactions>()),
+      linkedTxns_(kType.objectType),
       fields_(kType.objectType) {
   itemLines_->SetOwnerType(kType.objectType);
   itemLines_->SetEventSink(amountKeeper_->Sink());
-  linkedTxns_->SetOwnerType(kType.objectType);
   // A record made outside a session (a save file read in a test, say) ships
   // to no address of its own.
   if (const Ref<Company> company = Session().company.As<Company>()) company->Address()->CopyAddress(ShipTo());
@@ -170,7 +169,7 @@ foEnumObjectState PurchaseOrder::ObjectState() const {
 void PurchaseOrder::BeforeRead() {
   pendingLines_.MarkMissing();
   itemLines_->ClearForRead();
-  linkedTxns_->Clear();
+  linkedTxns_.Clear();
 }
 
 // The total is the product's until a line changes.
@@ -273,13 +272,13 @@ Ref<txnItemLines> PurchaseOrder::ItemLines() {
     std::swap(itemLines_, same.itemLines_);
     std::swap(amountKeeper_, same.amountKeeper_);
     amountKeeper_->TradeHandlers(*same.amountKeeper_);
-    std::swap(linkedTxns_, same.linkedTxns_);
+    linkedTxns_.TradeWith(same.linkedTxns_);
     totalStale_ = true;
   });
   return itemLines_;
 }
 
-Ref<txnLinkedTransactions> PurchaseOrder::LinkedTxns() const { return linkedTxns_; }
+Ref<txnLinkedTransactions> PurchaseOrder::LinkedTxns() const { return linkedTxns_.Held(); }
 
 // ---- Members ----
 

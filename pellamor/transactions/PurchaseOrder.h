@@ -26,6 +26,7 @@
 #include "pellamor/base/Record.h"
 #include "pellamor/base/RecordPart.h"
 #include "pellamor/lists/NameRecord.h"
+#include "pellamor/transactions/LinkedTxnsSlot.h"
 #include "pellamor/transactions/TransactionCollection.h"
 #include "platform/automation/Currency.h"
 #include "platform/automation/Date.h"
@@ -162,7 +163,7 @@ private:
   record::PartSlot shipTo_;
   std::unique_ptr<AmountChangeListener> amountKeeper_;
   automation::Ref<txnItemLines> itemLines_;
-  automation::Ref<txnLinkedTransactions> linkedTxns_;
+  LinkedTxnsSlot linkedTxns_;
   PendingLines pendingLines_;
   NameRecordFields fields_;
 };

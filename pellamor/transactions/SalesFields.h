@@ -107,14 +107,11 @@ struct SalesFields : record::Table<SalesTransaction> {
 
   // ---- Hooks ----
 
-  // Links never made write nothing, as an empty set of them writes.
-  static void WriteLinkedTxns(const S& record, xmlBldr& builder) {
-    if (record.linkedTxns_) record.linkedTxns_->ToXML(builder);
-  }
+  static void WriteLinkedTxns(const S& record, xmlBldr& builder) { record.linkedTxns_.Write(builder); }
   // The saved form holds the amounts as they stand, not as they were last read.
   static void BringAmountsUpToDate(const S& record, xmlBldr&) { const_cast<S&>(record).Refresh(); }
 
-  static void ReadLinkedTxn(S& record, const RowNode& element) { record.LinkedTxnsMade().AddRead(element); }
+  static void ReadLinkedTxn(S& record, const RowNode& element) { record.linkedTxns_.Made().AddRead(element); }
   static void ReadExchangeRate(S& record, const RowNode& element) {
     record.exchangeRate_ = ModConvertDtypes::StrToSingle(element.Text());
   }

@@ -68,6 +68,7 @@ SalesTransaction::SalesTransaction(const RecordType& type, const RecordTables& t
       totalsStale_(true),
       keeper_(std::make_unique<LineEventKeeper>(*this)),
       itemLines_(automation::New<txnItemLines>()),
+      linkedTxns_(type.objectType),
       fields_(type.objectType) {
   itemLines_->SetOwnerType(type.objectType);
   itemLines_->SetEventSink(keeper_->Sink());
@@ -104,7 +105,7 @@ foEnumObjectState SalesTransaction::ObjectState() const {
 void SalesTransaction::BeforeRead() {
   pendingLines_.MarkMissing();
   itemLines_->ClearForRead();
-  linkedTxns_ = nullptr;
+  linkedTxns_.Drop();
 }
 
 // The amounts are the product's until something changes; the tax code read
@@ -385,21 +386,11 @@ void SalesTransaction::AdoptLinesOf(SalesTransaction& reloaded) {
   std::swap(keeper_, reloaded.keeper_);
   keeper_->Rebind(*this);
   reloaded.keeper_->Rebind(reloaded);
-  std::swap(linkedTxns_, reloaded.linkedTxns_);
+  linkedTxns_.TradeWith(reloaded.linkedTxns_);
   itemLines_->SetHeaderTaxCode(salesTaxCode_);
 }
 
-txnLinkedTransactions& SalesTransaction::LinkedTxnsMade() const {
-  if (!linkedTxns_) {
-    linkedTxns_ = automation::New<txnLinkedTransactions>();
-    linkedTxns_->SetOwnerType(ObjectType());
-  }
-  return *linkedTxns_;
-}
-
-Ref<txnLinkedTransactions> SalesTransaction::LinkedTxns() const {
-  return Ref<txnLinkedTransactions>(&LinkedTxnsMade());
-}
+Ref<txnLinkedTransactions> SalesTransaction::LinkedTxns() const { return linkedTxns_.Held(); }
 
 // ---- Custom fields ----
 

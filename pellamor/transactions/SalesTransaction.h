@@ -49,6 +49,7 @@
 #include "pellamor/base/RecordPart.h"
 #include "pellamor/core/LibraryErrors.h"
 #include "pellamor/lists/NameRecord.h"
+#include "pellamor/transactions/LinkedTxnsSlot.h"
 #include "pellamor/transactions/TransactionCollection.h"
 #include "platform/automation/Currency.h"
 #include "platform/automation/Date.h"
@@ -300,8 +301,6 @@ private:
   void ResolveTaxSettings();
   void UpdateTermDates();
   automation::Ref<pmItemTax> HeaderTaxItem() const;
-  // The linked transactions, made empty for the record's type when there are none yet.
-  txnLinkedTransactions& LinkedTxnsMade() const;
   // The lines and linked transactions of the same record read again.
   void AdoptLinesOf(SalesTransaction& reloaded);
   void RefuseTaxItemOnLines(const pmItemTax& taxItem);
@@ -358,8 +357,7 @@ private:
   bool taxSettingsPending_ = true;
   std::unique_ptr<LineEventKeeper> keeper_;
   automation::Ref<txnItemLines> itemLines_;
-  // Made on first use: most transactions are read without links.
-  mutable automation::Ref<txnLinkedTransactions> linkedTxns_;
+  LinkedTxnsSlot linkedTxns_;
   PendingLines pendingLines_;
   NameRecordFields fields_;
   automation::EventSource<SalesEvents> events_;

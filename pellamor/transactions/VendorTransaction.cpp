@@ -69,13 +69,12 @@ struct VendorFields : record::Table<VendorTransaction> {
   static constexpr Step SavedLines = Steps(LineRows::kBody<record::LineBody::Saved>);
   // A request names each transaction the bill receives by its TxnID.
   static void WriteLinkToTxnIDs(const V& record, xmlBldr& builder) {
-    const txnLinkedTransactions& links = *record.linkedTxns_;
-    for (int32_t position = 1; position <= links.Count(); ++position)
-      builder.CreateElement("LinkToTxnID", links.Item(Variant(position))->TxnId());
+    for (int32_t position = 1; position <= record.linkedTxns_.Count(); ++position)
+      builder.CreateElement("LinkToTxnID", record.linkedTxns_.Made().Item(Variant(position))->TxnId());
   }
-  static void WriteLinkedTxns(const V& record, xmlBldr& builder) { record.linkedTxns_->ToXML(builder); }
+  static void WriteLinkedTxns(const V& record, xmlBldr& builder) { record.linkedTxns_.Write(builder); }
 
-  static void ReadLinkedTxn(V& record, const RowNode& element) { record.linkedTxns_->AddRead(element); }
+  static void ReadLinkedTxn(V& record, const RowNode& element) { record.linkedTxns_.Made().AddRead(element); }
   // A bill has no public custom fields: their values are kept apart, so that
   // a query with custom fields still reads the record.
   static void ReadDataExtRet(V& record, const RowNode& element) {
@@ -110,7 +109,7 @@ struct VendorFields : record::Table<VendorTransaction> {
     });
     const int32_t expenseLines =
         KeepUsedLines(expenses, errors, [](const txnExpenseLine& line) { return !line.Account().empty(); });
-    const bool linked = ReceivesLinks && record.linkedTxns_->Count() > 0;
+    const bool linked = ReceivesLinks && record.linkedTxns_.Count() > 0;
     if (items.Count() == 0 && expenses.Count() == 0 && !linked)
       errors.Add(errors::NeedsLine, std::to_string(expenseLines));
   }
@@ -180,16 +179,14 @@ VendorTransaction::VendorTransaction(const RecordType& type, const RecordTables&
       master_(master),
       txnDate_(winsys::CurrentClock().Now()),
       lines_(std::make_unique<ExpenseAndItemLines>(type.objectType, [this] { RecalcAmount(); })),
-      linkedTxns_(automation::New<txnLinkedTransactions>()),
-      fields_(type.objectType) {
-  linkedTxns_->SetOwnerType(type.objectType);
-}
+      linkedTxns_(type.objectType),
+      fields_(type.objectType) {}
 
 VendorTransaction::~VendorTransaction() = default;
 
 void VendorTransaction::BeforeRead() {
   lines_->ClearForRead();
-  linkedTxns_->Clear();
+  linkedTxns_.Clear();
 }
 
 void VendorTransaction::Name(const record::Field<VendorTransaction>& field, const std::string& fullName,
@@ -250,11 +247,11 @@ PendingLines::AdoptLines VendorTransaction::LinesAdopter() {
   return [this](Record& reloaded) {
     auto& same = static_cast<VendorTransaction&>(reloaded);
     lines_->TradeWith(*same.lines_);
-    std::swap(linkedTxns_, same.linkedTxns_);
+    linkedTxns_.TradeWith(same.linkedTxns_);
   };
 }
 
-Ref<txnLinkedTransactions> VendorTransaction::LinkedTxns() const { return linkedTxns_; }
+Ref<txnLinkedTransactions> VendorTransaction::LinkedTxns() const { return linkedTxns_.Held(); }
 
 Ref<automation::Object> VendorTransaction::TermsObject() const {
   pmListObjectRef& terms = record::RefOf(*this, VendorFields::Terms);

@@ -29,6 +29,7 @@
 #include "pellamor/base/CompanyCollections.h"
 #include "pellamor/base/Record.h"
 #include "pellamor/lists/NameRecord.h"
+#include "pellamor/transactions/LinkedTxnsSlot.h"
 #include "pellamor/transactions/TransactionCollection.h"
 #include "platform/automation/Currency.h"
 #include "platform/automation/Date.h"
@@ -136,7 +137,7 @@ private:
   automation::Currency openAmount_;
   // Their amount changes recompute the amount (RecalcAmount).
   std::unique_ptr<ExpenseAndItemLines> lines_;
-  automation::Ref<txnLinkedTransactions> linkedTxns_;
+  LinkedTxnsSlot linkedTxns_;
   NameRecordFields fields_;
 };
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "pellamor/base/RecordValues.h"
 #include "pellamor/base/txnLinkedTransactions.h"
 #include "pellamor/core/LibraryErrors.h"
 #include "pellamor/core/pmErrors.h"
@@ -112,6 +113,31 @@ TEST_F(BillTest, AReadBillHoldsWhatTheProductSaysAndItsSavedFormReadsBackTheSame
   EXPECT_EQ(reread->APAccount(), "Accounts Payable");
   EXPECT_EQ(reread->OpenAmount(), Money("150"));
   EXPECT_EQ(reread->LinkedTxns()->Count(), 1);
+}
+
+// A bill's links are those its answer gave: none when it gave none, written
+// as none; the same collection at every access, emptied and refilled when
+// the bill is read anew.
+TEST_F(BillTest, AReadBillsLinksAreWhatItsAnswerGaveInOneCollectionThatAReadRefills) {
+  std::string unlinked = kBillRet;
+  const size_t link = unlinked.find("<LinkedTxn>");
+  unlinked.erase(link, unlinked.find("</LinkedTxn>") + std::string("</LinkedTxn>").size() - link);
+  const Ref<Bill> bill = FromRet<Bill>(unlinked);
+  EXPECT_EQ(BodyOf(*bill, Body::Saved).find("LinkedTxn"), std::string::npos);
+  const Ref<txnLinkedTransactions> links = bill->LinkedTxns();
+  EXPECT_EQ(links->Count(), 0);
+  EXPECT_EQ(bill->LinkedTxns(), links);
+  const struct {
+    const char* what;
+    std::string ret;
+    int32_t links;
+  } reads[] = {{"with a link", kBillRet, 1}, {"without links", unlinked, 0}};
+  for (const auto& read : reads) {
+    bill->ParseRet(RowRef::OfRetText(read.ret));
+    EXPECT_EQ(bill->LinkedTxns(), links) << read.what;
+    EXPECT_EQ(links->Count(), read.links) << read.what;
+    EXPECT_EQ(BodyOf(*bill, Body::Saved).find("<LinkedTxn>") != std::string::npos, read.links > 0) << read.what;
+  }
 }
 
 TEST_F(BillTest, AReadBillRefusesChangesUpToFwxml20AndBecomesDirtyAfter) {
