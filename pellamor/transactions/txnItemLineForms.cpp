@@ -55,13 +55,19 @@ struct txnItemLineTable : record::Table<txnItemLine> {
 
   // ---- Reading hooks ----
 
+  // The amount of an element, read in place as StrToCurrency reads a copy
+  // of its text: a trailing "%" dropped, and one alone refused.
+  static Currency AmountIn(const RowNode& element) {
+    std::string scratch;
+    return ModConvertDtypes::AmountOfText(element.TextIn(scratch));
+  }
+
   // An amount read with the flag its element gives. A quantity the product
   // gave counts as set, so that the saved form writes it back: a line read
   // from a save file keeps its quantity. RatePercent makes the cost a
   // percentage; MarkupRate and MarkupRatePercent say which the markup is.
   template <Currency L::*value, bool L::*flag, bool given> static void ReadFlagged(L& line, const RowNode& element) {
-    std::string text = element.Text();
-    line.*value = ModConvertDtypes::StrToCurrency(text);
+    line.*value = AmountIn(element);
     line.*flag = given;
   }
   // Only a line made in a non-US edition has a tax code to read into.
@@ -89,10 +95,7 @@ struct txnItemLineTable : record::Table<txnItemLine> {
   static void CheckReference(const RowNode&) {}
 
   // What ReadFlagged raises for its element.
-  static void CheckAmount(const RowNode& element) {
-    std::string text = element.Text();
-    ModConvertDtypes::StrToCurrency(text);
-  }
+  static void CheckAmount(const RowNode& element) { AmountIn(element); }
 
   // ---- Fields ----
 
