@@ -297,18 +297,43 @@ void ReadAt(const Slot& slot, const RowNode& element) {
   });
 }
 
+namespace {
+
+// The text converted into a T as ReadAt converts it, raising as it raises; a
+// value whose conversion is costly is kept in the element's row set.
+template <class T>
+void CheckConversion(const FieldInfo& field, ValueKind kind, std::string_view text, const RowNode& element) {
+  T value{};
+  ReadInto(value, text, field);
+  if (KeepsConverted(field, kind)) element.KeepConverted(BitsOf(StoredValue(value)));
+}
+
+// A flag as the product writes it, which converts without fail: most flags
+// pass by this look alone, without the general reader of numbers.
+bool IsWrittenFlag(std::string_view text) { return text == "1" || text == "0"; }
+
+}  // namespace
+
 void CheckAt(const FieldInfo& field, ValueKind kind, const RowNode& element) {
   if (!ConversionCanFail(kind) || element.IsNull()) return;
   std::string scratch;
   const std::string_view text = element.TextIn(scratch);
   if (field.reading == Reading::UnlessEmpty && text.empty()) return;
-  StoredValue converted = ValueOfKind(kind, 0);
-  std::visit(
-      [&](auto& value) {
-        if constexpr (requires { ReadInto(value, text, field); }) ReadInto(value, text, field);
-      },
-      converted);
-  if (KeepsConverted(field, kind)) element.KeepConverted(BitsOf(converted));
+  switch (kind) {
+    case ValueKind::Flag:
+      if (IsWrittenFlag(text)) return;
+      return CheckConversion<bool>(field, kind, text, element);
+    case ValueKind::Amount:
+      return CheckConversion<automation::Currency>(field, kind, text, element);
+    case ValueKind::Date:
+      return CheckConversion<automation::Date>(field, kind, text, element);
+    case ValueKind::Short:
+      return CheckConversion<int16_t>(field, kind, text, element);
+    case ValueKind::Long:
+      return CheckConversion<int32_t>(field, kind, text, element);
+    default:
+      return;  // a part's or lines' own check reads them
+  }
 }
 
 void CopyAt(const Slot& to, const Slot& from) {

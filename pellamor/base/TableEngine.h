@@ -372,6 +372,7 @@ public:
     }
     for (const auto& children : nested_) checks_ = checks_ && children->Checks();
     FindReadersThatRun();
+    FindElementChecks();
   }
   Parser(std::span<const Reader<R>> readers, std::string_view group) : Parser({}, readers, group) {}
 
@@ -398,9 +399,16 @@ public:
   // Raises as Read would for a value of a field that cannot be converted,
   // storing nothing; `reached`, when given, is left at the element of the
   // walk checked last (an aggregate's for one of its children).
+  // Only the elements whose reading can raise are visited: the others
+  // resolve, once per row set, as unknown ones do.
   void Check(const RowNode& element, RowNode* reached = nullptr) const {
-    ForEachChild(element, [&](const RowNode& child, uint32_t reader) {
-      if (reader != kUnknownElement) CheckOne(reached, index_.Entries()[reader].second, child);
+    if (!ChecksAny()) return;
+    const auto checkedReader = [this](std::string_view name) {
+      const uint32_t reader = ReaderOf(name);
+      return reader != kUnknownElement && elementChecks_[reader].Any() ? reader : kUnknownElement;
+    };
+    ForEachResolved(element, checkerId_, checkedReader, [&](const RowNode& child, uint32_t reader) {
+      if (reader != kUnknownElement) CheckOne(reached, elementChecks_[reader], child);
     });
   }
 
@@ -459,17 +467,25 @@ private:
   // by name once per row set, so the rows after the first compare no names.
   // Nothing (a node without an element) has no children.
   template <class Visit> void ForEachChild(const RowNode& element, Visit visit) const {
+    ForEachResolved(element, readerId_, [this](std::string_view name) { return ReaderOf(name); }, visit);
+  }
+  // The same walk, each path resolved by resolve(name) under the number
+  // `resolver` among the readers of row sets.
+  template <class Resolve, class Visit>
+  void ForEachResolved(const RowNode& element, uint32_t resolver, Resolve resolve, Visit visit) const {
     if (!element) return;
     const ResponseRows& rows = element.RowSet();
-    const std::span<uint32_t> readers = rows.ResolutionsOf(readerId_, rows.PathCount());
+    const std::span<uint32_t> readers = rows.ResolutionsOf(resolver, rows.PathCount());
     for (const RowNode& child : element.ChildElements()) {
       uint32_t& reader = readers[child.Path()];
-      if (reader == ResponseRows::kUnresolved) {
-        const std::optional<size_t> position = index_.PositionOf(child.ElementBaseName());
-        reader = position ? static_cast<uint32_t>(*position) : kUnknownElement;
-      }
+      if (reader == ResponseRows::kUnresolved) reader = resolve(child.ElementBaseName());
       visit(child, reader);
     }
+  }
+  // The position of the element's reader among the index's entries, or kUnknownElement.
+  uint32_t ReaderOf(std::string_view element) const {
+    const std::optional<size_t> position = index_.PositionOf(element);
+    return position ? static_cast<uint32_t>(*position) : kUnknownElement;
   }
   static void Apply(void* target, const detail::ReaderEntry& entry, const RowNode& child) {
     R& record = *static_cast<R*>(target);
@@ -507,23 +523,45 @@ private:
     return field.lines ? field.lines->checkRow : nullptr;
   }
 
-  // What Apply reads, converted without keeping: a part's aggregate and a
-  // hook's element, and what a field's own reader or its lines read, by their
-  // own checks, where they have one; what has none is checked by reading it.
-  static void CheckOne(void* reached, const detail::ReaderEntry& entry, const RowNode& child) {
-    if (reached) *static_cast<RowNode*>(reached) = child;
+  // How the check takes the element of one reader: what Apply reads,
+  // converted without keeping. A part's aggregate and a hook's element, and
+  // what a field's own reader or its lines read, by their own checks, where
+  // they have one; what has none is checked by reading it. A text, a Variant
+  // or a reference cannot fail: nothing is done.
+  struct ElementCheck {
+    void (*own)(const RowNode& element) = nullptr;
+    const Parser* nested = nullptr;       // an aggregate's children
+    const FieldInfo* converted = nullptr;  // a field whose conversion can fail
+    ValueKind kind = ValueKind::Text;
+    bool Any() const noexcept { return own || nested || converted; }
+  };
+  static ElementCheck CheckFor(const detail::ReaderEntry& entry) {
     const auto* reader = static_cast<const Reader<R>*>(entry.reader);
     const auto* field = static_cast<const Field<R>*>(entry.field);
-    if (entry.nested)
-      static_cast<const Parser*>(entry.nested)->Check(child);
-    else if (reader && reader->hook) {
-      if (reader->check) reader->check(child);
-    } else if (field && field->part) {
-      if (field->part->checkRow) field->part->checkRow(child);
-    } else if (field && (field->readBy || field->lines)) {
-      if (const auto check = CheckOf(*field)) check(child);
-    } else if (field)
-      detail::CheckAt(*field, field->Kind(), child);
+    if (entry.nested) {
+      const auto* children = static_cast<const Parser*>(entry.nested);
+      return children->ChecksAny() ? ElementCheck{.nested = children} : ElementCheck{};
+    }
+    if (reader && reader->hook) return {.own = reader->check};
+    if (field && field->part) return {.own = field->part->checkRow};
+    if (field && (field->readBy || field->lines)) return {.own = CheckOf(*field)};
+    if (field && detail::ConversionCanFail(field->Kind())) return {.converted = field, .kind = field->Kind()};
+    return {};
+  }
+  void FindElementChecks() {
+    for (const auto& held : index_.Entries()) {
+      anyChecked_ = elementChecks_.emplace_back(CheckFor(held.second)).Any() || anyChecked_;
+    }
+  }
+  bool ChecksAny() const noexcept { return anyChecked_; }
+  static void CheckOne(RowNode* reached, const ElementCheck& check, const RowNode& child) {
+    if (reached) *reached = child;
+    if (check.nested)
+      check.nested->Check(child);
+    else if (check.own)
+      check.own(child);
+    else
+      detail::CheckAt(*check.converted, check.kind, child);
   }
 
   detail::ReaderIndex index_;
@@ -538,11 +576,18 @@ private:
   // element by, as Apply would pass it.
   std::vector<bool> runs_;
   bool anyRuns_ = false;
-  // What a path without a reader resolves to (ForEachChild).
+  // How the check takes each of the index's readers (FindElementChecks), and
+  // whether any of them does something.
+  std::vector<ElementCheck> elementChecks_;
+  bool anyChecked_ = false;
+  // What a path without a reader resolves to (ForEachChild), and, for the
+  // check, a path whose element it passes by.
   static constexpr uint32_t kUnknownElement = ResponseRows::kUnresolved - 1;
   // This parser's number among the readers of row sets, under which each row
   // set keeps what its paths resolve to.
   uint32_t readerId_ = ResponseRows::NewReaderId();
+  // The same for the check's walk, which resolves only the elements it checks.
+  uint32_t checkerId_ = ResponseRows::NewReaderId();
 };
 
 // ---- Setting ----

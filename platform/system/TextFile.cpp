@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -220,15 +221,16 @@ std::optional<std::string> ReadRegularFile(const fs::path& file, std::string& re
     reason = "not a regular file";
     return std::nullopt;
   }
-  // Read straight into a buffer of the file's size and one byte more, where
-  // the read that finds the end of the file lands, growing it only for a file
-  // that grows meanwhile (or reports no size): a long save file is neither
-  // copied nor regrown into twice its size.
-  std::string content(std::max<size_t>(SizeOf(input.Get()) + 1, 65536), '\0');
-  size_t filled = 0;
+  // Read through a small buffer that stays in the cache into a text reserved
+  // at the file's size, which grows only for a file that grows meanwhile (or
+  // reports no size): a long save file is written into its text once, never
+  // zero-filled first, and not regrown into twice its size.
+  constexpr size_t kChunk = 128 * 1024;
+  const std::unique_ptr<char[]> chunk = std::make_unique_for_overwrite<char[]>(kChunk);
+  std::string content;
+  content.reserve(SizeOf(input.Get()));
   for (;;) {
-    if (filled == content.size()) content.resize(content.size() * 2);
-    const ssize_t got = read(input.Get(), content.data() + filled, content.size() - filled);
+    const ssize_t got = read(input.Get(), chunk.get(), kChunk);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
       error = errno;
@@ -236,9 +238,8 @@ std::optional<std::string> ReadRegularFile(const fs::path& file, std::string& re
       return std::nullopt;
     }
     if (got == 0) break;
-    filled += static_cast<size_t>(got);
+    content.append(chunk.get(), static_cast<size_t>(got));
   }
-  content.resize(filled);
   return content;
 }
 
