@@ -130,9 +130,11 @@ std::string txnItemLine::NameIn(const Ref<pmListObjectRef>& held, const ReadRefe
   return held ? held->FullName() : read.fullName;
 }
 
-void txnItemLine::MakeReadReferences() const {
-  ItemReference();
-  SalesTaxCodeReference();
+const txnItemLine& txnItemLine::WithReadReferences(const automation::Object& line) {
+  const auto& itemLine = static_cast<const txnItemLine&>(line);
+  itemLine.ItemReference();
+  itemLine.SalesTaxCodeReference();
+  return itemLine;
 }
 
 // ---- Gates ----

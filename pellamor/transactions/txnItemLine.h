@@ -265,9 +265,9 @@ private:
   automation::Ref<pmListObjectRef>& SalesTaxCodeReference() const {
     return MadeFromRead(salesTaxCode_, salesTaxCodeRead_, foListSalesTaxCodes);
   }
-  // Makes the references a read left as texts, before the line's table
-  // writes, copies or validates the line through its members.
-  void MakeReadReferences() const;
+  // The line, with the references a read left as texts made: the line's
+  // table writes, copies and validates it through its members.
+  static const txnItemLine& WithReadReferences(const automation::Object& line);
   // Refuses a setter on an owner outside `owners`.
   void RequireOwner(std::initializer_list<int32_t> owners) const;
   void RequireOwner(std::span<const int32_t> owners) const;

@@ -423,21 +423,15 @@ const record::LineKind txnItemLine::kLineKind = record::LineKind{
     [](const automation::Object& line) { return static_cast<const txnItemLine&>(line).ObjectState(); },
     [](automation::Object& line, foEnumObjectState state) { static_cast<txnItemLine&>(line).SetObjectState(state); },
     [](const automation::Object& line, record::LineBody body, xmlBldr& builder) {
-      const auto& itemLine = static_cast<const txnItemLine&>(line);
-      itemLine.MakeReadReferences();
-      itemLine.FormKind().write(line, body, builder);
+      WithReadReferences(line).FormKind().write(line, body, builder);
     },
     [](automation::Object& line, const RowNode& element) { static_cast<txnItemLine&>(line).ParseRet(element); },
     [](automation::Object& to, const automation::Object& from) {
-      const auto& source = static_cast<const txnItemLine&>(from);
-      source.MakeReadReferences();
-      static_cast<txnItemLine&>(to).MakeReadReferences();
-      source.FormKind().copy(to, from);
+      WithReadReferences(to);
+      WithReadReferences(from).FormKind().copy(to, from);
     },
     [](automation::Object& line, const std::string& label, pmErrors& errors) {
-      const auto& itemLine = static_cast<const txnItemLine&>(line);
-      itemLine.MakeReadReferences();
-      itemLine.FormKind().validate(line, label, errors);
+      WithReadReferences(line).FormKind().validate(line, label, errors);
     },
     [](const automation::Object& line, record::LineBody body) {
       return static_cast<const txnItemLine&>(line).ElementName(body);
