@@ -4,16 +4,19 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -66,12 +69,35 @@ bool IsPermissionFailure(int error) { return error == EACCES || error == EPERM |
   throw RuntimeError(number, {}, "cannot write " + file.string() + ": " + SystemReason(error));
 }
 
-bool WriteAll(int fd, std::string_view data) {
-  while (!data.empty()) {
-    const ssize_t written = write(fd, data.data(), data.size());
+// The pieces as a gathered write takes them, the empty ones left out.
+std::vector<iovec> PiecesToWrite(std::initializer_list<std::string_view> pieces) {
+  std::vector<iovec> left;
+  left.reserve(pieces.size());
+  for (const std::string_view piece : pieces)
+    if (!piece.empty()) left.push_back({const_cast<char*>(piece.data()), piece.size()});
+  return left;
+}
+
+// Passes over what a write took: the pieces it finished and the start of the
+// one it stopped in.
+void PassWritten(std::vector<iovec>& left, size_t& first, size_t written) noexcept {
+  for (; first < left.size() && written >= left[first].iov_len; ++first) written -= left[first].iov_len;
+  if (written == 0) return;
+  left[first].iov_base = static_cast<char*>(left[first].iov_base) + written;
+  left[first].iov_len -= written;
+}
+
+// Every piece, in order, by one gathered write, and another only for what a
+// short write left: a long text and its line end are one system call.
+bool WriteAll(int fd, std::initializer_list<std::string_view> pieces) {
+  std::vector<iovec> left = PiecesToWrite(pieces);
+  size_t first = 0;
+  while (first < left.size()) {
+    const int count = static_cast<int>(std::min<size_t>(left.size() - first, IOV_MAX));
+    const ssize_t written = writev(fd, left.data() + first, count);
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) return false;
-    data.remove_prefix(static_cast<size_t>(written));
+    PassWritten(left, first, static_cast<size_t>(written));
   }
   return true;
 }
@@ -116,9 +142,7 @@ void SetPermissions(const fs::path& file, int temporary, Readers readers) {
 // file whose content never reached the disk.
 bool WriteDurablyAndClose(int fd, std::initializer_list<std::string_view> pieces) {
   const FileDescriptor output(fd);
-  for (const std::string_view piece : pieces)
-    if (!WriteAll(output.Get(), piece)) return false;
-  return fsync(output.Get()) == 0;
+  return WriteAll(output.Get(), pieces) && fsync(output.Get()) == 0;
 }
 
 // The size of an open file, to read it in one buffer; 0 when it is unknown.
@@ -159,7 +183,7 @@ void AppendLine(const fs::path& file, std::string_view line, Readers readers) {
   // One write() per line keeps lines from several writers apart.
   std::string record(line);
   record += "\r\n";
-  if (!WriteAll(log.Get(), record)) RaiseWriteFailure(file, errno);
+  if (!WriteAll(log.Get(), {record})) RaiseWriteFailure(file, errno);
 }
 
 void WriteTextFile(const fs::path& file, std::string_view text, Readers readers) {
@@ -181,7 +205,7 @@ fs::path StageTextFile(const fs::path& file, std::string_view text) {
   const auto [temporary, fd] = CreateTemporarySibling(file);
   SetPermissions(file, fd, Readers::Everyone);
   const FileDescriptor output(fd);
-  if (!WriteAll(output.Get(), text)) {
+  if (!WriteAll(output.Get(), {text})) {
     const int error = errno;
     std::error_code ignored;
     fs::remove(temporary, ignored);

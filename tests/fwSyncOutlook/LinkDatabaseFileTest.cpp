@@ -5,11 +5,9 @@
 // own.
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -22,6 +20,7 @@
 #include "platform/automation/ClassRegistry.h"
 #include "platform/mail/ContactItem.h"
 #include "tests/fwSyncOutlook/LinkDatabaseTestSupport.h"
+#include "tests/platform/system/SystemTestSupport.h"
 
 namespace pellamor::veltrane {
 namespace {
@@ -32,30 +31,7 @@ using ombrise::LowLevel;
 using ombrise::MediumLevel;
 using Line = ombrise::test_support::LogCapture::Line;
 using test_support::Link;
-
-// The files this process writes may not grow past a size while the object
-// lives: the nearest a test comes to a full disk. A write past it fails
-// (EFBIG) instead of ending the process.
-class FileSizeLimit {
-public:
-  explicit FileSizeLimit(uintmax_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &previous_);
-    previousSignal_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = previous_;
-    limit.rlim_cur = static_cast<rlim_t>(bytes);
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &previous_);
-    std::signal(SIGXFSZ, previousSignal_);
-  }
-
-private:
-  rlimit previous_{};
-  void (*previousSignal_)(int) = nullptr;
-};
+using winsys::test_support::FileSizeLimit;
 
 std::string BytesOf(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);

@@ -1,6 +1,7 @@
 // Shared by the system layer's tests: a private folder per test,
-// environment variables that are put back when a test ends, and a scope in
-// which file permissions hold for the process.
+// environment variables that are put back when a test ends, a scope in
+// which file permissions hold for the process, and one in which files may
+// not grow past a size.
 #pragma once
 
 #include <cstdlib>
@@ -10,7 +11,11 @@
 #include <system_error>
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <cstdint>
 
 #include "platform/automation/ComError.h"
 #include "tests/support/ComErrors.h"
@@ -95,6 +100,31 @@ private:
 
   bool dropped_ = false;
   bool active_ = true;
+};
+
+// The files this process writes may not grow past a size while the object
+// lives: the nearest a test comes to a full disk. A write that would pass it
+// is cut short there, and the next one fails (EFBIG) instead of ending the
+// process.
+class FileSizeLimit {
+public:
+  explicit FileSizeLimit(uintmax_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &previous_);
+    previousSignal_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = previous_;
+    limit.rlim_cur = static_cast<rlim_t>(bytes);
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &previous_);
+    std::signal(SIGXFSZ, previousSignal_);
+  }
+
+private:
+  rlimit previous_{};
+  void (*previousSignal_)(int) = nullptr;
 };
 
 }  // namespace pellamor::winsys::test_support

@@ -19,6 +19,7 @@ using automation::errors::FileNotFound;
 using automation::errors::PathNotFound;
 using ::pellamor::test_support::RaisesError;
 using test_support::ErrorNumberOf;
+using test_support::FileSizeLimit;
 using test_support::ScopedUnprivileged;
 using test_support::TemporaryFolder;
 
@@ -77,6 +78,24 @@ TEST_F(TextFileTest, PiecesWrittenInTurnReadBackAsOneText) {
     EXPECT_LE(read.capacity(), std::max<size_t>(size + 1, 65536)) << size;
   }
   EXPECT_EQ(EntriesIn(temp.Path()), 1u);
+}
+
+// A write cut short is carried on from where it stopped, not taken as the
+// whole text: here the rest is refused, which is told, and the file keeps
+// its old content.
+TEST_F(TextFileTest, AWriteCutShortIsCarriedOnAndItsRefusalTold) {
+  const fs::path file = temp.Path() / "Customers.xml";
+  WriteTextFile(file, "the old content");
+  const std::string text(6000, 'x');
+  {
+    const FileSizeLimit limit(4096);
+    EXPECT_EQ(ErrorNumberOf([&] {
+                WriteTextFile(file, {std::string_view(text).substr(0, 3000), std::string_view(text).substr(3000), "\r\n"});
+              }),
+              PathNotFound);
+  }
+  EXPECT_EQ(ReadTextFile(file), "the old content");
+  EXPECT_EQ(EntriesIn(temp.Path()), 1u) << "no temporary file may be left behind";
 }
 
 TEST_F(TextFileTest, WriteIntoAMissingFolderIsPathNotFound) {
