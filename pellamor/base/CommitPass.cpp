@@ -20,15 +20,22 @@ using automation::Ref;
 
 namespace {
 
+using SharedText = pmErrors::SharedText;
+
 // The description of every collection entry that points to a failed member.
-const std::shared_ptr<const std::string>& CommitFailedText() {
-  static const auto text = std::make_shared<const std::string>(errors::CommitFailed.message);
+const SharedText& CommitFailedText() {
+  static const SharedText text = LastingText(errors::CommitFailed.message);
   return text;
 }
 
-std::shared_ptr<const std::string> Shared(std::string text) {
-  return std::make_shared<const std::string>(std::move(text));
+// The description of a member's entry when the answer holds none for it.
+const SharedText& NoAnswerText() {
+  static const SharedText text =
+      LastingText(errors::ResponseUnreadable.Describe("it holds no answer to this record's request"));
+  return text;
 }
+
+SharedText Shared(std::string text) { return std::make_shared<const std::string>(std::move(text)); }
 
 }  // namespace
 
@@ -126,17 +133,17 @@ size_t CommitPass::WrittenIndexOf(int32_t requestID) const {
 }
 
 // Both entries become objects only when a client reads them one by one.
-void CommitPass::RecordFailure(pmErrors& memberErrors, std::string key, int32_t number, const std::string& field,
-                               std::shared_ptr<const std::string> description) {
+void CommitPass::RecordFailure(pmErrors& memberErrors, std::string key, int32_t number, const SharedText& field,
+                               const SharedText& description) {
   errors_.Enter(errors::CommitFailed.number, std::move(key), CommitFailedText());
-  memberErrors.Enter(number, field, std::move(description));
+  memberErrors.Enter(number, field, description);
 }
 
 void CommitPass::RecordRefusal(Record& member, int32_t status, std::string message) {
   const Refusals& refusals = rules_.refusals;
   for (const StatusError& named : refusals.named)
     if (named.status == status)
-      return RecordFailure(*member.Errors(), member.CollectionKey(), named.error->number, std::string(named.field),
+      return RecordFailure(*member.Errors(), member.CollectionKey(), named.error->number, LastingText(named.field),
                            Shared(named.error->Describe("")));
   EnterRefusal(errors_, *member.Errors(), member.CollectionKey(), status,
                MessageAfter(std::move(message), refusals.cutAfter), std::string(refusals.field));
@@ -173,7 +180,7 @@ bool CommitPass::ReadResponse(const std::shared_ptr<const ResponseRows>& answers
     member->ParseRet(RowRef::Of(answers, rets.front()));
   } catch (const automation::ComError& unreadable) {
     RecordFailure(*member->Errors(), member->CollectionKey(), errors::ResponseUnreadable.number,
-                  std::string(rules_.refusals.field),
+                  LastingText(rules_.refusals.field),
                   Shared(errors::ResponseUnreadable.Describe(unreadable.Description())));
     return false;
   }
@@ -190,16 +197,17 @@ bool CommitPass::ReadResponse(const std::shared_ptr<const ResponseRows>& answers
 // response cut short, or one refused as a whole) was not stored, and the
 // next commit sends it again: Errors says so, rather than the commit passing
 // for a success. The entry carries the request's status when it has one.
+// Every entry shares its field and description, and the collection's entry
+// takes the key the walk kept, which nothing reads after.
 void CommitPass::RecordUnanswered(const xmlBldr& builder, const std::vector<bool>& answered) {
   const bool failed = builder.ErrNumber() != 0;
   const int32_t number = failed ? builder.ErrNumber() : errors::ResponseUnreadable.number;
-  const auto description = Shared(
-      failed ? builder.ErrMsg() : errors::ResponseUnreadable.Describe("it holds no answer to this record's request"));
-  const std::string field(rules_.refusals.field);
+  const SharedText description = failed ? Shared(builder.ErrMsg()) : NoAnswerText();
+  const SharedText field = LastingText(rules_.refusals.field);
   for (size_t request = 0; request < written_.size(); ++request) {
     if (answered[request]) continue;
-    const Written& unanswered = written_[request];
-    RecordFailure(unanswered.MemberErrors(), unanswered.key, number, field, description);
+    Written& unanswered = written_[request];
+    RecordFailure(unanswered.MemberErrors(), std::move(unanswered.key), number, field, description);
   }
 }
 
