@@ -41,21 +41,23 @@ SharedText Shared(std::string text) { return std::make_shared<const std::string>
 
 bool CommitPass::WriteRequest(const Ref<Record>& record, xmlBldr& builder, bool asSaved,
                               int32_t requestID) const {
+  return WriteHeldRequest(*record, Ref<xmlBldr>(&builder), asSaved, requestID);
+}
+
+bool CommitPass::WriteHeldRequest(Record& record, const Ref<xmlBldr>& builder, bool asSaved,
+                                  int32_t requestID) const {
   if (asSaved) {
-    builder.InsertQueryRs(record, requestID);
+    builder->InsertSavedForm(record, requestID, builder);
     return false;
   }
-  switch (record->RequestAtCommit()) {
+  switch (record.RequestAtCommit()) {
     case Record::CommitRequest::Add:
       if (const LibraryError* refused = rules_.writes.RefusedAdd()) RaiseLibError(rules_.type.name, *refused);
-      if (rules_.addedAs)
-        builder.InsertAddRqAs(rules_.addedAs(*record), record, requestID);
-      else
-        builder.InsertAddRq(record, requestID);
+      builder->InsertHeldAdd(record, requestID, builder, rules_.addedAs ? rules_.addedAs(record) : std::string_view());
       return true;
     case Record::CommitRequest::Modify:
       if (const LibraryError* refused = rules_.writes.RefusedModify()) RaiseLibError(rules_.type.name, *refused);
-      builder.InsertModRq(record, requestID);
+      builder->InsertHeldMod(record, requestID, builder);
       return true;
     case Record::CommitRequest::None:
       break;
@@ -75,8 +77,11 @@ int32_t CommitPass::WriteAll(xmlBldr& builder, bool asSaved) {
   errors_.Clear();
   // A save file's records are written as they are, with no answer to match.
   if (!asSaved) written_.reserve(static_cast<size_t>(members_.Count()));
+  // One reference to the builder for every member's request.
+  const Ref<xmlBldr> held(&builder);
   ValidationPass(members_, errors_).AllMembers([&](Ref<Record> member, int32_t position) {
-    if (WriteRequest(member, builder, asSaved, position)) written_.push_back(Written::Of(position, std::move(member)));
+    if (WriteHeldRequest(*member, held, asSaved, position))
+      written_.push_back(Written::Of(position, std::move(member)));
   });
   return static_cast<int32_t>(written_.size());
 }
@@ -204,7 +209,11 @@ void CommitPass::RecordUnanswered(const xmlBldr& builder, const std::vector<bool
   const int32_t number = failed ? builder.ErrNumber() : errors::ResponseUnreadable.number;
   const SharedText description = failed ? Shared(builder.ErrMsg()) : NoAnswerText();
   const SharedText field = LastingText(rules_.refusals.field);
+  // The members' Errors lie apart in the heap: each is asked for a few
+  // entries ahead of its turn, so that its cache miss overlaps the work.
+  constexpr size_t kAhead = 8;
   for (size_t request = 0; request < written_.size(); ++request) {
+    if (request + kAhead < written_.size()) __builtin_prefetch(written_[request + kAhead].errors, 1);
     if (answered[request]) continue;
     Written& unanswered = written_[request];
     RecordFailure(unanswered.MemberErrors(), std::move(unanswered.key), number, field, description);

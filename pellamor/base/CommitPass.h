@@ -93,6 +93,9 @@ private:
   using WrittenRequests = std::vector<Written>;
   struct Reading;
 
+  // WriteRequest of a record the caller holds, to a builder it holds.
+  bool WriteHeldRequest(Record& record, const automation::Ref<xmlBldr>& builder, bool asSaved,
+                        int32_t requestID) const;
   void WriteMemberRequest(const automation::Ref<automation::Object>& member, xmlBldr& builder);
   // Sends what the builder holds when a request was written, and reads the answers.
   bool SendWritten(xmlBldr& builder, const StoredMembers& stored);

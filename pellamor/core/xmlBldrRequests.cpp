@@ -2,6 +2,9 @@
 // modify and saved wrappers around a record's body, the one-query requests of
 // the collections' lookups, the account, entity and date-range filters, and
 // the OwnerID elements that ask for custom-field values.
+#include <charconv>
+#include <iterator>
+#include <limits>
 #include <map>
 #include <set>
 #include <string>
@@ -52,8 +55,13 @@ void xmlBldr::WriteRecordRequest(pmBase& o, const Ref<xmlBldr>& self, int32_t iR
                                  int32_t (pmBase::*body)(const Ref<xmlBldr>&), std::string_view stem) {
   const std::string& requestTag = stem.empty() ? TagOf(o.ObjectType(), requestSuffix) : TagOf(stem, requestSuffix);
   const std::string& recordTag = stem.empty() ? TagOf(o.ObjectType(), recordSuffix) : TagOf(stem, recordSuffix);
-  OpenAggregate(requestTag, "requestID", std::to_string(iRequestId));
-  OpenAggregateOnly(recordTag);
+  // Both opening tags at once, as OpenAggregate and OpenAggregateOnly write
+  // them: a requestID is digits, which need no escaping.
+  char id[std::numeric_limits<int32_t>::digits10 + 2];
+  const char* const idEnd = std::to_chars(std::begin(id), std::end(id), iRequestId).ptr;
+  fragments_.append("<").append(requestTag).append(" requestID = \"");
+  fragments_.append(std::string_view(id, static_cast<size_t>(idEnd - id))).append("\"><").append(recordTag).append(">");
+  lastAggregate_ = recordTag;
   // A refused value names the record it belongs to.
   recordBeingWritten_ = recordTag;
   try {
@@ -76,15 +84,23 @@ void xmlBldr::InsertSavedForm(pmBase& o, int32_t iRequestId, const Ref<xmlBldr>&
 }
 
 void xmlBldr::InsertAddRq(const Ref<pmBase>& o, int32_t iRequestId) {
-  WriteRecordRequest(HeldRecord(o), Ref<xmlBldr>(this), iRequestId, "AddRq", "Add", &pmBase::XMLInsert);
+  InsertHeldAdd(HeldRecord(o), iRequestId, Ref<xmlBldr>(this));
 }
 
 void xmlBldr::InsertAddRqAs(std::string_view stem, const Ref<pmBase>& o, int32_t iRequestId) {
-  WriteRecordRequest(HeldRecord(o), Ref<xmlBldr>(this), iRequestId, "AddRq", "Add", &pmBase::XMLInsert, stem);
+  InsertHeldAdd(HeldRecord(o), iRequestId, Ref<xmlBldr>(this), stem);
 }
 
 void xmlBldr::InsertModRq(const Ref<pmBase>& o, int32_t iRequestId) {
-  WriteRecordRequest(HeldRecord(o), Ref<xmlBldr>(this), iRequestId, "ModRq", "Mod", &pmBase::XMLModify);
+  InsertHeldMod(HeldRecord(o), iRequestId, Ref<xmlBldr>(this));
+}
+
+void xmlBldr::InsertHeldAdd(pmBase& o, int32_t iRequestId, const Ref<xmlBldr>& self, std::string_view stem) {
+  WriteRecordRequest(o, self, iRequestId, "AddRq", "Add", &pmBase::XMLInsert, stem);
+}
+
+void xmlBldr::InsertHeldMod(pmBase& o, int32_t iRequestId, const Ref<xmlBldr>& self) {
+  WriteRecordRequest(o, self, iRequestId, "ModRq", "Mod", &pmBase::XMLModify);
 }
 
 // ---- One-query requests ----
