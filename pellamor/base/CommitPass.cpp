@@ -37,6 +37,11 @@ const SharedText& NoAnswerText() {
 
 SharedText Shared(std::string text) { return std::make_shared<const std::string>(std::move(text)); }
 
+// How many members ahead of its turn a walk over the written members asks
+// for a part of one: each lies apart in the heap, and asking early overlaps
+// its cache miss with the work on the members before it.
+constexpr size_t kAskedAhead = 8;
+
 }  // namespace
 
 bool CommitPass::WriteRequest(const Ref<Record>& record, xmlBldr& builder, bool asSaved,
@@ -209,14 +214,21 @@ void CommitPass::RecordUnanswered(const xmlBldr& builder, const std::vector<bool
   const int32_t number = failed ? builder.ErrNumber() : errors::ResponseUnreadable.number;
   const SharedText description = failed ? Shared(builder.ErrMsg()) : NoAnswerText();
   const SharedText field = LastingText(rules_.refusals.field);
-  // The members' Errors lie apart in the heap: each is asked for a few
-  // entries ahead of its turn, so that its cache miss overlaps the work.
-  constexpr size_t kAhead = 8;
   for (size_t request = 0; request < written_.size(); ++request) {
-    if (request + kAhead < written_.size()) __builtin_prefetch(written_[request + kAhead].errors, 1);
+    if (request + kAskedAhead < written_.size()) __builtin_prefetch(written_[request + kAskedAhead].errors, 1);
     if (answered[request]) continue;
     Written& unanswered = written_[request];
+    unanswered.unanswered = true;
     RecordFailure(unanswered.MemberErrors(), std::move(unanswered.key), number, field, description);
+  }
+}
+
+CommitPass::~CommitPass() { ReleaseWritten(); }
+
+void CommitPass::ReleaseWritten() noexcept {
+  for (size_t request = 0; request < written_.size(); ++request) {
+    if (request + kAskedAhead < written_.size()) __builtin_prefetch(written_[request + kAskedAhead].member.get(), 1);
+    written_[request].member.reset();
   }
 }
 
@@ -256,7 +268,19 @@ void CommitPass::SaveCustomFields(const Ref<Object>& member, MemberSet::Identifi
     if (!identifier.empty() && (!errors || errors->Count() == 0)) record.SaveDataExtensions(identifier);
   };
   if (!member) {
-    for (const Ref<Record>& held : members_) save(*held);
+    // A member whose request went unanswered is passed by without reaching
+    // for it: it has this commit's entry in its Errors. Those members keep
+    // their order among the others (only stored ones move), so they are met
+    // in the order of their requests.
+    auto next = std::find_if(written_.begin(), written_.end(), [](const Written& w) { return w.unanswered; });
+    for (int32_t position = 1; position <= members_.Count(); ++position) {
+      const Ref<Record>& held = members_.At(position);
+      if (next != written_.end() && held.get() == next->member.get()) {
+        next = std::find_if(next + 1, written_.end(), [](const Written& w) { return w.unanswered; });
+        continue;
+      }
+      save(*held);
+    }
     return;
   }
   if (const Ref<Record> record = member.As<Record>()) {

@@ -44,6 +44,9 @@ public:
 
   CommitPass(const CommitRules& rules, MemberSet& members, pmErrors& errors) noexcept
       : rules_(rules), members_(members), errors_(errors) {}
+  CommitPass(const CommitPass&) = delete;
+  CommitPass& operator=(const CommitPass&) = delete;
+  ~CommitPass();
 
   // The request a member's state calls for (none for a Clean one), or with
   // asSaved its saved Ret form; a request that Writes refuses raises. True
@@ -83,6 +86,8 @@ private:
     automation::Ref<Record> member;
     std::string key;
     pmErrors* errors;
+    // Its answer was never read: the member's Errors says so.
+    bool unanswered = false;
 
     static Written Of(int32_t requestID, automation::Ref<Record> member);
     // The member's Errors, made now if it had none.
@@ -115,6 +120,8 @@ private:
   // The index in written_ of the request of that requestID, or written_'s size.
   size_t WrittenIndexOf(int32_t requestID) const;
   void RecordUnanswered(const xmlBldr& builder, const std::vector<bool>& answered);
+  // Lets go of the written members, each asked for a few ahead of its turn.
+  void ReleaseWritten() noexcept;
 
   const CommitRules rules_;
   MemberSet& members_;

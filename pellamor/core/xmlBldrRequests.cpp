@@ -2,6 +2,7 @@
 // modify and saved wrappers around a record's body, the one-query requests of
 // the collections' lookups, the account, entity and date-range filters, and
 // the OwnerID elements that ask for custom-field values.
+#include <array>
 #include <charconv>
 #include <iterator>
 #include <limits>
@@ -29,10 +30,27 @@ namespace {
 
 // The stem of a type and a suffix ("CustomerAddRq"), made once per thread for
 // each pair: a commit or a save file of many records writes the same tags.
+// Those two tags, asked for every record in turn, are found among the last
+// two asked, by the very suffix text the caller names, before the map.
 const std::string& TagOf(foEnumListObjectType type, std::string_view suffix) {
-  thread_local std::map<std::pair<foEnumListObjectType, std::string_view>, std::string> tags;
-  std::string& tag = tags[{type, suffix}];
+  struct Asked {
+    foEnumListObjectType type{};
+    const char* suffix = nullptr;
+    const std::string* tag = nullptr;
+  };
+  struct Tags {
+    std::map<std::pair<foEnumListObjectType, std::string_view>, std::string> made;
+    std::array<Asked, 2> lastAsked;
+    size_t older = 0;
+  };
+  thread_local Tags tags;
+  for (const Asked& asked : tags.lastAsked)
+    if (asked.tag && asked.type == type && asked.suffix == suffix.data() && asked.tag->ends_with(suffix))
+      return *asked.tag;
+  std::string& tag = tags.made[{type, suffix}];
   if (tag.empty()) tag = MessageStem(type) + std::string(suffix);
+  tags.lastAsked[tags.older] = {type, suffix.data(), &tag};
+  tags.older ^= 1;
   return tag;
 }
 
