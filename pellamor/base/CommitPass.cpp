@@ -214,8 +214,11 @@ void CommitPass::RecordUnanswered(const xmlBldr& builder, const std::vector<bool
   const int32_t number = failed ? builder.ErrNumber() : errors::ResponseUnreadable.number;
   const SharedText description = failed ? Shared(builder.ErrMsg()) : NoAnswerText();
   const SharedText field = LastingText(rules_.refusals.field);
+  // Each member's Errors is asked for, then, once it has come, its store.
   for (size_t request = 0; request < written_.size(); ++request) {
-    if (request + kAskedAhead < written_.size()) __builtin_prefetch(written_[request + kAskedAhead].errors, 1);
+    if (request + 2 * kAskedAhead < written_.size()) __builtin_prefetch(written_[request + 2 * kAskedAhead].errors, 1);
+    if (request + kAskedAhead < written_.size())
+      if (const pmErrors* ahead = written_[request + kAskedAhead].errors) ahead->AskForEntered();
     if (answered[request]) continue;
     Written& unanswered = written_[request];
     unanswered.unanswered = true;

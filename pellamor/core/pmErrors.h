@@ -79,6 +79,13 @@ public:
 
   const automation::MemberTable* Members() const noexcept override;
 
+  // Asks the processor's cache for the store of the entered errors, kept
+  // when they are cleared, ahead of an Enter: a commit enters into many
+  // members' Errors in turn, each apart in the heap.
+  void AskForEntered() const noexcept {
+    if (entered_.capacity() > 0) __builtin_prefetch(entered_.data(), 1);
+  }
+
 protected:
   ~pmErrors() override;
 
