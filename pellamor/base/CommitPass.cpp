@@ -37,7 +37,7 @@ const SharedText& NoAnswerText() {
 
 SharedText Shared(std::string text) { return std::make_shared<const std::string>(std::move(text)); }
 
-// How many members ahead of its turn a walk over the written members asks
+// How many members ahead of its turn the walk over the written members asks
 // for a part of one: each lies apart in the heap, and asking early overlaps
 // its cache miss with the work on the members before it.
 constexpr size_t kAskedAhead = 8;
@@ -223,15 +223,6 @@ void CommitPass::RecordUnanswered(const xmlBldr& builder, const std::vector<bool
     Written& unanswered = written_[request];
     unanswered.unanswered = true;
     RecordFailure(unanswered.MemberErrors(), std::move(unanswered.key), number, field, description);
-  }
-}
-
-CommitPass::~CommitPass() { ReleaseWritten(); }
-
-void CommitPass::ReleaseWritten() noexcept {
-  for (size_t request = 0; request < written_.size(); ++request) {
-    if (request + kAskedAhead < written_.size()) __builtin_prefetch(written_[request + kAskedAhead].member.get(), 1);
-    written_[request].member.reset();
   }
 }
 

@@ -44,9 +44,6 @@ public:
 
   CommitPass(const CommitRules& rules, MemberSet& members, pmErrors& errors) noexcept
       : rules_(rules), members_(members), errors_(errors) {}
-  CommitPass(const CommitPass&) = delete;
-  CommitPass& operator=(const CommitPass&) = delete;
-  ~CommitPass();
 
   // The request a member's state calls for (none for a Clean one), or with
   // asSaved its saved Ret form; a request that Writes refuses raises. True
@@ -120,8 +117,6 @@ private:
   // The index in written_ of the request of that requestID, or written_'s size.
   size_t WrittenIndexOf(int32_t requestID) const;
   void RecordUnanswered(const xmlBldr& builder, const std::vector<bool>& answered);
-  // Lets go of the written members, each asked for a few ahead of its turn.
-  void ReleaseWritten() noexcept;
 
   const CommitRules rules_;
   MemberSet& members_;
