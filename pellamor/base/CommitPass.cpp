@@ -20,35 +20,49 @@ using automation::Ref;
 
 namespace {
 
+using SharedText = pmErrors::SharedText;
+
 // The description of every collection entry that points to a failed member.
-const std::shared_ptr<const std::string>& CommitFailedText() {
-  static const auto text = std::make_shared<const std::string>(errors::CommitFailed.message);
+const SharedText& CommitFailedText() {
+  static const SharedText text = LastingText(errors::CommitFailed.message);
   return text;
 }
 
-std::shared_ptr<const std::string> Shared(std::string text) {
-  return std::make_shared<const std::string>(std::move(text));
+// The description of a member's entry when the answer holds none for it.
+const SharedText& NoAnswerText() {
+  static const SharedText text =
+      LastingText(errors::ResponseUnreadable.Describe("it holds no answer to this record's request"));
+  return text;
 }
+
+SharedText Shared(std::string text) { return std::make_shared<const std::string>(std::move(text)); }
+
+// How many members ahead of its turn the walk over the written members asks
+// for a part of one: each lies apart in the heap, and asking early overlaps
+// its cache miss with the work on the members before it.
+constexpr size_t kAskedAhead = 8;
 
 }  // namespace
 
 bool CommitPass::WriteRequest(const Ref<Record>& record, xmlBldr& builder, bool asSaved,
                               int32_t requestID) const {
+  return WriteHeldRequest(*record, Ref<xmlBldr>(&builder), asSaved, requestID);
+}
+
+bool CommitPass::WriteHeldRequest(Record& record, const Ref<xmlBldr>& builder, bool asSaved,
+                                  int32_t requestID) const {
   if (asSaved) {
-    builder.InsertQueryRs(record, requestID);
+    builder->InsertSavedForm(record, requestID, builder);
     return false;
   }
-  switch (record->RequestAtCommit()) {
+  switch (record.RequestAtCommit()) {
     case Record::CommitRequest::Add:
       if (const LibraryError* refused = rules_.writes.RefusedAdd()) RaiseLibError(rules_.type.name, *refused);
-      if (rules_.addedAs)
-        builder.InsertAddRqAs(rules_.addedAs(*record), record, requestID);
-      else
-        builder.InsertAddRq(record, requestID);
+      builder->InsertHeldAdd(record, requestID, builder, rules_.addedAs ? rules_.addedAs(record) : std::string_view());
       return true;
     case Record::CommitRequest::Modify:
       if (const LibraryError* refused = rules_.writes.RefusedModify()) RaiseLibError(rules_.type.name, *refused);
-      builder.InsertModRq(record, requestID);
+      builder->InsertHeldMod(record, requestID, builder);
       return true;
     case Record::CommitRequest::None:
       break;
@@ -68,8 +82,11 @@ int32_t CommitPass::WriteAll(xmlBldr& builder, bool asSaved) {
   errors_.Clear();
   // A save file's records are written as they are, with no answer to match.
   if (!asSaved) written_.reserve(static_cast<size_t>(members_.Count()));
+  // One reference to the builder for every member's request.
+  const Ref<xmlBldr> held(&builder);
   ValidationPass(members_, errors_).AllMembers([&](Ref<Record> member, int32_t position) {
-    if (WriteRequest(member, builder, asSaved, position)) written_.push_back(Written::Of(position, std::move(member)));
+    if (WriteHeldRequest(*member, held, asSaved, position))
+      written_.push_back(Written::Of(position, std::move(member)));
   });
   return static_cast<int32_t>(written_.size());
 }
@@ -126,17 +143,17 @@ size_t CommitPass::WrittenIndexOf(int32_t requestID) const {
 }
 
 // Both entries become objects only when a client reads them one by one.
-void CommitPass::RecordFailure(pmErrors& memberErrors, std::string key, int32_t number, const std::string& field,
-                               std::shared_ptr<const std::string> description) {
+void CommitPass::RecordFailure(pmErrors& memberErrors, std::string key, int32_t number, const SharedText& field,
+                               const SharedText& description) {
   errors_.Enter(errors::CommitFailed.number, std::move(key), CommitFailedText());
-  memberErrors.Enter(number, field, std::move(description));
+  memberErrors.Enter(number, field, description);
 }
 
 void CommitPass::RecordRefusal(Record& member, int32_t status, std::string message) {
   const Refusals& refusals = rules_.refusals;
   for (const StatusError& named : refusals.named)
     if (named.status == status)
-      return RecordFailure(*member.Errors(), member.CollectionKey(), named.error->number, std::string(named.field),
+      return RecordFailure(*member.Errors(), member.CollectionKey(), named.error->number, LastingText(named.field),
                            Shared(named.error->Describe("")));
   EnterRefusal(errors_, *member.Errors(), member.CollectionKey(), status,
                MessageAfter(std::move(message), refusals.cutAfter), std::string(refusals.field));
@@ -173,7 +190,7 @@ bool CommitPass::ReadResponse(const std::shared_ptr<const ResponseRows>& answers
     member->ParseRet(RowRef::Of(answers, rets.front()));
   } catch (const automation::ComError& unreadable) {
     RecordFailure(*member->Errors(), member->CollectionKey(), errors::ResponseUnreadable.number,
-                  std::string(rules_.refusals.field),
+                  LastingText(rules_.refusals.field),
                   Shared(errors::ResponseUnreadable.Describe(unreadable.Description())));
     return false;
   }
@@ -190,16 +207,22 @@ bool CommitPass::ReadResponse(const std::shared_ptr<const ResponseRows>& answers
 // response cut short, or one refused as a whole) was not stored, and the
 // next commit sends it again: Errors says so, rather than the commit passing
 // for a success. The entry carries the request's status when it has one.
+// Every entry shares its field and description, and the collection's entry
+// takes the key the walk kept, which nothing reads after.
 void CommitPass::RecordUnanswered(const xmlBldr& builder, const std::vector<bool>& answered) {
   const bool failed = builder.ErrNumber() != 0;
   const int32_t number = failed ? builder.ErrNumber() : errors::ResponseUnreadable.number;
-  const auto description = Shared(
-      failed ? builder.ErrMsg() : errors::ResponseUnreadable.Describe("it holds no answer to this record's request"));
-  const std::string field(rules_.refusals.field);
+  const SharedText description = failed ? Shared(builder.ErrMsg()) : NoAnswerText();
+  const SharedText field = LastingText(rules_.refusals.field);
+  // Each member's Errors is asked for, then, once it has come, its store.
   for (size_t request = 0; request < written_.size(); ++request) {
+    if (request + 2 * kAskedAhead < written_.size()) __builtin_prefetch(written_[request + 2 * kAskedAhead].errors, 1);
+    if (request + kAskedAhead < written_.size())
+      if (const pmErrors* ahead = written_[request + kAskedAhead].errors) ahead->AskForEntered();
     if (answered[request]) continue;
-    const Written& unanswered = written_[request];
-    RecordFailure(unanswered.MemberErrors(), unanswered.key, number, field, description);
+    Written& unanswered = written_[request];
+    unanswered.unanswered = true;
+    RecordFailure(unanswered.MemberErrors(), std::move(unanswered.key), number, field, description);
   }
 }
 
@@ -239,7 +262,19 @@ void CommitPass::SaveCustomFields(const Ref<Object>& member, MemberSet::Identifi
     if (!identifier.empty() && (!errors || errors->Count() == 0)) record.SaveDataExtensions(identifier);
   };
   if (!member) {
-    for (const Ref<Record>& held : members_) save(*held);
+    // A member whose request went unanswered is passed by without reaching
+    // for it: it has this commit's entry in its Errors. Those members keep
+    // their order among the others (only stored ones move), so they are met
+    // in the order of their requests.
+    auto next = std::find_if(written_.begin(), written_.end(), [](const Written& w) { return w.unanswered; });
+    for (int32_t position = 1; position <= members_.Count(); ++position) {
+      const Ref<Record>& held = members_.At(position);
+      if (next != written_.end() && held.get() == next->member.get()) {
+        next = std::find_if(next + 1, written_.end(), [](const Written& w) { return w.unanswered; });
+        continue;
+      }
+      save(*held);
+    }
     return;
   }
   if (const Ref<Record> record = member.As<Record>()) {

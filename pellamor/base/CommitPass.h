@@ -83,6 +83,8 @@ private:
     automation::Ref<Record> member;
     std::string key;
     pmErrors* errors;
+    // Its answer was never read: the member's Errors says so.
+    bool unanswered = false;
 
     static Written Of(int32_t requestID, automation::Ref<Record> member);
     // The member's Errors, made now if it had none.
@@ -93,6 +95,9 @@ private:
   using WrittenRequests = std::vector<Written>;
   struct Reading;
 
+  // WriteRequest of a record the caller holds, to a builder it holds.
+  bool WriteHeldRequest(Record& record, const automation::Ref<xmlBldr>& builder, bool asSaved,
+                        int32_t requestID) const;
   void WriteMemberRequest(const automation::Ref<automation::Object>& member, xmlBldr& builder);
   // Sends what the builder holds when a request was written, and reads the answers.
   bool SendWritten(xmlBldr& builder, const StoredMembers& stored);
@@ -104,8 +109,9 @@ private:
   bool ReadResponse(const std::shared_ptr<const ResponseRows>& answers, const ResponseRows::Response& response,
                     Reading& reading);
   // The member's entry, and the collection's entry that names it by key.
-  void RecordFailure(pmErrors& memberErrors, std::string key, int32_t number, const std::string& field,
-                     std::shared_ptr<const std::string> description);
+  void RecordFailure(pmErrors& memberErrors, std::string key, int32_t number,
+                     const std::shared_ptr<const std::string>& field,
+                     const std::shared_ptr<const std::string>& description);
   void RecordRefusal(Record& member, int32_t status, std::string message);
   void RecordWarning(Record& member, std::string message);
   // The index in written_ of the request of that requestID, or written_'s size.

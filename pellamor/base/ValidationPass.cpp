@@ -1,8 +1,10 @@
 #include "pellamor/base/ValidationPass.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
+#include "pellamor/base/Record.h"
 #include "pellamor/core/LibraryErrors.h"
 #include "pellamor/core/pmErrors.h"
 #include "platform/automation/Dispatch.h"
@@ -10,6 +12,18 @@
 namespace pellamor {
 
 using automation::Ref;
+
+namespace {
+
+// A member's checks, its key and its request each read another part of the
+// record: asking for the whole of it as the walk reaches it overlaps their
+// cache misses, where reading part after part would wait for each in turn.
+void AskForWhole(const Record& record) {
+  const char* const start = reinterpret_cast<const char*>(&record);
+  for (size_t offset = 0; offset < sizeof(Record); offset += 64) __builtin_prefetch(start + offset);
+}
+
+}  // namespace
 
 // A member's validation may look its parent up in this very list, which
 // appends the parent to the members and clears Errors. So the walk goes over
@@ -27,6 +41,7 @@ bool ValidationPass::AllMembers(const ValidMember& valid) const {
     for (int32_t position = 1; position <= count && position <= members_.Count(); ++position) {
       // Held by the walk: a member appended while it validates may move the others' slots.
       Ref<Record> member = members_.At(position);
+      AskForWhole(*member);
       if (!member->Validate())
         failed.push_back(members_.KeyOf(*member).value_or(std::string()));
       else if (valid)

@@ -1,5 +1,8 @@
 #include "pellamor/core/pmErrors.h"
 
+#include <functional>
+#include <mutex>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -41,8 +44,10 @@ pmErrors::pmErrors() = default;
 pmErrors::~pmErrors() = default;
 
 // Enumerators take a snapshot of the entries, and entries already handed out
-// are held by their callers, so the store is emptied in place.
+// are held by their callers, so the store is emptied in place. Most records'
+// Errors is empty when a validation clears it, and is left untouched.
 void pmErrors::Clear() {
+  if (Count() == 0) return;
   if (entries_) entries_->Clear();
   entered_.clear();
 }
@@ -58,8 +63,12 @@ Ref<pmError> pmErrors::Add(const LibraryError& error, const std::string& sField)
   return Add(error.number, sField, std::string(error.message));
 }
 
-void pmErrors::Enter(int32_t Code, std::string sField, std::shared_ptr<const std::string> sMsg) {
-  entered_.push_back({Code, std::move(sField), std::move(sMsg)});
+void pmErrors::Enter(int32_t Code, std::string sField, SharedText sMsg) {
+  entered_.push_back({Code, std::move(sField), nullptr, std::move(sMsg)});
+}
+
+void pmErrors::Enter(int32_t Code, SharedText sField, SharedText sMsg) {
+  entered_.push_back({Code, {}, std::move(sField), std::move(sMsg)});
 }
 
 // The entries' store names this collection in its errors.
@@ -70,7 +79,7 @@ automation::Collection& pmErrors::Entries() const {
 
 void pmErrors::MakeEnteredObjects() const {
   for (Entered& entered : entered_)
-    Entries().Add(Variant(NewError(entered.number, std::move(entered.field), *entered.description)));
+    Entries().Add(Variant(NewError(entered.number, std::move(entered).Field(), *entered.description)));
   entered_.clear();
 }
 
@@ -113,6 +122,17 @@ const automation::MemberTable* pmErrors::Members() const noexcept {
       Method<&pmErrors::Remove>("Remove"),
   });
   return &table;
+}
+
+pmErrors::SharedText LastingText(std::string_view text) {
+  static std::mutex guard;
+  // Never destroyed: an entry that points into it may outlive every static.
+  static auto* const texts = new std::set<std::string, std::less<>>();
+  const std::lock_guard<std::mutex> held(guard);
+  auto kept = texts->find(text);
+  if (kept == texts->end()) kept = texts->emplace(text).first;
+  // Aliases no owner: copying it counts nothing.
+  return pmErrors::SharedText(pmErrors::SharedText(), &*kept);
 }
 
 void EnterRefusal(pmErrors& collection, pmErrors& record, const std::string& key, int32_t status,

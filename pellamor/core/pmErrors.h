@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -66,24 +67,38 @@ public:
 
   // Gathers one of the library's own errors.
   automation::Ref<pmError> Add(const LibraryError& error, const std::string& sField);
+  // A text that many entries give: one commit's entries share it.
+  using SharedText = std::shared_ptr<const std::string>;
   // Gathers an error whose object is made only when a client reaches the
   // entries one by one (Item, the enumerator, Remove) or adds another after
   // it: a commit that fails for every member enters two errors per member,
   // and most of them are only counted. The entries that give the same
-  // description share its text.
-  void Enter(int32_t Code, std::string sField, std::shared_ptr<const std::string> sMsg);
+  // description share its text; the second form shares the field too.
+  void Enter(int32_t Code, std::string sField, SharedText sMsg);
+  void Enter(int32_t Code, SharedText sField, SharedText sMsg);
 
   const automation::MemberTable* Members() const noexcept override;
+
+  // Asks the processor's cache for the store of the entered errors, kept
+  // when they are cleared, ahead of an Enter: a commit enters into many
+  // members' Errors in turn, each apart in the heap.
+  void AskForEntered() const noexcept {
+    if (entered_.capacity() > 0) __builtin_prefetch(entered_.data(), 1);
+  }
 
 protected:
   ~pmErrors() override;
 
 private:
-  // An entered error, not yet an object.
+  // An entered error, not yet an object. Its field is a text of its own
+  // (a member's key), or one that it shares with other entries.
   struct Entered {
     int32_t number;
     std::string field;
-    std::shared_ptr<const std::string> description;
+    SharedText sharedField;
+    SharedText description;
+
+    std::string Field() && { return sharedField ? *sharedField : std::move(field); }
   };
 
   // The entered errors become objects at the end of the entries, in order.
@@ -96,6 +111,13 @@ private:
   // They follow every object in entries_.
   mutable std::vector<Entered> entered_;
 };
+
+// A text of the library's own that entries give again and again (a list's
+// field for the product's refusals, a fixed description), kept for the life
+// of the process and handed out without a reference count, so that an entry
+// shares it for the cost of a pointer. Only for texts the library's code
+// names: every distinct text is kept for good.
+PELLAMOR_API pmErrors::SharedText LastingText(std::string_view text);
 
 // The entries of a record that the product refused in a commit: the
 // collection's, which names the record by its key, and the record's own,

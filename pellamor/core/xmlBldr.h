@@ -122,6 +122,12 @@ public:
   // <BillPaymentCheckAddRq><BillPaymentCheckAdd>).
   void InsertAddRqAs(std::string_view stem, const automation::Ref<pmBase>& o, int32_t iRequestId);
   void InsertModRq(const automation::Ref<pmBase>& o, int32_t iRequestId);
+  // InsertAddRq (InsertAddRqAs when stem is given) and InsertModRq of a
+  // record that the caller holds, with self as in InsertSavedForm: a commit
+  // of many records takes no reference to the builder or to a record for
+  // each record.
+  void InsertHeldAdd(pmBase& o, int32_t iRequestId, const automation::Ref<xmlBldr>& self, std::string_view stem = {});
+  void InsertHeldMod(pmBase& o, int32_t iRequestId, const automation::Ref<xmlBldr>& self);
   // The length of the request written so far and the text written after a
   // length: what a record's body wrote, which the record keeps and hands
   // back unchanged to AppendWritten.

@@ -2,6 +2,10 @@
 // modify and saved wrappers around a record's body, the one-query requests of
 // the collections' lookups, the account, entity and date-range filters, and
 // the OwnerID elements that ask for custom-field values.
+#include <array>
+#include <charconv>
+#include <iterator>
+#include <limits>
 #include <map>
 #include <set>
 #include <string>
@@ -26,10 +30,27 @@ namespace {
 
 // The stem of a type and a suffix ("CustomerAddRq"), made once per thread for
 // each pair: a commit or a save file of many records writes the same tags.
+// Those two tags, asked for every record in turn, are found among the last
+// two asked, by the very suffix text the caller names, before the map.
 const std::string& TagOf(foEnumListObjectType type, std::string_view suffix) {
-  thread_local std::map<std::pair<foEnumListObjectType, std::string_view>, std::string> tags;
-  std::string& tag = tags[{type, suffix}];
+  struct Asked {
+    foEnumListObjectType type{};
+    const char* suffix = nullptr;
+    const std::string* tag = nullptr;
+  };
+  struct Tags {
+    std::map<std::pair<foEnumListObjectType, std::string_view>, std::string> made;
+    std::array<Asked, 2> lastAsked;
+    size_t older = 0;
+  };
+  thread_local Tags tags;
+  for (const Asked& asked : tags.lastAsked)
+    if (asked.tag && asked.type == type && asked.suffix == suffix.data() && asked.tag->ends_with(suffix))
+      return *asked.tag;
+  std::string& tag = tags.made[{type, suffix}];
   if (tag.empty()) tag = MessageStem(type) + std::string(suffix);
+  tags.lastAsked[tags.older] = {type, suffix.data(), &tag};
+  tags.older ^= 1;
   return tag;
 }
 
@@ -52,8 +73,13 @@ void xmlBldr::WriteRecordRequest(pmBase& o, const Ref<xmlBldr>& self, int32_t iR
                                  int32_t (pmBase::*body)(const Ref<xmlBldr>&), std::string_view stem) {
   const std::string& requestTag = stem.empty() ? TagOf(o.ObjectType(), requestSuffix) : TagOf(stem, requestSuffix);
   const std::string& recordTag = stem.empty() ? TagOf(o.ObjectType(), recordSuffix) : TagOf(stem, recordSuffix);
-  OpenAggregate(requestTag, "requestID", std::to_string(iRequestId));
-  OpenAggregateOnly(recordTag);
+  // Both opening tags at once, as OpenAggregate and OpenAggregateOnly write
+  // them: a requestID is digits, which need no escaping.
+  char id[std::numeric_limits<int32_t>::digits10 + 2];
+  const char* const idEnd = std::to_chars(std::begin(id), std::end(id), iRequestId).ptr;
+  fragments_.append("<").append(requestTag).append(" requestID = \"");
+  fragments_.append(std::string_view(id, static_cast<size_t>(idEnd - id))).append("\"><").append(recordTag).append(">");
+  lastAggregate_ = recordTag;
   // A refused value names the record it belongs to.
   recordBeingWritten_ = recordTag;
   try {
@@ -76,15 +102,23 @@ void xmlBldr::InsertSavedForm(pmBase& o, int32_t iRequestId, const Ref<xmlBldr>&
 }
 
 void xmlBldr::InsertAddRq(const Ref<pmBase>& o, int32_t iRequestId) {
-  WriteRecordRequest(HeldRecord(o), Ref<xmlBldr>(this), iRequestId, "AddRq", "Add", &pmBase::XMLInsert);
+  InsertHeldAdd(HeldRecord(o), iRequestId, Ref<xmlBldr>(this));
 }
 
 void xmlBldr::InsertAddRqAs(std::string_view stem, const Ref<pmBase>& o, int32_t iRequestId) {
-  WriteRecordRequest(HeldRecord(o), Ref<xmlBldr>(this), iRequestId, "AddRq", "Add", &pmBase::XMLInsert, stem);
+  InsertHeldAdd(HeldRecord(o), iRequestId, Ref<xmlBldr>(this), stem);
 }
 
 void xmlBldr::InsertModRq(const Ref<pmBase>& o, int32_t iRequestId) {
-  WriteRecordRequest(HeldRecord(o), Ref<xmlBldr>(this), iRequestId, "ModRq", "Mod", &pmBase::XMLModify);
+  InsertHeldMod(HeldRecord(o), iRequestId, Ref<xmlBldr>(this));
+}
+
+void xmlBldr::InsertHeldAdd(pmBase& o, int32_t iRequestId, const Ref<xmlBldr>& self, std::string_view stem) {
+  WriteRecordRequest(o, self, iRequestId, "AddRq", "Add", &pmBase::XMLInsert, stem);
+}
+
+void xmlBldr::InsertHeldMod(pmBase& o, int32_t iRequestId, const Ref<xmlBldr>& self) {
+  WriteRecordRequest(o, self, iRequestId, "ModRq", "Mod", &pmBase::XMLModify);
 }
 
 // ---- One-query requests ----

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "pellamor/core/LibraryErrors.h"
 #include "pellamor/core/pmErrors.h"
 #include "pellamor/core/xmlBldr.h"
+#include "platform/automation/Dispatch.h"
 #include "tests/pellamor/base/ExampleList.h"
 #include "tests/pellamor/base/ListCollectionTestSupport.h"
 #include "tests/pellamor/core/CoreTestSupport.h"
@@ -225,6 +227,43 @@ TEST_F(ListCollectionCommit, ACommitSentAgainJoinsTheBodiesOfUnchangedMembers) {
   EXPECT_EQ(list->Commit(), 0);
   EXPECT_THAT(LastRequest(), HasSubstr("<ListID>80-1</ListID><EditSequence>9</EditSequence><Name>Acme</Name>"));
   EXPECT_THAT(LastRequest(), HasSubstr("<Phone>555-0199</Phone>"));
+}
+
+// Each commit's entries replace the last one's, in the member's Errors and
+// the collection's alike: a member left unanswered, then refused, then stored.
+TEST_F(ListCollectionCommit, EachCommitsEntriesReplaceTheLastOnes) {
+  Session().errorMode = false;
+  const std::string unanswered =
+      errors::ResponseUnreadable.Describe("it holds no answer to this record's request");
+  const struct {
+    const char* what;
+    std::string response;
+    std::vector<std::string> caskEntries;  // number, field and description of each
+  } commits[] = {
+      {"unanswered", ResponseOf(Answer("ShipMethodAddRs", "99", "0", "Status OK")),
+       {std::to_string(errors::ResponseUnreadable.number), "Fenwold response: ", unanswered}},
+      {"unanswered again", ResponseOf(Answer("ShipMethodAddRs", "99", "0", "Status OK")),
+       {std::to_string(errors::ResponseUnreadable.number), "Fenwold response: ", unanswered}},
+      {"refused", ResponseOf(Answer("ShipMethodModRs", "3", "3170", "No")),
+       {std::to_string(errors::ProductRefused.number), "Fenwold response: ", "No"}},
+      {"stored", ResponseOf(ModAnswer("3", "Cask", "80-3")), {}},
+  };
+  for (const auto& c : commits) {
+    processor->Answer(c.response);
+    list->Commit();
+    std::vector<std::string> caskEntries;
+    automation::ForEach(*list->Item(Variant("Cask"))->Errors(), [&](const Variant& each) {
+      const automation::Ref<pmError> entry = each.ToObject().As<pmError>();
+      caskEntries.insert(caskEntries.end(),
+                         {std::to_string(entry->Number()), entry->Field(), entry->Description()});
+    });
+    EXPECT_EQ(caskEntries, c.caskEntries) << c.what;
+    std::vector<std::string> failed;
+    automation::ForEach(*list->Errors(), [&](const Variant& each) {
+      failed.push_back(each.ToObject().As<pmError>()->Field());
+    });
+    EXPECT_EQ(std::count(failed.begin(), failed.end(), "Cask"), c.caskEntries.empty() ? 0 : 1) << c.what;
+  }
 }
 
 TEST_F(ListCollectionCommit, WithErrorModeOnAFailedCommitRaises) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/automation/Dispatch.h"
@@ -115,6 +116,45 @@ TEST(pmErrors, ClearDropsEnteredErrorsToo) {
   errors->Add(errors::MemoTooLong, "Memo");
   ASSERT_EQ(errors->Count(), 1);
   EXPECT_EQ(errors->Item(Variant(1))->Field(), "Memo");
+}
+
+// Entries that share their field and description give the same texts as
+// entries of their own, and the texts outlast the handles they were given by.
+TEST(pmErrors, EntriesThatShareTheirTextsGiveThemLikeTheOthers) {
+  Ref<pmErrors> errors = automation::New<pmErrors>();
+  {
+    const pmErrors::SharedText field = LastingText("Fenwold response: ");
+    const pmErrors::SharedText description = std::make_shared<const std::string>("it holds no answer");
+    errors->Enter(errors::ResponseUnreadable.number, field, description);
+    errors->Enter(errors::CommitFailed.number, "Customer 1", LastingText(errors::CommitFailed.message));
+    errors->Enter(errors::ResponseUnreadable.number, field, LastingText("no answer"));
+  }
+  const struct {
+    int32_t number;
+    std::string_view field;
+    std::string_view description;
+  } expected[] = {
+      {errors::ResponseUnreadable.number, "Fenwold response: ", "it holds no answer"},
+      {errors::CommitFailed.number, "Customer 1", errors::CommitFailed.message},
+      {errors::ResponseUnreadable.number, "Fenwold response: ", "no answer"},
+  };
+  ASSERT_EQ(errors->Count(), 3);
+  for (int32_t position = 1; position <= 3; ++position) {
+    const Ref<pmError> entry = errors->Item(Variant(position));
+    const auto& want = expected[position - 1];
+    EXPECT_EQ(entry->Number(), want.number) << position;
+    EXPECT_EQ(entry->Field(), want.field) << position;
+    EXPECT_EQ(entry->Description(), want.description) << position;
+  }
+}
+
+TEST(pmErrors, ALastingTextIsKeptOnceAndCountsNoReference) {
+  const pmErrors::SharedText first = LastingText("Fenwold: ");
+  const pmErrors::SharedText again = LastingText(std::string("Fenwold") + ": ");
+  EXPECT_EQ(first.get(), again.get());
+  EXPECT_EQ(*first, "Fenwold: ");
+  EXPECT_EQ(again.use_count(), 0);
+  EXPECT_NE(LastingText("Fenwold:").get(), first.get());
 }
 
 TEST(pmErrors, AddObjectKeysTheEntryByItsCollectionKey) {

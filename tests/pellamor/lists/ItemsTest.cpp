@@ -283,6 +283,31 @@ TEST_F(ItemsCollection, SavesCustomFieldsOnlyForTheItemsStored) {
   EXPECT_THAT(loaded->saved, ElementsAre("7"));
 }
 
+// An item whose request went unanswered saves nothing, wherever it stands
+// among the stored ones, which move to the end, and the loaded ones.
+TEST_F(ItemsCollection, ItemsLeftUnansweredSaveNoCustomFields) {
+  Session().errorMode = false;
+  const auto first = New<NotingSubtotal>();
+  const auto stored = New<NotingSubtotal>();
+  const auto loaded = New<NotingSubtotal>();
+  const auto last = New<NotingSubtotal>();
+  first->SetName("First");
+  stored->SetName("Stored");
+  last->SetName("Last");
+  xmldom::Document document = xmldom::Document::New();
+  ASSERT_TRUE(document.LoadXml(Ret("ItemSubtotal", "Loaded", "7")));
+  loaded->ParseRet(document.DocumentElement());
+  for (const auto& item : {first, stored, loaded, last}) master->KeyedAdd(item);
+  processor->Answer(ResponseOf(Answer("ItemSubtotalAddRs", 2, "0", Ret("ItemSubtotal", "Stored", "8"))));
+  EXPECT_EQ(master->Commit(), 2);
+  EXPECT_TRUE(first->saved.empty());
+  EXPECT_THAT(stored->saved, ElementsAre("8"));
+  EXPECT_THAT(loaded->saved, ElementsAre("7"));
+  EXPECT_TRUE(last->saved.empty());
+  EXPECT_EQ(first->Errors()->Count(), 1);
+  EXPECT_EQ(last->Errors()->Count(), 1);
+}
+
 // Positions and request identifiers go past 32,767.
 TEST_F(ItemsCollection, ASaveFileNumbersItsBlocksBeyondSixteenBits) {
   winsys::test_support::TemporaryFolder folder;
