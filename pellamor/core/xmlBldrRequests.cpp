@@ -31,11 +31,12 @@ namespace {
 // The stem of a type and a suffix ("CustomerAddRq"), made once per thread for
 // each pair: a commit or a save file of many records writes the same tags.
 // Those two tags, asked for every record in turn, are found among the last
-// two asked, by the very suffix text the caller names, before the map.
+// two asked, by the very suffix text the caller names (a literal, as the
+// map's keys are), before the map.
 const std::string& TagOf(foEnumListObjectType type, std::string_view suffix) {
   struct Asked {
     foEnumListObjectType type{};
-    const char* suffix = nullptr;
+    std::string_view suffix;
     const std::string* tag = nullptr;
   };
   struct Tags {
@@ -45,11 +46,11 @@ const std::string& TagOf(foEnumListObjectType type, std::string_view suffix) {
   };
   thread_local Tags tags;
   for (const Asked& asked : tags.lastAsked)
-    if (asked.tag && asked.type == type && asked.suffix == suffix.data() && asked.tag->ends_with(suffix))
+    if (asked.tag && asked.type == type && asked.suffix.data() == suffix.data() && asked.suffix.size() == suffix.size())
       return *asked.tag;
   std::string& tag = tags.made[{type, suffix}];
   if (tag.empty()) tag = MessageStem(type) + std::string(suffix);
-  tags.lastAsked[tags.older] = {type, suffix.data(), &tag};
+  tags.lastAsked[tags.older] = {type, suffix, &tag};
   tags.older ^= 1;
   return tag;
 }
