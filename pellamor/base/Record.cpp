@@ -88,13 +88,6 @@ StoredValue* Record::HeldOrRowValue(const StoredFields::Field& field, StoredValu
   return &scratch;
 }
 
-StoredValue& Record::StoredValueFor(const record::FieldInfo& field, StoredValue& scratch) const {
-  const StoredFields::Field& stored = StoredFieldOf(field);
-  if (StoredValue* given = HeldOrRowValue(stored, scratch)) return *given;
-  scratch = record::detail::ValueOfKind(stored.kind, stored.initial);
-  return scratch;
-}
-
 const StoredValue* Record::GivenValueOf(const record::FieldInfo& field, StoredValue& scratch) const {
   return HeldOrRowValue(StoredFieldOf(field), scratch);
 }
