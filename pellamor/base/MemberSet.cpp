@@ -196,14 +196,24 @@ void MemberSet::IndexIDs() {
 // ---- Keys ----
 
 std::optional<std::string> MemberSet::KeyOf(const Record& record) const {
-  std::string key = keys_->mode == Keys::Mode::FullName ? record.FullName() : record.CollectionKey();
-  if (key.empty() && keys_->mode == Keys::Mode::Position) return std::nullopt;
-  return key;
+  return KeyOf(record, keys_->mode == Keys::Mode::FullName ? std::string() : record.CollectionKey());
 }
 
-bool MemberSet::HeldUnderOwnKey(const Record& record) const {
-  const Member* holder = members_.Find(record.CollectionKey());
-  return holder && holder->record.get() == &record;
+std::optional<std::string> MemberSet::KeyOf(const Record& record, std::string collectionKey) const {
+  if (keys_->mode == Keys::Mode::FullName) return record.FullName();
+  if (collectionKey.empty() && keys_->mode == Keys::Mode::Position) return std::nullopt;
+  return collectionKey;
+}
+
+// An unkeyed slot reads as the empty key too: only the index tells whether
+// a member holds the empty key.
+bool MemberSet::HeldUnder(const Placed& placed, const std::string& key) const {
+  const auto position = static_cast<size_t>(placed.position);
+  const bool standsThere =
+      position >= 1 && position <= members_.Count() && members_.Item(position).record == placed.record;
+  if (standsThere && !key.empty()) return automation::EqualsNoCase(members_.KeyAt(position), key);
+  const Member* holder = members_.Find(key);
+  return holder && holder->record == placed.record;
 }
 
 bool MemberSet::KeyHeldByOther(const std::string& key, const Record& record) const {
@@ -221,8 +231,9 @@ void MemberSet::RaiseKeyTaken(const std::string& fullName, std::string_view key)
 
 // ---- Changing ----
 
-void MemberSet::AddUnderOwnKey(const Ref<Record>& record) {
-  const std::optional<std::string> key = KeyOf(*record);
+void MemberSet::AddUnderOwnKey(const Ref<Record>& record) { AddUnderKey(record, KeyOf(*record)); }
+
+void MemberSet::AddUnderKey(const Ref<Record>& record, const std::optional<std::string>& key) {
   if (!key) {
     members_.Add({record});
     return;
@@ -245,15 +256,23 @@ void MemberSet::Append(const Ref<Record>& record) {
   members_.Add({record}, key ? std::optional<std::string_view>(*key) : std::nullopt);
 }
 
-void MemberSet::MoveToOwnKeys(const std::vector<Ref<Record>>& records) {
-  if (records.empty()) return;
+// Each record's CollectionKey is asked once: it tells whether the record
+// stays, and is the key it moves to.
+void MemberSet::MoveToOwnKeys(const std::vector<Placed>& records) {
+  std::vector<std::pair<const Ref<Record>*, std::string>> leaving;
   std::unordered_set<const Record*> moving;
-  for (const Ref<Record>& record : records) moving.insert(record.get());
+  for (const Placed& placed : records) {
+    std::string key = placed.record->CollectionKey();
+    if (HeldUnder(placed, key)) continue;
+    moving.insert(placed.record.get());
+    leaving.emplace_back(&placed.record, std::move(key));
+  }
+  if (leaving.empty()) return;
   members_.RemoveIf([&](const Member& member) { return moving.count(member.record.get()) != 0; });
   std::exception_ptr firstFailure;
-  for (const Ref<Record>& record : records) {
+  for (auto& [record, key] : leaving) {
     try {
-      AddUnderOwnKey(record);
+      AddUnderKey(*record, KeyOf(**record, std::move(key)));
     } catch (...) {
       if (!firstFailure) firstFailure = std::current_exception();
     }
