@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <exception>
-#include <unordered_set>
 #include <utility>
 
 #include "pellamor/base/KeptBodies.h"
@@ -256,23 +255,24 @@ void MemberSet::Append(const Ref<Record>& record) {
   members_.Add({record}, key ? std::optional<std::string_view>(*key) : std::nullopt);
 }
 
-// Each record's CollectionKey is asked once: it tells whether the record
-// stays, and is the key it moves to.
+// The key a record is placed with tells whether it stays, and is the key it
+// moves to.
 void MemberSet::MoveToOwnKeys(const std::vector<Placed>& records) {
-  std::vector<std::pair<const Ref<Record>*, std::string>> leaving;
-  std::unordered_set<const Record*> moving;
+  std::vector<const Placed*> leaving;
+  std::vector<const Record*> moving;
   for (const Placed& placed : records) {
-    std::string key = placed.record->CollectionKey();
-    if (HeldUnder(placed, key)) continue;
-    moving.insert(placed.record.get());
-    leaving.emplace_back(&placed.record, std::move(key));
+    if (HeldUnder(placed, placed.key)) continue;
+    leaving.push_back(&placed);
+    moving.push_back(placed.record.get());
   }
   if (leaving.empty()) return;
-  members_.RemoveIf([&](const Member& member) { return moving.count(member.record.get()) != 0; });
+  std::sort(moving.begin(), moving.end());
+  members_.RemoveIf(
+      [&](const Member& member) { return std::binary_search(moving.begin(), moving.end(), member.record.get()); });
   std::exception_ptr firstFailure;
-  for (auto& [record, key] : leaving) {
+  for (const Placed* placed : leaving) {
     try {
-      AddUnderKey(*record, KeyOf(**record, std::move(key)));
+      AddUnderKey(placed->record, KeyOf(*placed->record, placed->key));
     } catch (...) {
       if (!firstFailure) firstFailure = std::current_exception();
     }

@@ -172,11 +172,13 @@ public:
   void AddUnderOwnKey(const automation::Ref<Record>& record);
   // At the end under its own key, which must be free.
   void Append(const automation::Ref<Record>& record);
-  // A member and the position it stood at when last seen, which is checked
-  // before it is trusted.
+  // A member, the position it stood at when last seen, which is checked
+  // before it is trusted, and its CollectionKey, asked while the caller had
+  // the record at hand.
   struct Placed {
     automation::Ref<Record> record;
     int32_t position;
+    std::string key;
   };
   // The records, members already, move to the end under their own keys, in
   // their order, together, but for one held under its own CollectionKey

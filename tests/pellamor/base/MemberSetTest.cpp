@@ -200,7 +200,7 @@ TEST_F(MemberSetTest, MovedRecordsTakeTheirOwnKeysAtTheEndAndTheFirstTakenKeyRai
   ReadInto(*second, "Bolt", "80-3");
   ReadInto(*third, "Cole", "80-4");
   // The second is placed where it no longer stands: it is found all the same.
-  EXPECT_THAT([&] { members.MoveToOwnKeys({{first, 1}, {third, 4}, {second, 2}}); },
+  EXPECT_THAT([&] { members.MoveToOwnKeys({{first, 1, "ACME"}, {third, 4, "Cole"}, {second, 2, "Bolt"}}); },
               RaisesError(automation::errors::DuplicateKey, "ExampleRecord",
                           "This key is already associated with an element of this collection: 'ACME'"));
   EXPECT_THAT(Names(members), ElementsAre("Acme", "Cole", "Bolt"));
@@ -224,7 +224,7 @@ TEST_F(MemberSetTest, ARecordHeldUnderItsOwnKeyStaysWhereItIs) {
     for (const Ref<Record>& record : {Read("Acme"), kept, moved, Read("Cole")}) members.AddUnderOwnKey(record);
     ReadInto(*kept, "bolt", "80-2");
     ReadInto(*moved, "Dent", "80-3");
-    members.MoveToOwnKeys({{kept, c.placedAt}, {moved, 3}});
+    members.MoveToOwnKeys({{kept, c.placedAt, "bolt"}, {moved, 3, "Dent"}});
     std::vector<std::string> order;
     for (const Ref<Record>& member : members) order.push_back(member->Name());
     EXPECT_THAT(order, ElementsAre("Acme", "bolt", "Cole", "Dent")) << c.what;
@@ -235,7 +235,7 @@ TEST_F(MemberSetTest, ARecordHeldUnderItsOwnKeyStaysWhereItIs) {
   MemberSet unkeyed(kType, position);
   const Ref<Record> nameless = Read("");
   for (const Ref<Record>& record : {nameless, Read("Acme")}) unkeyed.AddUnderOwnKey(record);
-  unkeyed.MoveToOwnKeys({{nameless, 1}});
+  unkeyed.MoveToOwnKeys({{nameless, 1, ""}});
   EXPECT_EQ(unkeyed.At(2).get(), nameless.get());
 }
 
