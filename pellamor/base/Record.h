@@ -306,6 +306,8 @@ public:
   // because it has no row and nothing stored the field (a record made by
   // Add, not set).
   const StoredValue* GivenValueOf(const record::FieldInfo& field, StoredValue& scratch) const;
+  // The same for a writer, which reads each value the record holds.
+  const StoredValue* ValueToWrite(const record::FieldInfo& field, StoredValue& scratch) const;
   // A setter or a copy stored the field's value: the one place where the
   // record learns that a value of its own changed. A stored value is marked
   // Set, so that it overrides the row, and the kept bodies go.

@@ -278,7 +278,7 @@ template <class R> void WriteField(const Step<R>& step, const R& record, xmlBldr
   if constexpr (std::derived_from<R, Record>) {
     if (const Stored* stored = std::get_if<Stored>(&step.field->value)) {
       StoredValue scratch;
-      const StoredValue* given = record.GivenValueOf(*step.field, scratch);
+      const StoredValue* given = record.ValueToWrite(*step.field, scratch);
       // A record made by Add holds most of its fields as nothing gave them,
       // and most steps write nothing of those: passed by without making the
       // initial value.
