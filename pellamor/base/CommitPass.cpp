@@ -131,7 +131,7 @@ bool CommitPass::SendWritten(xmlBldr& builder, const StoredMembers& stored) {
 // that found their answer (by their index in written_).
 struct CommitPass::Reading {
   std::vector<Ref<Record>> stored;
-  std::vector<Ref<Record>> rekeyed;
+  std::vector<MemberSet::Placed> rekeyed;
   std::vector<bool> answered;
 };
 
@@ -196,9 +196,9 @@ bool CommitPass::ReadResponse(const std::shared_ptr<const ResponseRows>& answers
   }
   const bool warned = answer.status != 0;
   if (warned) RecordWarning(*member, std::move(answer.message));
-  if (wasNew && rules_.style.storedMember == CommitStyle::StoredMember::MovesToOwnKey &&
-      !members_.HeldUnderOwnKey(*member))
-    reading.rekeyed.push_back(member);
+  // A member's requestID is the position it was written from.
+  if (wasNew && rules_.style.storedMember == CommitStyle::StoredMember::MovesToOwnKey)
+    reading.rekeyed.push_back({member, written_[request].requestID, member->CollectionKey()});
   reading.stored.push_back(member);
   return warned;
 }
@@ -238,7 +238,7 @@ void CommitPass::ReadResponses(const xmlBldr& builder, const std::shared_ptr<con
   RecordUnanswered(builder, reading.answered);
   // A New member held under a pending key moves to the end under its new
   // key, the full name (one held under its full name already stays where it
-  // is); the moves are made together, in answer order, so that a commit of
+  // is, MemberSet decides); the moves are made together, in answer order, so that a commit of
   // many new records takes them out in one pass.
   members_.MoveToOwnKeys(reading.rekeyed);
   if (!reading.stored.empty() && stored) stored(reading.stored);

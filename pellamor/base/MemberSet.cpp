@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <exception>
-#include <unordered_set>
 #include <utility>
 
 #include "pellamor/base/KeptBodies.h"
@@ -196,14 +195,24 @@ void MemberSet::IndexIDs() {
 // ---- Keys ----
 
 std::optional<std::string> MemberSet::KeyOf(const Record& record) const {
-  std::string key = keys_->mode == Keys::Mode::FullName ? record.FullName() : record.CollectionKey();
-  if (key.empty() && keys_->mode == Keys::Mode::Position) return std::nullopt;
-  return key;
+  return KeyOf(record, keys_->mode == Keys::Mode::FullName ? std::string() : record.CollectionKey());
 }
 
-bool MemberSet::HeldUnderOwnKey(const Record& record) const {
-  const Member* holder = members_.Find(record.CollectionKey());
-  return holder && holder->record.get() == &record;
+std::optional<std::string> MemberSet::KeyOf(const Record& record, std::string collectionKey) const {
+  if (keys_->mode == Keys::Mode::FullName) return record.FullName();
+  if (collectionKey.empty() && keys_->mode == Keys::Mode::Position) return std::nullopt;
+  return collectionKey;
+}
+
+// An unkeyed slot reads as the empty key too: only the index tells whether
+// a member holds the empty key.
+bool MemberSet::HeldUnder(const Placed& placed, const std::string& key) const {
+  const auto position = static_cast<size_t>(placed.position);
+  const bool standsThere =
+      position >= 1 && position <= members_.Count() && members_.Item(position).record == placed.record;
+  if (standsThere && !key.empty()) return automation::EqualsNoCase(members_.KeyAt(position), key);
+  const Member* holder = members_.Find(key);
+  return holder && holder->record == placed.record;
 }
 
 bool MemberSet::KeyHeldByOther(const std::string& key, const Record& record) const {
@@ -221,8 +230,9 @@ void MemberSet::RaiseKeyTaken(const std::string& fullName, std::string_view key)
 
 // ---- Changing ----
 
-void MemberSet::AddUnderOwnKey(const Ref<Record>& record) {
-  const std::optional<std::string> key = KeyOf(*record);
+void MemberSet::AddUnderOwnKey(const Ref<Record>& record) { AddUnderKey(record, KeyOf(*record)); }
+
+void MemberSet::AddUnderKey(const Ref<Record>& record, const std::optional<std::string>& key) {
   if (!key) {
     members_.Add({record});
     return;
@@ -245,15 +255,24 @@ void MemberSet::Append(const Ref<Record>& record) {
   members_.Add({record}, key ? std::optional<std::string_view>(*key) : std::nullopt);
 }
 
-void MemberSet::MoveToOwnKeys(const std::vector<Ref<Record>>& records) {
-  if (records.empty()) return;
-  std::unordered_set<const Record*> moving;
-  for (const Ref<Record>& record : records) moving.insert(record.get());
-  members_.RemoveIf([&](const Member& member) { return moving.count(member.record.get()) != 0; });
+// The key a record is placed with tells whether it stays, and is the key it
+// moves to.
+void MemberSet::MoveToOwnKeys(const std::vector<Placed>& records) {
+  std::vector<const Placed*> leaving;
+  std::vector<const Record*> moving;
+  for (const Placed& placed : records) {
+    if (HeldUnder(placed, placed.key)) continue;
+    leaving.push_back(&placed);
+    moving.push_back(placed.record.get());
+  }
+  if (leaving.empty()) return;
+  std::sort(moving.begin(), moving.end());
+  members_.RemoveIf(
+      [&](const Member& member) { return std::binary_search(moving.begin(), moving.end(), member.record.get()); });
   std::exception_ptr firstFailure;
-  for (const Ref<Record>& record : records) {
+  for (const Placed* placed : leaving) {
     try {
-      AddUnderOwnKey(record);
+      AddUnderKey(placed->record, KeyOf(*placed->record, placed->key));
     } catch (...) {
       if (!firstFailure) firstFailure = std::current_exception();
     }

@@ -160,8 +160,6 @@ public:
   // The key a record joins under; none for an empty key where Keys keeps
   // such records unkeyed.
   std::optional<std::string> KeyOf(const Record& record) const;
-  // The record is stored under its own CollectionKey.
-  bool HeldUnderOwnKey(const Record& record) const;
   // A member other than record is stored under key.
   bool KeyHeldByOther(const std::string& key, const Record& record) const;
   // The error of an add whose key is taken: the Keys value's, with the full
@@ -174,10 +172,19 @@ public:
   void AddUnderOwnKey(const automation::Ref<Record>& record);
   // At the end under its own key, which must be free.
   void Append(const automation::Ref<Record>& record);
+  // A member, the position it stood at when last seen, which is checked
+  // before it is trusted, and its CollectionKey, asked while the caller had
+  // the record at hand.
+  struct Placed {
+    automation::Ref<Record> record;
+    int32_t position;
+    std::string key;
+  };
   // The records, members already, move to the end under their own keys, in
-  // their order, together; when a key is taken the others still find their
-  // places before the first such error is raised.
-  void MoveToOwnKeys(const std::vector<automation::Ref<Record>>& records);
+  // their order, together, but for one held under its own CollectionKey
+  // already, which stays in its place; when a key is taken the others still
+  // find their places before the first such error is raised.
+  void MoveToOwnKeys(const std::vector<Placed>& records);
   void Remove(const automation::Variant& vntIndexKey);
   void RemoveAt(int32_t position) { members_.Remove(static_cast<size_t>(position)); }
   // A member at the end for each row of rets, a row of rows, under the key
@@ -219,6 +226,14 @@ private:
   static std::string_view IdentifierOfRow(const Load& load, uint32_t row);
   // The key the load's loading gives the row.
   static std::string_view KeyOfRow(const Load& load, uint32_t row);
+  // At the end under key (none: unkeyed); a key taken is treated as
+  // Keys::Taken says.
+  void AddUnderKey(const automation::Ref<Record>& record, const std::optional<std::string>& key);
+  // KeyOf, with the record's CollectionKey given where the mode keys by it.
+  std::optional<std::string> KeyOf(const Record& record, std::string collectionKey) const;
+  // Whether the record is the member under key: read from the slot where it
+  // stands, which a record placed right is found at without a look-up.
+  bool HeldUnder(const Placed& placed, const std::string& key) const;
   // The row member as a new member under key (without one for an empty key
   // where the list keys by position, as KeyOf leaves such a record), or as a
   // record when the key is taken.

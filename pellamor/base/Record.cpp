@@ -88,15 +88,19 @@ StoredValue* Record::HeldOrRowValue(const StoredFields::Field& field, StoredValu
   return &scratch;
 }
 
-StoredValue& Record::StoredValueFor(const record::FieldInfo& field, StoredValue& scratch) const {
-  const StoredFields::Field& stored = StoredFieldOf(field);
-  if (StoredValue* given = HeldOrRowValue(stored, scratch)) return *given;
-  scratch = record::detail::ValueOfKind(stored.kind, stored.initial);
-  return scratch;
-}
-
 const StoredValue* Record::GivenValueOf(const record::FieldInfo& field, StoredValue& scratch) const {
   return HeldOrRowValue(StoredFieldOf(field), scratch);
+}
+
+// A record without a row (one made by Add) holds only the values set on it,
+// a few entries that a writer reads every one of: each is found by its field
+// sooner than through the field's slot. A check, which may read one value of
+// a record it reaches cold, finds it by its slot, touching no other entry.
+const StoredValue* Record::ValueToWrite(const record::FieldInfo& field, StoredValue& scratch) const {
+  if (row_) return GivenValueOf(field, scratch);
+  for (const ValueStore::Entry& entry : values_.Entries())
+    if (entry.field == &field) return &entry.value;
+  return nullptr;
 }
 
 void Record::ValueSet(const record::FieldInfo& field) {

@@ -299,14 +299,15 @@ public:
   // converted and kept marked Read (the field's initial value without one).
   // Valid until the store changes.
   StoredValue& StoredValueOf(const record::FieldInfo& field) const;
-  // The same for one use: a value the store does not hold is converted into
+  // The same for one use, which may pass by a value that nothing gave (a
+  // check, a writer): a value the store does not hold is converted into
   // `scratch` and not kept (a reference that the row does not give is left
-  // unmade there).
-  StoredValue& StoredValueFor(const record::FieldInfo& field, StoredValue& scratch) const;
-  // The same for a check, which may pass by a value that nothing gave:
-  // nullptr while the record holds the field's initial value because it has
-  // no row and nothing stored the field (a record made by Add, not set).
+  // unmade there); nullptr while the record holds the field's initial value
+  // because it has no row and nothing stored the field (a record made by
+  // Add, not set).
   const StoredValue* GivenValueOf(const record::FieldInfo& field, StoredValue& scratch) const;
+  // The same for a writer, which reads each value the record holds.
+  const StoredValue* ValueToWrite(const record::FieldInfo& field, StoredValue& scratch) const;
   // A setter or a copy stored the field's value: the one place where the
   // record learns that a value of its own changed. A stored value is marked
   // Set, so that it overrides the row, and the kept bodies go.

@@ -50,11 +50,39 @@ template <class R> Slot SlotOf(const R& record, const Field<R>& field) {
 // A slot for one use (a writer's, a copy's source): a stored value that the
 // store does not hold is converted from the row into `scratch`, not kept, so
 // that writing a record nobody read leaves its store empty.
+// A stored field's slot for one use: the value given to it (held, or
+// converted from the row into `scratch`), else its initial value made in
+// `scratch`. A slot is only read through.
+inline Slot StoredSlotOf(const FieldInfo& field, const Stored& stored, const StoredValue* given,
+                         StoredValue& scratch) {
+  if (!given) scratch = ValueOfKind(stored.kind, stored.initial);
+  return Slot{&field, stored.kind, ValueAddress(given ? const_cast<StoredValue&>(*given) : scratch)};
+}
+
 template <class R> Slot PassingSlotOf(const R& record, const Field<R>& field, StoredValue& scratch) {
   if constexpr (std::derived_from<R, Record>) {
-    if (field.IsStored()) return Slot{&field, field.Kind(), ValueAddress(record.StoredValueFor(field, scratch))};
+    if (const Stored* stored = std::get_if<Stored>(&field.value))
+      return StoredSlotOf(field, *stored, record.GivenValueOf(field, scratch), scratch);
   }
   return SlotOf(record, field);
+}
+
+// Whether a step writes nothing of a stored field that holds its initial
+// value because nothing gave it one: an empty initial value where the step
+// writes only values that are not empty, or a reference never made where
+// the step does not write its full name always.
+template <class R> bool WritesNothingOfInitial(const Step<R>& step, const Stored& stored) {
+  switch (stored.kind) {
+    case ValueKind::Reference:
+      return step.form != Form::RefByNameAlways;
+    case ValueKind::Text:
+    case ValueKind::Variant:
+    case ValueKind::Amount:
+    case ValueKind::Date:
+      return step.presence == Presence::UnlessEmpty;
+    default:
+      return step.presence == Presence::UnlessEmpty && stored.initial == 0;
+  }
 }
 
 // The text that a check of a text field reads, without keeping it in the
@@ -198,6 +226,7 @@ template <class T> constexpr Form NaturalForm(const FieldInfo& field) {
 automation::Variant ValueAt(const Slot& slot);
 // One step's element: a value in the step's form (unless it is empty and the
 // step writes only values that are not), a reference in its reference form.
+// The step is one that the session's version reaches.
 void WriteAt(const Slot& slot, Presence presence, Form form, automation::Currency minVersion, xmlBldr& builder);
 // The element's text by the field's reading; a reference from its children.
 void ReadAt(const Slot& slot, const RowNode& element);
@@ -244,10 +273,21 @@ template <class R> void WriteField(const Step<R>& step, const R& record, xmlBldr
   if (step.field->lines)
     return WriteLines(SlotOf(record, *step.field), step.lineBody, step.lineElement, step.lineFilter, builder);
   automation::Currency local;
-  StoredValue scratch;
-  const Slot slot = ComputesTotal(record, *step.field, local) ? Slot{step.field, ValueKind::Amount, &local}
-                                                              : PassingSlotOf(record, *step.field, scratch);
-  WriteAt(slot, step.presence, step.form, step.minVersion, builder);
+  if (ComputesTotal(record, *step.field, local))
+    return WriteAt(Slot{step.field, ValueKind::Amount, &local}, step.presence, step.form, step.minVersion, builder);
+  if constexpr (std::derived_from<R, Record>) {
+    if (const Stored* stored = std::get_if<Stored>(&step.field->value)) {
+      StoredValue scratch;
+      const StoredValue* given = record.ValueToWrite(*step.field, scratch);
+      // A record made by Add holds most of its fields as nothing gave them,
+      // and most steps write nothing of those: passed by without making the
+      // initial value.
+      if (!given && WritesNothingOfInitial(step, *stored)) return;
+      return WriteAt(StoredSlotOf(*step.field, *stored, given, scratch), step.presence, step.form, step.minVersion,
+                     builder);
+    }
+  }
+  WriteAt(SlotOf(record, *step.field), step.presence, step.form, step.minVersion, builder);
 }
 
 template <class R> void ReadField(R& record, const Field<R>& field, const RowNode& element) {

@@ -11,7 +11,16 @@ namespace pellamor {
 
 namespace {
 
+// The product writes a requestID and a statusCode as plain digits, which
+// are read at once; any other text is read as Val reads it.
 std::optional<int32_t> NumberIn(std::string_view text) {
+  constexpr size_t kDigitsThatFit = 9;
+  if (!text.empty() && text.size() <= kDigitsThatFit &&
+      std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    int32_t number = 0;
+    for (const char digit : text) number = number * 10 + (digit - '0');
+    return number;
+  }
   if (!automation::IsNumericText(text)) return std::nullopt;
   return automation::CLng(automation::Val(text));
 }

@@ -107,7 +107,7 @@ TEST_F(MemberSetTest, TheModeChoosesTheKey) {
   byOwnKey.AddUnderOwnKey(pending);
   EXPECT_THAT(byOwnKey.KeyOf(*pending), testing::Optional(StartsWith("Pending")));
   EXPECT_EQ(byOwnKey.Find("Acme"), nullptr);
-  EXPECT_TRUE(byOwnKey.HeldUnderOwnKey(*pending));
+  EXPECT_EQ(byOwnKey.Find(*byOwnKey.KeyOf(*pending))->get(), pending.get());
 
   MemberSet byFullName(kType, fullName);
   byFullName.AddUnderOwnKey(pending);
@@ -199,11 +199,44 @@ TEST_F(MemberSetTest, MovedRecordsTakeTheirOwnKeysAtTheEndAndTheFirstTakenKeyRai
   ReadInto(*first, "ACME", "80-2");
   ReadInto(*second, "Bolt", "80-3");
   ReadInto(*third, "Cole", "80-4");
-  EXPECT_THAT([&] { members.MoveToOwnKeys({first, third, second}); },
+  // The second is placed where it no longer stands: it is found all the same.
+  EXPECT_THAT([&] { members.MoveToOwnKeys({{first, 1, "ACME"}, {third, 4, "Cole"}, {second, 2, "Bolt"}}); },
               RaisesError(automation::errors::DuplicateKey, "ExampleRecord",
                           "This key is already associated with an element of this collection: 'ACME'"));
   EXPECT_THAT(Names(members), ElementsAre("Acme", "Cole", "Bolt"));
   EXPECT_EQ(members.Item(Variant("bolt")).get(), second.get());
+}
+
+// A record held under its own key already stays in its place, whether it
+// is placed right or not, and whatever the case of the key it is held under.
+TEST_F(MemberSetTest, ARecordHeldUnderItsOwnKeyStaysWhereItIs) {
+  static constexpr Keys keys{};
+  static constexpr Keys position{.mode = Keys::Mode::Position};
+  struct Case {
+    const char* what;
+    int32_t placedAt;
+  };
+  const Case cases[] = {{"placed right", 2}, {"placed wrong", 4}, {"placed past the end", 9}};
+  for (const Case& c : cases) {
+    MemberSet members(kType, keys);
+    const Ref<Record> kept = Read("Bolt");
+    const Ref<Record> moved = Pending("x");
+    for (const Ref<Record>& record : {Read("Acme"), kept, moved, Read("Cole")}) members.AddUnderOwnKey(record);
+    ReadInto(*kept, "bolt", "80-2");
+    ReadInto(*moved, "Dent", "80-3");
+    members.MoveToOwnKeys({{kept, c.placedAt, "bolt"}, {moved, 3, "Dent"}});
+    std::vector<std::string> order;
+    for (const Ref<Record>& member : members) order.push_back(member->Name());
+    EXPECT_THAT(order, ElementsAre("Acme", "bolt", "Cole", "Dent")) << c.what;
+    EXPECT_EQ(members.Item(Variant("BOLT")).get(), kept.get()) << c.what;
+    EXPECT_EQ(members.Item(Variant("dent")).get(), moved.get()) << c.what;
+  }
+  // Without a key a record is held under none: it moves to the end.
+  MemberSet unkeyed(kType, position);
+  const Ref<Record> nameless = Read("");
+  for (const Ref<Record>& record : {nameless, Read("Acme")}) unkeyed.AddUnderOwnKey(record);
+  unkeyed.MoveToOwnKeys({{nameless, 1, ""}});
+  EXPECT_EQ(unkeyed.At(2).get(), nameless.get());
 }
 
 }  // namespace

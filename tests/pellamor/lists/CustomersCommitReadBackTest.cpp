@@ -1,0 +1,149 @@
+// What a commit of new customers takes back from the product's answer: the
+// identifiers, edit sequence, times and balances the product gives, a value
+// the product stored otherwise than it was sent, a value the answer leaves
+// out, and a new name that another member holds already.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "pellamor/core/LibraryErrors.h"
+#include "pellamor/core/SessionState.h"
+#include "pellamor/core/xmlBldr.h"
+#include "pellamor/lists/Customer.h"
+#include "pellamor/lists/Customers.h"
+#include "tests/pellamor/core/CoreTestSupport.h"
+#include "tests/support/ComErrors.h"
+
+namespace pellamor {
+namespace {
+
+using automation::Currency;
+using automation::New;
+using automation::Ref;
+using automation::Variant;
+using test_support::ScriptedProcessor;
+using testing::HasSubstr;
+
+// The product's answer to the add of requestID: stored, with a Ret of the
+// given children.
+std::string StoredAs(const std::string& requestID, const std::string& retChildren) {
+  return "<CustomerAddRs requestID=\"" + requestID +
+         "\" statusCode=\"0\" statusSeverity=\"Info\" statusMessage=\"Status OK\"><CustomerRet>" + retChildren +
+         "</CustomerRet></CustomerAddRs>\r\n";
+}
+
+// What the product assigns a customer it stores.
+std::string Assigned(const std::string& listID, const std::string& editSequence) {
+  return "<ListID>" + listID + "</ListID><TimeCreated>2024-01-09T08:00:00</TimeCreated><TimeModified>"
+         "2024-01-09T08:30:00</TimeModified><EditSequence>" + editSequence + "</EditSequence>";
+}
+
+class CustomersReadBack : public test_support::SessionTest {
+protected:
+  void SetUp() override {
+    SetVersion("3.0", "3");
+    customers_->SetIsMaster(true);
+  }
+
+  Ref<Customer> AddNew(const std::string& name, const std::string& phone) {
+    const Ref<Customer> customer = customers_->Add(name);
+    customer->SetProperty("Phone", Variant(phone));
+    customer->SetProperty("Email", Variant(name + "@example.com"));
+    return customer;
+  }
+
+  // The modify body the customer writes once the client changes its contact.
+  static std::string ModifyAfterAChange(Customer& customer) {
+    customer.SetProperty("Contact", Variant("Someone"));
+    const Ref<xmlBldr> builder = New<xmlBldr>();
+    builder->NewClear();
+    customer.XMLModify(builder);
+    return builder->GetXML();
+  }
+
+  Ref<ScriptedProcessor> processor_ = ScriptedProcessor::InstallInSession();
+  Ref<Customers> customers_ = New<Customers>();
+};
+
+// Each customer takes what the product assigned and computed, and the
+// product's value where it stored another than the one sent; a value that
+// the answer leaves out stays as it was sent. Its next modify writes the
+// product's values under the product's edit sequence.
+TEST_F(CustomersReadBack, AStoredCustomerTakesWhatTheProductGaveAndKeepsWhatItLeftOut) {
+  const struct {
+    const char* name;
+    const char* phoneSent;
+    std::string ret;  // after the identity
+    const char* phone;
+    const char* balance;
+    const char* totalBalance;
+  } cases[] = {
+      {"Acme", "555-0100",
+       "<Name>Acme</Name><FullName>Acme</FullName><Phone>555-0100</Phone><Email>Acme@example.com</Email>"
+       "<Balance>12.50</Balance><TotalBalance>20.00</TotalBalance>",
+       "555-0100", "12.50", "20"},
+      {"Bolt", "555 0200",
+       "<Name>Bolt</Name><FullName>Bolt</FullName><Phone>(555) 0200</Phone><Balance>0.00</Balance>"
+       "<TotalBalance>0.00</TotalBalance>",
+       "(555) 0200", "0", "0"},
+  };
+  std::vector<Ref<Customer>> added;
+  std::string answers;
+  int32_t requestID = 1;
+  for (const auto& c : cases) {
+    added.push_back(AddNew(c.name, c.phoneSent));
+    const std::string id = std::to_string(requestID++);
+    answers += StoredAs(id, Assigned("80-" + id, "170000000" + id) + c.ret);
+  }
+  processor_->Answer(test_support::ResponseOf(answers));
+  EXPECT_EQ(customers_->Commit(), 0);
+
+  for (size_t at = 0; at < added.size(); ++at) {
+    const auto& c = cases[at];
+    Customer& customer = *added[at];
+    const std::string id = std::to_string(at + 1);
+    EXPECT_EQ(customer.ObjectState(), foObjectStateClean) << c.name;
+    EXPECT_EQ(customer.ListID(), "80-" + id) << c.name;
+    EXPECT_EQ(customer.EditSequence(), "170000000" + id) << c.name;
+    // 2024-01-09 is day 45300 of the Automation dates; 08:30 is 30600 seconds into it.
+    EXPECT_NEAR(customer.TimeModified().Serial(), 45300 + 30600.0 / 86400, 1e-9) << c.name;
+    EXPECT_EQ(customer.Property("Phone").AsString(), c.phone) << c.name;
+    EXPECT_EQ(customer.Property("Email").AsString(), std::string(c.name) + "@example.com") << c.name;
+    EXPECT_EQ(customer.Balance(), Currency::Parse(c.balance)) << c.name;
+    EXPECT_EQ(customer.TotalBalance(), Currency::Parse(c.totalBalance)) << c.name;
+    EXPECT_EQ(customers_->Item(Variant(c.name)).get(), &customer) << c.name;
+    const std::string modify = ModifyAfterAChange(customer);
+    EXPECT_THAT(modify, HasSubstr("<ListID>80-" + id + "</ListID><EditSequence>170000000" + id + "</EditSequence>"))
+        << c.name;
+    EXPECT_THAT(modify, HasSubstr(std::string("<Phone>") + c.phone + "</Phone>")) << c.name;
+  }
+}
+
+// A new customer whose answer names it as another member is named is
+// refused its key: the commit raises the duplicate, the member that held
+// the name keeps it, and the customer, stored by the product, has left the
+// collection.
+TEST_F(CustomersReadBack, ANewNameAnotherMemberHoldsRaisesAndTheHolderKeepsIt) {
+  const Ref<Customer> holder = AddNew("Bolt", "555-0200");
+  processor_->Answer(test_support::ResponseOf(
+      StoredAs("1", Assigned("80-1", "1700000001") + "<Name>Bolt</Name><FullName>Bolt</FullName>")));
+  EXPECT_EQ(customers_->Commit(), 0);
+
+  const Ref<Customer> renamed = AddNew("Acme", "555-0100");
+  const Ref<Customer> other = AddNew("Cole", "555-0300");
+  processor_->Answer(test_support::ResponseOf(
+      StoredAs("2", Assigned("80-2", "1700000002") + "<Name>BOLT</Name><FullName>BOLT</FullName>") +
+      StoredAs("3", Assigned("80-3", "1700000003") + "<Name>Cole</Name><FullName>Cole</FullName>")));
+  EXPECT_EQ(test_support::ErrorNumberOf([&] { customers_->Commit(); }), errors::CustomerJobDuplicated.number);
+
+  EXPECT_EQ(customers_->Count(), 2);
+  EXPECT_EQ(customers_->Item(Variant("bolt")).get(), holder.get());
+  EXPECT_EQ(customers_->Item(Variant(2)).get(), other.get());
+  EXPECT_EQ(renamed->ObjectState(), foObjectStateClean);
+  EXPECT_EQ(renamed->ListID(), "80-2");
+}
+
+}  // namespace
+}  // namespace pellamor
