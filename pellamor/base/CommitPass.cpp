@@ -238,8 +238,8 @@ void CommitPass::ReadResponses(const xmlBldr& builder, const std::shared_ptr<con
   RecordUnanswered(builder, reading.answered);
   // A New member held under a pending key moves to the end under its new
   // key, the full name (one held under its full name already stays where it
-  // is, MemberSet decides); the moves are made together, in answer order, so that a commit of
-  // many new records takes them out in one pass.
+  // is, MemberSet decides); the moves are made together, in answer order, so
+  // that a commit of many new records takes them out in one pass.
   members_.MoveToOwnKeys(reading.rekeyed);
   if (!reading.stored.empty() && stored) stored(reading.stored);
 }

@@ -47,9 +47,6 @@ template <class R> Slot SlotOf(const R& record, const Field<R>& field) {
   return Slot{&field, field.Kind(), value};
 }
 
-// A slot for one use (a writer's, a copy's source): a stored value that the
-// store does not hold is converted from the row into `scratch`, not kept, so
-// that writing a record nobody read leaves its store empty.
 // A stored field's slot for one use: the value given to it (held, or
 // converted from the row into `scratch`), else its initial value made in
 // `scratch`. A slot is only read through.
@@ -59,6 +56,9 @@ inline Slot StoredSlotOf(const FieldInfo& field, const Stored& stored, const Sto
   return Slot{&field, stored.kind, ValueAddress(given ? const_cast<StoredValue&>(*given) : scratch)};
 }
 
+// A slot for one use (a writer's, a copy's source): a stored value that the
+// store does not hold is converted from the row into `scratch`, not kept, so
+// that writing a record nobody read leaves its store empty.
 template <class R> Slot PassingSlotOf(const R& record, const Field<R>& field, StoredValue& scratch) {
   if constexpr (std::derived_from<R, Record>) {
     if (const Stored* stored = std::get_if<Stored>(&field.value))
