@@ -88,6 +88,14 @@ StoredValue* Record::HeldOrRowValue(const StoredFields::Field& field, StoredValu
   return &scratch;
 }
 
+// A text nothing gave is the empty text, every text field's initial value.
+std::string Record::StoredText(const record::FieldInfo& field) const {
+  StoredValue scratch;
+  const StoredValue* given = GivenValueOf(field, scratch);
+  if (!given) return {};
+  return given == &scratch ? std::get<std::string>(std::move(scratch)) : std::get<std::string>(*given);
+}
+
 const StoredValue* Record::GivenValueOf(const record::FieldInfo& field, StoredValue& scratch) const {
   return HeldOrRowValue(StoredFieldOf(field), scratch);
 }

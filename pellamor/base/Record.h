@@ -176,7 +176,7 @@ public:
   // while a part that its table lets report its state is Dirty.
   virtual foEnumObjectState ObjectState() const;
   const std::string& ListID() const noexcept { return listID_; }
-  std::string Name() const { return IdentityValue(&StoredFields::Identity::name, name_); }
+  std::string Name() const { return IdentityText(&StoredFields::Identity::name, name_); }
   // The parent's full name, ":" and the name; the name alone at the top.
   std::string FullName() const;
   // The key in the record's list: the pending key while New (in lists that
@@ -188,7 +188,7 @@ public:
   pmErrors* ErrorsIfMade() const noexcept { return errors_.get(); }
   automation::Date TimeCreated() const { return IdentityValue(&StoredFields::Identity::timeCreated, timeCreated_); }
   automation::Date TimeModified() const { return IdentityValue(&StoredFields::Identity::timeModified, timeModified_); }
-  std::string EditSequence() const { return IdentityValue(&StoredFields::Identity::editSequence, editSequence_); }
+  std::string EditSequence() const { return IdentityText(&StoredFields::Identity::editSequence, editSequence_); }
   int16_t Sublevel() const { return IdentityValue(&StoredFields::Identity::sublevel, sublevel_); }
   // The parent's full name; empty at the top and for lists without hierarchy.
   virtual std::string Parent() const;
@@ -318,6 +318,10 @@ public:
   template <class T> const T& StoredAs(const record::FieldInfo& field) const {
     return std::get<T>(StoredValueOf(field));
   }
+  // A stored text field's value, for a getter that gives a copy: the store's,
+  // else its element's text in the row, read in place and not kept. Reading
+  // a text costs the store no entry and the record no block of its own.
+  std::string StoredText(const record::FieldInfo& field) const;
   // Stores a stored field's value as a setter stores it, once its rule admitted it.
   template <class T> void StoreValue(const record::FieldInfo& field, T value) {
     std::get<T>(StoredValueOf(field)) = std::move(value);
@@ -423,6 +427,10 @@ private:
   template <class T>
   const T& IdentityValue(const record::FieldInfo* StoredFields::Identity::*field, const T& member) const {
     return StoresValues() ? StoredAs<T>(*(tables_->storedFields().IdentityFields().*field)) : member;
+  }
+  // One of Record's own texts, the same way, read in place from the row.
+  std::string IdentityText(const record::FieldInfo* StoredFields::Identity::*field, const std::string& member) const {
+    return StoresValues() ? StoredText(*(tables_->storedFields().IdentityFields().*field)) : member;
   }
   // Stores one of them, as a setter stores.
   template <class T> void SetIdentity(const record::FieldInfo* StoredFields::Identity::*field, T& member, T value);

@@ -266,6 +266,10 @@ template <class R> bool ComputesTotal(const R& record, const Field<R>& field, au
 template <class R> automation::Variant ValueOf(const Field<R>& field, const R& record) {
   automation::Currency local;
   if (ComputesTotal(record, field, local)) return ValueAt(Slot{&field, ValueKind::Amount, &local});
+  // A text is read in place from the row and not kept, as Record::StoredText
+  // reads it: the property's value is a copy either way.
+  StoredValue scratch;
+  if (field.Kind() == ValueKind::Text) return ValueAt(PassingSlotOf(record, field, scratch));
   return ValueAt(SlotOf(record, field));
 }
 

@@ -247,7 +247,7 @@ void Customer::SetParent(const std::string& FullName) {
   ValueSet(CustomerTable::Parent);
 }
 
-std::string Customer::JobDescription() const { return StoredAs<std::string>(CustomerTable::JobDescription); }
+std::string Customer::JobDescription() const { return StoredText(CustomerTable::JobDescription); }
 
 fwEnumJobStatus Customer::JobStatus() const {
   return static_cast<fwEnumJobStatus>(StoredAs<int32_t>(CustomerTable::JobStatus));

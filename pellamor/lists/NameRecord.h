@@ -73,12 +73,12 @@ struct NameRecordValues {
 class PELLAMOR_API NameRecord : public Record {
 public:
   bool IsActive() const { return StoredAs<bool>(*values_.isActive); }
-  std::string CompanyName() const { return ValueOrNone<std::string>(values_.companyName); }
-  std::string FirstName() const { return StoredAs<std::string>(*values_.firstName); }
-  std::string LastName() const { return StoredAs<std::string>(*values_.lastName); }
-  std::string Phone() const { return StoredAs<std::string>(*values_.phone); }
-  std::string Email() const { return StoredAs<std::string>(*values_.email); }
-  std::string Notes() const { return ValueOrNone<std::string>(values_.notes); }
+  std::string CompanyName() const { return TextOrNone(values_.companyName); }
+  std::string FirstName() const { return StoredText(*values_.firstName); }
+  std::string LastName() const { return StoredText(*values_.lastName); }
+  std::string Phone() const { return StoredText(*values_.phone); }
+  std::string Email() const { return StoredText(*values_.email); }
+  std::string Notes() const { return TextOrNone(values_.notes); }
   automation::Currency CreditLimit() const { return ValueOrNone<automation::Currency>(values_.creditLimit); }
   automation::Currency Balance() const { return ValueOrNone<automation::Currency>(values_.balance); }
   automation::Currency OpeningBalance() const { return ValueOrNone<automation::Currency>(values_.openingBalance); }
@@ -104,6 +104,8 @@ protected:
 private:
   // The value of a field the class has, else the type's empty value.
   template <class T> T ValueOrNone(const record::FieldInfo* field) const { return field ? StoredAs<T>(*field) : T{}; }
+  // The same for a text, read in place (Record::StoredText).
+  std::string TextOrNone(const record::FieldInfo* field) const { return field ? StoredText(*field) : std::string(); }
 
   const NameRecordValues& values_;
   NameRecordFields fields_;

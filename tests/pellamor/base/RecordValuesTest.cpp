@@ -1,6 +1,6 @@
 // The value store of a record whose table keeps its values there, on the
-// example record: a value is converted from the row when first read and kept,
-// a value set overrides the row, the writers and copies read without keeping,
+// example record: a value is converted from the row when first read and kept
+// (a text is read in place each time), a value set overrides the row, the writers and copies read without keeping,
 // a record keeps the rows it reads from, and a value that cannot be converted
 // still fails when its row is read.
 #include <gmock/gmock.h>
@@ -38,19 +38,21 @@ using testing::IsEmpty;
 using testing::UnorderedElementsAre;
 
 // Each value that the store keeps, by its late-bound property, the element
-// it is read from and the value the row gives.
+// it is read from and the value the row gives; a text is read in place from
+// the row each time, and kept only once set.
 struct Kept {
   const char* property;
   const char* element;
   Variant value;
+  bool isText = false;
 };
 const Kept kKept[] = {
-    {"Name", "Name", Variant("Acme & Co")},
-    {"EditSequence", "EditSequence", Variant("1104")},
+    {"Name", "Name", Variant("Acme & Co"), true},
+    {"EditSequence", "EditSequence", Variant("1104"), true},
     {"TimeCreated", "TimeCreated", Variant(Date::FromParts(2004, 11, 2, 9, 15, 0))},
     {"IsActive", "IsActive", Variant(false)},
-    {"Phone", "Phone", Variant("555-0100")},
-    {"Contact", "Contact", Variant("Ann")},
+    {"Phone", "Phone", Variant("555-0100"), true},
+    {"Contact", "Contact", Variant("Ann"), true},
     {"Terms", "TermsRef", Variant("Net 30")},
     {"CreditLimit", "CreditLimit", Variant(Currency::Parse("1200.5"))},
     {"OpenBalanceDate", "OpenBalanceDate", Variant(Date::FromParts(2004, 12, 31))},
@@ -77,17 +79,19 @@ protected:
   }
 };
 
-TEST_F(RecordValues, AValueIsConvertedFromTheRowWhenFirstReadAndKept) {
+TEST_F(RecordValues, AValueIsConvertedFromTheRowWhenFirstReadAndKeptATextReadInPlace) {
   for (const Kept& kept : kKept) {
     const auto record = Loaded();
     EXPECT_THAT(Held(*record), IsEmpty()) << kept.property;
     const Variant first = record->Property(kept.property);
     EXPECT_EQ(first.ToString(), kept.value.ToString()) << kept.property;
     EXPECT_EQ(first.Type(), kept.value.Type()) << kept.property;
-    EXPECT_THAT(Held(*record), ElementsAre(std::string(kept.element) + " read"));
-    // The second read takes the kept value: nothing more is converted or held.
+    const std::vector<std::string> heldOnceRead =
+        kept.isText ? std::vector<std::string>{} : std::vector<std::string>{std::string(kept.element) + " read"};
+    EXPECT_EQ(Held(*record), heldOnceRead) << kept.property;
+    // The second read gives the same value: the kept one, or the row's text again.
     EXPECT_EQ(record->Property(kept.property).ToString(), first.ToString()) << kept.property;
-    EXPECT_EQ(record->ValuesHeld().size(), 1u) << kept.property;
+    EXPECT_EQ(Held(*record), heldOnceRead) << kept.property;
   }
 }
 

@@ -84,6 +84,43 @@ TEST_F(CustomerRecord, ReferencesNeverMadeAreWrittenAsEmptyOnesWithoutBeingKept)
   EXPECT_EQ(customer->ValuesHeld().front().field->element, "Phone");
 }
 
+// A customer's texts are read in place from its row through its getters:
+// each gives the row's text, an absent one the empty text, and nothing is
+// kept; a text set is kept and given over the row's from then on.
+TEST_F(CustomerRecord, TextsAreReadInPlaceFromTheRowUntilSet) {
+  const auto customer = New<Customer>();
+  customer->ParseRet(RowRef::OfRetText("<CustomerRet><ListID>10-1</ListID><EditSequence>7</EditSequence>"
+                                       "<Name>Harbour Works of the North Shore</Name>"
+                                       "<CompanyName>Harbour Works Limited &amp; Sons</CompanyName>"
+                                       "<FirstName>Ann</FirstName><Phone>555-0100</Phone>"
+                                       "<Email>ann.harbour@harbour-works.example</Email></CustomerRet>"));
+  const struct {
+    const char* property;
+    std::string (*read)(const Customer&);
+    const char* value;
+  } texts[] = {
+      {"Name", [](const Customer& c) { return c.Name(); }, "Harbour Works of the North Shore"},
+      {"EditSequence", [](const Customer& c) { return c.EditSequence(); }, "7"},
+      {"CompanyName", [](const Customer& c) { return c.CompanyName(); }, "Harbour Works Limited & Sons"},
+      {"FirstName", [](const Customer& c) { return c.FirstName(); }, "Ann"},
+      {"LastName", [](const Customer& c) { return c.LastName(); }, ""},
+      {"Phone", [](const Customer& c) { return c.Phone(); }, "555-0100"},
+      {"Email", [](const Customer& c) { return c.Email(); }, "ann.harbour@harbour-works.example"},
+  };
+  for (const auto& text : texts) {
+    EXPECT_EQ(text.read(*customer), text.value) << text.property;
+    EXPECT_EQ(text.read(*customer), text.value) << text.property;
+    EXPECT_EQ(customer->Property(text.property).ToString(), text.value) << text.property;
+  }
+  EXPECT_TRUE(customer->ValuesHeld().empty());
+
+  customer->SetProperty("Email", "billing@harbour-works.example");
+  EXPECT_EQ(customer->Email(), "billing@harbour-works.example");
+  ASSERT_EQ(customer->ValuesHeld().size(), 1u);
+  EXPECT_EQ(customer->ValuesHeld().front().mark, ValueMark::Set);
+  EXPECT_EQ(customer->ObjectState(), foObjectStateDirty);
+}
+
 TEST_F(CustomerRecord, ValidationReportsEachFailedRuleInOrder) {
   struct Case {
     const char* name;
