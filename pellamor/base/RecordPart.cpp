@@ -20,10 +20,13 @@ automation::Object& PartSlot::Made(const PartKind& kind) const {
   if (automation::Object* part = Part()) return *part;
   automation::Ref<automation::Object> made = kind.make();
   // Read before it takes its state: a read leaves a part Clean.
-  if (Waits()) kind.read(*made, RowNode::AtEntry(*held_.rows, waitingEntry_));
-  kind.setState(*made, waiting_);
+  if (Waits()) {
+    const ResponseRows& rows = *held_.rows;
+    kind.read(*made, RowNode::AtEntry(rows, waitingRow_, rows.Rows()[waitingRow_].firstEntry + waitingPlace_));
+  }
+  kind.setState(*made, static_cast<foEnumObjectState>(waiting_));
   held_.part = made.Detach();
-  waitingEntry_ = kNoAggregate;
+  waitingRow_ = kNoAggregate;
   return *held_.part;
 }
 
@@ -34,8 +37,12 @@ automation::Object* PartSlot::IfMade(const PartKind& kind) const {
 
 bool PartSlot::ReadLater(const RowNode& aggregate) {
   if (Part() || Waits() || aggregate.IsRow()) return false;
+  const uint32_t row = aggregate.RowIndex();
+  const uint32_t place = aggregate.EntryIndex() - aggregate.RowSet().Rows()[row].firstEntry;
+  if (place >= (uint32_t{1} << kPlaceBits)) return false;
   held_.rows = &aggregate.RowSet();
-  waitingEntry_ = aggregate.EntryIndex();
+  waitingRow_ = row;
+  waitingPlace_ = place;
   return true;
 }
 
@@ -45,14 +52,14 @@ void PartSlot::ReadWaiting(const PartKind& kind) const {
 
 foEnumObjectState PartSlot::State(const PartKind& kind) const {
   const automation::Object* part = Part();
-  return part ? kind.state(*part) : waiting_;
+  return part ? kind.state(*part) : static_cast<foEnumObjectState>(waiting_);
 }
 
 void PartSlot::SetState(const PartKind& kind, foEnumObjectState state) {
   if (automation::Object* part = Part())
     kind.setState(*part, state);
   else
-    waiting_ = state;
+    waiting_ = static_cast<uint32_t>(state);
 }
 
 automation::Object& LineSet::Insert(const LineKind& kind, size_t index) {

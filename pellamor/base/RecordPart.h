@@ -70,8 +70,8 @@ struct PELLAMOR_API PartKind {
 // reads its waiting parts before it lets go of them (ReadWaiting).
 //
 // A record holds a slot for each of its parts, most never used: the slot is
-// the part, or the row set and the entry of the aggregate that waits, in
-// sixteen bytes.
+// the part, or the row set, the row and the entry of the aggregate that
+// waits, in sixteen bytes.
 class PELLAMOR_API PartSlot {
 public:
   PartSlot() noexcept { held_.part = nullptr; }
@@ -92,14 +92,17 @@ public:
   // Leaves the aggregate to be read when the part is first used, where
   // reading it later gives what reading it now would: the slot holds neither
   // a part nor an aggregate yet, and the aggregate is an element below a
-  // row. False, and nothing left, otherwise.
+  // row, within its first 2^24 entries. False, and nothing left, otherwise.
   bool ReadLater(const RowNode& aggregate);
   // Reads the aggregate that waits, if one does.
   void ReadWaiting(const PartKind& kind) const;
 
 private:
   static constexpr uint32_t kNoAggregate = UINT32_MAX;
-  bool Waits() const noexcept { return waitingEntry_ != kNoAggregate; }
+  // An aggregate's entry is kept as its place after its row's first entry, in
+  // the bits beside the state.
+  static constexpr unsigned kPlaceBits = 24;
+  bool Waits() const noexcept { return waitingRow_ != kNoAggregate; }
   automation::Object* Part() const noexcept { return Waits() ? nullptr : held_.part; }
 
   // The part once made (null before); the row set of the aggregate while one waits.
@@ -107,8 +110,10 @@ private:
     automation::Object* part;
     const ResponseRows* rows;
   } held_;
-  mutable uint32_t waitingEntry_ = kNoAggregate;  // the aggregate's entry in its row set
-  foEnumObjectState waiting_ = foObjectStateNew;
+  // The row of the aggregate that waits, found without a search of the rows.
+  mutable uint32_t waitingRow_ = kNoAggregate;
+  uint32_t waitingPlace_ : kPlaceBits = 0;
+  uint32_t waiting_ : 8 = foObjectStateNew;  // a foEnumObjectState
 };
 
 // A record's repeated lines, each a record of its own table (a transaction's

@@ -144,15 +144,11 @@ uint32_t RowNode::EntryIndex() const noexcept {
   return row_->firstEntry + static_cast<uint32_t>(entry_ - rows_->EntriesOf(*row_).data());
 }
 
-// The rows stand in the order of their entries; the element is found by
-// stepping down from its row through the element whose entries hold it.
-RowNode RowNode::AtEntry(const ResponseRows& rows, uint32_t index) {
-  const std::span<const ResponseRows::Row> all = rows.Rows();
-  const auto after = std::upper_bound(all.begin(), all.end(), index, [](uint32_t at, const ResponseRows::Row& row) {
-    return at < row.firstEntry;
-  });
-  if (after == all.begin()) return {};
-  RowNode node = OfRow(rows, *(after - 1)).Child();
+// The element is found by stepping down from its row through the element
+// whose entries hold it.
+RowNode RowNode::AtEntry(const ResponseRows& rows, uint32_t row, uint32_t index) {
+  if (row >= rows.Rows().size()) return {};
+  RowNode node = OfRow(rows, rows.Rows()[row]).Child();
   while (node && node.EntryIndex() != index) node = index < node.entry_->end ? node.Child() : node.NextSibling();
   return node;
 }

@@ -53,12 +53,13 @@ public:
   const ResponseRows& RowSet() const noexcept { return *rows_; }
   // Whether the element is a row's own element (or Nothing), not one below it.
   bool IsRow() const noexcept { return entry_ == nullptr; }
-  // The element's entry among those of its row set: what AtEntry finds it
-  // by. Only for an element below a row.
+  // The element's entry among those of its row set, and its row's index
+  // among the rows: what AtEntry finds it by. Only for an element below a row.
   uint32_t EntryIndex() const noexcept;
-  // The element of that entry of the row set, as the steps from its row's
-  // own element reach it; Nothing for an index no row holds.
-  static RowNode AtEntry(const ResponseRows& rows, uint32_t index);
+  uint32_t RowIndex() const noexcept { return static_cast<uint32_t>(row_ - rows_->Rows().data()); }
+  // The element of that entry below that row, as the steps from the row's
+  // own element reach it; Nothing for an entry the row does not hold.
+  static RowNode AtEntry(const ResponseRows& rows, uint32_t row, uint32_t index);
   // An element without child elements gives its text as it stands; one with
   // child elements the texts of its elements below, each trimmed, joined by
   // single blanks. Nothing gives an empty text.

@@ -46,8 +46,8 @@ void ExpectSameElement(const xmldom::Node& dom, const RowNode& row, const std::s
     rowChildren.push_back(child);
     // A child's path number finds the first child of its name.
     EXPECT_EQ(row.ChildUnder(child.Path()), row.Child(child.ElementBaseName())) << child.ElementBaseName();
-    // Its entry's number finds it again, among the same siblings.
-    const RowNode again = RowNode::AtEntry(child.RowSet(), child.EntryIndex());
+    // Its row's and its entry's numbers find it again, among the same siblings.
+    const RowNode again = RowNode::AtEntry(child.RowSet(), child.RowIndex(), child.EntryIndex());
     EXPECT_EQ(again, child) << child.ElementBaseName();
     EXPECT_EQ(again.NextSibling(), child.NextSibling()) << child.ElementBaseName();
   }
@@ -128,8 +128,10 @@ TEST(RowNodeTest, StepsByNameAndNothingInNothingOut) {
   EXPECT_EQ(ret.ChildText("Missing"), "");
   EXPECT_EQ(ret.Child("Name"), ret.Child());
   EXPECT_EQ(first.Xml(), "<Line><Qty>1</Qty></Line>");
-  // No element stands at an entry past the rows'.
-  EXPECT_FALSE(RowNode::AtEntry(rows, rows.Rows().back().endEntry));
+  // No element stands at an entry past its row's, nor below a row past the rows.
+  const auto lastRow = static_cast<uint32_t>(rows.Rows().size() - 1);
+  EXPECT_FALSE(RowNode::AtEntry(rows, lastRow, rows.Rows().back().endEntry));
+  EXPECT_FALSE(RowNode::AtEntry(rows, lastRow + 1, rows.Rows().back().firstEntry));
 }
 
 // A converted value needs the element's text, not a copy of it: an element
