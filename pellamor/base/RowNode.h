@@ -93,8 +93,14 @@ public:
   // The next element among an entry's siblings, whatever its name; Nothing
   // after the last. The step of a walk over child elements, made inline.
   RowNode NextSibling() const noexcept {
-    const std::span<const Entry> below = rows_->SpanOf(*entry_);
-    const Entry* next = below.data() + below.size();
+    // Most entries hold a text and no elements: their next sibling is the
+    // next entry, taken without waiting for the entry's end to be read; only
+    // an aggregate's span is passed by its end.
+    const Entry* next = entry_ + 1;
+    if (rows_->IsAggregate(*entry_)) [[unlikely]] {
+      const std::span<const Entry> below = rows_->SpanOf(*entry_);
+      next = below.data() + below.size();
+    }
     return next < siblingsEnd_ ? RowNode(rows_, row_, next, siblingsEnd_) : RowNode();
   }
   // The child elements in document order: for (RowNode child : node.ChildElements()).
