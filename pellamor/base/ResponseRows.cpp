@@ -232,10 +232,16 @@ private:
     bool asItStands;  // character data without a reference or a carriage return
   };
 
-  // The paths seen after a path (its first children, or its next sibling),
-  // the latest first.
-  using Guesses = std::array<PathId, 4>;
-  static constexpr Guesses kNoGuesses{kNoPath, kNoPath, kNoPath, kNoPath};
+  // A path seen after a path (its first child, or its next sibling), with
+  // where the text named it then: a name is compared against the text read
+  // before, without looking the path's name up.
+  struct Guess {
+    PathId path = kNoPath;
+    uint32_t nameAt = 0;
+    uint32_t nameLength = 0;
+  };
+  // The latest first.
+  using Guesses = std::array<Guess, 4>;
 
   struct RawAttribute {
     std::string_view name;
@@ -646,7 +652,7 @@ private:
   Guesses& GuessesFor(const Frame& parent) {
     std::vector<Guesses>& guesses = parent.lastChild == kNoPath ? firstChildOf_ : nextAfter_;
     const PathId guessFrom = parent.lastChild == kNoPath ? parent.path : parent.lastChild;
-    if (guesses.size() <= guessFrom) guesses.resize(guessFrom + 1, kNoGuesses);
+    if (guesses.size() <= guessFrom) guesses.resize(guessFrom + 1);
     return guesses[guessFrom];
   }
 
@@ -656,12 +662,12 @@ private:
   // the parent's path, or by a sibling's, which has that parent.
   size_t NameEnd(size_t nameAt, bool opensEntry, PathId& guessed) {
     if (opensEntry) {
-      for (const PathId path : GuessesFor(frames_.back())) {
-        if (path == kNoPath) break;
-        const std::string& name = rows_.paths_[path].name;
-        const size_t nameEnd = nameAt + name.size();
-        if (nameEnd < end_ && !Is(begin_[nameEnd], kName) && SameBytes(begin_ + nameAt, name.data(), name.size())) {
-          guessed = path;
+      for (const Guess& guess : GuessesFor(frames_.back())) {
+        if (guess.path == kNoPath) break;
+        const size_t nameEnd = nameAt + guess.nameLength;
+        if (nameEnd < end_ && !Is(begin_[nameEnd], kName) &&
+            SameBytes(begin_ + nameAt, begin_ + guess.nameAt, guess.nameLength)) {
+          guessed = guess.path;
           return nameEnd;
         }
       }
@@ -683,7 +689,7 @@ private:
       Guesses& tried = GuessesFor(parent);
       path = rows_.ChildPath(parent.path, std::string_view(begin_ + nameAt, nameLength));
       std::shift_right(tried.begin(), tried.end(), 1);
-      tried.front() = path;
+      tried.front() = Guess{path, static_cast<uint32_t>(nameAt), static_cast<uint32_t>(nameLength)};
     }
     parent.lastChild = path;
     return path;
