@@ -97,6 +97,10 @@ public:
     // next entry, taken without waiting for the entry's end to be read; only
     // an aggregate's span is passed by its end.
     const Entry* next = entry_ + 1;
+    // A walk reads the entries in order, and a row set read earlier has left
+    // its first rows' entries out of the cache: those a few steps ahead are
+    // asked for now.
+    __builtin_prefetch(next + 32);
     if (rows_->IsAggregate(*entry_)) [[unlikely]] {
       const std::span<const Entry> below = rows_->SpanOf(*entry_);
       next = below.data() + below.size();
