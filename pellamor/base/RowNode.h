@@ -100,7 +100,7 @@ public:
     // A walk reads the entries in order, and a row set read earlier has left
     // its first rows' entries out of the cache: those a few steps ahead are
     // asked for now.
-    __builtin_prefetch(next + 32);
+    __builtin_prefetch(next + kEntriesAskedAhead);
     if (rows_->IsAggregate(*entry_)) [[unlikely]] {
       const std::span<const Entry> below = rows_->SpanOf(*entry_);
       next = below.data() + below.size();
@@ -114,6 +114,9 @@ public:
 
 private:
   using Entry = ResponseRows::Entry;
+  // How far ahead of a walk's step its entries are asked for: eight cache
+  // lines, time enough for memory to answer.
+  static constexpr size_t kEntriesAskedAhead = 32;
 
   RowNode(const ResponseRows* rows, const ResponseRows::Row* row, const Entry* entry, const Entry* siblingsEnd)
       : rows_(rows), row_(row), entry_(entry), siblingsEnd_(siblingsEnd) {}
