@@ -232,10 +232,16 @@ private:
     bool asItStands;  // character data without a reference or a carriage return
   };
 
-  // The paths seen after a path (its first children, or its next sibling),
-  // the latest first.
-  using Guesses = std::array<PathId, 4>;
-  static constexpr Guesses kNoGuesses{kNoPath, kNoPath, kNoPath, kNoPath};
+  // A path seen after a path (its first child, or its next sibling), with
+  // where the text named it then: a name is compared against the text read
+  // before, without looking the path's name up.
+  struct Guess {
+    PathId path = kNoPath;
+    uint32_t nameAt = 0;
+    uint32_t nameLength = 0;
+  };
+  // The latest first.
+  using Guesses = std::array<Guess, 4>;
 
   struct RawAttribute {
     std::string_view name;
@@ -343,8 +349,11 @@ private:
   // text ends in leaves its element open, which is a fault.
   size_t StartTag(size_t at) {
     const size_t nameAt = at + 1;
+    const bool opensEntry = OpensEntry();
     PathId guessed = kNoPath;
-    const size_t nameEnd = NameEnd(nameAt, guessed);
+    const size_t nameEnd = NameEnd(nameAt, opensEntry, guessed);
+    if (opensEntry && At(nameEnd) == '>')
+      if (const size_t after = PlainEntry(nameAt, nameEnd, guessed); after != kNotPlain) return after;
     size_t next = nameEnd;
     attributes_.clear();
     if (Is(At(next), kSpace)) {
@@ -356,6 +365,41 @@ private:
     if (At(next) != '>') return kFault;
     // An entry's text is read on from its start tag, as the pass would read it next.
     return frames_.back().role == Role::Entry ? EntryText(next + 1) : next + 1;
+  }
+
+  // Whether an element that starts here is an entry: one inside a row.
+  bool OpensEntry() const {
+    return !frames_.empty() && (frames_.back().role == Role::Row || frames_.back().role == Role::Entry);
+  }
+
+  // Most entries are a name without attributes, a text that needs no
+  // decoding and the matching end tag ("<Name>text</Name>"): such an entry is
+  // made at once from its start tag, without a frame or a piece of text, and
+  // the pass goes on after its end tag. Anything else (a reference, a child
+  // element, white space in the end tag) gives kNotPlain, and the element is
+  // read from its start tag by the general rules.
+  static constexpr size_t kNotPlain = kFault - 1;
+  size_t PlainEntry(size_t nameAt, size_t nameEnd, PathId guessed) {
+    const size_t textAt = nameEnd + 1;
+    bool asItStands = true;
+    const size_t textEnd = EndOfValue(textAt, asItStands);
+    const size_t nameLength = nameEnd - nameAt;
+    const size_t close = textEnd + 2 + nameLength;
+    if (!asItStands || close >= end_ || begin_[textEnd + 1] != '/' || begin_[close] != '>' ||
+        !SameBytes(begin_ + textEnd + 2, begin_ + nameAt, nameLength))
+      return kNotPlain;
+    Frame& parent = frames_.back();
+    parent.hasChild = true;
+    ++parent.elementsSeen;
+    const PathId path = EntryPath(parent, nameAt, nameLength, guessed);
+    const auto index = static_cast<uint32_t>(rows_.entries_.size());
+    // A text of white space alone is no piece, and gives an empty value.
+    const Value value = SkipSpace(textAt) < textEnd
+                            ? Value{static_cast<uint32_t>(textAt), static_cast<uint32_t>(textEnd - textAt), false}
+                            : Value{};
+    rows_.entries_.push_back(Entry{path, index + 1, value});
+    NoteRowValue(path, value);
+    return close + 1;
   }
 
   // The attributes from `at` to the tag's "/" or ">" (or to `stop`, the end
@@ -608,7 +652,7 @@ private:
   Guesses& GuessesFor(const Frame& parent) {
     std::vector<Guesses>& guesses = parent.lastChild == kNoPath ? firstChildOf_ : nextAfter_;
     const PathId guessFrom = parent.lastChild == kNoPath ? parent.path : parent.lastChild;
-    if (guesses.size() <= guessFrom) guesses.resize(guessFrom + 1, kNoGuesses);
+    if (guesses.size() <= guessFrom) guesses.resize(guessFrom + 1);
     return guesses[guessFrom];
   }
 
@@ -616,14 +660,14 @@ private:
   // entry or a row where that is one of the paths guessed there. A path is
   // guessed only under the parent it was seen under: the guesses are kept by
   // the parent's path, or by a sibling's, which has that parent.
-  size_t NameEnd(size_t nameAt, PathId& guessed) {
-    if (!frames_.empty() && (frames_.back().role == Role::Row || frames_.back().role == Role::Entry)) {
-      for (const PathId path : GuessesFor(frames_.back())) {
-        if (path == kNoPath) break;
-        const std::string& name = rows_.paths_[path].name;
-        const size_t nameEnd = nameAt + name.size();
-        if (nameEnd < end_ && !Is(begin_[nameEnd], kName) && SameBytes(begin_ + nameAt, name.data(), name.size())) {
-          guessed = path;
+  size_t NameEnd(size_t nameAt, bool opensEntry, PathId& guessed) {
+    if (opensEntry) {
+      for (const Guess& guess : GuessesFor(frames_.back())) {
+        if (guess.path == kNoPath) break;
+        const size_t nameEnd = nameAt + guess.nameLength;
+        if (nameEnd < end_ && !Is(begin_[nameEnd], kName) &&
+            SameBytes(begin_ + nameAt, begin_ + guess.nameAt, guess.nameLength)) {
+          guessed = guess.path;
           return nameEnd;
         }
       }
@@ -632,17 +676,23 @@ private:
   }
 
   void OpenEntry(Frame& frame, Frame& parent, PathId guessed) {
+    frame.path = EntryPath(parent, frame.nameAt, frame.nameLength, guessed);
+    frame.entry = static_cast<uint32_t>(rows_.entries_.size());
+    rows_.entries_.push_back(Entry{frame.path, 0, {}});
+  }
+
+  // The path of an entry named at `nameAt` under `parent`: the one guessed,
+  // else the table's, which then leads the guesses there.
+  PathId EntryPath(Frame& parent, size_t nameAt, size_t nameLength, PathId guessed) {
     PathId path = guessed;
     if (path == kNoPath) {
       Guesses& tried = GuessesFor(parent);
-      path = rows_.ChildPath(parent.path, std::string_view(begin_ + frame.nameAt, frame.nameLength));
+      path = rows_.ChildPath(parent.path, std::string_view(begin_ + nameAt, nameLength));
       std::shift_right(tried.begin(), tried.end(), 1);
-      tried.front() = path;
+      tried.front() = Guess{path, static_cast<uint32_t>(nameAt), static_cast<uint32_t>(nameLength)};
     }
     parent.lastChild = path;
-    frame.path = path;
-    frame.entry = static_cast<uint32_t>(rows_.entries_.size());
-    rows_.entries_.push_back(Entry{path, 0, {}});
+    return path;
   }
 
   size_t Close(size_t after) {
@@ -670,12 +720,17 @@ private:
       return false;
     }
     pieces_.resize(frame.firstPiece);
-    // Paths are below the row, so these are the row's own Name, its ID and
-    // its ParentRef's FullName, whatever element holds the entry.
-    if (frame.path == namePath_ && !name_) name_ = entry.value;
-    if (frame.path == idPath_ && !id_) id_ = entry.value;
-    if (frame.path == parentPath_ && !parent_) parent_ = entry.value;
+    NoteRowValue(frame.path, entry.value);
     return true;
+  }
+
+  // Paths are below the row, so these are the row's own Name, its ID and its
+  // ParentRef's FullName, whatever element holds the entry; the first of each
+  // counts.
+  void NoteRowValue(PathId path, const Value& value) {
+    if (path == namePath_ && !name_) name_ = value;
+    if (path == idPath_ && !id_) id_ = value;
+    if (path == parentPath_ && !parent_) parent_ = value;
   }
 
   void CloseRow(const Frame& frame, size_t after) {

@@ -113,6 +113,8 @@ TEST(ResponseRowsTest, GivesEachValueAsTheDomHoldsIt) {
       {"<Name>&#9;&#xD7FF;&#xE000;&#xFFFD;&#x10FFFF;&#0000065;</Name>", "\t\uD7FF\uE000\uFFFD\U0010FFFF" "A"},
       {"<Name/>", ""},
       {"<Name attribute='1'></Name>", ""},
+      {"<Name>closed after a blank</Name >", "closed after a blank"},
+      {"<Name>closed after a line end</Name\n>", "closed after a line end"},
   };
   for (const auto& [element, value] : cases) {
     const std::string text = CustomerQueryAnswer("<CustomerRet>" + element + "</CustomerRet>");
@@ -239,6 +241,8 @@ TEST(ResponseRowsTest, RefusesWhatTheDomRefusesWithItsReason) {
       "",
       "<FWXML>",
       CustomerQueryAnswer("<CustomerRet><Name>N</Nme></CustomerRet>"),
+      CustomerQueryAnswer("<CustomerRet><Name>N</Names></CustomerRet>"),
+      CustomerQueryAnswer("<CustomerRet><Name>N</Nam></CustomerRet>"),
       CustomerQueryAnswer("<CustomerRet><Name>N</Name>"),
       CustomerQueryAnswer("<CustomerRet><Name a=1>N</Name></CustomerRet>"),
       CustomerQueryAnswer("<CustomerRet><Name a='1'b='2'>N</Name></CustomerRet>"),
