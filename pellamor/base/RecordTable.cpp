@@ -3,6 +3,9 @@
 // record class.
 #include "pellamor/base/RecordTable.h"
 
+#include <string>
+#include <vector>
+
 #include "pellamor/base/pmListObjectRefRoutines.h"
 #include "pellamor/core/Enumerations.h"
 #include "pellamor/core/ModConvertDtypes.h"
@@ -193,6 +196,30 @@ bool PartWritten(const PartSlot& slot, const PartKind& kind, Presence presence) 
   return true;
 }
 
+// Writes the children of an empty part of the kind. What they are depends on
+// the kind and on the session's edition and fwXML version alone, so they are
+// written from a part made for it once per thread, kind, edition and
+// version, and their text reused after that.
+void WriteEmptyPart(const PartKind& kind, xmlBldr& builder) {
+  struct EmptyForm {
+    const PartKind* kind;
+    bool nonUSEdition;
+    bool australianEdition;
+    automation::Currency version;
+    std::string children;
+  };
+  thread_local std::vector<EmptyForm> forms;
+  const SessionState& session = Session();
+  for (const EmptyForm& form : forms)
+    if (form.kind == &kind && form.nonUSEdition == session.nonUSEdition &&
+        form.australianEdition == session.australianEdition && form.version == session.fwXMLVersionNumber)
+      return builder.AppendWritten(form.children);
+  const size_t start = builder.WrittenLength();
+  kind.write(*kind.make(), builder);
+  forms.push_back({&kind, session.nonUSEdition, session.australianEdition, session.fwXMLVersionNumber,
+                   std::string(builder.WrittenSince(start))});
+}
+
 // The part's aggregate; a part never made is written as the empty one.
 void WritePart(const PartSlot& slot, const FieldInfo& field, Presence presence, xmlBldr& builder) {
   const PartKind& kind = *field.part;
@@ -201,7 +228,7 @@ void WritePart(const PartSlot& slot, const FieldInfo& field, Presence presence, 
   if (const automation::Object* made = slot.IfMade(kind))
     kind.write(*made, builder);
   else
-    kind.write(*kind.make(), builder);
+    WriteEmptyPart(kind, builder);
   CloseAggregate(field.element, builder);
 }
 

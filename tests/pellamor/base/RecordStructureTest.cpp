@@ -345,6 +345,37 @@ TEST_F(RecordStructure, APartNeverMadeIsWrittenEmptyAndStaysUnmade) {
   EXPECT_NE(saved.find("<PayeeAddress><Addr1></Addr1>"), std::string::npos) << saved;
 }
 
+TEST_F(RecordStructure, APartNeverMadeWritesWhatAMadeEmptyOneWritesInEachEditionAndVersion) {
+  const struct {
+    const char* session;
+    const char* version;
+    const char* number;
+    bool nonUS;
+    bool australian;
+    const char* stateElement;
+  } cases[] = {
+      {"US 3.0", "3.0", "3", false, false, "<State></State>"},
+      {"Canada 3.0", "CA3.0", "3", true, false, "<Province></Province>"},
+      {"Australia 3.0", "AU3.0", "3", true, true, "<County></County>"},
+      {"US 1.0", "1.0", "1", false, false, "<State></State>"},
+      {"Canada 2.0", "CA2.0", "2", true, false, "<Province></Province>"},
+  };
+  for (const auto& c : cases) {
+    SetVersion(c.version, c.number);
+    Session().nonUSEdition = c.nonUS;
+    Session().australianEdition = c.australian;
+    const Ref<Voucher> made = New<Voucher>();
+    ASSERT_TRUE(made->Payee()->IsEmpty());
+    const std::string expected = Body(*made, test_support::Body::Saved);
+    EXPECT_NE(expected.find(c.stateElement), std::string::npos) << c.session << ": " << expected;
+    // Written twice: the first writes the empty form, the second reuses it.
+    for (int write = 0; write < 2; ++write) {
+      const Ref<Voucher> neverMade = New<Voucher>();
+      EXPECT_EQ(Body(*neverMade, test_support::Body::Saved), expected) << c.session << ", write " << write;
+    }
+  }
+}
+
 TEST_F(RecordStructure, PartsAndLinesAreCopiedAndValidatedUnderTheirLabels) {
   const Ref<Voucher> from = Read();
   from->Payee()->SetCity(std::string(40, 'c'));
