@@ -266,11 +266,14 @@ void CommitPass::SaveCustomFields(const Ref<Object>& member, MemberSet::Identifi
     // for it: it has this commit's entry in its Errors. Those members keep
     // their order among the others (only stored ones move), so they are met
     // in the order of their requests.
-    auto next = std::find_if(written_.begin(), written_.end(), [](const Written& w) { return w.unanswered; });
+    const auto unansweredFrom = [this](WrittenRequests::const_iterator from) {
+      return std::find_if(from, written_.cend(), [](const Written& written) { return written.unanswered; });
+    };
+    auto next = unansweredFrom(written_.cbegin());
     for (int32_t position = 1; position <= members_.Count(); ++position) {
       const Ref<Record>& held = members_.At(position);
-      if (next != written_.end() && held.get() == next->member.get()) {
-        next = std::find_if(next + 1, written_.end(), [](const Written& w) { return w.unanswered; });
+      if (next != written_.cend() && held.get() == next->member.get()) {
+        next = unansweredFrom(next + 1);
         continue;
       }
       save(*held);

@@ -289,12 +289,10 @@ void WriteAt(const Slot& slot, Presence presence, Form stepForm, automation::Cur
     } else {
       if (presence == Presence::UnlessEmpty && IsEmptyValue(value)) return;
       const Form form = stepForm != Form::Natural ? stepForm : NaturalForm<T>(field);
-      // A body's steps are written for the session's version, which reached
-      // the step's: the element does not ask the session again.
       if constexpr (std::is_same_v<T, std::string>) {
-        if (form == Form::Text) return builder.WriteElement(field.element, value, automation::Currency());
+        if (form == Form::Text) return builder.WriteElement(field.element, value, minVersion);
       }
-      builder.WriteElement(field.element, TextOf(value, field, form), automation::Currency());
+      builder.WriteElement(field.element, TextOf(value, field, form), minVersion);
     }
   });
 }

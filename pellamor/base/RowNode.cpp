@@ -153,17 +153,14 @@ RowNode RowNode::AtEntry(const ResponseRows& rows, uint32_t row, uint32_t index)
   return node;
 }
 
-// A walk over the child entries alone, each step past the entries below one,
-// comparing numbers: no node is made until one answers.
+// A walk over the child entries alone, comparing numbers: no node is made
+// until one answers.
 RowNode RowNode::ChildUnder(ResponseRows::PathId path) const {
   if (!rows_) return {};
   const std::span<const Entry> below = Below();
   const Entry* const end = below.data() + below.size();
-  for (const Entry* at = below.data(); at < end;) {
+  for (const Entry* at = below.data(); at < end; at = After(*at))
     if (at->path == path) return RowNode(rows_, row_, at, end);
-    const std::span<const Entry> nested = rows_->SpanOf(*at);
-    at = nested.data() + nested.size();
-  }
   return {};
 }
 

@@ -94,18 +94,11 @@ public:
   // The next element among an entry's siblings, whatever its name; Nothing
   // after the last. The step of a walk over child elements, made inline.
   RowNode NextSibling() const noexcept {
-    // Most entries hold a text and no elements: their next sibling is the
-    // next entry, taken without waiting for the entry's end to be read; only
-    // an aggregate's span is passed by its end.
-    const Entry* next = entry_ + 1;
     // A walk reads the entries in order, and a row set read earlier has left
     // its first rows' entries out of the cache: those a few steps ahead are
     // asked for now.
-    __builtin_prefetch(next + kEntriesAskedAhead);
-    if (rows_->IsAggregate(*entry_)) [[unlikely]] {
-      const std::span<const Entry> below = rows_->SpanOf(*entry_);
-      next = below.data() + below.size();
-    }
+    __builtin_prefetch(entry_ + 1 + kEntriesAskedAhead);
+    const Entry* next = After(*entry_);
     return next < siblingsEnd_ ? RowNode(rows_, row_, next, siblingsEnd_) : RowNode();
   }
   // The child elements in document order: for (RowNode child : node.ChildElements()).
@@ -118,6 +111,18 @@ private:
   // How far ahead of a walk's step its entries are asked for: eight cache
   // lines, time enough for memory to answer.
   static constexpr size_t kEntriesAskedAhead = 32;
+
+  // The entry after `entry` and the entries below it: its next sibling, if
+  // it has one. Most entries hold a text and no elements: theirs is the next
+  // entry, taken without waiting for the entry's end to be read; only an
+  // aggregate's span is passed by its end.
+  const Entry* After(const Entry& entry) const noexcept {
+    if (rows_->IsAggregate(entry)) [[unlikely]] {
+      const std::span<const Entry> below = rows_->SpanOf(entry);
+      return below.data() + below.size();
+    }
+    return &entry + 1;
+  }
 
   RowNode(const ResponseRows* rows, const ResponseRows::Row* row, const Entry* entry, const Entry* siblingsEnd)
       : rows_(rows), row_(row), entry_(entry), siblingsEnd_(siblingsEnd) {}

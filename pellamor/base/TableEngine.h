@@ -226,7 +226,6 @@ template <class T> constexpr Form NaturalForm(const FieldInfo& field) {
 automation::Variant ValueAt(const Slot& slot);
 // One step's element: a value in the step's form (unless it is empty and the
 // step writes only values that are not), a reference in its reference form.
-// The step is one that the session's version reaches.
 void WriteAt(const Slot& slot, Presence presence, Form form, automation::Currency minVersion, xmlBldr& builder);
 // The element's text by the field's reading; a reference from its children.
 void ReadAt(const Slot& slot, const RowNode& element);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <system_error>
 #include <utility>
 
 #include "platform/automation/VbConvert.h"
@@ -14,13 +16,10 @@ namespace {
 // The product writes a requestID and a statusCode as plain digits, which
 // are read at once; any other text is read as Val reads it.
 std::optional<int32_t> NumberIn(std::string_view text) {
-  constexpr size_t kDigitsThatFit = 9;
-  if (!text.empty() && text.size() <= kDigitsThatFit &&
-      std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-    int32_t number = 0;
-    for (const char digit : text) number = number * 10 + (digit - '0');
+  int32_t number = 0;
+  const char* const end = text.data() + text.size();
+  if (const auto read = std::from_chars(text.data(), end, number); read.ec == std::errc() && read.ptr == end)
     return number;
-  }
   if (!automation::IsNumericText(text)) return std::nullopt;
   return automation::CLng(automation::Val(text));
 }
