@@ -75,7 +75,7 @@ protected:
   automation::Ref<automation::Object> pmListObject_Children() const override;
 
   std::string pmItem_ListID() const override { return listID_; }
-  std::string pmItem_Name() const override { return name_; }
+  std::string pmItem_Name() const override { return Name(); }
   fwEnumItemType pmItem_ItemType() const override { return itemType_; }
   std::string pmItem_CollectionKey() const override { return CollectionKey(); }
   automation::Ref<pmErrors> pmItem_Errors() const override;

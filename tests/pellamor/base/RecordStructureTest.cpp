@@ -165,7 +165,7 @@ const automation::MemberTable* VoucherLine::Members() const noexcept {
 }
 
 struct VoucherTable : record::Table<Voucher> {
-  static constexpr Field Name = Field::Value("Name", &Voucher::name_);
+  static constexpr Field Name = Field::Value("Name", OwnName);
   static constexpr Field Memo = Field::Value("Memo", &Voucher::memo_);
   static constexpr Field PayeeName = Field::Value("PayeeName", &Voucher::payeeName_);
   static constexpr Field PayeeCode = Field::Value("PayeeCode", &Voucher::payeeCode_);
