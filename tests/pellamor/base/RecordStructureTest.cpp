@@ -292,6 +292,33 @@ TEST_F(RecordStructure, AnAggregateIsReadByTheReaderOfItsChildren) {
     EXPECT_NE(std::find(shape.read.begin(), shape.read.end(), element), shape.read.end()) << element;
 }
 
+// A record whose class keeps its values as members keeps Record's own values
+// beside them: its name read, set, written and copied, its sublevel and
+// UserData as set, and UserData, which no answer gives, over a read anew.
+TEST_F(RecordStructure, ARecordOfMembersKeepsItsOwnValuesThroughSetsReadsAndCopies) {
+  const Ref<Voucher> fresh = New<Voucher>();
+  EXPECT_EQ(fresh->Name(), "");
+  EXPECT_EQ(fresh->EditSequence(), "");
+  EXPECT_TRUE(fresh->TimeCreated().IsZero());
+  EXPECT_EQ(fresh->Sublevel(), 0);
+  EXPECT_TRUE(fresh->UserData().IsEmpty());
+
+  const Ref<Voucher> voucher = Read();
+  EXPECT_EQ(voucher->Name(), "V-1");
+  voucher->SetName("V-2");
+  voucher->SetSublevel(2);
+  voucher->SetUserData(automation::Variant("mine"));
+  EXPECT_NE(Body(*voucher, test_support::Body::Saved).find("<Name>V-2</Name>"), std::string::npos);
+  const Ref<Voucher> copy = New<Voucher>();
+  copy->Copy(*voucher);
+  EXPECT_EQ(copy->Name(), "V-2");
+
+  voucher->ParseRet(RowRef::OfRetText(kRet));
+  EXPECT_EQ(voucher->Name(), "V-1");
+  EXPECT_EQ(voucher->Sublevel(), 2);
+  EXPECT_EQ(voucher->UserData().ToString(), "mine");
+}
+
 TEST_F(RecordStructure, APartIsMadeOnFirstUseCleanAfterAReadAndNewAfterALoad) {
   const Ref<Voucher> fresh = New<Voucher>();
   EXPECT_EQ(fresh->Payee()->ObjectState(), foObjectStateNew);
