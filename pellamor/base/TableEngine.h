@@ -29,18 +29,20 @@ inline void* ValueAddress(StoredValue& value) {
 }
 
 // The field's slot: its member, or its entry in the value store, read from
-// the row and kept (marked read) on first use. An Accessed field has none:
+// the row and kept (marked read) on first use, or the place of its own that
+// the record finds it at. An Accessed field without one has none:
 // PassingSlotOf reads it, ChangeAt changes it.
 template <class R> Slot SlotOf(const R& record, const Field<R>& field) {
   R& held = const_cast<R&>(record);
   if constexpr (std::derived_from<R, Record>) {
     if (field.IsStored()) return Slot{&field, field.Kind(), ValueAddress(held.StoredValueOf(field))};
   }
+  if (const Accessed<R>* accessed = field.IfAccessed()) return Slot{&field, accessed->kind, accessed->at(held)};
   if (field.linesHeldBy) return Slot{&field, ValueKind::Lines, &field.linesHeldBy(held)};
   void* value = std::visit(
       [&held](auto member) -> void* {
         if constexpr (std::is_same_v<decltype(member), Stored> || std::is_same_v<decltype(member), Accessed<R>>)
-          return nullptr;  // a stored one taken aside above: only list records store values
+          return nullptr;  // taken aside above: only list records store values
         else
           return &(held.*member);
       },
@@ -60,13 +62,13 @@ inline Slot StoredSlotOf(const FieldInfo& field, const Stored& stored, const Sto
 // A slot for one use (a writer's, a copy's source): a stored value that the
 // store does not hold is converted from the row into `scratch`, not kept, so
 // that writing a record nobody read leaves its store empty; an Accessed one
-// is given into `scratch`.
+// without a place of its kind is given into `scratch`.
 template <class R> Slot PassingSlotOf(const R& record, const Field<R>& field, StoredValue& scratch) {
   if constexpr (std::derived_from<R, Record>) {
     if (const Stored* stored = std::get_if<Stored>(&field.value))
       return StoredSlotOf(field, *stored, record.GivenValueOf(field, scratch), scratch);
   }
-  if (const Accessed<R>* accessed = field.IfAccessed()) {
+  if (const Accessed<R>* accessed = field.IfAccessed(); accessed && !accessed->at) {
     accessed->give(record, scratch);
     return Slot{&field, accessed->kind, ValueAddress(scratch)};
   }
@@ -74,11 +76,12 @@ template <class R> Slot PassingSlotOf(const R& record, const Field<R>& field, St
 }
 
 // Changes the field's value where it stands by change(slot), which says
-// whether it changed it: an Accessed value is changed in a copy, which is
-// taken back when it changed. Gives what change gave.
+// whether it changed it: an Accessed value without a place of its kind is
+// changed in a copy, which is taken back when it changed. Gives what change
+// gave.
 template <class R, class Change> bool ChangeAt(R& record, const Field<R>& field, Change change) {
   const Accessed<R>* accessed = field.IfAccessed();
-  if (!accessed) return change(SlotOf(record, field));
+  if (!accessed || accessed->at) return change(SlotOf(record, field));
   StoredValue scratch;
   if (!change(PassingSlotOf(record, field, scratch))) return false;
   accessed->take(record, std::move(scratch));

@@ -196,13 +196,16 @@ template <class T> constexpr Stored StoredInitially(T initial) {
   return Stored{KindOf<T>(), static_cast<int32_t>(initial)};
 }
 
-// A value that the record holds in a form of its own, which no pointer
-// reaches (texts packed into one buffer): `give` copies it out, `take` stores
-// one back. It is read in a copy, and changed in a copy that is taken back.
+// A value that the record holds in a place of its own. Where that place is
+// a value of the field's kind (Record's own values in their block), `at`
+// finds it, and it is read and changed there. Where none is (texts packed
+// into one buffer), `give` copies the value out and `take` stores one back:
+// it is read in a copy, and changed in a copy that is taken back.
 template <class R> struct Accessed {
   ValueKind kind;
-  void (*give)(const R& record, StoredValue& into);
-  void (*take)(R& record, StoredValue&& value);
+  void (*give)(const R& record, StoredValue& into) = nullptr;
+  void (*take)(R& record, StoredValue&& value) = nullptr;
+  void* (*at)(R& record) = nullptr;
 };
 
 // Where a field's value lives: a member of the record (of ValueKind's type,
@@ -517,7 +520,7 @@ template <class R, ValueHome home> struct Table {
     if constexpr (home == ValueHome::Store)
       return kStored<T>;
     else
-      return Accessed<R>{KindOf<T>(), &GiveOwn<own>, &TakeOwn<own>};
+      return Accessed<R>{KindOf<T>(), nullptr, nullptr, &OwnAt<own>};
   }
   // Where the record's Name lives, for the table's Name row.
   static constexpr Storage<R> OwnName = Identity<&Record::OwnValues::name>();
@@ -601,15 +604,8 @@ template <class R, ValueHome home> struct Table {
   static bool InUSEdition(const R&) { return detail::SessionIsUSEdition(); }
 
 private:
-  // One of Record's OwnValues given and taken as an Accessed field's value.
-  template <auto own> static void GiveOwn(const R& record, StoredValue& into) {
-    const auto& value = static_cast<const Record&>(record).own_.get()->*own;
-    into.template emplace<std::remove_cvref_t<decltype(value)>>(value);
-  }
-  template <auto own> static void TakeOwn(R& record, StoredValue&& value) {
-    auto& held = static_cast<Record&>(record).own_.get()->*own;
-    held = std::get<std::remove_cvref_t<decltype(held)>>(std::move(value));
-  }
+  // Where one of Record's OwnValues stands, for an Accessed field.
+  template <auto own> static void* OwnAt(R& record) { return &(static_cast<Record&>(record).own_.get()->*own); }
 };
 
 }  // namespace pellamor::record
