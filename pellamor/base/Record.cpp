@@ -12,11 +12,8 @@
 
 namespace pellamor {
 
-Record::Record(const RecordType& type, NewRecordKey keying, const RecordTables& tables)
-    : type_(type.objectType),
-      keying_(keying),
-      tables_(&tables),
-      own_(tables.storedFields ? nullptr : std::make_unique<OwnValues>()) {}
+Record::Record(const RecordType& type, NewRecordKey keying, const RecordTables& tables, OwnValues* own)
+    : type_(type.objectType), keying_(keying), tables_(&tables), own_(tables.storedFields ? nullptr : own) {}
 
 Record::~Record() = default;
 
@@ -71,7 +68,7 @@ template <class T>
 void Record::SetIdentity(const record::FieldInfo* StoredFields::Identity::*field, T OwnValues::*own, T value) {
   if (!StoresValues()) {
     BodiesChanged();
-    own_.get()->*own = std::move(value);
+    own_->*own = std::move(value);
     return;
   }
   StoreValue(*(tables_->storedFields().IdentityFields().*field), std::move(value));

@@ -355,7 +355,11 @@ public:
   const automation::MemberTable* Members() const noexcept override = 0;
 
 protected:
-  Record(const RecordType& type, NewRecordKey keying, const RecordTables& tables);
+  struct OwnValues;
+  // `own` is where a class that keeps its values as members holds Record's
+  // own values (RecordOfMembers); a class of the store keeps them with the
+  // others and gives none.
+  Record(const RecordType& type, NewRecordKey keying, const RecordTables& tables, OwnValues* own);
   ~Record() override;
 
   // Before ParseRet reads the fields: a record whose parts must not outlive a
@@ -428,12 +432,12 @@ private:
   // there, else its OwnValues'.
   template <class T>
   const T& IdentityValue(const record::FieldInfo* StoredFields::Identity::*field, T OwnValues::*own) const {
-    return StoresValues() ? StoredAs<T>(*(tables_->storedFields().IdentityFields().*field)) : own_.get()->*own;
+    return StoresValues() ? StoredAs<T>(*(tables_->storedFields().IdentityFields().*field)) : own_->*own;
   }
   // One of Record's own texts, the same way, read in place from the row.
   std::string IdentityText(const record::FieldInfo* StoredFields::Identity::*field,
                            std::string OwnValues::*own) const {
-    return StoresValues() ? StoredText(*(tables_->storedFields().IdentityFields().*field)) : own_.get()->*own;
+    return StoresValues() ? StoredText(*(tables_->storedFields().IdentityFields().*field)) : own_->*own;
   }
   // Stores one of them, as a setter stores.
   template <class T>
@@ -464,8 +468,8 @@ private:
   NewRecordKey keying_;
   // The class's one constant (record::TablesOf), shared by all its records.
   const RecordTables* tables_;
-  // Made with the record in a class of members; none in one of the store.
-  std::unique_ptr<OwnValues> own_;
+  // Held by the class's own base in a class of members; none in one of the store.
+  OwnValues* own_;
   // The pending key, drawn when the record is first keyed while New: a
   // record read from a response is Clean, and most never need one.
   mutable std::unique_ptr<const std::string> pendingKey_;
@@ -474,6 +478,17 @@ private:
   // Made on first use: most records read from a response never hold an error.
   mutable automation::Ref<pmErrors> errors_;
   KeptBodies bodies_;
+};
+
+// The base of a class that keeps its values as members: it holds Record's
+// own values beside its own, in the record's one block.
+class PELLAMOR_API RecordOfMembers : public Record {
+protected:
+  RecordOfMembers(const RecordType& type, NewRecordKey keying, const RecordTables& tables)
+      : Record(type, keying, tables, &ownValues_) {}
+
+private:
+  OwnValues ownValues_;
 };
 
 }  // namespace pellamor

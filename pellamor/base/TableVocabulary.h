@@ -605,7 +605,7 @@ template <class R, ValueHome home> struct Table {
 
 private:
   // Where one of Record's OwnValues stands, for an Accessed field.
-  template <auto own> static void* OwnAt(R& record) { return &(static_cast<Record&>(record).own_.get()->*own); }
+  template <auto own> static void* OwnAt(R& record) { return &(static_cast<Record&>(record).own_->*own); }
 };
 
 }  // namespace pellamor::record

@@ -16,7 +16,7 @@ using automation::Ref;
 
 ItemRecord::ItemRecord(fwEnumItemType itemType, const RecordType& type, const RecordTables& tables,
                        ItemFieldsSaved saved)
-    : Record(type, NewRecordKey::FullName, tables),
+    : RecordOfMembers(type, NewRecordKey::FullName, tables),
       parent_(NewListObjectRef(foListItems)),
       children_(automation::New<pmListObjectRefs>()),
       itemType_(itemType),

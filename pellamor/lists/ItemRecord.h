@@ -31,7 +31,7 @@ enum class ItemFieldsSaved : uint8_t {
   ApplicationOnly,
 };
 
-class PELLAMOR_API ItemRecord : public Record, public pmItem {
+class PELLAMOR_API ItemRecord : public RecordOfMembers, public pmItem {
 public:
   // Record and pmItem both name these; a client of the class means the record's.
   using Record::CollectionKey;

@@ -67,7 +67,7 @@ private:
   std::string memo_;
 };
 
-class Voucher : public Record {
+class Voucher : public RecordOfMembers {
 public:
   static constexpr RecordType kType{"Voucher", foObjectTypeShipMethod, foListShipMethods, &NewRecord<Voucher>};
   Voucher();
@@ -89,7 +89,7 @@ private:
 };
 
 // A name and an address whose change is sent without making the record Dirty.
-class Remittance : public Record {
+class Remittance : public RecordOfMembers {
 public:
   static constexpr RecordType kType{"Remittance", foObjectTypeShipMethod, foListShipMethods,
                                     &NewRecord<Remittance>};
@@ -211,7 +211,7 @@ struct VoucherTable : record::Table<Voucher> {
   static constexpr Check Checks[] = {Check::Part("Payee", Payee), Check::Lines("Line", VoucherLines)};
 };
 
-Voucher::Voucher() : Record(kType, NewRecordKey::FullName, record::TablesOf<Voucher, VoucherTable>()) {}
+Voucher::Voucher() : RecordOfMembers(kType, NewRecordKey::FullName, record::TablesOf<Voucher, VoucherTable>()) {}
 
 Ref<Address> Voucher::Payee() const { return record::PartOf<Address>(*this, VoucherTable::Payee); }
 
@@ -235,7 +235,7 @@ struct RemittanceTable : record::Table<Remittance> {
 };
 
 Remittance::Remittance()
-    : Record(kType, NewRecordKey::FullName, record::TablesOf<Remittance, RemittanceTable>()) {}
+    : RecordOfMembers(kType, NewRecordKey::FullName, record::TablesOf<Remittance, RemittanceTable>()) {}
 
 Ref<Address> Remittance::RemitTo() const { return record::PartOf<Address>(*this, RemittanceTable::RemitTo); }
 
