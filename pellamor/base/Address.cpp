@@ -23,21 +23,41 @@ std::string_view StateElement() {
 
 }  // namespace
 
+// Each text of an address as the value of its field: given and taken where
+// it stands among the address's packed texts.
+struct AddressTexts {
+  template <Address::Text at> static constexpr record::Accessed<Address> At() {
+    return {record::ValueKind::Text, &Give<at>, &Take<at>};
+  }
+  template <Address::Text at> static void Give(const Address& address, StoredValue& into) {
+    into.emplace<std::string>(address.texts_.At(at));
+  }
+  template <Address::Text at> static void Take(Address& address, StoredValue&& value) {
+    address.texts_.Set(at, std::get<std::string>(value));
+  }
+};
+
 struct AddressTable : record::Table<Address> {
   // Line4 is the one field that the product reads and writes only from fwXML 2.0 on.
 
-  static constexpr Field Line1 = Field::Property(Keys::Line1, &Address::line1_, Setter::AnyVersion).Element("Addr1");
-  static constexpr Field Line2 = Field::Property(Keys::Line2, &Address::line2_, Setter::AnyVersion).Element("Addr2");
-  static constexpr Field Line3 = Field::Property(Keys::Line3, &Address::line3_, Setter::AnyVersion).Element("Addr3");
+  static constexpr Field Line1 =
+      Field::Property(Keys::Line1, AddressTexts::At<Address::kLine1>(), Setter::AnyVersion).Element("Addr1");
+  static constexpr Field Line2 =
+      Field::Property(Keys::Line2, AddressTexts::At<Address::kLine2>(), Setter::AnyVersion).Element("Addr2");
+  static constexpr Field Line3 =
+      Field::Property(Keys::Line3, AddressTexts::At<Address::kLine3>(), Setter::AnyVersion).Element("Addr3");
   static constexpr Field Line4 =
-      Field::Property(Keys::Line4, &Address::line4_, Setter::From(FwXML(2))).Element("Addr4");
-  static constexpr Field City = Field::Property(Keys::City, &Address::city_, Setter::AnyVersion);
-  static constexpr Field State = Field::Property(Keys::State, &Address::state_, Setter::AnyVersion);
-  static constexpr Field PostalCode = Field::Property(Keys::PostalCode, &Address::postalCode_, Setter::AnyVersion);
-  static constexpr Field Country = Field::Property(Keys::Country, &Address::country_, Setter::AnyVersion);
+      Field::Property(Keys::Line4, AddressTexts::At<Address::kLine4>(), Setter::From(FwXML(2))).Element("Addr4");
+  static constexpr Field City = Field::Property(Keys::City, AddressTexts::At<Address::kCity>(), Setter::AnyVersion);
+  static constexpr Field State =
+      Field::Property(Keys::State, AddressTexts::At<Address::kState>(), Setter::AnyVersion);
+  static constexpr Field PostalCode =
+      Field::Property(Keys::PostalCode, AddressTexts::At<Address::kPostalCode>(), Setter::AnyVersion);
+  static constexpr Field Country =
+      Field::Property(Keys::Country, AddressTexts::At<Address::kCountry>(), Setter::AnyVersion);
 
   static void WriteState(const Address& address, xmlBldr& builder) {
-    builder.WriteElement(StateElement(), address.state_, automation::Currency());
+    builder.WriteElement(StateElement(), address.texts_.At(Address::kState), automation::Currency());
   }
 
   static constexpr Step Children[] = {
@@ -49,28 +69,24 @@ struct AddressTable : record::Table<Address> {
   static constexpr Reader AlsoReads[] = {Reads(State), Reads("Province", State), Reads("County", State)};
 
   // The longest value that validation accepts, what it says of a longer one,
-  // and whether the field is one of the four lines.
+  // and whether the text is one of the four lines.
   struct Limit {
-    const Field* field;
+    Address::Text text;
     size_t length;
     const LibraryError* error;
     std::string_view errorField;
     bool isLine;
   };
   static constexpr Limit Limits[] = {
-      {&Line1, 41, &errors::AddressLineTooLong, "Line1", true},
-      {&Line2, 41, &errors::AddressLineTooLong, "Line2", true},
-      {&Line3, 41, &errors::AddressLineTooLong, "Line3", true},
-      {&Line4, 41, &errors::AddressLineTooLong, "Line4", true},
-      {&City, 31, &errors::AddressCityTooLong, "City", false},
-      {&State, 21, &errors::AddressStateTooLong, "State", false},
-      {&PostalCode, 13, &errors::AddressPostalCodeTooLong, "Postal Code", false},
-      {&Country, 31, &errors::AddressCountryTooLong, "Country", false},
+      {Address::kLine1, 41, &errors::AddressLineTooLong, "Line1", true},
+      {Address::kLine2, 41, &errors::AddressLineTooLong, "Line2", true},
+      {Address::kLine3, 41, &errors::AddressLineTooLong, "Line3", true},
+      {Address::kLine4, 41, &errors::AddressLineTooLong, "Line4", true},
+      {Address::kCity, 31, &errors::AddressCityTooLong, "City", false},
+      {Address::kState, 21, &errors::AddressStateTooLong, "State", false},
+      {Address::kPostalCode, 13, &errors::AddressPostalCodeTooLong, "Postal Code", false},
+      {Address::kCountry, 31, &errors::AddressCountryTooLong, "Country", false},
   };
-
-  static std::string& Text(Address& address, const Field& field) {
-    return address.*std::get<std::string Address::*>(field.value);
-  }
 };
 
 namespace {
@@ -89,9 +105,15 @@ Ref<pmErrors> Address::Errors() const {
   return errors_;
 }
 
+void Address::SetUserData(const automation::Variant& value) {
+  if (!userData_) userData_ = std::make_unique<automation::Variant>();
+  *userData_ = value;
+}
+
 bool Address::IsEmpty() const {
-  return line1_.empty() && line2_.empty() && line3_.empty() && city_.empty() && state_.empty() &&
-         postalCode_.empty() && country_.empty();
+  for (const Text text : {kLine1, kLine2, kLine3, kCity, kState, kPostalCode, kCountry})
+    if (!texts_.At(text).empty()) return false;
+  return true;
 }
 
 void Address::SetLine1(const std::string& value) { record::Assign(*this, AddressTable::Line1, value); }
@@ -100,7 +122,7 @@ void Address::SetLine3(const std::string& value) { record::Assign(*this, Address
 
 std::string Address::Line4() const {
   RequireVersion(AddressTable::Line4.setter.minVersion);
-  return line4_;
+  return std::string(texts_.At(kLine4));
 }
 
 void Address::SetLine4(const std::string& value) { record::Assign(*this, AddressTable::Line4, value); }
@@ -120,9 +142,10 @@ bool Address::Validate() {
   if (errors_) errors_->Clear();
   if (objectState_ == foObjectStateClean) return true;
   for (const AddressTable::Limit& limit : AddressTable::Limits) {
-    std::string& text = AddressTable::Text(*this, *limit.field);
     // A line pasted from a multi-line text can start with the line feed that ended the one before.
-    if (limit.isLine && text.starts_with('\n')) text.erase(0, 1);
+    if (limit.isLine && texts_.At(limit.text).starts_with('\n'))
+      texts_.Set(limit.text, texts_.At(limit.text).substr(1));
+    const std::string_view text = texts_.At(limit.text);
     // A text has no more characters than bytes: most pass without a count.
     if (text.size() > limit.length && automation::CharCount(text) > limit.length)
       Errors()->Add(*limit.error, std::string(limit.errorField));
@@ -131,18 +154,34 @@ bool Address::Validate() {
 }
 
 void Address::CopyAddress(const Ref<Address>& ToAddress) const {
-  ToAddress->SetLine1(line1_);
-  ToAddress->SetLine2(line2_);
-  ToAddress->SetLine3(line3_);
-  if (SessionReaches(AddressTable::Line4.setter.minVersion)) ToAddress->SetLine4(line4_);
-  ToAddress->SetCity(city_);
-  ToAddress->SetState(state_);
-  ToAddress->SetPostalCode(postalCode_);
-  ToAddress->SetCountry(country_);
+  ToAddress->SetLine1(Line1());
+  ToAddress->SetLine2(Line2());
+  ToAddress->SetLine3(Line3());
+  if (SessionReaches(AddressTable::Line4.setter.minVersion)) ToAddress->SetLine4(std::string(texts_.At(kLine4)));
+  ToAddress->SetCity(City());
+  ToAddress->SetState(State());
+  ToAddress->SetPostalCode(PostalCode());
+  ToAddress->SetCountry(Country());
 }
 
+namespace {
+
+// The bytes of the texts of an aggregate's children: room enough for every
+// text that reading it stores.
+size_t TextBytesBelow(const RowNode& element) {
+  size_t bytes = 0;
+  std::string scratch;
+  for (const RowNode& child : element.ChildElements()) bytes += child.TextIn(scratch).size();
+  return bytes;
+}
+
+}  // namespace
+
+// The texts read take one block, made once for them all.
 int32_t Address::FromDom(const RowNode& element) {
+  texts_.Reserve(TextBytesBelow(element));
   AddressParser().Read(*this, element);
+  texts_.Fit();
   objectState_ = foObjectStateClean;
   return 0;
 }

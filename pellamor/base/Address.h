@@ -5,11 +5,17 @@
 // aggregate of a response, opens and closes the aggregate of a request and
 // lets it write its children in between, and folds its validation into its
 // own. The address knows nothing of its owner.
+//
+// Its eight texts stand in one block (PackedTexts), and the client's UserData
+// in one of its own once set: a customer's address read from a response
+// takes two blocks, sized to what it holds.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
+#include "pellamor/base/PackedTexts.h"
 #include "pellamor/base/RecordPart.h"
 #include "pellamor/core/EnumTypes.h"
 #include "pellamor/core/LibraryObject.h"
@@ -33,28 +39,28 @@ public:
 
   foEnumObjectState ObjectState() const noexcept { return objectState_; }
   automation::Ref<pmErrors> Errors() const;
-  void SetUserData(const automation::Variant& value) { userData_ = value; }
-  automation::Variant UserData() const { return userData_; }
+  void SetUserData(const automation::Variant& value);
+  automation::Variant UserData() const { return userData_ ? *userData_ : automation::Variant(); }
   // True when every field but Line4 is empty.
   bool IsEmpty() const;
 
   // Each setter turns an address that is not New into Dirty, then stores the
   // value unchecked. Line4 needs fwXML 2.0 to be read or set.
-  std::string Line1() const { return line1_; }
+  std::string Line1() const { return std::string(texts_.At(kLine1)); }
   void SetLine1(const std::string& value);
-  std::string Line2() const { return line2_; }
+  std::string Line2() const { return std::string(texts_.At(kLine2)); }
   void SetLine2(const std::string& value);
-  std::string Line3() const { return line3_; }
+  std::string Line3() const { return std::string(texts_.At(kLine3)); }
   void SetLine3(const std::string& value);
   std::string Line4() const;
   void SetLine4(const std::string& value);
-  std::string City() const { return city_; }
+  std::string City() const { return std::string(texts_.At(kCity)); }
   void SetCity(const std::string& value);
-  std::string State() const { return state_; }
+  std::string State() const { return std::string(texts_.At(kState)); }
   void SetState(const std::string& value);
-  std::string PostalCode() const { return postalCode_; }
+  std::string PostalCode() const { return std::string(texts_.At(kPostalCode)); }
   void SetPostalCode(const std::string& value);
-  std::string Country() const { return country_; }
+  std::string Country() const { return std::string(texts_.At(kCountry)); }
   void SetCountry(const std::string& value);
 
   // Empties Errors and checks the lengths of a New or Dirty address, one
@@ -86,18 +92,15 @@ public:
 
 private:
   friend struct AddressTable;
+  friend struct AddressTexts;
+
+  // Where each text stands among the texts.
+  enum Text : uint8_t { kLine1, kLine2, kLine3, kLine4, kCity, kState, kPostalCode, kCountry, kTexts };
 
   foEnumObjectState objectState_ = foObjectStateNew;
   mutable automation::Ref<pmErrors> errors_;
-  automation::Variant userData_;
-  std::string line1_;
-  std::string line2_;
-  std::string line3_;
-  std::string line4_;
-  std::string city_;
-  std::string state_;
-  std::string postalCode_;
-  std::string country_;
+  std::unique_ptr<automation::Variant> userData_;  // made when first set
+  PackedTexts<kTexts> texts_;
 };
 
 }  // namespace pellamor

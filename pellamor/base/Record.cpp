@@ -12,8 +12,8 @@
 
 namespace pellamor {
 
-Record::Record(const RecordType& type, NewRecordKey keying, const RecordTables& tables)
-    : keying_(keying), type_(type.objectType), tables_(&tables) {}
+Record::Record(const RecordType& type, NewRecordKey keying, const RecordTables& tables, OwnValues* own)
+    : type_(type.objectType), keying_(keying), tables_(&tables), own_(tables.storedFields ? nullptr : own) {}
 
 Record::~Record() = default;
 
@@ -30,8 +30,18 @@ std::string Record::FullName() const {
 
 std::string Record::CollectionKey() const {
   if (state_ != foObjectStateNew || keying_ != NewRecordKey::Pending) return FullName();
-  if (pendingKey_.empty()) pendingKey_ = NewPendingKey();
-  return pendingKey_;
+  if (!pendingKey_) pendingKey_ = std::make_unique<const std::string>(NewPendingKey());
+  return *pendingKey_;
+}
+
+void Record::AdoptKey(const std::string& key) {
+  if (keying_ != NewRecordKey::Pending) return;
+  if (key.empty()) {
+    pendingKey_.reset();
+    keying_ = NewRecordKey::FullName;
+    return;
+  }
+  pendingKey_ = std::make_unique<const std::string>(key);
 }
 
 automation::Ref<pmErrors> Record::Errors() const {
@@ -45,20 +55,20 @@ bool Record::TakeChildrenLater(const ChildRows&) { return false; }
 
 void Record::SetName(const std::string& value) {
   Admit(tables_->nameRule);
-  SetIdentity(&StoredFields::Identity::name, name_, value);
+  SetIdentity(&StoredFields::Identity::name, &OwnValues::name, value);
 }
 
-void Record::SetSublevel(int16_t value) { SetIdentity(&StoredFields::Identity::sublevel, sublevel_, value); }
+void Record::SetSublevel(int16_t value) { SetIdentity(&StoredFields::Identity::sublevel, &OwnValues::sublevel, value); }
 
 void Record::SetUserData(const automation::Variant& value) {
-  SetIdentity(&StoredFields::Identity::userData, userData_, value);
+  SetIdentity(&StoredFields::Identity::userData, &OwnValues::userData, value);
 }
 
 template <class T>
-void Record::SetIdentity(const record::FieldInfo* StoredFields::Identity::*field, T& member, T value) {
+void Record::SetIdentity(const record::FieldInfo* StoredFields::Identity::*field, T OwnValues::*own, T value) {
   if (!StoresValues()) {
     BodiesChanged();
-    member = std::move(value);
+    own_->*own = std::move(value);
     return;
   }
   StoreValue(*(tables_->storedFields().IdentityFields().*field), std::move(value));

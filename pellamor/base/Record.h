@@ -20,6 +20,7 @@
 
 #include <concepts>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -176,7 +177,7 @@ public:
   // while a part that its table lets report its state is Dirty.
   virtual foEnumObjectState ObjectState() const;
   const std::string& ListID() const noexcept { return listID_; }
-  std::string Name() const { return IdentityText(&StoredFields::Identity::name, name_); }
+  std::string Name() const { return IdentityText(&StoredFields::Identity::name, &OwnValues::name); }
   // The parent's full name, ":" and the name; the name alone at the top.
   std::string FullName() const;
   // The key in the record's list: the pending key while New (in lists that
@@ -186,16 +187,24 @@ public:
   automation::Ref<pmErrors> Errors() const;
   // Errors once made, else null: what a commit reads without making one.
   pmErrors* ErrorsIfMade() const noexcept { return errors_.get(); }
-  automation::Date TimeCreated() const { return IdentityValue(&StoredFields::Identity::timeCreated, timeCreated_); }
-  automation::Date TimeModified() const { return IdentityValue(&StoredFields::Identity::timeModified, timeModified_); }
-  std::string EditSequence() const { return IdentityText(&StoredFields::Identity::editSequence, editSequence_); }
-  int16_t Sublevel() const { return IdentityValue(&StoredFields::Identity::sublevel, sublevel_); }
+  automation::Date TimeCreated() const {
+    return IdentityValue(&StoredFields::Identity::timeCreated, &OwnValues::timeCreated);
+  }
+  automation::Date TimeModified() const {
+    return IdentityValue(&StoredFields::Identity::timeModified, &OwnValues::timeModified);
+  }
+  std::string EditSequence() const {
+    return IdentityText(&StoredFields::Identity::editSequence, &OwnValues::editSequence);
+  }
+  int16_t Sublevel() const { return IdentityValue(&StoredFields::Identity::sublevel, &OwnValues::sublevel); }
   // The parent's full name; empty at the top and for lists without hierarchy.
   virtual std::string Parent() const;
   // The client's own value: never sent, never changes the state, but kept in
   // the saved form of the records that write it there. An object is held by
   // reference, any other value as a copy.
-  automation::Variant UserData() const { return IdentityValue(&StoredFields::Identity::userData, userData_); }
+  automation::Variant UserData() const {
+    return IdentityValue(&StoredFields::Identity::userData, &OwnValues::userData);
+  }
   void SetUserData(const automation::Variant& value);
 
   // A property by its late-bound name, for C++ callers: what a client's
@@ -234,11 +243,7 @@ public:
   // Takes over another record's key (a copy keeps its source's place while
   // New); lists that key by full name have nothing to take.
   // An empty key leaves the record keyed by its full name from then on.
-  void AdoptKey(const std::string& key) {
-    if (keying_ != NewRecordKey::Pending) return;
-    pendingKey_ = key;
-    if (key.empty()) keying_ = NewRecordKey::FullName;
-  }
+  void AdoptKey(const std::string& key);
   // Applies a setter's rule to the state before the value changes; raises
   // the rule's refusal and changes nothing when the change is refused. The
   // record's kept bodies go either way.
@@ -350,7 +355,11 @@ public:
   const automation::MemberTable* Members() const noexcept override = 0;
 
 protected:
-  Record(const RecordType& type, NewRecordKey keying, const RecordTables& tables);
+  struct OwnValues;
+  // `own` is where a class that keeps its values as members holds Record's
+  // own values (RecordOfMembers); a class of the store keeps them with the
+  // others and gives none.
+  Record(const RecordType& type, NewRecordKey keying, const RecordTables& tables, OwnValues* own);
   ~Record() override;
 
   // Before ParseRet reads the fields: a record whose parts must not outlive a
@@ -367,23 +376,20 @@ protected:
   }
 
   // The identity that every list record reads from its Ret element: its rows
-  // stand once, in record::Table, the base of every record's table. In a
-  // class that keeps its values in the store, only the ListID is a member.
+  // stand once, in record::Table, the base of every record's table. The
+  // ListID is a member of every record; the rest are OwnValues in a class
+  // that keeps its values as members, and stored with the others in one
+  // that keeps them in the store.
   template <class R, record::ValueHome> friend struct record::Table;
   std::string listID_;
-  std::string name_;
-  std::string editSequence_;
-  automation::Date timeCreated_;
-  automation::Date timeModified_;
-  int16_t sublevel_ = 0;
-
-private:
-  // How the record's list keys it while New: beside the sublevel, where it
-  // takes no room of its own.
-  NewRecordKey keying_;
-
-protected:
-  automation::Variant userData_;
+  struct OwnValues {
+    std::string name;
+    std::string editSequence;
+    automation::Date timeCreated;
+    automation::Date timeModified;
+    int16_t sublevel = 0;
+    automation::Variant userData;
+  };
 
   // The bodies of the record's tables; the builder writes the element tags
   // around each itself.
@@ -423,17 +429,19 @@ private:
   // gives, converted into `scratch`; nullptr for a record without a row.
   StoredValue* HeldOrRowValue(const StoredFields::Field& field, StoredValue& scratch) const;
   // One of Record's own values: the store's in a class that keeps them
-  // there, else the member.
+  // there, else its OwnValues'.
   template <class T>
-  const T& IdentityValue(const record::FieldInfo* StoredFields::Identity::*field, const T& member) const {
-    return StoresValues() ? StoredAs<T>(*(tables_->storedFields().IdentityFields().*field)) : member;
+  const T& IdentityValue(const record::FieldInfo* StoredFields::Identity::*field, T OwnValues::*own) const {
+    return StoresValues() ? StoredAs<T>(*(tables_->storedFields().IdentityFields().*field)) : own_->*own;
   }
   // One of Record's own texts, the same way, read in place from the row.
-  std::string IdentityText(const record::FieldInfo* StoredFields::Identity::*field, const std::string& member) const {
-    return StoresValues() ? StoredText(*(tables_->storedFields().IdentityFields().*field)) : member;
+  std::string IdentityText(const record::FieldInfo* StoredFields::Identity::*field,
+                           std::string OwnValues::*own) const {
+    return StoresValues() ? StoredText(*(tables_->storedFields().IdentityFields().*field)) : own_->*own;
   }
   // Stores one of them, as a setter stores.
-  template <class T> void SetIdentity(const record::FieldInfo* StoredFields::Identity::*field, T& member, T value);
+  template <class T>
+  void SetIdentity(const record::FieldInfo* StoredFields::Identity::*field, T OwnValues::*own, T value);
 
   // A code travels as its 32-bit number, as the late-bound property gives it.
   template <class T> static automation::Variant VariantOf(T value) {
@@ -456,16 +464,31 @@ private:
 
   foEnumListObjectType type_;
   foEnumObjectState state_ = foObjectStateNew;
+  // How the record's list keys it while New.
+  NewRecordKey keying_;
   // The class's one constant (record::TablesOf), shared by all its records.
   const RecordTables* tables_;
+  // Held by the class's own base in a class of members; none in one of the store.
+  OwnValues* own_;
   // The pending key, drawn when the record is first keyed while New: a
   // record read from a response is Clean, and most never need one.
-  mutable std::string pendingKey_;
+  mutable std::unique_ptr<const std::string> pendingKey_;
   RowRef row_;
   mutable ValueStore values_;  // a read keeps what it converted
   // Made on first use: most records read from a response never hold an error.
   mutable automation::Ref<pmErrors> errors_;
   KeptBodies bodies_;
+};
+
+// The base of a class that keeps its values as members: it holds Record's
+// own values beside its own, in the record's one block.
+class PELLAMOR_API RecordOfMembers : public Record {
+protected:
+  RecordOfMembers(const RecordType& type, NewRecordKey keying, const RecordTables& tables)
+      : Record(type, keying, tables, &ownValues_) {}
+
+private:
+  OwnValues ownValues_;
 };
 
 }  // namespace pellamor

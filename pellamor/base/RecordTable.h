@@ -69,20 +69,25 @@ template <class R, class T> void Assign(R& record, const Field<R>& field, T valu
       return;
     }
   }
-  T& held = *static_cast<T*>(detail::SlotOf(record, field).value);
-  if constexpr (std::equality_comparable<T>) {
-    if (field.setter.kind == SetterRule::Kind::GatedIfChanged && held == value) return;
-  }
-  detail::AdmitChange(record, field.setter);
-  held = std::move(value);
-  detail::Changed(record, field);
+  const bool stored = detail::ChangeAt(record, field, [&](const detail::Slot& slot) {
+    T& held = *static_cast<T*>(slot.value);
+    if constexpr (std::equality_comparable<T>) {
+      if (field.setter.kind == SetterRule::Kind::GatedIfChanged && held == value) return false;
+    }
+    detail::AdmitChange(record, field.setter);
+    held = std::move(value);
+    return true;
+  });
+  if (stored) detail::Changed(record, field);
 }
 
 // The same for a late-bound value, converted to the field's type as a
 // property assignment converts it.
 template <class R> void AssignVariant(R& record, const Field<R>& field, const automation::Variant& value) {
-  if (detail::AssignAt(detail::SlotOf(record, field), value, &record, &detail::AdmitInto<R>))
-    detail::Changed(record, field);
+  const bool stored = detail::ChangeAt(record, field, [&](const detail::Slot& slot) {
+    return detail::AssignAt(slot, value, &record, &detail::AdmitInto<R>);
+  });
+  if (stored) detail::Changed(record, field);
 }
 
 

@@ -32,34 +32,40 @@ ValueStore::ValueStore() = default;
 ValueStore::~ValueStore() = default;
 
 size_t ValueStore::EntriesBefore(uint8_t slot) const noexcept {
+  if (!held_) return 0;
   const size_t word = slot / kBitsPerWord;
   size_t before = 0;
-  for (size_t at = 0; at < word; ++at) before += static_cast<size_t>(std::popcount(held_[at]));
+  for (size_t at = 0; at < word; ++at) before += static_cast<size_t>(std::popcount(held_->slots[at]));
   const uint64_t below = (uint64_t{1} << (slot % kBitsPerWord)) - 1;
-  return before + static_cast<size_t>(std::popcount(held_[word] & below));
+  return before + static_cast<size_t>(std::popcount(held_->slots[word] & below));
 }
 
 ValueStore::Entry* ValueStore::Find(uint8_t slot) noexcept {
-  return Holds(slot) ? &entries_[EntriesBefore(slot)] : nullptr;
+  return Holds(slot) ? &held_->entries[EntriesBefore(slot)] : nullptr;
 }
 
 ValueStore::Entry& ValueStore::Keep(const record::FieldInfo& field, uint8_t slot, ValueMark mark, StoredValue value) {
   // A record read through its getters keeps a few values: room for them at
   // once rather than a new block for each of the first.
-  if (entries_.empty()) entries_.reserve(kFirstRoom);
-  const auto at = entries_.begin() + static_cast<std::ptrdiff_t>(EntriesBefore(slot));
-  Entry& kept = *entries_.insert(at, Entry{&field, slot, mark, std::move(value)});
+  if (!held_) {
+    held_ = std::make_unique<Held>();
+    held_->entries.reserve(kFirstRoom);
+  }
+  std::vector<Entry>& entries = held_->entries;
+  const auto at = entries.begin() + static_cast<std::ptrdiff_t>(EntriesBefore(slot));
+  Entry& kept = *entries.insert(at, Entry{&field, slot, mark, std::move(value)});
   MarkHeld(slot);
   return kept;
 }
 
 void ValueStore::MarkHeldSlots() noexcept {
-  held_ = {};
-  for (const Entry& entry : entries_) MarkHeld(entry.slot);
+  held_->slots = {};
+  for (const Entry& entry : held_->entries) MarkHeld(entry.slot);
 }
 
 bool ValueStore::AnySet() const noexcept {
-  return std::any_of(entries_.begin(), entries_.end(), [](const Entry& entry) { return entry.mark == ValueMark::Set; });
+  const std::span<const Entry> entries = Entries();
+  return std::any_of(entries.begin(), entries.end(), [](const Entry& entry) { return entry.mark == ValueMark::Set; });
 }
 
 // ---- StoredFields ----

@@ -108,10 +108,13 @@ public:
   Entry& Keep(const record::FieldInfo& field, uint8_t slot, ValueMark mark, StoredValue value);
   // Drops every entry that `drop` selects.
   template <class Predicate> void DropWhere(Predicate drop) {
-    std::erase_if(entries_, [&](const Entry& entry) { return drop(entry); });
+    if (!held_) return;
+    std::erase_if(held_->entries, [&](const Entry& entry) { return drop(entry); });
     MarkHeldSlots();
   }
-  std::span<const Entry> Entries() const noexcept { return entries_; }
+  std::span<const Entry> Entries() const noexcept {
+    return held_ ? std::span<const Entry>(held_->entries) : std::span<const Entry>();
+  }
   // Whether a setter or a copy stored a value since the record was read.
   bool AnySet() const noexcept;
 
@@ -119,14 +122,22 @@ private:
   static constexpr size_t kBitsPerWord = 64;
   // The entries a store makes room for with its first.
   static constexpr size_t kFirstRoom = 4;
-  bool Holds(uint8_t slot) const noexcept { return (held_[slot / kBitsPerWord] >> (slot % kBitsPerWord)) & 1u; }
+  // The entries, and a bit for each slot that holds one.
+  struct Held {
+    std::vector<Entry> entries;
+    std::array<uint64_t, kMostFields / kBitsPerWord> slots{};
+  };
+  bool Holds(uint8_t slot) const noexcept {
+    return held_ && (held_->slots[slot / kBitsPerWord] >> (slot % kBitsPerWord)) & 1u;
+  }
   // How many entries stand before the one of `slot`.
   size_t EntriesBefore(uint8_t slot) const noexcept;
   void MarkHeldSlots() noexcept;
-  void MarkHeld(uint8_t slot) noexcept { held_[slot / kBitsPerWord] |= uint64_t{1} << (slot % kBitsPerWord); }
+  void MarkHeld(uint8_t slot) noexcept { held_->slots[slot / kBitsPerWord] |= uint64_t{1} << (slot % kBitsPerWord); }
 
-  std::vector<Entry> entries_;
-  std::array<uint64_t, kMostFields / kBitsPerWord> held_{};
+  // Made with the first entry: a record read from a row that nobody set
+  // keeps none, and carries a pointer alone.
+  std::unique_ptr<Held> held_;
 };
 
 // What a class whose table keeps its values in the store says of its stored

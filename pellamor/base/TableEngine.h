@@ -29,16 +29,19 @@ inline void* ValueAddress(StoredValue& value) {
 }
 
 // The field's slot: its member, or its entry in the value store, read from
-// the row and kept (marked read) on first use.
+// the row and kept (marked read) on first use, or the place of its own that
+// the record finds it at. An Accessed field without one has none:
+// PassingSlotOf reads it, ChangeAt changes it.
 template <class R> Slot SlotOf(const R& record, const Field<R>& field) {
   R& held = const_cast<R&>(record);
   if constexpr (std::derived_from<R, Record>) {
     if (field.IsStored()) return Slot{&field, field.Kind(), ValueAddress(held.StoredValueOf(field))};
   }
+  if (const Accessed<R>* accessed = field.IfAccessed()) return Slot{&field, accessed->kind, accessed->at(held)};
   if (field.linesHeldBy) return Slot{&field, ValueKind::Lines, &field.linesHeldBy(held)};
   void* value = std::visit(
       [&held](auto member) -> void* {
-        if constexpr (std::is_same_v<decltype(member), Stored>)
+        if constexpr (std::is_same_v<decltype(member), Stored> || std::is_same_v<decltype(member), Accessed<R>>)
           return nullptr;  // taken aside above: only list records store values
         else
           return &(held.*member);
@@ -58,13 +61,31 @@ inline Slot StoredSlotOf(const FieldInfo& field, const Stored& stored, const Sto
 
 // A slot for one use (a writer's, a copy's source): a stored value that the
 // store does not hold is converted from the row into `scratch`, not kept, so
-// that writing a record nobody read leaves its store empty.
+// that writing a record nobody read leaves its store empty; an Accessed one
+// without a place of its kind is given into `scratch`.
 template <class R> Slot PassingSlotOf(const R& record, const Field<R>& field, StoredValue& scratch) {
   if constexpr (std::derived_from<R, Record>) {
     if (const Stored* stored = std::get_if<Stored>(&field.value))
       return StoredSlotOf(field, *stored, record.GivenValueOf(field, scratch), scratch);
   }
+  if (const Accessed<R>* accessed = field.IfAccessed(); accessed && !accessed->at) {
+    accessed->give(record, scratch);
+    return Slot{&field, accessed->kind, ValueAddress(scratch)};
+  }
   return SlotOf(record, field);
+}
+
+// Changes the field's value where it stands by change(slot), which says
+// whether it changed it: an Accessed value without a place of its kind is
+// changed in a copy, which is taken back when it changed. Gives what change
+// gave.
+template <class R, class Change> bool ChangeAt(R& record, const Field<R>& field, Change change) {
+  const Accessed<R>* accessed = field.IfAccessed();
+  if (!accessed || accessed->at) return change(SlotOf(record, field));
+  StoredValue scratch;
+  if (!change(PassingSlotOf(record, field, scratch))) return false;
+  accessed->take(record, std::move(scratch));
+  return true;
 }
 
 // Whether a step writes nothing of a stored field that holds its initial
@@ -95,7 +116,7 @@ template <class R> const std::string* TextToCheck(const R& record, const Field<R
       return given ? &std::get<std::string>(*given) : nullptr;
     }
   }
-  return static_cast<const std::string*>(SlotOf(record, field).value);
+  return static_cast<const std::string*>(PassingSlotOf(record, field, scratch).value);
 }
 
 // A value stored by a setter or a copy: the record learns of it (a store's
@@ -268,7 +289,7 @@ template <class R> automation::Variant ValueOf(const Field<R>& field, const R& r
   // A text is read in place from the row and not kept, as Record::StoredText
   // reads it: the property's value is a copy either way.
   StoredValue scratch;
-  if (field.Kind() == ValueKind::Text) return ValueAt(PassingSlotOf(record, field, scratch));
+  if (field.Kind() == ValueKind::Text || field.IfAccessed()) return ValueAt(PassingSlotOf(record, field, scratch));
   return ValueAt(SlotOf(record, field));
 }
 
@@ -290,17 +311,25 @@ template <class R> void WriteField(const Step<R>& step, const R& record, xmlBldr
                      builder);
     }
   }
-  WriteAt(SlotOf(record, *step.field), step.presence, step.form, step.minVersion, builder);
+  StoredValue scratch;
+  WriteAt(PassingSlotOf(record, *step.field, scratch), step.presence, step.form, step.minVersion, builder);
 }
 
 template <class R> void ReadField(R& record, const Field<R>& field, const RowNode& element) {
   if (field.readBy) return field.readBy(record, element);
-  ReadAt(SlotOf(record, field), element);
+  ChangeAt(record, field, [&](const Slot& slot) {
+    ReadAt(slot, element);
+    return true;
+  });
 }
 
 template <class R> void CopyField(R& record, const R& from, const Field<R>& field) {
   StoredValue scratch;
-  CopyAt(SlotOf(record, field), PassingSlotOf(from, field, scratch));
+  const Slot source = PassingSlotOf(from, field, scratch);
+  ChangeAt(record, field, [&](const Slot& slot) {
+    CopyAt(slot, source);
+    return true;
+  });
   Changed(record, field);
 }
 

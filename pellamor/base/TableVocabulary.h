@@ -196,12 +196,25 @@ template <class T> constexpr Stored StoredInitially(T initial) {
   return Stored{KindOf<T>(), static_cast<int32_t>(initial)};
 }
 
+// A value that the record holds in a place of its own. Where that place is
+// a value of the field's kind (Record's own values in their block), `at`
+// finds it, and it is read and changed there. Where none is (texts packed
+// into one buffer), `give` copies the value out and `take` stores one back:
+// it is read in a copy, and changed in a copy that is taken back.
+template <class R> struct Accessed {
+  ValueKind kind;
+  void (*give)(const R& record, StoredValue& into) = nullptr;
+  void (*take)(R& record, StoredValue&& value) = nullptr;
+  void* (*at)(R& record) = nullptr;
+};
+
 // Where a field's value lives: a member of the record (of ValueKind's type,
-// in ValueKind's order), or the record's value store.
+// in ValueKind's order), the record's value store, or a place of the
+// record's own that it gives and takes the value from.
 template <class R>
 using Storage = std::variant<std::string R::*, bool R::*, automation::Currency R::*, automation::Date R::*,
                              int16_t R::*, int32_t R::*, automation::Variant R::*, RefMember<R>, PartSlot R::*,
-                             LineSet R::*, Stored>;
+                             LineSet R::*, Stored, Accessed<R>>;
 
 template <class R> struct Field : FieldInfo {
   using Record = R;
@@ -302,10 +315,12 @@ template <class R> struct Field : FieldInfo {
   constexpr Field SendsModify() const { return With(&FieldInfo::changed, PartChange::SendsModify); }
   constexpr ValueKind Kind() const {
     if (const Stored* stored = std::get_if<Stored>(&value)) return stored->kind;
+    if (const Accessed<R>* accessed = std::get_if<Accessed<R>>(&value)) return accessed->kind;
     return static_cast<ValueKind>(value.index());
   }
   constexpr bool IsReference() const { return Kind() == ValueKind::Reference; }
   constexpr bool IsStored() const { return std::holds_alternative<Stored>(value); }
+  constexpr const Accessed<R>* IfAccessed() const { return std::get_if<Accessed<R>>(&value); }
 
 private:
   template <class T, class V> constexpr Field With(T FieldInfo::*part, V newValue) const {
@@ -497,15 +512,18 @@ template <class R, ValueHome home> struct Table {
     static constexpr SetterRule WhileNew = SetterRule::WhileNew();
   };
 
-  // Where one of Record's own values lives in a class of this table: its
-  // member, or the store. The ListID stays a member in every class: clients
-  // and keys hold on to the reference ListID() gives.
-  template <class T> static constexpr Storage<R> Identity(T Record::*member) {
+  // Where one of Record's own values lives in a class of this table: the
+  // record's OwnValues, or the store. The ListID stays a member in every
+  // class: clients and keys hold on to the reference ListID() gives.
+  template <auto own> static constexpr Storage<R> Identity() {
+    using T = std::remove_cvref_t<decltype(std::declval<Record::OwnValues&>().*own)>;
     if constexpr (home == ValueHome::Store)
       return kStored<T>;
     else
-      return member;
+      return Accessed<R>{KindOf<T>(), nullptr, nullptr, &OwnAt<own>};
   }
+  // Where the record's Name lives, for the table's Name row.
+  static constexpr Storage<R> OwnName = Identity<&Record::OwnValues::name>();
 
   // The rows that every list record holds (Record), named once: a table
   // whose steps name one reads, writes and copies it. Clients read them
@@ -513,14 +531,14 @@ template <class R, ValueHome home> struct Table {
   // carry no property of the class.
   static constexpr Field ListID =
       Field::Value("ListID", &Record::listID_).Copied(kIdentityCopy<R> != IdentityCopy::KeepsStamps);
-  static constexpr Field TimeCreated = Field::Value("TimeCreated", Identity(&Record::timeCreated_))
+  static constexpr Field TimeCreated = Field::Value("TimeCreated", Identity<&Record::OwnValues::timeCreated>())
                                            .Copied(kIdentityCopy<R> != IdentityCopy::KeepsStamps);
-  static constexpr Field TimeModified = Field::Value("TimeModified", Identity(&Record::timeModified_))
+  static constexpr Field TimeModified = Field::Value("TimeModified", Identity<&Record::OwnValues::timeModified>())
                                             .Copied(kIdentityCopy<R> != IdentityCopy::KeepsStamps);
-  static constexpr Field EditSequence = Field::Value("EditSequence", Identity(&Record::editSequence_))
+  static constexpr Field EditSequence = Field::Value("EditSequence", Identity<&Record::OwnValues::editSequence>())
                                             .Copied(kIdentityCopy<R> != IdentityCopy::KeepsStamps);
-  static constexpr Field Sublevel = Field::Value("Sublevel", Identity(&Record::sublevel_));
-  static constexpr Field UserData = Field::Value("UserData", Identity(&Record::userData_))
+  static constexpr Field Sublevel = Field::Value("Sublevel", Identity<&Record::OwnValues::sublevel>());
+  static constexpr Field UserData = Field::Value("UserData", Identity<&Record::OwnValues::userData>())
                                         .Copied(kIdentityCopy<R> != IdentityCopy::KeepsUserData);
   // The body of a record that writes none (an add or saved form the product
   // never takes): the builder gets its wrapping elements with nothing inside.
@@ -584,6 +602,10 @@ template <class R, ValueHome home> struct Table {
   static constexpr Reader Skips(std::string_view element) { return Reader{element, nullptr, nullptr}; }
   // The condition of the elements that only the US edition takes.
   static bool InUSEdition(const R&) { return detail::SessionIsUSEdition(); }
+
+private:
+  // Where one of Record's OwnValues stands, for an Accessed field.
+  template <auto own> static void* OwnAt(R& record) { return &(static_cast<Record&>(record).own_->*own); }
 };
 
 }  // namespace pellamor::record

@@ -67,7 +67,7 @@ struct AccountTable : record::Table<Account> {
     RaiseLibError(account.ClassName(), errors::XMLModifyNotSupported);
   }
 
-  static constexpr Field Name = Field::Property(Keys::Name, &Account::name_, SetterRule::Plain());
+  static constexpr Field Name = Field::Property(Keys::Name, OwnName, SetterRule::Plain());
   static constexpr Field IsActive = Field::Property(Keys::IsActive, &Account::isActive_, SetterRule::Plain());
   static constexpr Field Parent = Field::Reference({}, "ParentRef", &Account::parent_, foListAccounts).AsParent();
   static constexpr Field AccountType = Field::Property(Keys::AccountType, &Account::accountType_, Setter::WhileNew)
@@ -157,7 +157,8 @@ void Account::SetOpeningBalanceDate(const std::string& value) {
 // ---- Names and balances ----
 
 std::string Account::NameWithNumber() const {
-  return number_.empty() ? name_ : number_ + std::string(kNumberSeparator) + name_;
+  std::string name = Name();
+  return number_.empty() ? name : number_ + std::string(kNumberSeparator) + name;
 }
 
 std::string Account::FullNameWithNumber() const {

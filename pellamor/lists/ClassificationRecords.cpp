@@ -87,11 +87,11 @@ MemberTable TypeMembers(std::string_view className) {
 // ---- Construction ----
 
 FlatClassificationRecord::FlatClassificationRecord(const RecordType& type, const RecordTables& tables)
-    : Record(type, NewRecordKey::FullName, tables) {}
+    : RecordOfMembers(type, NewRecordKey::FullName, tables) {}
 
 FlatClassificationRecord::FlatClassificationRecord(const RecordType& type, const RecordTables& tables,
                                                    const ClassificationValues& values)
-    : Record(type, NewRecordKey::FullName, tables), fields_(&values) {}
+    : RecordOfMembers(type, NewRecordKey::FullName, tables), fields_(&values) {}
 
 bool FlatClassificationRecord::IsActive() const { return fields_ ? StoredAs<bool>(*fields_->isActive) : isActive_; }
 

@@ -37,8 +37,9 @@ struct ClassificationValues {
 // A record of a classification list without hierarchy. The classification
 // lists' own classes keep their values in the record's store; the classes
 // that share this base and still keep members (accounts, terms, sales tax
-// codes, payroll items) hold them here until they move.
-class PELLAMOR_API FlatClassificationRecord : public Record {
+// codes, payroll items) hold them here until they move. Record's own values
+// sit here for both; a class of the store leaves them unused.
+class PELLAMOR_API FlatClassificationRecord : public RecordOfMembers {
 public:
   bool IsActive() const;
 

@@ -52,7 +52,7 @@ struct ClassificationFields : record::Table<R, home> {
     else
       return &R::isActive_;
   }
-  static constexpr Field Name = Field::Property(Keys::Name, Base::Identity(&R::name_), S.nameRule);
+  static constexpr Field Name = Field::Property(Keys::Name, Base::OwnName, S.nameRule);
   static constexpr Field IsActive = Field::Property(Keys::IsActive, ActiveFlag());
 
   // The saved form's opening, in every class: the identity and its stamps,

@@ -27,7 +27,7 @@ struct EmployeeTable : NameRecordTable<Employee> {
   using E = Employee;
 
   // Add's store of the name: no gate, no change of state.
-  static constexpr Field Name = Field::Property(Keys::Name, Identity(&E::name_), SetterRule::Plain());
+  static constexpr Field Name = Field::Property(Keys::Name, OwnName, SetterRule::Plain());
   static constexpr Field IsActive = Field::Property(Keys::IsActive, ActiveFlag, Setter::From(FwXML(3)));
   static constexpr Field PrintAs = Field::Property(Keys::PrintAs, &E::printAs_, Setter::From(FwXML(1)));
   static constexpr Field Mobile = Field::Property(Keys::Mobile, TextValue, Setter::RequiresVersion(FwXML(3)));

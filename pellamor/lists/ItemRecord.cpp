@@ -16,7 +16,7 @@ using automation::Ref;
 
 ItemRecord::ItemRecord(fwEnumItemType itemType, const RecordType& type, const RecordTables& tables,
                        ItemFieldsSaved saved)
-    : Record(type, NewRecordKey::FullName, tables),
+    : RecordOfMembers(type, NewRecordKey::FullName, tables),
       parent_(NewListObjectRef(foListItems)),
       children_(automation::New<pmListObjectRefs>()),
       itemType_(itemType),
@@ -83,9 +83,10 @@ struct ItemSubtotalTable : ItemFrameTable<ItemSubtotal> {
   // The subtotal enters its own name errors, numbered 0 and held under the key "0".
   static void CheckName(ItemSubtotal& item) {
     const char* problem = nullptr;
-    if (item.name_.empty())
+    const std::string name = item.Name();
+    if (name.empty())
       problem = "Name must be entered";
-    else if (automation::CharCount(item.name_) > 31)
+    else if (automation::CharCount(name) > 31)
       problem = "Name length cannot exceed 31";
     if (!problem) return;
     Ref<pmError> error = automation::New<pmError>();

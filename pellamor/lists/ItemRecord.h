@@ -31,7 +31,7 @@ enum class ItemFieldsSaved : uint8_t {
   ApplicationOnly,
 };
 
-class PELLAMOR_API ItemRecord : public Record, public pmItem {
+class PELLAMOR_API ItemRecord : public RecordOfMembers, public pmItem {
 public:
   // Record and pmItem both name these; a client of the class means the record's.
   using Record::CollectionKey;
@@ -75,7 +75,7 @@ protected:
   automation::Ref<automation::Object> pmListObject_Children() const override;
 
   std::string pmItem_ListID() const override { return listID_; }
-  std::string pmItem_Name() const override { return name_; }
+  std::string pmItem_Name() const override { return Name(); }
   fwEnumItemType pmItem_ItemType() const override { return itemType_; }
   std::string pmItem_CollectionKey() const override { return CollectionKey(); }
   automation::Ref<pmErrors> pmItem_Errors() const override;

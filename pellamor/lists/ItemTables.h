@@ -33,7 +33,7 @@ template <class R> struct ItemFrameTable : record::Table<R> {
   using Base::UserData;
 
   // Clients read the name; the library stores it as it is.
-  static constexpr Field Name = Field::Property(Keys::Name, &R::name_, SetterRule::Plain());
+  static constexpr Field Name = Field::Property(Keys::Name, Base::OwnName, SetterRule::Plain());
   static constexpr Field FullNameAsRead = Field::Value("FullName", &R::fullNameAsRead_);
   static constexpr Field Parent = Field::Reference({}, "ParentRef", &R::parent_, foListItems).AsParent();
 

@@ -53,7 +53,7 @@ void NameRecordFields::CheckRead(foEnumListObjectType ownerType, const RowNode& 
 
 NameRecord::NameRecord(const RecordType& type, const RecordTables& tables, const NameRecordValues& values,
                        NewRecordKey keying)
-    : Record(type, keying, tables), values_(values), fields_(type.objectType) {}
+    : Record(type, keying, tables, nullptr), values_(values), fields_(type.objectType) {}
 
 NameRecord::~NameRecord() = default;
 

@@ -33,7 +33,7 @@ template <class R> struct NameRecordTable : record::Table<R, record::ValueHome::
   static constexpr SetterRule ValueRule = kNameValueRule<R>;
 
   static constexpr Field Name =
-      Field::Property(Keys::Name, Base::Identity(&N::name_), Base::Setter::From(FwXML(1)));
+      Field::Property(Keys::Name, Base::OwnName, Base::Setter::From(FwXML(1)));
   static constexpr Field CompanyName = Field::Property(Keys::CompanyName, TextValue, ValueRule);
   static constexpr Field Salutation = Field::Property(Keys::Salutation, TextValue, ValueRule);
   static constexpr Field FirstName = Field::Property(Keys::FirstName, TextValue, ValueRule);

@@ -22,7 +22,7 @@ struct OtherNameTable : NameRecordTable<OtherName> {
   using O = OtherName;
 
   // Add's store of the name: no gate, no change of state.
-  static constexpr Field Name = Field::Property(Keys::Name, Identity(&O::name_), SetterRule::Plain());
+  static constexpr Field Name = Field::Property(Keys::Name, OwnName, SetterRule::Plain());
   static constexpr Field IsActive = Field::Property(Keys::IsActive, ActiveFlag).WrittenAs(Form::FlagWord);
 
   // A changed address leaves the other name Clean; its commit sends a modify.

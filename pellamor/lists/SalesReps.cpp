@@ -48,8 +48,8 @@ struct SalesRepTable : ClassificationFields<SalesRep, kSalesRepShape> {
   // The initials are the record's name, travelling as Initial, the one
   // property that gives them: the name keeps its rule but has no property
   // Name of its own.
-  static constexpr Field Initial = Field::Property(Keys::Initial, &SalesRep::name_);
-  static constexpr Field Name = Field::Property({}, &SalesRep::name_, kSalesRepShape.nameRule).Element("Name");
+  static constexpr Field Initial = Field::Property(Keys::Initial, OwnName);
+  static constexpr Field Name = Field::Property({}, OwnName, kSalesRepShape.nameRule).Element("Name");
   static constexpr Field Entity =
       Field::Reference(Keys::Entity, "SalesRepEntityRef", &SalesRep::entity_, foListEntity, Setter::WhileNew);
 

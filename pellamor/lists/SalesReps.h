@@ -24,7 +24,7 @@ public:
   static constexpr RecordType kType{"SalesRep", foObjectTypeSalesRep, foListSalesRep, &NewRecord<SalesRep>};
   SalesRep();
 
-  std::string Initial() const { return name_; }
+  std::string Initial() const { return Name(); }
   // The full name of the name record the rep stands for.
   std::string Entity() const;
 

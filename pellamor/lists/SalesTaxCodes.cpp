@@ -41,9 +41,9 @@ struct SalesTaxCodeTable : ClassificationFields<SalesTaxCode, kSalesTaxCodeShape
 SalesTaxCode::SalesTaxCode()
     : FlatClassificationRecord(kType, record::TablesOf<SalesTaxCode, SalesTaxCodeTable>()) {}
 
-std::string SalesTaxCode::TimeCreatedText() const { return Variant(timeCreated_).ToString(); }
+std::string SalesTaxCode::TimeCreatedText() const { return Variant(TimeCreated()).ToString(); }
 
-std::string SalesTaxCode::TimeModifiedText() const { return Variant(timeModified_).ToString(); }
+std::string SalesTaxCode::TimeModifiedText() const { return Variant(TimeModified()).ToString(); }
 
 Ref<automation::Object> SalesTaxCode::Children() const {
   if (!children_) children_ = automation::New<pmListObjectRefs>();

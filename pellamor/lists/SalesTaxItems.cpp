@@ -132,7 +132,7 @@ Currency ItemSalesTaxGroup::pmItemTax_CalculateTax(Currency Amount) const {
 }
 
 bool ItemSalesTaxGroup::pmItemTax_ContainsTax(const std::string& TaxCode) const {
-  if (TaxCode == name_) return true;
+  if (TaxCode == Name()) return true;
   for (const Ref<itemGroupLine>& line : Lines().Lines())
     if (line->Item() == TaxCode) return true;
   return false;

@@ -57,7 +57,7 @@ protected:
     return TaxAtRate(Amount, taxRate_);
   }
   // The exact name, letter case counting.
-  bool pmItemTax_ContainsTax(const std::string& TaxCode) const override { return TaxCode == name_; }
+  bool pmItemTax_ContainsTax(const std::string& TaxCode) const override { return TaxCode == Name(); }
   automation::Currency pmItemTax_TaxRate() const override { return taxRate_; }
 
 private:

@@ -144,7 +144,7 @@ template <const RecordType& type> struct CardTable : BankingFields {
 // ---- The record ----
 
 BankingTransaction::BankingTransaction(const RecordType& type, const RecordTables& tables, CompanyCollection master)
-    : Record(type, NewRecordKey::FullName, tables),
+    : RecordOfMembers(type, NewRecordKey::FullName, tables),
       master_(master),
       txnDate_(winsys::CurrentClock().Now()),
       lines_(std::make_unique<ExpenseAndItemLines>(type.objectType, [this] { RecalcAmount(); })),

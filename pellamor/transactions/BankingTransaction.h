@@ -38,7 +38,7 @@ class pmListObjectRef;
 class txnExpenseLines;
 class txnItemLines;
 
-class PELLAMOR_API BankingTransaction : public Record {
+class PELLAMOR_API BankingTransaction : public RecordOfMembers {
 public:
   const std::string& TxnId() const noexcept { return txnId_; }
   // The key the client or a commit of all members gave; empty until then.

@@ -109,7 +109,7 @@ struct BillPaymentTable : record::Table<BillPayment> {
 };
 
 BillPayment::BillPayment()
-    : Record(kType, NewRecordKey::FullName, record::TablesOf<BillPayment, BillPaymentTable>()),
+    : RecordOfMembers(kType, NewRecordKey::FullName, record::TablesOf<BillPayment, BillPaymentTable>()),
       txnDate_(winsys::CurrentClock().Now().DatePart()),
       appliedTos_(automation::New<txnAppliedTos>()) {
   appliedTos_->SetOwnerType(foObjectTypeBillPayment);

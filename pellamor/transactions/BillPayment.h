@@ -30,7 +30,7 @@ namespace pellamor {
 
 class pmListObjectRef;
 
-class PELLAMOR_API BillPayment : public Record {
+class PELLAMOR_API BillPayment : public RecordOfMembers {
 public:
   // A payment belongs to no list; its two kinds are two transaction types of
   // the product, and save files name it after the object type.

@@ -92,7 +92,7 @@ struct DepositTable : record::Table<Deposit> {
 };
 
 Deposit::Deposit()
-    : Record(kType, NewRecordKey::FullName, record::TablesOf<Deposit, DepositTable>()),
+    : RecordOfMembers(kType, NewRecordKey::FullName, record::TablesOf<Deposit, DepositTable>()),
       txnDate_(winsys::CurrentClock().Now().DatePart()),
       amountKeeper_(std::make_unique<AmountChangeListener>([this] {
         BodiesChanged();

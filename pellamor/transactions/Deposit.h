@@ -32,7 +32,7 @@ namespace record {
 template <class R> struct Field;
 }
 
-class PELLAMOR_API Deposit : public Record {
+class PELLAMOR_API Deposit : public RecordOfMembers {
 public:
   static constexpr RecordType kType{"Deposit", foObjectTypeDeposit, {}, &NewRecord<Deposit>};
 

@@ -87,7 +87,7 @@ struct InventoryAdjustmentTable : record::Table<InventoryAdjustment> {
 };
 
 InventoryAdjustment::InventoryAdjustment()
-    : Record(kType, NewRecordKey::FullName, record::TablesOf<InventoryAdjustment, InventoryAdjustmentTable>()),
+    : RecordOfMembers(kType, NewRecordKey::FullName, record::TablesOf<InventoryAdjustment, InventoryAdjustmentTable>()),
       txnDate_(winsys::CurrentClock().Now().DatePart()),
       lines_(automation::New<invAdjLines>()) {}
 

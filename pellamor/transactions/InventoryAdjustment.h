@@ -26,7 +26,7 @@ namespace pellamor {
 
 class pmListObjectRef;
 
-class PELLAMOR_API InventoryAdjustment : public Record {
+class PELLAMOR_API InventoryAdjustment : public RecordOfMembers {
 public:
   // An adjustment belongs to no list.
   static constexpr RecordType kType{"InventoryAdjustment", foObjectTypeInventoryAdjustment, {},

@@ -98,7 +98,7 @@ struct JournalEntryTable : record::Table<JournalEntry> {
 };
 
 JournalEntry::JournalEntry()
-    : Record(kType, NewRecordKey::FullName, record::TablesOf<JournalEntry, JournalEntryTable>()) {}
+    : RecordOfMembers(kType, NewRecordKey::FullName, record::TablesOf<JournalEntry, JournalEntryTable>()) {}
 
 void JournalEntry::SetTxnDate(automation::Date value) { record::Assign(*this, JournalEntryTable::TxnDate, value); }
 void JournalEntry::SetRefNumber(const std::string& value) {

@@ -29,7 +29,7 @@ namespace pellamor {
 class JournalEntryLine;
 class JournalEntryLines;
 
-class PELLAMOR_API JournalEntry : public Record {
+class PELLAMOR_API JournalEntry : public RecordOfMembers {
 public:
   // A journal entry belongs to no list: its type has no list type.
   static constexpr RecordType kType{"JournalEntry", foObjectTypeJournalEntry, {}, &NewRecord<JournalEntry>};

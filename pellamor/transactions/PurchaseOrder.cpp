@@ -143,7 +143,7 @@ using T = PurchaseOrderTable;
 // ---- Creation ----
 
 PurchaseOrder::PurchaseOrder()
-    : Record(kType, NewRecordKey::FullName, record::TablesOf<PurchaseOrder, PurchaseOrderTable>()),
+    : RecordOfMembers(kType, NewRecordKey::FullName, record::TablesOf<PurchaseOrder, PurchaseOrderTable>()),
       txnDate_(winsys::CurrentClock().Now()),
       amountKeeper_(std::make_unique<AmountChangeListener>([this] { totalStale_ = true; })),
       itemLines_(automation::New<txnItemLines>()),

@@ -40,7 +40,7 @@ class pmListObjectRef;
 class txnItemLines;
 class txnLinkedTransactions;
 
-class PELLAMOR_API PurchaseOrder : public Record {
+class PELLAMOR_API PurchaseOrder : public RecordOfMembers {
 public:
   static constexpr RecordType kType{"PurchaseOrder", foObjectTypePurchaseOrder, {},
                                     &NewRecord<PurchaseOrder>};

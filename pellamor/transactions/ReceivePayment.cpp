@@ -169,7 +169,7 @@ struct ReceivePaymentTable : record::Table<ReceivePayment> {
 };
 
 ReceivePayment::ReceivePayment()
-    : Record(kType, NewRecordKey::FullName, record::TablesOf<ReceivePayment, ReceivePaymentTable>()),
+    : RecordOfMembers(kType, NewRecordKey::FullName, record::TablesOf<ReceivePayment, ReceivePaymentTable>()),
       txnDate_(winsys::CurrentClock().Now().DatePart()),
       amountKeeper_(std::make_unique<AmountChangeListener>([this] { RecomputeUnusedAmounts(); })),
       appliedTos_(automation::New<txnAppliedTos>()) {

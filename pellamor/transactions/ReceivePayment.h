@@ -32,7 +32,7 @@ namespace record {
 template <class R> struct Field;
 }
 
-class PELLAMOR_API ReceivePayment : public Record {
+class PELLAMOR_API ReceivePayment : public RecordOfMembers {
 public:
   static constexpr RecordType kType{"ReceivePayment", foObjectTypeReceivePayment, {},
                                     &NewRecord<ReceivePayment>};

@@ -169,7 +169,7 @@ struct SalesTaxPaymentCheckTable : record::Table<SalesTaxPaymentCheck> {
 };
 
 SalesTaxPaymentCheck::SalesTaxPaymentCheck()
-    : Record(kType, NewRecordKey::FullName, record::TablesOf<SalesTaxPaymentCheck, SalesTaxPaymentCheckTable>()),
+    : RecordOfMembers(kType, NewRecordKey::FullName, record::TablesOf<SalesTaxPaymentCheck, SalesTaxPaymentCheckTable>()),
       txnDate_(winsys::CurrentClock().Now().DatePart()),
       lines_(automation::New<salesTaxCheckLines>()) {}
 

@@ -99,7 +99,7 @@ private:
   LineState state_;
 };
 
-class PELLAMOR_API SalesTaxPaymentCheck : public Record {
+class PELLAMOR_API SalesTaxPaymentCheck : public RecordOfMembers {
 public:
   static constexpr RecordType kType{"SalesTaxPaymentCheck", foObjectTypeSalesTaxPaymentCheck, {},
                                     &NewRecord<SalesTaxPaymentCheck>};

@@ -62,7 +62,7 @@ private:
 // ---- Creation ----
 
 SalesTransaction::SalesTransaction(const RecordType& type, const RecordTables& tables, const SalesTraits& traits)
-    : Record(type, NewRecordKey::FullName, tables),
+    : RecordOfMembers(type, NewRecordKey::FullName, tables),
       traits_(traits),
       txnDate_(winsys::CurrentClock().Now()),
       totalsStale_(true),

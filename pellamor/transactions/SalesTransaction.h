@@ -139,7 +139,7 @@ protected:
   ~SalesEvents() = default;
 };
 
-class PELLAMOR_API SalesTransaction : public Record {
+class PELLAMOR_API SalesTransaction : public RecordOfMembers {
 public:
   ~SalesTransaction() override;
 

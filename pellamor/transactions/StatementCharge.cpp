@@ -99,7 +99,7 @@ struct StatementChargeTable : record::Table<StatementCharge> {
 };
 
 StatementCharge::StatementCharge()
-    : Record(kType, NewRecordKey::FullName, record::TablesOf<StatementCharge, StatementChargeTable>()),
+    : RecordOfMembers(kType, NewRecordKey::FullName, record::TablesOf<StatementCharge, StatementChargeTable>()),
       txnDate_(winsys::CurrentClock().Now().DatePart()) {}
 
 template <class Found>

@@ -27,7 +27,7 @@ namespace pellamor {
 
 class pmListObjectRef;
 
-class PELLAMOR_API StatementCharge : public Record {
+class PELLAMOR_API StatementCharge : public RecordOfMembers {
 public:
   // A statement charge belongs to no list; the product calls it a Charge.
   static constexpr RecordType kType{"Charge", foObjectTypeStatementCharge, {}, &NewRecord<StatementCharge>};

@@ -138,7 +138,7 @@ struct TimeTrackingTable : record::Table<TimeTracking> {
 };
 
 TimeTracking::TimeTracking()
-    : Record(kType, NewRecordKey::FullName, record::TablesOf<TimeTracking, TimeTrackingTable>()),
+    : RecordOfMembers(kType, NewRecordKey::FullName, record::TablesOf<TimeTracking, TimeTrackingTable>()),
       txnDate_(winsys::CurrentClock().Now().DatePart()) {}
 
 TimeTracking::~TimeTracking() = default;

@@ -45,7 +45,7 @@ struct DurationParts {
 };
 PELLAMOR_API std::optional<DurationParts> ParseDuration(std::string_view text);
 
-class PELLAMOR_API TimeTracking : public Record {
+class PELLAMOR_API TimeTracking : public RecordOfMembers {
 public:
   // A time entry belongs to no list.
   static constexpr RecordType kType{"TimeTracking", foObjectTypeTimeTracking, {}, &NewRecord<TimeTracking>};

@@ -45,7 +45,7 @@ struct UndepositedFundTable : record::Table<UndepositedFund> {
 };
 
 UndepositedFund::UndepositedFund()
-    : Record(kType, NewRecordKey::FullName, record::TablesOf<UndepositedFund, UndepositedFundTable>()) {}
+    : RecordOfMembers(kType, NewRecordKey::FullName, record::TablesOf<UndepositedFund, UndepositedFundTable>()) {}
 
 std::string UndepositedFund::CollectionKey() const { return txnLineId_.empty() ? txnId_ : txnId_ + ":" + txnLineId_; }
 

@@ -28,7 +28,7 @@ namespace pellamor {
 
 class pmListObjectRef;
 
-class PELLAMOR_API UndepositedFund : public Record {
+class PELLAMOR_API UndepositedFund : public RecordOfMembers {
 public:
   static constexpr RecordType kType{"UndepositedFund", foObjectTypeUndepositedFund, {}, &NewRecord<UndepositedFund>};
 

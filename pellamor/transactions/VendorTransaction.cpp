@@ -174,7 +174,7 @@ struct ItemReceiptTable : VendorFields {
 // ---- The record ----
 
 VendorTransaction::VendorTransaction(const RecordType& type, const RecordTables& tables, CompanyCollection master)
-    : Record(type, NewRecordKey::FullName, tables),
+    : RecordOfMembers(type, NewRecordKey::FullName, tables),
       dueDate_(winsys::CurrentClock().Now().AddDays(kDaysDueWithoutTerms)),
       master_(master),
       txnDate_(winsys::CurrentClock().Now()),

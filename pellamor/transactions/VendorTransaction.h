@@ -48,7 +48,7 @@ class txnExpenseLines;
 class txnItemLines;
 class txnLinkedTransactions;
 
-class PELLAMOR_API VendorTransaction : public Record {
+class PELLAMOR_API VendorTransaction : public RecordOfMembers {
 public:
   const std::string& TxnId() const noexcept { return txnId_; }
   // The key the client or a commit of all members gave; empty until then.

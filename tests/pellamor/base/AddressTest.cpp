@@ -1,11 +1,14 @@
 // The address value: reading an address aggregate, writing it back in each
-// edition's form, the setters' state rule, validation and copies.
+// edition's form, the setters' state rule, validation, copies, and the block
+// its texts are packed in.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 
 #include "pellamor/base/Address.h"
+#include "pellamor/base/PackedTexts.h"
 #include "pellamor/base/RecordTable.h"
 #include "pellamor/core/LibraryErrors.h"
 #include "pellamor/core/pmErrors.h"
@@ -136,6 +139,53 @@ TEST_F(AddressValue, Line4NeedsFwXML2) {
   EXPECT_EQ(address->Line4(), "Floor 2");
 }
 
+// Each text is set, read, written, read back and copied as it was given,
+// an empty one and a long one among them, whatever the others hold.
+TEST_F(AddressValue, EachTextKeepsWhatWasSetThroughWritingReadingAndCopying) {
+  SetEdition(false, false);
+  const std::string longText(5'000, 'w');
+  const struct {
+    const char* property;
+    std::string value;
+  } cases[] = {
+      {"Line1", "Tarnwood Trading Co."}, {"Line2", ""},    {"Line3", longText},  {"Line4", "Floor 2"},
+      {"City", "Portland"},              {"State", "OR"}, {"PostalCode", ""}, {"Country", "US"},
+  };
+  const auto address = New<Address>();
+  address->SetLine2("set, then emptied");
+  for (const auto& c : cases) automation::PutProperty(*address, c.property, Variant(c.value));
+  address->SetPostalCode(longText + "9");
+  address->SetPostalCode("");
+
+  const auto readBack = Read("<Address>" + XmlOf(*address) + "</Address>");
+  const auto copy = New<Address>();
+  address->CopyAddress(copy);
+  for (const auto& c : cases) {
+    for (const auto& held : {address, readBack, copy})
+      EXPECT_EQ(automation::Invoke(held, c.property, {}).ToString(), c.value) << c.property;
+  }
+  EXPECT_EQ(readBack->Line3(), longText);
+  EXPECT_EQ(XmlOf(*copy), XmlOf(*address));
+  EXPECT_FALSE(copy->IsEmpty());
+}
+
+TEST_F(AddressValue, UserDataIsKeptAsSetAndLeavesTheStateAlone) {
+  const auto address = Read("<Address><City>Salem</City></Address>");
+  EXPECT_TRUE(address->UserData().IsEmpty());
+  for (const Variant& value : {Variant("mine"), Variant(7), Variant(automation::Ref<automation::Object>(New<Address>()))}) {
+    automation::PutProperty(*address, "UserData", value);
+    const Variant held = automation::Invoke(address, "UserData", {});
+    EXPECT_EQ(held.IsObject(), value.IsObject());
+    if (!value.IsObject()) {
+      EXPECT_EQ(held.ToString(), value.ToString());
+    }
+  }
+  address->SetUserData(Variant());
+  EXPECT_TRUE(address->UserData().IsEmpty());
+  EXPECT_EQ(address->ObjectState(), foObjectStateClean);
+  EXPECT_EQ(address->City(), "Salem");
+}
+
 TEST_F(AddressValue, IsEmptyDisregardsLine4) {
   const auto address = New<Address>();
   EXPECT_TRUE(address->IsEmpty());
@@ -237,6 +287,64 @@ TEST_F(AddressValue, ItsPartCheckGivesTheErrorsThatItsOwnerLabels) {
   EXPECT_EQ(entry->Number(), static_cast<int32_t>(0x800404B2u));
   EXPECT_EQ(entry->Field(), "Line1");
   EXPECT_EQ(entry->Description(), "Bill To Address lines cannot exceed 41 characters.");
+}
+
+// ---- The packed texts ----
+
+constexpr size_t kPacked = 4;
+
+// Every text of the holder, as the strings a holder of strings would keep.
+std::array<std::string, kPacked> AllOf(const PackedTexts<kPacked>& texts) {
+  std::array<std::string, kPacked> all;
+  for (size_t at = 0; at < kPacked; ++at) all[at] = std::string(texts.At(at));
+  return all;
+}
+
+TEST(PackedTexts, EachTextIsReplacedAloneWhateverItsLength) {
+  const std::string longText(70'000, 'x');
+  const struct {
+    size_t at;
+    std::string text;
+  } steps[] = {
+      {2, "middle"}, {0, "first"},  {3, "last"},   {1, "second"}, {2, longText}, {0, ""},
+      {2, "short"},  {3, ""},       {1, longText}, {1, "é ü"},    {0, "again"},
+  };
+  PackedTexts<kPacked> texts;
+  std::array<std::string, kPacked> expected;
+  EXPECT_EQ(AllOf(texts), expected);
+  for (const auto& step : steps) {
+    texts.Set(step.at, step.text);
+    expected[step.at] = step.text;
+    ASSERT_EQ(AllOf(texts), expected) << "after setting text " << step.at << " to " << step.text.size() << " bytes";
+    size_t size = 0;
+    for (const std::string& text : expected) size += text.size();
+    EXPECT_EQ(texts.Size(), size);
+  }
+}
+
+TEST(PackedTexts, ATextSetFromTheBlocksOwnBytesIsCopiedFirst) {
+  PackedTexts<kPacked> texts;
+  texts.Set(0, "\nline");
+  texts.Set(1, "kept");
+  texts.Set(0, texts.At(0).substr(1));
+  texts.Set(3, texts.At(1));
+  EXPECT_EQ(AllOf(texts), (std::array<std::string, kPacked>{"line", "kept", "", "kept"}));
+}
+
+TEST(PackedTexts, RoomReservedIsFilledAndWhatStaysEmptyGivenBack) {
+  PackedTexts<kPacked> texts;
+  texts.Reserve(40);
+  texts.Set(1, "Salem");
+  texts.Set(2, "OR");
+  texts.Fit();
+  EXPECT_EQ(AllOf(texts), (std::array<std::string, kPacked>{"", "Salem", "OR", ""}));
+  texts.Set(1, "");
+  texts.Set(2, "");
+  EXPECT_TRUE(texts.AllEmpty());
+  texts.Fit();
+  EXPECT_EQ(AllOf(texts), (std::array<std::string, kPacked>{}));
+  texts.Set(3, "after");
+  EXPECT_EQ(texts.At(3), "after");
 }
 
 // ---- Copies ----

@@ -79,7 +79,7 @@ struct ExampleTable : record::Table<ExampleRecord, record::ValueHome::Store> {
 };
 
 ExampleRecord::ExampleRecord()
-    : Record(kType, NewRecordKey::Pending, record::TablesOf<ExampleRecord, ExampleTable>()) {}
+    : Record(kType, NewRecordKey::Pending, record::TablesOf<ExampleRecord, ExampleTable>(), nullptr) {}
 
 bool ExampleRecord::IsActive() const { return StoredAs<bool>(ExampleTable::IsActive); }
 std::string ExampleRecord::Phone() const { return StoredAs<std::string>(ExampleTable::Phone); }

@@ -67,7 +67,7 @@ private:
   std::string memo_;
 };
 
-class Voucher : public Record {
+class Voucher : public RecordOfMembers {
 public:
   static constexpr RecordType kType{"Voucher", foObjectTypeShipMethod, foListShipMethods, &NewRecord<Voucher>};
   Voucher();
@@ -89,7 +89,7 @@ private:
 };
 
 // A name and an address whose change is sent without making the record Dirty.
-class Remittance : public Record {
+class Remittance : public RecordOfMembers {
 public:
   static constexpr RecordType kType{"Remittance", foObjectTypeShipMethod, foListShipMethods,
                                     &NewRecord<Remittance>};
@@ -165,7 +165,7 @@ const automation::MemberTable* VoucherLine::Members() const noexcept {
 }
 
 struct VoucherTable : record::Table<Voucher> {
-  static constexpr Field Name = Field::Value("Name", &Voucher::name_);
+  static constexpr Field Name = Field::Value("Name", OwnName);
   static constexpr Field Memo = Field::Value("Memo", &Voucher::memo_);
   static constexpr Field PayeeName = Field::Value("PayeeName", &Voucher::payeeName_);
   static constexpr Field PayeeCode = Field::Value("PayeeCode", &Voucher::payeeCode_);
@@ -211,7 +211,7 @@ struct VoucherTable : record::Table<Voucher> {
   static constexpr Check Checks[] = {Check::Part("Payee", Payee), Check::Lines("Line", VoucherLines)};
 };
 
-Voucher::Voucher() : Record(kType, NewRecordKey::FullName, record::TablesOf<Voucher, VoucherTable>()) {}
+Voucher::Voucher() : RecordOfMembers(kType, NewRecordKey::FullName, record::TablesOf<Voucher, VoucherTable>()) {}
 
 Ref<Address> Voucher::Payee() const { return record::PartOf<Address>(*this, VoucherTable::Payee); }
 
@@ -235,7 +235,7 @@ struct RemittanceTable : record::Table<Remittance> {
 };
 
 Remittance::Remittance()
-    : Record(kType, NewRecordKey::FullName, record::TablesOf<Remittance, RemittanceTable>()) {}
+    : RecordOfMembers(kType, NewRecordKey::FullName, record::TablesOf<Remittance, RemittanceTable>()) {}
 
 Ref<Address> Remittance::RemitTo() const { return record::PartOf<Address>(*this, RemittanceTable::RemitTo); }
 
@@ -290,6 +290,33 @@ TEST_F(RecordStructure, AnAggregateIsReadByTheReaderOfItsChildren) {
   const pellamor::TableShape shape = voucher->Shape();
   for (const std::string_view element : {"PayeeName", "PayeeCode", "Stamp", "PayeeInfo"})
     EXPECT_NE(std::find(shape.read.begin(), shape.read.end(), element), shape.read.end()) << element;
+}
+
+// A record whose class keeps its values as members keeps Record's own values
+// beside them: its name read, set, written and copied, its sublevel and
+// UserData as set, and UserData, which no answer gives, over a read anew.
+TEST_F(RecordStructure, ARecordOfMembersKeepsItsOwnValuesThroughSetsReadsAndCopies) {
+  const Ref<Voucher> fresh = New<Voucher>();
+  EXPECT_EQ(fresh->Name(), "");
+  EXPECT_EQ(fresh->EditSequence(), "");
+  EXPECT_TRUE(fresh->TimeCreated().IsZero());
+  EXPECT_EQ(fresh->Sublevel(), 0);
+  EXPECT_TRUE(fresh->UserData().IsEmpty());
+
+  const Ref<Voucher> voucher = Read();
+  EXPECT_EQ(voucher->Name(), "V-1");
+  voucher->SetName("V-2");
+  voucher->SetSublevel(2);
+  voucher->SetUserData(automation::Variant("mine"));
+  EXPECT_NE(Body(*voucher, test_support::Body::Saved).find("<Name>V-2</Name>"), std::string::npos);
+  const Ref<Voucher> copy = New<Voucher>();
+  copy->Copy(*voucher);
+  EXPECT_EQ(copy->Name(), "V-2");
+
+  voucher->ParseRet(RowRef::OfRetText(kRet));
+  EXPECT_EQ(voucher->Name(), "V-1");
+  EXPECT_EQ(voucher->Sublevel(), 2);
+  EXPECT_EQ(voucher->UserData().ToString(), "mine");
 }
 
 TEST_F(RecordStructure, APartIsMadeOnFirstUseCleanAfterAReadAndNewAfterALoad) {

@@ -54,6 +54,30 @@ TEST_F(CustomerRecord, ANewCustomerWithOnlyANameAddsItsNameAndTwoEmptyAddresses)
   EXPECT_EQ(body.find("<Phone>"), std::string::npos) << body;
 }
 
+// A New customer is keyed by a pending key drawn when it is first asked for,
+// the same one until it takes another's or none, and by its full name once
+// it is no longer New.
+TEST_F(CustomerRecord, ANewCustomersPendingKeyIsDrawnOnceAndKeptUntilItChanges) {
+  const auto customer = New<Customer>();
+  customer->SetName("Harbour Works");
+  const std::string drawn = customer->CollectionKey();
+  EXPECT_EQ(drawn.rfind("Pending", 0), 0u) << drawn;
+  customer->SetName("Harbour Works Ltd");
+  EXPECT_EQ(customer->CollectionKey(), drawn);
+  EXPECT_EQ(customer->FullName(), "Harbour Works Ltd");
+
+  customer->AdoptKey("Pending90210");
+  EXPECT_EQ(customer->CollectionKey(), "Pending90210");
+  customer->SetObjectState(foObjectStateClean);
+  EXPECT_EQ(customer->CollectionKey(), "Harbour Works Ltd");
+  customer->SetObjectState(foObjectStateNew);
+  EXPECT_EQ(customer->CollectionKey(), "Pending90210");
+  customer->AdoptKey("");
+  EXPECT_EQ(customer->CollectionKey(), "Harbour Works Ltd");
+  customer->AdoptKey("Pending1");
+  EXPECT_EQ(customer->CollectionKey(), "Harbour Works Ltd");
+}
+
 TEST_F(CustomerRecord, NotesJoinTheAddBodyFromFwXML3) {
   const auto customer = New<Customer>();
   customer->SetName("Harbour Works");
