@@ -39,6 +39,16 @@ automation::Ref<pmErrors> Record::Errors() const {
   return errors_;
 }
 
+void Record::AskForErrorsAndBodies() const noexcept {
+  if (errors_) __builtin_prefetch(errors_.get());
+  bodies_.AskForKept();
+}
+
+void Record::AskForEntriesAndRequest() const noexcept {
+  if (errors_) errors_->AskForEntered();
+  bodies_.AskForText(state_ == foObjectStateNew ? KeptBodies::Body::Add : KeptBodies::Body::Modify);
+}
+
 std::string Record::Parent() const { return {}; }
 
 bool Record::TakeChildrenLater(const ChildRows&) { return false; }
