@@ -82,8 +82,8 @@ int32_t CommitPass::WriteAll(xmlBldr& builder, bool asSaved) {
   if (!asSaved) written_.reserve(static_cast<size_t>(members_.Count()));
   // One reference to the builder for every member's request.
   const Ref<xmlBldr> held(&builder);
-  ValidationPass(members_, errors_).AllMembers([&](Ref<Record> member, int32_t position) {
-    if (WriteHeldRequest(*member, held, asSaved, position)) written_.push_back(Written::Of(position, *member));
+  ValidationPass(members_, errors_).AllMembers([&](Record& member, int32_t position) {
+    if (WriteHeldRequest(member, held, asSaved, position)) written_.push_back(Written::Of(position, member));
   });
   return static_cast<int32_t>(written_.size());
 }

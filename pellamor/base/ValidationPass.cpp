@@ -54,13 +54,14 @@ bool ValidationPass::AllMembers(const ValidMember& valid) const {
   };
   try {
     for (int32_t position = 1; position <= count && position <= members_.Count(); ++position) {
-      // Held by the walk: a member appended while it validates may move the others' slots.
-      Ref<Record> member = members_.At(position);
+      // The record, not its slot: a member appended while it validates may
+      // move the others' slots, never take a member out.
+      Record& member = *members_.At(position);
       AskAhead(members_, position, std::min(count, members_.Count()));
-      if (!member->Validate())
-        failed.push_back(members_.KeyOf(*member).value_or(std::string()));
+      if (!member.Validate())
+        failed.push_back(members_.KeyOf(member).value_or(std::string()));
       else if (valid)
-        valid(std::move(member), position);
+        valid(member, position);
     }
   } catch (...) {
     enterFailures();
