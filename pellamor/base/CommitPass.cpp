@@ -110,8 +110,9 @@ bool CommitPass::Send(const Ref<Object>& member, xmlBldr& builder, const StoredM
 
 bool CommitPass::SendFollowUp(xmlBldr& builder) {
   const WrittenRequests first = std::exchange(written_, {});
+  const Ref<xmlBldr> held(&builder);
   for (const Written& request : first)
-    if (WriteHeldRequest(*request.member, Ref<xmlBldr>(&builder), false, request.requestID))
+    if (WriteHeldRequest(*request.member, held, false, request.requestID))
       written_.push_back(Written::Of(request.requestID, *request.member));
   return SendWritten(builder, {});
 }

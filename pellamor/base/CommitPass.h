@@ -75,8 +75,8 @@ public:
 
 private:
   // A member whose request the pass wrote, under its requestID, with its key
-  // and its Errors (when made) taken while the walk holds the member, so
-  // that the entries of a request left unanswered do not reach for the
+  // and its Errors (when made) taken while the walk has the member at hand,
+  // so that the entries of a request left unanswered do not reach for the
   // member again. The member set holds the member throughout the commit, so
   // the pass holds no reference of its own to let go of each at its end.
   struct Written {
