@@ -70,10 +70,8 @@ bool CommitPass::WriteHeldRequest(Record& record, const Ref<xmlBldr>& builder, b
   return false;
 }
 
-CommitPass::Written CommitPass::Written::Of(int32_t requestID, Ref<Record> member) {
-  std::string key = member->CollectionKey();
-  pmErrors* errors = member->ErrorsIfMade();
-  return {requestID, std::move(member), std::move(key), errors};
+CommitPass::Written CommitPass::Written::Of(int32_t requestID, Record& member) {
+  return {requestID, false, &member, member.CollectionKey(), member.ErrorsIfMade()};
 }
 
 pmErrors& CommitPass::Written::MemberErrors() const { return errors ? *errors : *member->Errors(); }
@@ -84,9 +82,8 @@ int32_t CommitPass::WriteAll(xmlBldr& builder, bool asSaved) {
   if (!asSaved) written_.reserve(static_cast<size_t>(members_.Count()));
   // One reference to the builder for every member's request.
   const Ref<xmlBldr> held(&builder);
-  ValidationPass(members_, errors_).AllMembers([&](Ref<Record> member, int32_t position) {
-    if (WriteHeldRequest(*member, held, asSaved, position))
-      written_.push_back(Written::Of(position, std::move(member)));
+  ValidationPass(members_, errors_).AllMembers([&](Record& member, int32_t position) {
+    if (WriteHeldRequest(member, held, asSaved, position)) written_.push_back(Written::Of(position, member));
   });
   return static_cast<int32_t>(written_.size());
 }
@@ -100,7 +97,7 @@ void CommitPass::WriteMemberRequest(const Ref<Object>& member, xmlBldr& builder)
     return;
   }
   const Ref<Record>& held = members_.At(position);
-  if (WriteRequest(held, builder, false, position)) written_.push_back(Written::Of(position, held));
+  if (WriteRequest(held, builder, false, position)) written_.push_back(Written::Of(position, *held));
 }
 
 bool CommitPass::Send(const Ref<Object>& member, xmlBldr& builder, const StoredMembers& stored) {
@@ -113,9 +110,10 @@ bool CommitPass::Send(const Ref<Object>& member, xmlBldr& builder, const StoredM
 
 bool CommitPass::SendFollowUp(xmlBldr& builder) {
   const WrittenRequests first = std::exchange(written_, {});
+  const Ref<xmlBldr> held(&builder);
   for (const Written& request : first)
-    if (WriteRequest(request.member, builder, false, request.requestID))
-      written_.push_back(Written::Of(request.requestID, request.member));
+    if (WriteHeldRequest(*request.member, held, false, request.requestID))
+      written_.push_back(Written::Of(request.requestID, *request.member));
   return SendWritten(builder, {});
 }
 
@@ -178,7 +176,7 @@ bool CommitPass::ReadResponse(const std::shared_ptr<const ResponseRows>& answers
   const size_t request = answer.requestID ? WrittenIndexOf(*answer.requestID) : written_.size();
   if (request == written_.size()) return false;  // answers no request of this commit
   reading.answered[request] = true;
-  const Ref<Record>& member = written_[request].member;
+  const Ref<Record> member(written_[request].member);
   const std::span<const ResponseRows::Row> rets = answers->RowsOf(response);
   if (answer.status != 0 && !(answer.warning && !rets.empty())) {
     RecordRefusal(*member, answer.status, std::move(answer.message));
@@ -272,7 +270,7 @@ void CommitPass::SaveCustomFields(const Ref<Object>& member, MemberSet::Identifi
     auto next = unansweredFrom(written_.cbegin());
     for (int32_t position = 1; position <= members_.Count(); ++position) {
       const Ref<Record>& held = members_.At(position);
-      if (next != written_.cend() && held.get() == next->member.get()) {
+      if (next != written_.cend() && held.get() == next->member) {
         next = unansweredFrom(next + 1);
         continue;
       }

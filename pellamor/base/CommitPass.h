@@ -75,18 +75,19 @@ public:
 
 private:
   // A member whose request the pass wrote, under its requestID, with its key
-  // and its Errors (when made) taken while the walk holds the member, so
-  // that the entries of a request left unanswered do not reach for the
-  // member again.
+  // and its Errors (when made) taken while the walk has the member at hand,
+  // so that the entries of a request left unanswered do not reach for the
+  // member again. The member set holds the member throughout the commit, so
+  // the pass holds no reference of its own to let go of each at its end.
   struct Written {
     int32_t requestID;
-    automation::Ref<Record> member;
-    std::string key;
-    pmErrors* errors;
     // Its answer was never read: the member's Errors says so.
     bool unanswered = false;
+    Record* member;
+    std::string key;
+    pmErrors* errors;
 
-    static Written Of(int32_t requestID, automation::Ref<Record> member);
+    static Written Of(int32_t requestID, Record& member);
     // The member's Errors, made now if it had none.
     pmErrors& MemberErrors() const;
   };

@@ -42,6 +42,21 @@ struct KeptBodies::Kept {
 KeptBodies::KeptBodies() noexcept = default;
 KeptBodies::~KeptBodies() = default;
 
+// A body's stamp and text span the first two lines of its entry.
+void KeptBodies::AskForKept() const noexcept {
+  if (!kept_) return;
+  const char* const start = reinterpret_cast<const char*>(kept_.get());
+  __builtin_prefetch(start);
+  __builtin_prefetch(start + 64);
+}
+
+void KeptBodies::AskForText(Body body) const noexcept {
+  if (!kept_) return;
+  const std::string& text = (*kept_)[static_cast<size_t>(body)].text;
+  __builtin_prefetch(text.data());
+  __builtin_prefetch(text.data() + 64);
+}
+
 void KeptBodies::Drop() noexcept {
   kept_.reset();
   NotePassed({});

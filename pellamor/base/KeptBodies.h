@@ -58,6 +58,10 @@ public:
   void Write(Body body, Writer writer, const Record& record, xmlBldr& builder);
   // Drops the bodies and the verdict of the checks.
   void Drop() noexcept;
+  // Ask the processor's cache for the bodies kept, then, once they have
+  // come, for the start of one body's text: ahead of a walk that joins them.
+  void AskForKept() const noexcept;
+  void AskForText(Body body) const noexcept;
 
   // The checks that passed on what the record holds now. Its texts' checks
   // stand or fall with the record's own values, as its bodies do; its parts'

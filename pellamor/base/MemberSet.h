@@ -144,6 +144,9 @@ public:
   const automation::Ref<Record>& At(int32_t position) const {
     return Made(members_.Item(static_cast<size_t>(position)));
   }
+  // The record at a position once it is made, else null: a walk asks for
+  // what lies ahead of it without making a record before its turn.
+  const Record* MadeAt(int32_t position) const { return members_.Item(static_cast<size_t>(position)).record.get(); }
   // The member under key; null when none is.
   const automation::Ref<Record>* Find(std::string_view key) const;
   // The children of the member's row among the rows of its load, found when

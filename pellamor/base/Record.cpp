@@ -49,6 +49,16 @@ automation::Ref<pmErrors> Record::Errors() const {
   return errors_;
 }
 
+void Record::AskForErrorsAndBodies() const noexcept {
+  if (errors_) __builtin_prefetch(errors_.get());
+  bodies_.AskForKept();
+}
+
+void Record::AskForEntriesAndRequest() const noexcept {
+  if (errors_) errors_->AskForEntered();
+  bodies_.AskForText(state_ == foObjectStateNew ? KeptBodies::Body::Add : KeptBodies::Body::Modify);
+}
+
 std::string Record::Parent() const { return {}; }
 
 bool Record::TakeChildrenLater(const ChildRows&) { return false; }
@@ -318,8 +328,13 @@ int32_t Record::pmListObject_FromDom(const xmldom::Node& obj) {
 bool Record::Validate() {
   if (errors_) errors_->Clear();
   const ChecksRun run = state_ == foObjectStateClean ? ChecksRun::WhenClean : ChecksRun::All;
-  const ChecksPassed passed = tables_->check(*this, run, bodies_.KnownToPass());
-  if (run == ChecksRun::All) bodies_.NotePassed(passed);
+  const ChecksPassed known = bodies_.KnownToPass();
+  const ChecksPassed passed = tables_->check(*this, run, known);
+  // Checks known to pass that passed again leave the verdict as it stands,
+  // and a commit of records sent again writes nothing into them.
+  const bool sameVerdict =
+      passed.texts == known.texts && passed.parts == known.parts && passed.references == known.references;
+  if (run == ChecksRun::All && !sameVerdict) bodies_.NotePassed(passed);
   return !errors_ || errors_->Count() == 0;
 }
 

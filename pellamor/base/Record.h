@@ -187,6 +187,12 @@ public:
   automation::Ref<pmErrors> Errors() const;
   // Errors once made, else null: what a commit reads without making one.
   pmErrors* ErrorsIfMade() const noexcept { return errors_.get(); }
+  // Ask the processor's cache, ahead of a walk that validates and writes the
+  // record, for what the walk reads beyond the record: first its Errors and
+  // its kept bodies, then, once those have come, the entries its Errors
+  // holds and the body its request joins. Each lies apart in the heap.
+  void AskForErrorsAndBodies() const noexcept;
+  void AskForEntriesAndRequest() const noexcept;
   automation::Date TimeCreated() const {
     return IdentityValue(&StoredFields::Identity::timeCreated, &OwnValues::timeCreated);
   }

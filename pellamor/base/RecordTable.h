@@ -111,6 +111,10 @@ template <class R, class T> constexpr RecordTables MakeTables() {
                               static_cast<const Field<R>&>(*field));
       },
       [](Record& record, ChecksRun run, ChecksPassed known) {
+        // A record validated again unchanged walks no check: the commits
+        // that send the same records again validate each at every one.
+        static const bool knownPassesEvery = KnownPassesEvery(std::span<const Check<R>>(T::Checks));
+        if (knownPassesEvery && run == ChecksRun::All && known.texts && known.parts && known.references) return known;
         return RunChecks(std::span<const Check<R>>(T::Checks), static_cast<R&>(record), run, known);
       },
       &detail::ShapeOf<R, T>,

@@ -136,6 +136,16 @@ void CheckLines(const LineSet& lines, const FieldInfo& field, std::string_view l
 void EnterUnder(const std::string& label, const pmErrors& found, pmErrors& into);
 }  // namespace detail
 
+// Whether knowing every kind of check to pass passes by every check of the
+// list: none checks lines, and every rule is a reference's rule.
+template <class R> bool KnownPassesEvery(std::span<const Check<R>> checks) {
+  for (const Check<R>& check : checks) {
+    if (check.kind == Check<R>::Kind::Lines || (check.kind == Check<R>::Kind::Rule && !check.field)) return false;
+    if (check.kind == Check<R>::Kind::Group && !KnownPassesEvery(check.group)) return false;
+  }
+  return true;
+}
+
 // Every check in order of those `run` names, one entry in the record's
 // Errors per failure; a group runs whole when it runs. The kinds of checks
 // that `known` knows to pass are passed by: the checks of texts read nothing

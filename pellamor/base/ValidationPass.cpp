@@ -1,5 +1,6 @@
 #include "pellamor/base/ValidationPass.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -16,11 +17,25 @@ using automation::Ref;
 namespace {
 
 // A member's checks, its key and its request each read another part of the
-// record: asking for the whole of it as the walk reaches it overlaps their
-// cache misses, where reading part after part would wait for each in turn.
+// record, and what it points to lies apart in the heap: the walk asks for
+// the members ahead of it in steps, the whole record first, then what the
+// record points to once it has come, and so overlaps the cache misses of
+// several members, where reading part after part would wait for each in
+// turn. A member not yet made is made in its turn, never ahead of it.
+constexpr int32_t kStepAhead = 8;
+
 void AskForWhole(const Record& record) {
   const char* const start = reinterpret_cast<const char*>(&record);
   for (size_t offset = 0; offset < sizeof(Record); offset += 64) __builtin_prefetch(start + offset);
+}
+
+void AskAhead(const MemberSet& members, int32_t position, int32_t count) {
+  if (position + 3 * kStepAhead <= count)
+    if (const Record* far = members.MadeAt(position + 3 * kStepAhead)) AskForWhole(*far);
+  if (position + 2 * kStepAhead <= count)
+    if (const Record* nearer = members.MadeAt(position + 2 * kStepAhead)) nearer->AskForErrorsAndBodies();
+  if (position + kStepAhead <= count)
+    if (const Record* next = members.MadeAt(position + kStepAhead)) next->AskForEntriesAndRequest();
 }
 
 }  // namespace
@@ -39,13 +54,14 @@ bool ValidationPass::AllMembers(const ValidMember& valid) const {
   };
   try {
     for (int32_t position = 1; position <= count && position <= members_.Count(); ++position) {
-      // Held by the walk: a member appended while it validates may move the others' slots.
-      Ref<Record> member = members_.At(position);
-      AskForWhole(*member);
-      if (!member->Validate())
-        failed.push_back(members_.KeyOf(*member).value_or(std::string()));
+      // The record, not its slot: a member appended while it validates may
+      // move the others' slots, never take a member out.
+      Record& member = *members_.At(position);
+      AskAhead(members_, position, std::min(count, members_.Count()));
+      if (!member.Validate())
+        failed.push_back(members_.KeyOf(member).value_or(std::string()));
       else if (valid)
-        valid(std::move(member), position);
+        valid(member, position);
     }
   } catch (...) {
     enterFailures();

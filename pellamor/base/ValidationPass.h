@@ -17,9 +17,9 @@ class pmErrors;
 
 class PELLAMOR_API ValidationPass {
 public:
-  // Handed each valid member with its position, in position order; the
-  // walk's hold of the member passes to it.
-  using ValidMember = std::function<void(automation::Ref<Record> member, int32_t position)>;
+  // Handed each valid member with its position, in position order. The
+  // member set holds it: the walk holds no reference of its own.
+  using ValidMember = std::function<void(Record& member, int32_t position)>;
 
   ValidationPass(const MemberSet& members, pmErrors& errors) noexcept : members_(members), errors_(errors) {}
 

@@ -425,6 +425,51 @@ TEST_F(ListCollectionCommit, OneMemberIsCommittedOnlyWhenValidAndHeld) {
   EXPECT_THAT(LastRequest(), testing::Not(testing::HasSubstr("ShipMethodAddRq")));
 }
 
+// A member that fails validation is neither written nor entered as
+// unanswered, at every commit; one changed after it passed is checked again,
+// and one mended after it failed is written.
+TEST_F(ListCollectionCommit, AMemberThatFailsValidationIsNeitherWrittenNorEnteredAsUnanswered) {
+  Session().errorMode = false;
+  const std::string pendingKey = list->Item(Variant(1))->CollectionKey();
+  const auto nameless = list->Add("");
+  const std::string namelessKey = nameless->CollectionKey();
+  const auto numbers = [](pmErrors& errors) {
+    std::vector<int32_t> numbers;
+    for (int32_t at = 1; at <= errors.Count(); ++at) numbers.push_back(errors.Item(Variant(at))->Number());
+    return numbers;
+  };
+  const std::string unanswered = ResponseOf(Answer("ShipMethodAddRs", "99", "0", "Status OK"));
+  for (int commit = 0; commit < 2; ++commit) {
+    processor->Answer(unanswered);
+    EXPECT_EQ(list->Commit(), 3) << commit;
+    EXPECT_THAT(LastRequest(), HasSubstr("<ShipMethodAddRq requestID = \"1\">")) << commit;
+    EXPECT_THAT(LastRequest(), HasSubstr("<ShipMethodModRq requestID = \"3\">")) << commit;
+    EXPECT_THAT(LastRequest(), testing::Not(HasSubstr("requestID = \"4\""))) << commit;
+    EXPECT_THAT(numbers(*list->Errors()),
+                ElementsAre(errors::ValidateFailed.number, errors::CommitFailed.number, errors::CommitFailed.number))
+        << commit;
+    EXPECT_EQ(list->Errors()->Item(Variant(1))->Field(), namelessKey) << commit;
+    EXPECT_EQ(list->Errors()->Item(Variant(2))->Field(), pendingKey) << commit;
+    EXPECT_EQ(list->Errors()->Item(Variant(3))->Field(), "Cask") << commit;
+    EXPECT_THAT(numbers(*nameless->Errors()), ElementsAre(errors::NameCannotBeNull.number)) << commit;
+    EXPECT_THAT(numbers(*list->Item(Variant(1))->Errors()), ElementsAre(errors::ResponseUnreadable.number))
+        << commit;
+  }
+
+  list->Item(Variant(1))->SetName(std::string(32, 'a'));
+  nameless->SetName("Dune");
+  processor->Answer(unanswered);
+  EXPECT_EQ(list->Commit(), 3);
+  EXPECT_THAT(LastRequest(), testing::Not(HasSubstr("requestID = \"1\"")));
+  EXPECT_THAT(LastRequest(), HasSubstr("<ShipMethodAddRq requestID = \"4\"><ShipMethodAdd><Name>Dune</Name>"));
+  EXPECT_THAT(numbers(*list->Errors()),
+              ElementsAre(errors::ValidateFailed.number, errors::CommitFailed.number, errors::CommitFailed.number));
+  EXPECT_EQ(list->Errors()->Item(Variant(1))->Field(), pendingKey);
+  EXPECT_EQ(list->Errors()->Item(Variant(3))->Field(), namelessKey);
+  EXPECT_THAT(numbers(*list->Item(Variant(1))->Errors()), ElementsAre(errors::NameTooLong.number));
+  EXPECT_THAT(numbers(*nameless->Errors()), ElementsAre(errors::ResponseUnreadable.number));
+}
+
 TEST_F(ListCollectionCommit, NothingToSendSendsNothing) {
   const auto clean = New<ExampleList>();
   clean->SetIsMaster(true);

@@ -420,6 +420,25 @@ TEST_F(RecordStructure, PartsAndLinesAreCopiedAndValidatedUnderTheirLabels) {
   EXPECT_EQ(copy->Errors()->Item(automation::Variant(int32_t{2}))->Description().rfind("Line ", 0), 0u);
 }
 
+// A record validated again unchanged passes by only the checks known to
+// pass: a table that checks lines checks them at every validation, whatever
+// the record's own verdict says, so a line changed after a pass fails.
+TEST_F(RecordStructure, LinesAreCheckedAgainAtEveryValidationOfAnUnchangedRecord) {
+  EXPECT_FALSE(record::KnownPassesEvery(std::span<const record::Check<Voucher>>(VoucherTable::Checks)));
+  EXPECT_TRUE(record::KnownPassesEvery(std::span<const record::Check<Remittance>>(RemittanceTable::Checks)));
+
+  const Ref<Voucher> voucher = New<Voucher>();
+  voucher->AddLine().SetMemo("fits");
+  EXPECT_TRUE(voucher->Validate());
+  EXPECT_TRUE(voucher->Validate());
+  voucher->Line(0).SetMemo("too long");
+  EXPECT_FALSE(voucher->Validate());
+  EXPECT_EQ(voucher->Errors()->Count(), 1);
+  voucher->Line(0).SetMemo("fits");
+  EXPECT_TRUE(voucher->Validate());
+  EXPECT_EQ(voucher->Errors()->Count(), 0);
+}
+
 TEST_F(RecordStructure, EachLineIsARecordOfItsOwnTableInEveryBody) {
   const Ref<Voucher> voucher = Read();
   ASSERT_EQ(voucher->LineCount(), 2u);

@@ -76,8 +76,8 @@ TEST_F(ValidationPassTest, ValidMembersGoOnWithTheirPositionsAndEachFailureIsNam
   const std::vector<Ref<Record>> records = {Named("Acme"), Named(""), Named("Bolt"), Named("")};
   for (const Ref<Record>& record : records) members.AddUnderOwnKey(record);
   std::vector<std::pair<std::string, int32_t>> valid;
-  EXPECT_FALSE(ValidationPass(members, *errors).AllMembers([&](const Ref<Record>& member, int32_t position) {
-    valid.emplace_back(member->Name(), position);
+  EXPECT_FALSE(ValidationPass(members, *errors).AllMembers([&](Record& member, int32_t position) {
+    valid.emplace_back(member.Name(), position);
   }));
   EXPECT_THAT(valid, ElementsAre(Pair("Acme", 1), Pair("Bolt", 3)));
   EXPECT_THAT(FieldsOf(*errors), ElementsAre(records[1]->CollectionKey(), records[3]->CollectionKey()));
@@ -100,8 +100,8 @@ TEST_F(ValidationPassTest, MembersAppendedDuringTheWalkAreLeftOut) {
   }
   members.AddUnderOwnKey(Named(""));
   std::vector<std::pair<std::string, int32_t>> valid;
-  EXPECT_FALSE(ValidationPass(members, *errors).AllMembers([&](const Ref<Record>& member, int32_t position) {
-    valid.emplace_back(member->Name(), position);
+  EXPECT_FALSE(ValidationPass(members, *errors).AllMembers([&](Record& member, int32_t position) {
+    valid.emplace_back(member.Name(), position);
   }));
   ASSERT_EQ(valid.size(), 40u);
   for (int at = 0; at < 40; ++at) EXPECT_EQ(valid[at], std::make_pair("Child " + std::to_string(at), at + 1));
