@@ -177,11 +177,14 @@ size_t TextBytesBelow(const RowNode& element) {
 
 }  // namespace
 
-// The texts read take one block, made once for them all.
+// The texts read into an empty address take one block, made once for them
+// all; an address read again (a stored record's answer) changes only the
+// texts that differ, and one the product echoed takes no block at all.
 int32_t Address::FromDom(const RowNode& element) {
-  texts_.Reserve(TextBytesBelow(element));
+  const bool empty = texts_.AllEmpty();
+  if (empty) texts_.Reserve(TextBytesBelow(element));
   AddressParser().Read(*this, element);
-  texts_.Fit();
+  if (empty) texts_.Fit();
   objectState_ = foObjectStateClean;
   return 0;
 }

@@ -33,12 +33,13 @@ public:
   size_t Size() const noexcept { return block_ ? End(N - 1) : 0; }
   bool AllEmpty() const noexcept { return Size() == 0; }
 
-  // Replaces text `index`, the others staying as they are. A text viewed in
-  // this block is copied first, since the block may move.
+  // Replaces text `index`, the others staying as they are; the same text
+  // again changes nothing. A text viewed in this block is copied first,
+  // since the block may move.
   void Set(size_t index, std::string_view text) {
+    if (At(index) == text) return;
     if (block_ && std::less_equal<>()(Chars(), text.data()) && std::less<>()(text.data(), Chars() + Capacity()))
       return Set(index, std::string(text));
-    if (!block_ && text.empty()) return;
     const size_t size = Size();
     const size_t begin = block_ ? Begin(index) : 0;
     const size_t end = block_ ? End(index) : 0;

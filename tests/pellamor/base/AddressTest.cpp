@@ -331,6 +331,18 @@ TEST(PackedTexts, ATextSetFromTheBlocksOwnBytesIsCopiedFirst) {
   EXPECT_EQ(AllOf(texts), (std::array<std::string, kPacked>{"line", "kept", "", "kept"}));
 }
 
+TEST(PackedTexts, TheSameTextAgainLeavesTheBlockWhereItIs) {
+  PackedTexts<kPacked> texts;
+  texts.Set(0, "Dock 4");
+  texts.Set(1, "Salem");
+  const char* const block = texts.At(0).data();
+  texts.Set(1, std::string("Salem"));
+  texts.Set(2, "");
+  EXPECT_EQ(texts.At(0).data(), block);
+  texts.Set(1, "Salem Heights");
+  EXPECT_EQ(AllOf(texts), (std::array<std::string, kPacked>{"Dock 4", "Salem Heights", "", ""}));
+}
+
 TEST(PackedTexts, RoomReservedIsFilledAndWhatStaysEmptyGivenBack) {
   PackedTexts<kPacked> texts;
   texts.Reserve(40);
@@ -345,6 +357,20 @@ TEST(PackedTexts, RoomReservedIsFilledAndWhatStaysEmptyGivenBack) {
   EXPECT_EQ(AllOf(texts), (std::array<std::string, kPacked>{}));
   texts.Set(3, "after");
   EXPECT_EQ(texts.At(3), "after");
+}
+
+TEST_F(AddressValue, AnAddressReadAgainTakesWhatChangedAndKeepsWhatTheAnswerLeftOut) {
+  const auto address = Read(
+      "<BillAddress><Addr1>Dock 4</Addr1><City>Salem</City><State>OR</State><PostalCode>97301</PostalCode>"
+      "</BillAddress>");
+  EXPECT_EQ(address->FromDom(ElementOf("<BillAddress><Addr1>Dock 4</Addr1><City>Salem Heights</City>"
+                                       "<State>OR</State></BillAddress>")),
+            0);
+  EXPECT_EQ(address->Line1(), "Dock 4");
+  EXPECT_EQ(address->City(), "Salem Heights");
+  EXPECT_EQ(address->State(), "OR");
+  EXPECT_EQ(address->PostalCode(), "97301");
+  EXPECT_EQ(address->ObjectState(), foObjectStateClean);
 }
 
 // ---- Copies ----
