@@ -130,9 +130,11 @@ bool CommitPass::SendWritten(xmlBldr& builder, const StoredMembers& stored) {
 // the New ones among them that move to their new keys, and the requestIDs
 // that found their answer (by their index in written_).
 struct CommitPass::Reading {
-  std::vector<Ref<Record>> stored;
-  std::vector<MemberSet::Placed> rekeyed;
-  std::vector<bool> answered;
+  // Gathered only for a caller that is handed them.
+  bool storedWanted = false;
+  std::vector<Ref<Record>> stored{};
+  std::vector<MemberSet::Placed> rekeyed{};
+  std::vector<bool> answered{};
 };
 
 size_t CommitPass::WrittenIndexOf(int32_t requestID) const {
@@ -199,7 +201,7 @@ bool CommitPass::ReadResponse(const std::shared_ptr<const ResponseRows>& answers
   // A member's requestID is the position it was written from.
   if (wasNew && rules_.style.storedMember == CommitStyle::StoredMember::MovesToOwnKey)
     reading.rekeyed.push_back({member, written_[request].requestID, member->CollectionKey()});
-  reading.stored.push_back(member);
+  if (reading.storedWanted) reading.stored.push_back(member);
   return warned;
 }
 
@@ -228,7 +230,7 @@ void CommitPass::RecordUnanswered(const xmlBldr& builder, const std::vector<bool
 
 void CommitPass::ReadResponses(const xmlBldr& builder, const std::shared_ptr<const ResponseRows>& answers,
                                const StoredMembers& stored) {
-  Reading reading;
+  Reading reading{.storedWanted = static_cast<bool>(stored)};
   reading.answered.resize(written_.size());
   const std::span<const ResponseRows::Response> responses = answers->Responses();
   for (const ResponseRows::Response& response : responses) {
