@@ -200,7 +200,7 @@ bool CommitPass::ReadResponse(const std::shared_ptr<const ResponseRows>& answers
   if (warned) RecordWarning(*member, std::move(answer.message));
   // A member's requestID is the position it was written from.
   if (wasNew && rules_.style.storedMember == CommitStyle::StoredMember::MovesToOwnKey)
-    reading.rekeyed.push_back({member, written_[request].requestID, member->CollectionKey()});
+    reading.rekeyed.push_back({member, written_[request].requestID, members_.KeyOf(*member)});
   if (reading.storedWanted) reading.stored.push_back(member);
   return warned;
 }
