@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -143,6 +144,46 @@ TEST_F(CustomersReadBack, ANewNameAnotherMemberHoldsRaisesAndTheHolderKeepsIt) {
   EXPECT_EQ(customers_->Item(Variant(2)).get(), other.get());
   EXPECT_EQ(renamed->ObjectState(), foObjectStateClean);
   EXPECT_EQ(renamed->ListID(), "80-2");
+}
+
+// Writes down the full names of the customers each CustomersChanged hands over.
+class StoredNamesLog final : public CustomersEvents {
+public:
+  void CustomersChanged(const Ref<Customers>& Custs) override {
+    std::vector<std::string> names;
+    for (int32_t at = 1; at <= Custs->Count(); ++at) names.push_back(Custs->Item(Variant(at))->FullName());
+    raised.push_back(names);
+  }
+  std::vector<std::vector<std::string>> raised;
+};
+
+// The customers a commit stored go to the sinks connected while it commits,
+// each under the name the product gave it; a commit with no sink connected
+// stores its customers all the same, and a sink connected after it hears
+// only the commits that follow.
+TEST_F(CustomersReadBack, CustomersChangedGoesToTheSinksConnectedAtTheCommit) {
+  StoredNamesLog first;
+  StoredNamesLog later;
+  const struct {
+    const char* sent;
+    const char* stored;
+    StoredNamesLog* sink;  // connected for this commit alone; none for null
+  } commits[] = {{"Acme", "ACME", &first}, {"Bolt", "Bolt", nullptr}, {"Cole", "Cole Bros", &later}};
+  int32_t requestID = 1;
+  for (const auto& c : commits) {
+    const Ref<Customer> customer = AddNew(c.sent, "555-0100");
+    const std::string id = std::to_string(requestID++);
+    processor_->Answer(test_support::ResponseOf(StoredAs(
+        id, Assigned("80-" + id, "170000000" + id) + "<Name>" + c.stored + "</Name><FullName>" + c.stored +
+                 "</FullName>")));
+    const auto cookie = c.sink ? std::optional(customers_->Events().Connect(*c.sink)) : std::nullopt;
+    EXPECT_EQ(customers_->Commit(), 0) << c.sent;
+    if (cookie) customers_->Events().Disconnect(*cookie);
+    EXPECT_EQ(customer->ListID(), "80-" + id) << c.sent;
+    EXPECT_EQ(customers_->Item(Variant(c.stored)).get(), customer.get()) << c.sent;
+  }
+  EXPECT_THAT(first.raised, testing::ElementsAre(testing::ElementsAre("ACME")));
+  EXPECT_THAT(later.raised, testing::ElementsAre(testing::ElementsAre("Cole Bros")));
 }
 
 }  // namespace
