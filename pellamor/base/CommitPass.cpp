@@ -4,6 +4,7 @@
 #include <span>
 #include <utility>
 
+#include "pellamor/base/KeptBodies.h"
 #include "pellamor/base/ResponseRows.h"
 #include "pellamor/base/RowNode.h"
 #include "pellamor/base/ValidationPass.h"
@@ -103,20 +104,43 @@ void CommitPass::WriteMemberRequest(const Ref<Object>& member, xmlBldr& builder)
   if (WriteRequest(held, builder, false, position)) written_.push_back(Written::Of(position, held));
 }
 
+// The request's bodies are not kept as they are written: most of its
+// members are stored and read their answers, which drop them. Those of the
+// members that no answer stored are kept after the answers are read.
 bool CommitPass::Send(const Ref<Object>& member, xmlBldr& builder, const StoredMembers& stored) {
-  if (member)
-    WriteMemberRequest(member, builder);
-  else
-    WriteAll(builder, false);
+  {
+    const UnkeptBodies unkept;
+    if (member)
+      WriteMemberRequest(member, builder);
+    else
+      WriteAll(builder, false);
+    bodiesUnkept_ = unkept.LeftAnyUnkept();
+  }
   return SendWritten(builder, stored);
 }
 
 bool CommitPass::SendFollowUp(xmlBldr& builder) {
   const WrittenRequests first = std::exchange(written_, {});
-  for (const Written& request : first)
-    if (WriteRequest(request.member, builder, false, request.requestID))
-      written_.push_back(Written::Of(request.requestID, request.member));
+  {
+    const UnkeptBodies unkept;
+    for (const Written& request : first)
+      if (WriteRequest(request.member, builder, false, request.requestID))
+        written_.push_back(Written::Of(request.requestID, request.member));
+    bodiesUnkept_ = unkept.LeftAnyUnkept();
+  }
   return SendWritten(builder, {});
+}
+
+// Written again as the request wrote them, into a builder of their own, so
+// that the bodies are kept: a commit sent again joins them.
+void CommitPass::KeepBodiesOfUnstored(const std::vector<bool>& storedAt) const {
+  Ref<xmlBldr> scratch;
+  for (size_t request = 0; request < written_.size(); ++request) {
+    if (storedAt[request]) continue;
+    if (!scratch) scratch = automation::New<xmlBldr>();
+    WriteHeldRequest(*written_[request].member, scratch, false, written_[request].requestID);
+    scratch->Clear();
+  }
 }
 
 bool CommitPass::SendWritten(xmlBldr& builder, const StoredMembers& stored) {
@@ -135,6 +159,7 @@ struct CommitPass::Reading {
   std::vector<Ref<Record>> stored{};
   std::vector<MemberSet::Placed> rekeyed{};
   std::vector<bool> answered{};
+  std::vector<bool> storedAt{};
 };
 
 size_t CommitPass::WrittenIndexOf(int32_t requestID) const {
@@ -201,6 +226,7 @@ bool CommitPass::ReadResponse(const std::shared_ptr<const ResponseRows>& answers
   // A member's requestID is the position it was written from.
   if (wasNew && rules_.style.storedMember == CommitStyle::StoredMember::MovesToOwnKey)
     reading.rekeyed.push_back({member, written_[request].requestID, members_.KeyOf(*member)});
+  reading.storedAt[request] = true;
   if (reading.storedWanted) reading.stored.push_back(member);
   return warned;
 }
@@ -232,12 +258,14 @@ void CommitPass::ReadResponses(const xmlBldr& builder, const std::shared_ptr<con
                                const StoredMembers& stored) {
   Reading reading{.storedWanted = static_cast<bool>(stored)};
   reading.answered.resize(written_.size());
+  reading.storedAt.resize(written_.size());
   const std::span<const ResponseRows::Response> responses = answers->Responses();
   for (const ResponseRows::Response& response : responses) {
     const bool warned = ReadResponse(answers, response, reading);
     if (&response == responses.data()) firstAnswerWarned_ = warned;
   }
   RecordUnanswered(builder, reading.answered);
+  if (bodiesUnkept_) KeepBodiesOfUnstored(reading.storedAt);
   // A New member held under a pending key moves to the end under its new
   // key, the full name (one held under its full name already stays where it
   // is, MemberSet decides); the moves are made together, in answer order, so
