@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "pellamor/base/Address.h"
 #include "pellamor/core/LibraryErrors.h"
 #include "pellamor/core/SessionState.h"
 #include "pellamor/core/xmlBldr.h"
@@ -26,6 +27,7 @@ using automation::Ref;
 using automation::Variant;
 using test_support::ScriptedProcessor;
 using testing::HasSubstr;
+using testing::Not;
 
 // The product's answer to the add of requestID: stored, with a Ret of the
 // given children.
@@ -119,6 +121,59 @@ TEST_F(CustomersReadBack, AStoredCustomerTakesWhatTheProductGaveAndKeepsWhatItLe
     EXPECT_THAT(modify, HasSubstr("<ListID>80-" + id + "</ListID><EditSequence>170000000" + id + "</EditSequence>"))
         << c.name;
     EXPECT_THAT(modify, HasSubstr(std::string("<Phone>") + c.phone + "</Phone>")) << c.name;
+  }
+}
+
+// A stored customer's billing address is what the product's answer gives:
+// the product's value where it stored another than the one sent, the sent
+// one where it echoed it. The address is Clean: the next modify leaves it
+// out until the client changes it, and then writes the product's values.
+TEST_F(CustomersReadBack, AStoredCustomersAddressIsWhatTheProductGave) {
+  const std::string sentAddress =
+      "<BillAddress><Addr1>1 Main Street</Addr1><Addr2></Addr2><Addr3></Addr3><Addr4></Addr4><City>springfield"
+      "</City><State>IL</State><PostalCode>62701</PostalCode><Country></Country></BillAddress>";
+  const struct {
+    const char* what;
+    std::string answered;  // the address the Ret holds
+    const char* city;
+    const char* postalCode;
+  } cases[] = {
+      {"echoed", sentAddress, "springfield", "62701"},
+      {"changed on store",
+       "<BillAddress><Addr1>1 Main Street</Addr1><City>Springfield</City><State>IL</State>"
+       "<PostalCode>62701-0001</PostalCode></BillAddress>",
+       "Springfield", "62701-0001"},
+  };
+  for (const auto& c : cases) {
+    customers_ = New<Customers>();
+    customers_->SetIsMaster(true);
+    const Ref<Customer> customer = AddNew("Acme", "555-0100");
+    const Ref<Address> billTo = customer->BillTo();
+    billTo->SetLine1("1 Main Street");
+    billTo->SetCity("springfield");
+    billTo->SetState("IL");
+    billTo->SetPostalCode("62701");
+    processor_->Answer(test_support::ResponseOf(
+        StoredAs("1", Assigned("80-1", "1700000001") + "<Name>Acme</Name>" + c.answered)));
+    EXPECT_EQ(customers_->Commit(), 0) << c.what;
+    EXPECT_THAT(processor_->Calls().back().request, HasSubstr(sentAddress)) << c.what;
+
+    EXPECT_EQ(billTo->ObjectState(), foObjectStateClean) << c.what;
+    EXPECT_EQ(customer->BillTo().get(), billTo.get()) << c.what;
+    EXPECT_EQ(billTo->Line1(), "1 Main Street") << c.what;
+    EXPECT_EQ(billTo->City(), c.city) << c.what;
+    EXPECT_EQ(billTo->State(), "IL") << c.what;
+    EXPECT_EQ(billTo->PostalCode(), c.postalCode) << c.what;
+    const std::string modify = ModifyAfterAChange(*customer);
+    EXPECT_THAT(modify, HasSubstr("<ListID>80-1</ListID><EditSequence>1700000001</EditSequence>")) << c.what;
+    EXPECT_THAT(modify, Not(HasSubstr("<BillAddress>"))) << c.what;
+    billTo->SetLine2("Suite 2");
+    EXPECT_THAT(ModifyAfterAChange(*customer),
+                HasSubstr(std::string("<BillAddress><Addr1>1 Main Street</Addr1><Addr2>Suite 2</Addr2><Addr3>"
+                                      "</Addr3><Addr4></Addr4><City>") +
+                          c.city + "</City><State>IL</State><PostalCode>" + c.postalCode +
+                          "</PostalCode><Country></Country></BillAddress>"))
+        << c.what;
   }
 }
 
