@@ -4,6 +4,7 @@
 #include <span>
 #include <utility>
 
+#include "pellamor/base/KeptBodies.h"
 #include "pellamor/base/ResponseRows.h"
 #include "pellamor/base/RowNode.h"
 #include "pellamor/base/ValidationPass.h"
@@ -100,21 +101,44 @@ void CommitPass::WriteMemberRequest(const Ref<Object>& member, xmlBldr& builder)
   if (WriteRequest(held, builder, false, position)) written_.push_back(Written::Of(position, *held));
 }
 
+// The request's bodies are not kept as they are written: most of its
+// members are stored and read their answers, which drop them. Those of the
+// members that no answer stored are kept after the answers are read.
 bool CommitPass::Send(const Ref<Object>& member, xmlBldr& builder, const StoredMembers& stored) {
-  if (member)
-    WriteMemberRequest(member, builder);
-  else
-    WriteAll(builder, false);
+  {
+    const UnkeptBodies unkept;
+    if (member)
+      WriteMemberRequest(member, builder);
+    else
+      WriteAll(builder, false);
+    bodiesUnkept_ = unkept.LeftAnyUnkept();
+  }
   return SendWritten(builder, stored);
 }
 
 bool CommitPass::SendFollowUp(xmlBldr& builder) {
   const WrittenRequests first = std::exchange(written_, {});
-  const Ref<xmlBldr> held(&builder);
-  for (const Written& request : first)
-    if (WriteHeldRequest(*request.member, held, false, request.requestID))
-      written_.push_back(Written::Of(request.requestID, *request.member));
+  {
+    const Ref<xmlBldr> held(&builder);
+    const UnkeptBodies unkept;
+    for (const Written& request : first)
+      if (WriteHeldRequest(*request.member, held, false, request.requestID))
+        written_.push_back(Written::Of(request.requestID, *request.member));
+    bodiesUnkept_ = unkept.LeftAnyUnkept();
+  }
   return SendWritten(builder, {});
+}
+
+// Written again as the request wrote them, into a builder of their own, so
+// that the bodies are kept: a commit sent again joins them.
+void CommitPass::KeepBodiesOfUnstored(const std::vector<bool>& storedAt) const {
+  Ref<xmlBldr> scratch;
+  for (size_t request = 0; request < written_.size(); ++request) {
+    if (storedAt[request]) continue;
+    if (!scratch) scratch = automation::New<xmlBldr>();
+    WriteHeldRequest(*written_[request].member, scratch, false, written_[request].requestID);
+    scratch->Clear();
+  }
 }
 
 bool CommitPass::SendWritten(xmlBldr& builder, const StoredMembers& stored) {
@@ -128,9 +152,12 @@ bool CommitPass::SendWritten(xmlBldr& builder, const StoredMembers& stored) {
 // the New ones among them that move to their new keys, and the requestIDs
 // that found their answer (by their index in written_).
 struct CommitPass::Reading {
-  std::vector<Ref<Record>> stored;
-  std::vector<MemberSet::Placed> rekeyed;
-  std::vector<bool> answered;
+  // Gathered only for a caller that is handed them.
+  bool storedWanted = false;
+  std::vector<Ref<Record>> stored{};
+  std::vector<MemberSet::Placed> rekeyed{};
+  std::vector<bool> answered{};
+  std::vector<bool> storedAt{};
 };
 
 size_t CommitPass::WrittenIndexOf(int32_t requestID) const {
@@ -196,8 +223,9 @@ bool CommitPass::ReadResponse(const std::shared_ptr<const ResponseRows>& answers
   if (warned) RecordWarning(*member, std::move(answer.message));
   // A member's requestID is the position it was written from.
   if (wasNew && rules_.style.storedMember == CommitStyle::StoredMember::MovesToOwnKey)
-    reading.rekeyed.push_back({member, written_[request].requestID, member->CollectionKey()});
-  reading.stored.push_back(member);
+    reading.rekeyed.push_back({member, written_[request].requestID, members_.KeyOf(*member)});
+  reading.storedAt[request] = true;
+  if (reading.storedWanted) reading.stored.push_back(member);
   return warned;
 }
 
@@ -226,14 +254,16 @@ void CommitPass::RecordUnanswered(const xmlBldr& builder, const std::vector<bool
 
 void CommitPass::ReadResponses(const xmlBldr& builder, const std::shared_ptr<const ResponseRows>& answers,
                                const StoredMembers& stored) {
-  Reading reading;
+  Reading reading{.storedWanted = static_cast<bool>(stored)};
   reading.answered.resize(written_.size());
+  reading.storedAt.resize(written_.size());
   const std::span<const ResponseRows::Response> responses = answers->Responses();
   for (const ResponseRows::Response& response : responses) {
     const bool warned = ReadResponse(answers, response, reading);
     if (&response == responses.data()) firstAnswerWarned_ = warned;
   }
   RecordUnanswered(builder, reading.answered);
+  if (bodiesUnkept_) KeepBodiesOfUnstored(reading.storedAt);
   // A New member held under a pending key moves to the end under its new
   // key, the full name (one held under its full name already stays where it
   // is, MemberSet decides); the moves are made together, in answer order, so

@@ -118,6 +118,9 @@ private:
   // The index in written_ of the request of that requestID, or written_'s size.
   size_t WrittenIndexOf(int32_t requestID) const;
   void RecordUnanswered(const xmlBldr& builder, const std::vector<bool>& answered);
+  // Keeps the bodies of the members whose requests no answer stored, which
+  // the request did not keep.
+  void KeepBodiesOfUnstored(const std::vector<bool>& storedAt) const;
 
   const CommitRules rules_;
   MemberSet& members_;
@@ -126,6 +129,8 @@ private:
   // The builder holds the first answer's status: when that was a warning
   // its member took, it is the member's to tell, not the commit's failure.
   bool firstAnswerWarned_ = false;
+  // Some member wrote its request's body afresh, and kept none.
+  bool bodiesUnkept_ = false;
 };
 
 }  // namespace pellamor

@@ -1,6 +1,7 @@
 #include "pellamor/base/KeptBodies.h"
 
 #include <string>
+#include <utility>
 
 #include "pellamor/core/SessionState.h"
 #include "pellamor/core/xmlBldr.h"
@@ -10,6 +11,10 @@ namespace pellamor {
 namespace {
 
 thread_local uint64_t sharedChangesOfThread = 0;
+// False while an UnkeptBodies lives on the thread.
+thread_local bool keepsWrittenBodies = true;
+// How many bodies the thread wrote and did not keep.
+thread_local uint64_t unkeptOfThread = 0;
 
 // What a body was written under: the thread's count of shared changes and
 // the session's settings that the writers read.
@@ -32,6 +37,13 @@ struct Stamp {
 }  // namespace
 
 void NoteSharedChange() noexcept { ++sharedChangesOfThread; }
+
+UnkeptBodies::UnkeptBodies() noexcept
+    : keptBefore_(std::exchange(keepsWrittenBodies, false)), unkeptBefore_(unkeptOfThread) {}
+
+bool UnkeptBodies::LeftAnyUnkept() const noexcept { return unkeptOfThread != unkeptBefore_; }
+
+UnkeptBodies::~UnkeptBodies() { keepsWrittenBodies = keptBefore_; }
 
 struct KeptBodies::Kept {
   bool held = false;
@@ -88,6 +100,10 @@ void KeptBodies::Write(Body body, Writer writer, const Record& record, xmlBldr& 
   }
   const size_t start = builder.WrittenLength();
   writer(record, builder);
+  if (!keepsWrittenBodies) {
+    ++unkeptOfThread;
+    return;
+  }
   if (!kept_) kept_ = std::make_unique<std::array<Kept, 3>>();
   Kept& kept = (*kept_)[static_cast<size_t>(body)];
   kept.held = true;

@@ -33,6 +33,27 @@ class xmlBldr;
 // the record has changed: no body kept so far on this thread is used again.
 PELLAMOR_API void NoteSharedChange() noexcept;
 
+// While one lives on the thread, the bodies that records write there are
+// written and not kept. A commit writes its request under one: a record
+// that the product stores reads its answer, which drops its bodies, so
+// keeping them would only cost; the commit keeps afterwards the bodies of
+// the records that its answers left as they were, by writing them again.
+class PELLAMOR_API UnkeptBodies {
+public:
+  UnkeptBodies() noexcept;
+  ~UnkeptBodies();
+  UnkeptBodies(const UnkeptBodies&) = delete;
+  UnkeptBodies& operator=(const UnkeptBodies&) = delete;
+
+  // Whether a body was written and not kept since it began; none when every
+  // record joined a kept body.
+  bool LeftAnyUnkept() const noexcept;
+
+private:
+  bool keptBefore_;
+  uint64_t unkeptBefore_;
+};
+
 // Which kinds of a record's checks passed, or are known to pass and are
 // passed by: those of its texts, those of its parts, and the rules of its
 // references, which pass when they name nothing.
@@ -53,8 +74,9 @@ public:
   KeptBodies& operator=(const KeptBodies&) = delete;
 
   // Appends the record's body to the builder: the kept text while it still
-  // stands for the record, otherwise what the writer writes, which is kept.
-  // A writer that raises keeps nothing.
+  // stands for the record, otherwise what the writer writes, which is kept
+  // unless an UnkeptBodies lives on the thread. A writer that raises keeps
+  // nothing.
   void Write(Body body, Writer writer, const Record& record, xmlBldr& builder);
   // Drops the bodies and the verdict of the checks.
   void Drop() noexcept;

@@ -327,6 +327,11 @@ struct ListCollection::BuilderLoan {
   const Ref<xmlBldr> builder;
 };
 
+CommitPass::StoredMembers ListCollection::StoredMembersWanted() const {
+  if (!callbacks_.stored || (callbacks_.storedWanted && !callbacks_.storedWanted())) return {};
+  return callbacks_.stored;
+}
+
 int32_t ListCollection::Commit(std::optional<Ref<Object>> OptionalMember) {
   // Nothing commits every member; any other object is validated late-bound.
   const Ref<Object> Member = OptionalMember.value_or(nullptr);
@@ -336,9 +341,7 @@ int32_t ListCollection::Commit(std::optional<Ref<Object>> OptionalMember) {
   const Ref<xmlBldr>& builder = loan.builder;
   builder->NewClear();
   CommitPass pass = CommitPassOfList();
-  const bool sent = pass.Send(Member, *builder, [this](const std::vector<Ref<Record>>& stored) {
-    if (callbacks_.stored) callbacks_.stored(stored);
-  });
+  const bool sent = pass.Send(Member, *builder, StoredMembersWanted());
   // The records that were stored keep their custom-field values even when
   // others failed and the commit raises for them.
   if (policy_.customFields != CustomFields::None && SessionReaches(FwXML(2))) pass.SaveCustomFields(Member);

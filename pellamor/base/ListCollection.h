@@ -99,6 +99,10 @@ struct ListCallbacks {
   // After a commit stored some members, with them in the order of the
   // responses (Customers raises CustomersChanged).
   std::function<void(const std::vector<automation::Ref<Record>>& stored)> stored{};
+  // Whether `stored` has anyone to tell now (Customers: a sink connected to
+  // CustomersChanged); a commit gathers the stored members only then. Always
+  // when empty.
+  std::function<bool()> storedWanted{};
   // The query request's stem ("Customer") and the name the database export
   // is given, for the query being written; the record type's own when
   // empty (the terms and items answer by the kind asked for).
@@ -319,6 +323,8 @@ private:
   bool HoldsKindOf(const Record& record) const;
   // The commit's work on the members, by the policy's rules.
   CommitPass CommitPassOfList();
+  // The stored callback while it has anyone to tell, else none.
+  CommitPass::StoredMembers StoredMembersWanted() const;
 
   const ListPolicy& policy_;
   const ListCallbacks callbacks_;

@@ -195,18 +195,16 @@ void MemberSet::IndexIDs() {
 // ---- Keys ----
 
 std::optional<std::string> MemberSet::KeyOf(const Record& record) const {
-  return KeyOf(record, keys_->mode == Keys::Mode::FullName ? std::string() : record.CollectionKey());
-}
-
-std::optional<std::string> MemberSet::KeyOf(const Record& record, std::string collectionKey) const {
   if (keys_->mode == Keys::Mode::FullName) return record.FullName();
+  std::string collectionKey = record.CollectionKey();
   if (collectionKey.empty() && keys_->mode == Keys::Mode::Position) return std::nullopt;
   return collectionKey;
 }
 
 // An unkeyed slot reads as the empty key too: only the index tells whether
 // a member holds the empty key.
-bool MemberSet::HeldUnder(const Placed& placed, const std::string& key) const {
+bool MemberSet::HeldUnderOwnKey(const Placed& placed) const {
+  const std::string_view key = placed.key ? std::string_view(*placed.key) : std::string_view();
   const auto position = static_cast<size_t>(placed.position);
   const bool standsThere =
       position >= 1 && position <= members_.Count() && members_.Item(position).record == placed.record;
@@ -261,7 +259,7 @@ void MemberSet::MoveToOwnKeys(const std::vector<Placed>& records) {
   std::vector<const Placed*> leaving;
   std::vector<const Record*> moving;
   for (const Placed& placed : records) {
-    if (HeldUnder(placed, placed.key)) continue;
+    if (HeldUnderOwnKey(placed)) continue;
     leaving.push_back(&placed);
     moving.push_back(placed.record.get());
   }
@@ -272,7 +270,7 @@ void MemberSet::MoveToOwnKeys(const std::vector<Placed>& records) {
   std::exception_ptr firstFailure;
   for (const Placed* placed : leaving) {
     try {
-      AddUnderKey(placed->record, KeyOf(*placed->record, placed->key));
+      AddUnderKey(placed->record, placed->key);
     } catch (...) {
       if (!firstFailure) firstFailure = std::current_exception();
     }

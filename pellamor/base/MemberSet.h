@@ -176,12 +176,12 @@ public:
   // At the end under its own key, which must be free.
   void Append(const automation::Ref<Record>& record);
   // A member, the position it stood at when last seen, which is checked
-  // before it is trusted, and its CollectionKey, asked while the caller had
+  // before it is trusted, and its key (KeyOf), asked while the caller had
   // the record at hand.
   struct Placed {
     automation::Ref<Record> record;
     int32_t position;
-    std::string key;
+    std::optional<std::string> key;
   };
   // The records, members already, move to the end under their own keys, in
   // their order, together, but for one held under its own CollectionKey
@@ -232,11 +232,10 @@ private:
   // At the end under key (none: unkeyed); a key taken is treated as
   // Keys::Taken says.
   void AddUnderKey(const automation::Ref<Record>& record, const std::optional<std::string>& key);
-  // KeyOf, with the record's CollectionKey given where the mode keys by it.
-  std::optional<std::string> KeyOf(const Record& record, std::string collectionKey) const;
-  // Whether the record is the member under key: read from the slot where it
-  // stands, which a record placed right is found at without a look-up.
-  bool HeldUnder(const Placed& placed, const std::string& key) const;
+  // Whether the record is the member under its key: read from the slot
+  // where it stands, which a record placed right is found at without a
+  // look-up.
+  bool HeldUnderOwnKey(const Placed& placed) const;
   // The row member as a new member under key (without one for an empty key
   // where the list keys by position, as KeyOf leaves such a record), or as a
   // record when the key is taken.

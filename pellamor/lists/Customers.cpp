@@ -111,8 +111,9 @@ const ListPolicy& CustomerPolicy() {
 
 Customers::Customers()
     : ListOf(CustomerPolicy(), {.stored = [this](const std::vector<Ref<Record>>& stored) {
-               RaiseCustomersChanged(stored);
-             }}),
+                                  RaiseCustomersChanged(stored);
+                                },
+                                .storedWanted = [this] { return events_.Count() > 0; }}),
       customFieldNames_(Customer::kType.objectType, kNameListCustomFieldSlots) {}
 
 Customers::~Customers() = default;

@@ -229,6 +229,47 @@ TEST_F(ListCollectionCommit, ACommitSentAgainJoinsTheBodiesOfUnchangedMembers) {
   EXPECT_THAT(LastRequest(), HasSubstr("<Phone>555-0199</Phone>"));
 }
 
+// A commit keeps the bodies of the members that no answer stored, whether
+// the answers stored the others or none: sent again, such a member joins
+// its body, the same bytes under its requestID of now, and writes nothing.
+TEST_F(ListCollectionCommit, AMemberNoAnswerStoredJoinsItsBodyWhenSentAgain) {
+  const auto bodyIn = [](const std::string& request, const std::string& element) {
+    const size_t start = request.find("<" + element + ">");
+    const size_t end = request.find("</" + element + ">");
+    return start == std::string::npos || end == std::string::npos ? std::string() : request.substr(start, end - start);
+  };
+  const struct {
+    const char* what;
+    std::string firstAnswer;
+    const char* left;     // the member no answer stored
+    const char* element;  // the element of its body
+    std::string secondAnswer;
+  } cases[] = {
+      {"the add stored, the modify refused",
+       ResponseOf(AddAnswer("1", "Acme", "80-1") + Answer("ShipMethodModRs", "3", "3170", "No")), "Cask",
+       "ShipMethodMod", ResponseOf(ModAnswer("2", "Cask", "80-3"))},
+      {"the add refused, the modify stored",
+       ResponseOf(Answer("ShipMethodAddRs", "1", "3100", "In use") + ModAnswer("3", "Cask", "80-3")), "Acme",
+       "ShipMethodAdd", ResponseOf(AddAnswer("1", "Acme", "80-1"))},
+  };
+  for (const auto& c : cases) {
+    // Each case commits the fixture's three members afresh.
+    list = New<ExampleList>();
+    ListCollectionCommit::SetUp();
+    Session().errorMode = false;
+    processor->Answer(c.firstAnswer);
+    list->Commit();
+    const std::string sent = bodyIn(LastRequest(), c.element);
+    ASSERT_FALSE(sent.empty()) << c.what;
+    const int32_t written = example::ExampleRecord::WrittenBodies();
+    processor->Answer(c.secondAnswer);
+    EXPECT_EQ(list->Commit(), 0) << c.what;
+    EXPECT_EQ(bodyIn(LastRequest(), c.element), sent) << c.what;
+    EXPECT_EQ(example::ExampleRecord::WrittenBodies(), written) << c.what;
+    EXPECT_EQ(list->Item(Variant(c.left))->ObjectState(), foObjectStateClean) << c.what;
+  }
+}
+
 // Each commit's entries replace the last one's, in the member's Errors and
 // the collection's alike: a member left unanswered, then refused, then stored.
 TEST_F(ListCollectionCommit, EachCommitsEntriesReplaceTheLastOnes) {

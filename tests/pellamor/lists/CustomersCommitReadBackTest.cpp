@@ -5,9 +5,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "pellamor/base/Address.h"
 #include "pellamor/core/LibraryErrors.h"
 #include "pellamor/core/SessionState.h"
 #include "pellamor/core/xmlBldr.h"
@@ -25,6 +27,7 @@ using automation::Ref;
 using automation::Variant;
 using test_support::ScriptedProcessor;
 using testing::HasSubstr;
+using testing::Not;
 
 // The product's answer to the add of requestID: stored, with a Ret of the
 // given children.
@@ -121,6 +124,59 @@ TEST_F(CustomersReadBack, AStoredCustomerTakesWhatTheProductGaveAndKeepsWhatItLe
   }
 }
 
+// A stored customer's billing address is what the product's answer gives:
+// the product's value where it stored another than the one sent, the sent
+// one where it echoed it. The address is Clean: the next modify leaves it
+// out until the client changes it, and then writes the product's values.
+TEST_F(CustomersReadBack, AStoredCustomersAddressIsWhatTheProductGave) {
+  const std::string sentAddress =
+      "<BillAddress><Addr1>1 Main Street</Addr1><Addr2></Addr2><Addr3></Addr3><Addr4></Addr4><City>springfield"
+      "</City><State>IL</State><PostalCode>62701</PostalCode><Country></Country></BillAddress>";
+  const struct {
+    const char* what;
+    std::string answered;  // the address the Ret holds
+    const char* city;
+    const char* postalCode;
+  } cases[] = {
+      {"echoed", sentAddress, "springfield", "62701"},
+      {"changed on store",
+       "<BillAddress><Addr1>1 Main Street</Addr1><City>Springfield</City><State>IL</State>"
+       "<PostalCode>62701-0001</PostalCode></BillAddress>",
+       "Springfield", "62701-0001"},
+  };
+  for (const auto& c : cases) {
+    customers_ = New<Customers>();
+    customers_->SetIsMaster(true);
+    const Ref<Customer> customer = AddNew("Acme", "555-0100");
+    const Ref<Address> billTo = customer->BillTo();
+    billTo->SetLine1("1 Main Street");
+    billTo->SetCity("springfield");
+    billTo->SetState("IL");
+    billTo->SetPostalCode("62701");
+    processor_->Answer(test_support::ResponseOf(
+        StoredAs("1", Assigned("80-1", "1700000001") + "<Name>Acme</Name>" + c.answered)));
+    EXPECT_EQ(customers_->Commit(), 0) << c.what;
+    EXPECT_THAT(processor_->Calls().back().request, HasSubstr(sentAddress)) << c.what;
+
+    EXPECT_EQ(billTo->ObjectState(), foObjectStateClean) << c.what;
+    EXPECT_EQ(customer->BillTo().get(), billTo.get()) << c.what;
+    EXPECT_EQ(billTo->Line1(), "1 Main Street") << c.what;
+    EXPECT_EQ(billTo->City(), c.city) << c.what;
+    EXPECT_EQ(billTo->State(), "IL") << c.what;
+    EXPECT_EQ(billTo->PostalCode(), c.postalCode) << c.what;
+    const std::string modify = ModifyAfterAChange(*customer);
+    EXPECT_THAT(modify, HasSubstr("<ListID>80-1</ListID><EditSequence>1700000001</EditSequence>")) << c.what;
+    EXPECT_THAT(modify, Not(HasSubstr("<BillAddress>"))) << c.what;
+    billTo->SetLine2("Suite 2");
+    EXPECT_THAT(ModifyAfterAChange(*customer),
+                HasSubstr(std::string("<BillAddress><Addr1>1 Main Street</Addr1><Addr2>Suite 2</Addr2><Addr3>"
+                                      "</Addr3><Addr4></Addr4><City>") +
+                          c.city + "</City><State>IL</State><PostalCode>" + c.postalCode +
+                          "</PostalCode><Country></Country></BillAddress>"))
+        << c.what;
+  }
+}
+
 // A new customer whose answer names it as another member is named is
 // refused its key: the commit raises the duplicate, the member that held
 // the name keeps it, and the customer, stored by the product, has left the
@@ -143,6 +199,46 @@ TEST_F(CustomersReadBack, ANewNameAnotherMemberHoldsRaisesAndTheHolderKeepsIt) {
   EXPECT_EQ(customers_->Item(Variant(2)).get(), other.get());
   EXPECT_EQ(renamed->ObjectState(), foObjectStateClean);
   EXPECT_EQ(renamed->ListID(), "80-2");
+}
+
+// Writes down the full names of the customers each CustomersChanged hands over.
+class StoredNamesLog final : public CustomersEvents {
+public:
+  void CustomersChanged(const Ref<Customers>& Custs) override {
+    std::vector<std::string> names;
+    for (int32_t at = 1; at <= Custs->Count(); ++at) names.push_back(Custs->Item(Variant(at))->FullName());
+    raised.push_back(names);
+  }
+  std::vector<std::vector<std::string>> raised;
+};
+
+// The customers a commit stored go to the sinks connected while it commits,
+// each under the name the product gave it; a commit with no sink connected
+// stores its customers all the same, and a sink connected after it hears
+// only the commits that follow.
+TEST_F(CustomersReadBack, CustomersChangedGoesToTheSinksConnectedAtTheCommit) {
+  StoredNamesLog first;
+  StoredNamesLog later;
+  const struct {
+    const char* sent;
+    const char* stored;
+    StoredNamesLog* sink;  // connected for this commit alone; none for null
+  } commits[] = {{"Acme", "ACME", &first}, {"Bolt", "Bolt", nullptr}, {"Cole", "Cole Bros", &later}};
+  int32_t requestID = 1;
+  for (const auto& c : commits) {
+    const Ref<Customer> customer = AddNew(c.sent, "555-0100");
+    const std::string id = std::to_string(requestID++);
+    processor_->Answer(test_support::ResponseOf(StoredAs(
+        id, Assigned("80-" + id, "170000000" + id) + "<Name>" + c.stored + "</Name><FullName>" + c.stored +
+                 "</FullName>")));
+    const auto cookie = c.sink ? std::optional(customers_->Events().Connect(*c.sink)) : std::nullopt;
+    EXPECT_EQ(customers_->Commit(), 0) << c.sent;
+    if (cookie) customers_->Events().Disconnect(*cookie);
+    EXPECT_EQ(customer->ListID(), "80-" + id) << c.sent;
+    EXPECT_EQ(customers_->Item(Variant(c.stored)).get(), customer.get()) << c.sent;
+  }
+  EXPECT_THAT(first.raised, testing::ElementsAre(testing::ElementsAre("ACME")));
+  EXPECT_THAT(later.raised, testing::ElementsAre(testing::ElementsAre("Cole Bros")));
 }
 
 }  // namespace
