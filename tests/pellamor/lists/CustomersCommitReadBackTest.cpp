@@ -16,6 +16,7 @@
 #include "pellamor/lists/Customer.h"
 #include "pellamor/lists/Customers.h"
 #include "tests/pellamor/core/CoreTestSupport.h"
+#include "tests/pellamor/lists/CustomersChangedLog.h"
 #include "tests/support/ComErrors.h"
 
 namespace pellamor {
@@ -201,28 +202,17 @@ TEST_F(CustomersReadBack, ANewNameAnotherMemberHoldsRaisesAndTheHolderKeepsIt) {
   EXPECT_EQ(renamed->ListID(), "80-2");
 }
 
-// Writes down the full names of the customers each CustomersChanged hands over.
-class StoredNamesLog final : public CustomersEvents {
-public:
-  void CustomersChanged(const Ref<Customers>& Custs) override {
-    std::vector<std::string> names;
-    for (int32_t at = 1; at <= Custs->Count(); ++at) names.push_back(Custs->Item(Variant(at))->FullName());
-    raised.push_back(names);
-  }
-  std::vector<std::vector<std::string>> raised;
-};
-
 // The customers a commit stored go to the sinks connected while it commits,
 // each under the name the product gave it; a commit with no sink connected
 // stores its customers all the same, and a sink connected after it hears
 // only the commits that follow.
 TEST_F(CustomersReadBack, CustomersChangedGoesToTheSinksConnectedAtTheCommit) {
-  StoredNamesLog first;
-  StoredNamesLog later;
+  test_support::CustomersChangedLog first;
+  test_support::CustomersChangedLog later;
   const struct {
     const char* sent;
     const char* stored;
-    StoredNamesLog* sink;  // connected for this commit alone; none for null
+    test_support::CustomersChangedLog* sink;  // connected for this commit alone; none for null
   } commits[] = {{"Acme", "ACME", &first}, {"Bolt", "Bolt", nullptr}, {"Cole", "Cole Bros", &later}};
   int32_t requestID = 1;
   for (const auto& c : commits) {

@@ -20,6 +20,7 @@
 #include "pellamor/lists/Customers.h"
 #include "pellamor/lists/Fields.h"
 #include "platform/automation/BoundedArray.h"
+#include "tests/pellamor/lists/CustomersChangedLog.h"
 #include "tests/pellamor/session/ConnectionTestSupport.h"
 #include "tests/support/ComErrors.h"
 
@@ -34,17 +35,6 @@ using ::pellamor::test_support::ErrorNumberOf;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::Not;
-
-// Writes down the collections that CustomersChanged hands over, as names.
-class CustProductChangedLog final : public CustomersEvents {
-public:
-  void CustomersChanged(const Ref<Customers>& Custs) override {
-    std::vector<std::string> names;
-    for (int32_t at = 1; at <= Custs->Count(); ++at) names.push_back(Custs->Item(Variant(at))->FullName());
-    raised.push_back(names);
-  }
-  std::vector<std::vector<std::string>> raised;
-};
 
 class CustomersAgainstProduct : public test_support::ConnectionTest {
 protected:
@@ -125,7 +115,7 @@ TEST_F(CustomersAgainstProduct, ACommitThatTheProductPartlyRefusesFillsTheErrors
       member->CustomFields().As<DataExtensions>()->Item(Variant("Region"))->SetValue(Variant("North" + s));
     const size_t requestsBefore = RequestCount();
     faults_->ForceStatus("CustomerModRq", 3200, "The edit sequence is out of date.");
-    CustProductChangedLog log;
+    test_support::CustomersChangedLog log;
     const auto cookie = master->Events().Connect(log);
 
     Session().errorMode = errorMode;
