@@ -72,7 +72,7 @@ bool CommitPass::WriteHeldRequest(Record& record, const Ref<xmlBldr>& builder, b
 }
 
 CommitPass::Written CommitPass::Written::Of(int32_t requestID, Record& member) {
-  return {requestID, false, &member, member.CollectionKey(), member.ErrorsIfMade()};
+  return {requestID, Reply::None, &member, member.CollectionKey(), member.ErrorsIfMade()};
 }
 
 pmErrors& CommitPass::Written::MemberErrors() const { return errors ? *errors : *member->Errors(); }
@@ -104,39 +104,41 @@ void CommitPass::WriteMemberRequest(const Ref<Object>& member, xmlBldr& builder)
 // The request's bodies are not kept as they are written: most of its
 // members are stored and read their answers, which drop them. Those of the
 // members that no answer stored are kept after the answers are read.
+template <class Write> void CommitPass::WriteUnkept(Write write) {
+  const UnkeptBodies unkept;
+  write();
+  bodiesUnkept_ = unkept.LeftAnyUnkept();
+}
+
 bool CommitPass::Send(const Ref<Object>& member, xmlBldr& builder, const StoredMembers& stored) {
-  {
-    const UnkeptBodies unkept;
+  WriteUnkept([&] {
     if (member)
       WriteMemberRequest(member, builder);
     else
       WriteAll(builder, false);
-    bodiesUnkept_ = unkept.LeftAnyUnkept();
-  }
+  });
   return SendWritten(builder, stored);
 }
 
 bool CommitPass::SendFollowUp(xmlBldr& builder) {
   const WrittenRequests first = std::exchange(written_, {});
-  {
+  WriteUnkept([&] {
     const Ref<xmlBldr> held(&builder);
-    const UnkeptBodies unkept;
     for (const Written& request : first)
       if (WriteHeldRequest(*request.member, held, false, request.requestID))
         written_.push_back(Written::Of(request.requestID, *request.member));
-    bodiesUnkept_ = unkept.LeftAnyUnkept();
-  }
+  });
   return SendWritten(builder, {});
 }
 
 // Written again as the request wrote them, into a builder of their own, so
 // that the bodies are kept: a commit sent again joins them.
-void CommitPass::KeepBodiesOfUnstored(const std::vector<bool>& storedAt) const {
+void CommitPass::KeepBodiesOfUnstored() const {
   Ref<xmlBldr> scratch;
-  for (size_t request = 0; request < written_.size(); ++request) {
-    if (storedAt[request]) continue;
+  for (const Written& request : written_) {
+    if (request.reply == Written::Reply::Stored) continue;
     if (!scratch) scratch = automation::New<xmlBldr>();
-    WriteHeldRequest(*written_[request].member, scratch, false, written_[request].requestID);
+    WriteHeldRequest(*request.member, scratch, false, request.requestID);
     scratch->Clear();
   }
 }
@@ -148,16 +150,14 @@ bool CommitPass::SendWritten(xmlBldr& builder, const StoredMembers& stored) {
   return true;
 }
 
-// What the answers of one commit did: the members stored (in answer order),
-// the New ones among them that move to their new keys, and the requestIDs
-// that found their answer (by their index in written_).
+// What the answers of one commit did beside each request's Reply: the
+// members stored (in answer order), and the New ones among them that move
+// to their new keys.
 struct CommitPass::Reading {
-  // Gathered only for a caller that is handed them.
+  // The stored members are gathered only for a caller that is handed them.
   bool storedWanted = false;
   std::vector<Ref<Record>> stored{};
   std::vector<MemberSet::Placed> rekeyed{};
-  std::vector<bool> answered{};
-  std::vector<bool> storedAt{};
 };
 
 size_t CommitPass::WrittenIndexOf(int32_t requestID) const {
@@ -202,7 +202,7 @@ bool CommitPass::ReadResponse(const std::shared_ptr<const ResponseRows>& answers
   Answer answer = ResponseRows::AnswerOf(response);
   const size_t request = answer.requestID ? WrittenIndexOf(*answer.requestID) : written_.size();
   if (request == written_.size()) return false;  // answers no request of this commit
-  reading.answered[request] = true;
+  written_[request].reply = Written::Reply::Read;
   const Ref<Record> member(written_[request].member);
   const std::span<const ResponseRows::Row> rets = answers->RowsOf(response);
   if (answer.status != 0 && !(answer.warning && !rets.empty())) {
@@ -224,7 +224,7 @@ bool CommitPass::ReadResponse(const std::shared_ptr<const ResponseRows>& answers
   // A member's requestID is the position it was written from.
   if (wasNew && rules_.style.storedMember == CommitStyle::StoredMember::MovesToOwnKey)
     reading.rekeyed.push_back({member, written_[request].requestID, members_.KeyOf(*member)});
-  reading.storedAt[request] = true;
+  written_[request].reply = Written::Reply::Stored;
   if (reading.storedWanted) reading.stored.push_back(member);
   return warned;
 }
@@ -235,7 +235,7 @@ bool CommitPass::ReadResponse(const std::shared_ptr<const ResponseRows>& answers
 // for a success. The entry carries the request's status when it has one.
 // Every entry shares its field and description, and the collection's entry
 // takes the key the walk kept, which nothing reads after.
-void CommitPass::RecordUnanswered(const xmlBldr& builder, const std::vector<bool>& answered) {
+void CommitPass::RecordUnanswered(const xmlBldr& builder) {
   const bool failed = builder.ErrNumber() != 0;
   const int32_t number = failed ? builder.ErrNumber() : errors::ResponseUnreadable.number;
   const SharedText description = failed ? Shared(builder.ErrMsg()) : NoAnswerText();
@@ -245,9 +245,8 @@ void CommitPass::RecordUnanswered(const xmlBldr& builder, const std::vector<bool
     if (request + 2 * kAskedAhead < written_.size()) __builtin_prefetch(written_[request + 2 * kAskedAhead].errors, 1);
     if (request + kAskedAhead < written_.size())
       if (const pmErrors* ahead = written_[request + kAskedAhead].errors) ahead->AskForEntered();
-    if (answered[request]) continue;
     Written& unanswered = written_[request];
-    unanswered.unanswered = true;
+    if (unanswered.reply != Written::Reply::None) continue;
     RecordFailure(unanswered.MemberErrors(), std::move(unanswered.key), number, field, description);
   }
 }
@@ -255,15 +254,13 @@ void CommitPass::RecordUnanswered(const xmlBldr& builder, const std::vector<bool
 void CommitPass::ReadResponses(const xmlBldr& builder, const std::shared_ptr<const ResponseRows>& answers,
                                const StoredMembers& stored) {
   Reading reading{.storedWanted = static_cast<bool>(stored)};
-  reading.answered.resize(written_.size());
-  reading.storedAt.resize(written_.size());
   const std::span<const ResponseRows::Response> responses = answers->Responses();
   for (const ResponseRows::Response& response : responses) {
     const bool warned = ReadResponse(answers, response, reading);
     if (&response == responses.data()) firstAnswerWarned_ = warned;
   }
-  RecordUnanswered(builder, reading.answered);
-  if (bodiesUnkept_) KeepBodiesOfUnstored(reading.storedAt);
+  RecordUnanswered(builder);
+  if (bodiesUnkept_) KeepBodiesOfUnstored();
   // A New member held under a pending key moves to the end under its new
   // key, the full name (one held under its full name already stays where it
   // is, MemberSet decides); the moves are made together, in answer order, so
@@ -295,7 +292,7 @@ void CommitPass::SaveCustomFields(const Ref<Object>& member, MemberSet::Identifi
     // their order among the others (only stored ones move), so they are met
     // in the order of their requests.
     const auto unansweredFrom = [this](WrittenRequests::const_iterator from) {
-      return std::find_if(from, written_.cend(), [](const Written& written) { return written.unanswered; });
+      return std::find_if(from, written_.cend(), [](const Written& written) { return written.reply == Written::Reply::None; });
     };
     auto next = unansweredFrom(written_.cbegin());
     for (int32_t position = 1; position <= members_.Count(); ++position) {

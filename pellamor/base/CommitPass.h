@@ -80,9 +80,13 @@ private:
   // member again. The member set holds the member throughout the commit, so
   // the pass holds no reference of its own to let go of each at its end.
   struct Written {
+    // What the answers did with the request: none read (the member's Errors
+    // says so once they are all read), one read that stored nothing, or one
+    // that stored the member.
+    enum class Reply : uint8_t { None, Read, Stored };
+
     int32_t requestID;
-    // Its answer was never read: the member's Errors says so.
-    bool unanswered = false;
+    Reply reply = Reply::None;
     Record* member;
     std::string key;
     pmErrors* errors;
@@ -117,10 +121,13 @@ private:
   void RecordWarning(Record& member, std::string message);
   // The index in written_ of the request of that requestID, or written_'s size.
   size_t WrittenIndexOf(int32_t requestID) const;
-  void RecordUnanswered(const xmlBldr& builder, const std::vector<bool>& answered);
+  void RecordUnanswered(const xmlBldr& builder);
+  // Writes requests by `write` without keeping their bodies, and notes
+  // whether any was written afresh.
+  template <class Write> void WriteUnkept(Write write);
   // Keeps the bodies of the members whose requests no answer stored, which
   // the request did not keep.
-  void KeepBodiesOfUnstored(const std::vector<bool>& storedAt) const;
+  void KeepBodiesOfUnstored() const;
 
   const CommitRules rules_;
   MemberSet& members_;

@@ -61,6 +61,9 @@ struct ChecksPassed {
   bool texts = false;
   bool parts = false;
   bool references = false;
+
+  bool operator==(const ChecksPassed&) const = default;
+  bool All() const noexcept { return texts && parts && references; }
 };
 
 class PELLAMOR_API KeptBodies {

@@ -332,9 +332,7 @@ bool Record::Validate() {
   const ChecksPassed passed = tables_->check(*this, run, known);
   // Checks known to pass that passed again leave the verdict as it stands,
   // and a commit of records sent again writes nothing into them.
-  const bool sameVerdict =
-      passed.texts == known.texts && passed.parts == known.parts && passed.references == known.references;
-  if (run == ChecksRun::All && !sameVerdict) bodies_.NotePassed(passed);
+  if (run == ChecksRun::All && passed != known) bodies_.NotePassed(passed);
   return !errors_ || errors_->Count() == 0;
 }
 

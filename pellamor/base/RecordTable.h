@@ -114,7 +114,7 @@ template <class R, class T> constexpr RecordTables MakeTables() {
         // A record validated again unchanged walks no check: the commits
         // that send the same records again validate each at every one.
         static const bool knownPassesEvery = KnownPassesEvery(std::span<const Check<R>>(T::Checks));
-        if (knownPassesEvery && run == ChecksRun::All && known.texts && known.parts && known.references) return known;
+        if (knownPassesEvery && run == ChecksRun::All && known.All()) return known;
         return RunChecks(std::span<const Check<R>>(T::Checks), static_cast<R&>(record), run, known);
       },
       &detail::ShapeOf<R, T>,
