@@ -47,23 +47,27 @@ constexpr size_t kAskedAhead = 8;
 
 bool CommitPass::WriteRequest(const Ref<Record>& record, xmlBldr& builder, bool asSaved,
                               int32_t requestID) const {
-  return WriteHeldRequest(*record, Ref<xmlBldr>(&builder), asSaved, requestID);
+  return WriteHeldRequest(*record, builder, asSaved, requestID, BodyState::OfThread());
 }
 
-bool CommitPass::WriteHeldRequest(Record& record, const Ref<xmlBldr>& builder, bool asSaved,
-                                  int32_t requestID) const {
+bool CommitPass::WriteHeldRequest(Record& record, xmlBldr& builder, bool asSaved, int32_t requestID,
+                                  const BodyState& state) const {
+  const auto bodyOf = [&record, &state](KeptBodies::Body body) {
+    return [&record, &state, body](xmlBldr& into) { record.WriteBody(body, into, state); };
+  };
   if (asSaved) {
-    builder->InsertSavedForm(record, requestID, builder);
+    builder.InsertSavedForm(record, requestID, bodyOf(KeptBodies::Body::Saved));
     return false;
   }
   switch (record.RequestAtCommit()) {
     case Record::CommitRequest::Add:
       if (const LibraryError* refused = rules_.writes.RefusedAdd()) RaiseLibError(rules_.type.name, *refused);
-      builder->InsertHeldAdd(record, requestID, builder, rules_.addedAs ? rules_.addedAs(record) : std::string_view());
+      builder.InsertHeldAdd(record, requestID, bodyOf(KeptBodies::Body::Add),
+                            rules_.addedAs ? rules_.addedAs(record) : std::string_view());
       return true;
     case Record::CommitRequest::Modify:
       if (const LibraryError* refused = rules_.writes.RefusedModify()) RaiseLibError(rules_.type.name, *refused);
-      builder->InsertHeldMod(record, requestID, builder);
+      builder.InsertHeldMod(record, requestID, bodyOf(KeptBodies::Body::Modify));
       return true;
     case Record::CommitRequest::None:
       break;
@@ -81,10 +85,11 @@ int32_t CommitPass::WriteAll(xmlBldr& builder, bool asSaved) {
   errors_.Clear();
   // A save file's records are written as they are, with no answer to match.
   if (!asSaved) written_.reserve(static_cast<size_t>(members_.Count()));
-  // One reference to the builder for every member's request.
-  const Ref<xmlBldr> held(&builder);
-  ValidationPass(members_, errors_).AllMembers([&](Record& member, int32_t position) {
-    if (WriteHeldRequest(member, held, asSaved, position)) written_.push_back(Written::Of(position, member));
+  // Every member is validated and written under the thread's state looked up once.
+  const BodyState state = BodyState::OfThread();
+  ValidationPass(members_, errors_, state).AllMembers([&](Record& member, int32_t position) {
+    if (WriteHeldRequest(member, builder, asSaved, position, state))
+      written_.push_back(Written::Of(position, member));
   });
   return static_cast<int32_t>(written_.size());
 }
@@ -123,9 +128,9 @@ bool CommitPass::Send(const Ref<Object>& member, xmlBldr& builder, const StoredM
 bool CommitPass::SendFollowUp(xmlBldr& builder) {
   const WrittenRequests first = std::exchange(written_, {});
   WriteUnkept([&] {
-    const Ref<xmlBldr> held(&builder);
+    const BodyState state = BodyState::OfThread();
     for (const Written& request : first)
-      if (WriteHeldRequest(*request.member, held, false, request.requestID))
+      if (WriteHeldRequest(*request.member, builder, false, request.requestID, state))
         written_.push_back(Written::Of(request.requestID, *request.member));
   });
   return SendWritten(builder, {});
@@ -135,10 +140,11 @@ bool CommitPass::SendFollowUp(xmlBldr& builder) {
 // that the bodies are kept: a commit sent again joins them.
 void CommitPass::KeepBodiesOfUnstored() const {
   Ref<xmlBldr> scratch;
+  const BodyState state = BodyState::OfThread();
   for (const Written& request : written_) {
     if (request.reply == Written::Reply::Stored) continue;
     if (!scratch) scratch = automation::New<xmlBldr>();
-    WriteHeldRequest(*request.member, scratch, false, request.requestID);
+    WriteHeldRequest(*request.member, *scratch, false, request.requestID, state);
     scratch->Clear();
   }
 }

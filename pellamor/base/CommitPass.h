@@ -22,6 +22,7 @@
 
 namespace pellamor {
 
+class BodyState;
 class pmErrors;
 class xmlBldr;
 
@@ -100,9 +101,10 @@ private:
   using WrittenRequests = std::vector<Written>;
   struct Reading;
 
-  // WriteRequest of a record the caller holds, to a builder it holds.
-  bool WriteHeldRequest(Record& record, const automation::Ref<xmlBldr>& builder, bool asSaved,
-                        int32_t requestID) const;
+  // WriteRequest of a record the caller holds, its body written under the
+  // thread's state that the caller looked up.
+  bool WriteHeldRequest(Record& record, xmlBldr& builder, bool asSaved, int32_t requestID,
+                        const BodyState& state) const;
   void WriteMemberRequest(const automation::Ref<automation::Object>& member, xmlBldr& builder);
   // Sends what the builder holds when a request was written, and reads the answers.
   bool SendWritten(xmlBldr& builder, const StoredMembers& stored);

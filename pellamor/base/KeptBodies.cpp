@@ -8,13 +8,18 @@
 
 namespace pellamor {
 
+// The thread's counts that kept bodies and verdicts stand against.
+struct BodyCounts {
+  uint64_t sharedChanges = 0;
+  // False while an UnkeptBodies lives on the thread.
+  bool keepsWritten = true;
+  // How many bodies the thread wrote and did not keep.
+  uint64_t unkept = 0;
+};
+
 namespace {
 
-thread_local uint64_t sharedChangesOfThread = 0;
-// False while an UnkeptBodies lives on the thread.
-thread_local bool keepsWrittenBodies = true;
-// How many bodies the thread wrote and did not keep.
-thread_local uint64_t unkeptOfThread = 0;
+thread_local BodyCounts countsOfThread;
 
 // What a body was written under: the thread's count of shared changes and
 // the session's settings that the writers read.
@@ -26,9 +31,8 @@ struct Stamp {
   bool personalDataAccess = false;
   const automation::Object* company = nullptr;
 
-  static Stamp Now() {
-    const SessionState& session = Session();
-    return {sharedChangesOfThread,  session.fwXMLVersionNumber, session.nonUSEdition, session.australianEdition,
+  static Stamp Of(const BodyCounts& counts, const SessionState& session) {
+    return {counts.sharedChanges,       session.fwXMLVersionNumber, session.nonUSEdition, session.australianEdition,
             session.personalDataAccess, session.company.get()};
   }
   bool operator==(const Stamp&) const = default;
@@ -36,14 +40,16 @@ struct Stamp {
 
 }  // namespace
 
-void NoteSharedChange() noexcept { ++sharedChangesOfThread; }
+BodyState BodyState::OfThread() noexcept { return {countsOfThread, Session()}; }
+
+void NoteSharedChange() noexcept { ++countsOfThread.sharedChanges; }
 
 UnkeptBodies::UnkeptBodies() noexcept
-    : keptBefore_(std::exchange(keepsWrittenBodies, false)), unkeptBefore_(unkeptOfThread) {}
+    : keptBefore_(std::exchange(countsOfThread.keepsWritten, false)), unkeptBefore_(countsOfThread.unkept) {}
 
-bool UnkeptBodies::LeftAnyUnkept() const noexcept { return unkeptOfThread != unkeptBefore_; }
+bool UnkeptBodies::LeftAnyUnkept() const noexcept { return countsOfThread.unkept != unkeptBefore_; }
 
-UnkeptBodies::~UnkeptBodies() { keepsWrittenBodies = keptBefore_; }
+UnkeptBodies::~UnkeptBodies() { countsOfThread.keepsWritten = keptBefore_; }
 
 struct KeptBodies::Kept {
   bool held = false;
@@ -71,26 +77,24 @@ void KeptBodies::AskForText(Body body) const noexcept {
 
 void KeptBodies::Drop() noexcept {
   kept_.reset();
-  NotePassed({});
+  passed_ = {};
 }
 
-ChecksPassed KeptBodies::KnownToPass() const noexcept {
-  const bool sharedStand = sharedPassedAt_ == sharedChangesOfThread;
-  return {textsPassed_, partsPassed_ && sharedStand, referencesPassed_ && sharedStand};
+ChecksPassed KeptBodies::KnownToPass(const BodyState& state) const noexcept {
+  const bool sharedStand = sharedPassedAt_ == state.counts_->sharedChanges;
+  return {passed_.texts, passed_.parts && sharedStand, passed_.references && sharedStand};
 }
 
-void KeptBodies::NotePassed(ChecksPassed passed) noexcept {
-  sharedPassedAt_ = sharedChangesOfThread;
-  textsPassed_ = passed.texts;
-  partsPassed_ = passed.parts;
-  referencesPassed_ = passed.references;
+void KeptBodies::NotePassed(ChecksPassed passed, const BodyState& state) noexcept {
+  sharedPassedAt_ = state.counts_->sharedChanges;
+  passed_ = passed;
 }
 
-void KeptBodies::Write(Body body, Writer writer, const Record& record, xmlBldr& builder) {
+void KeptBodies::Write(Body body, Writer writer, const Record& record, xmlBldr& builder, const BodyState& state) {
   // Taken before the writer runs: a shared change while it writes (a
   // reference that looks its record up and finds none yet) leaves the body
   // unused next time.
-  const Stamp now = Stamp::Now();
+  const Stamp now = Stamp::Of(*state.counts_, *state.session_);
   if (kept_) {
     const Kept& kept = (*kept_)[static_cast<size_t>(body)];
     if (kept.held && kept.stamp == now) {
@@ -100,8 +104,8 @@ void KeptBodies::Write(Body body, Writer writer, const Record& record, xmlBldr& 
   }
   const size_t start = builder.WrittenLength();
   writer(record, builder);
-  if (!keepsWrittenBodies) {
-    ++unkeptOfThread;
+  if (!state.counts_->keepsWritten) {
+    ++state.counts_->unkept;
     return;
   }
   if (!kept_) kept_ = std::make_unique<std::array<Kept, 3>>();

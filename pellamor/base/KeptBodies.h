@@ -27,7 +27,9 @@
 namespace pellamor {
 
 class Record;
+struct SessionState;
 class xmlBldr;
+struct BodyCounts;
 
 // Says that an object which writes into a record's bodies without knowing
 // the record has changed: no body kept so far on this thread is used again.
@@ -52,6 +54,25 @@ public:
 private:
   bool keptBefore_;
   uint64_t unkeptBefore_;
+};
+
+// The thread's state that kept bodies and the verdicts of checks stand
+// against: the session's settings that the writers read, the count of
+// shared changes, and whether bodies written now are kept. A walk over many
+// records looks it up once and hands it to each, rather than each looking
+// it up. It reads the values as they stand when asked, so a shared change
+// that one record's validation or write notes is seen by the records after.
+class PELLAMOR_API BodyState {
+public:
+  // The calling thread's.
+  static BodyState OfThread() noexcept;
+
+private:
+  friend class KeptBodies;
+  BodyState(BodyCounts& counts, const SessionState& session) noexcept : counts_(&counts), session_(&session) {}
+
+  BodyCounts* counts_;
+  const SessionState* session_;
 };
 
 // Which kinds of a record's checks passed, or are known to pass and are
@@ -80,7 +101,7 @@ public:
   // stands for the record, otherwise what the writer writes, which is kept
   // unless an UnkeptBodies lives on the thread. A writer that raises keeps
   // nothing.
-  void Write(Body body, Writer writer, const Record& record, xmlBldr& builder);
+  void Write(Body body, Writer writer, const Record& record, xmlBldr& builder, const BodyState& state);
   // Drops the bodies and the verdict of the checks.
   void Drop() noexcept;
   // Ask the processor's cache for the bodies kept, then, once they have
@@ -92,8 +113,8 @@ public:
   // stand or fall with the record's own values, as its bodies do; its parts'
   // checks and its references' rules read objects that change without the
   // record knowing, so they stand only while no shared change is noted.
-  ChecksPassed KnownToPass() const noexcept;
-  void NotePassed(ChecksPassed passed) noexcept;
+  ChecksPassed KnownToPass(const BodyState& state) const noexcept;
+  void NotePassed(ChecksPassed passed, const BodyState& state) noexcept;
 
 private:
   struct Kept;
@@ -102,9 +123,7 @@ private:
   // The thread's count of shared changes when the parts' checks or the
   // references' rules passed.
   uint64_t sharedPassedAt_ = 0;
-  bool textsPassed_ = false;
-  bool partsPassed_ = false;
-  bool referencesPassed_ = false;
+  ChecksPassed passed_;
 };
 
 }  // namespace pellamor

@@ -325,33 +325,36 @@ int32_t Record::pmListObject_FromDom(const xmldom::Node& obj) {
 // The checks of texts and parts and the rules of references that passed on
 // what the record holds since its last change are passed by: a commit sent
 // again validates them once.
-bool Record::Validate() {
+bool Record::ValidateUnder(const BodyState& state) {
   if (errors_) errors_->Clear();
   const ChecksRun run = state_ == foObjectStateClean ? ChecksRun::WhenClean : ChecksRun::All;
-  const ChecksPassed known = bodies_.KnownToPass();
+  const ChecksPassed known = bodies_.KnownToPass(state);
   const ChecksPassed passed = tables_->check(*this, run, known);
   // Checks known to pass that passed again leave the verdict as it stands,
   // and a commit of records sent again writes nothing into them.
-  if (run == ChecksRun::All && passed != known) bodies_.NotePassed(passed);
+  if (run == ChecksRun::All && passed != known) bodies_.NotePassed(passed, state);
   return !errors_ || errors_->Count() == 0;
 }
 
-void Record::WriteBody(KeptBodies::Body body, KeptBodies::Writer writer, const automation::Ref<xmlBldr>& builder) {
-  bodies_.Write(body, writer, *this, *builder);
+void Record::WriteBody(KeptBodies::Body body, xmlBldr& builder, const BodyState& state) {
+  const KeptBodies::Writer writer = body == KeptBodies::Body::Add      ? tables_->writeAdd
+                                    : body == KeptBodies::Body::Modify ? tables_->writeModify
+                                                                       : tables_->writeSaved;
+  bodies_.Write(body, writer, *this, builder, state);
 }
 
 int32_t Record::pmBase_XMLInsert(const automation::Ref<xmlBldr>& cxmlbldr) {
-  WriteBody(KeptBodies::Body::Add, tables_->writeAdd, cxmlbldr);
+  WriteBody(KeptBodies::Body::Add, *cxmlbldr, BodyState::OfThread());
   return 0;
 }
 
 int32_t Record::pmBase_XMLQueryRs(const automation::Ref<xmlBldr>& cxmlbldr) {
-  WriteBody(KeptBodies::Body::Saved, tables_->writeSaved, cxmlbldr);
+  WriteBody(KeptBodies::Body::Saved, *cxmlbldr, BodyState::OfThread());
   return 0;
 }
 
 int32_t Record::pmBase_XMLModify(const automation::Ref<xmlBldr>& cxmlbldr) {
-  WriteBody(KeptBodies::Body::Modify, tables_->writeModify, cxmlbldr);
+  WriteBody(KeptBodies::Body::Modify, *cxmlbldr, BodyState::OfThread());
   return 0;
 }
 

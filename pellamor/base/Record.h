@@ -193,6 +193,11 @@ public:
   // holds and the body its request joins. Each lies apart in the heap.
   void AskForErrorsAndBodies() const noexcept;
   void AskForEntriesAndRequest() const noexcept;
+  // Appends a body of the record (its add, its modify or its saved form) to
+  // the builder: the one it kept while that stands under state, else what
+  // its table writes. XMLInsert, XMLModify and XMLQueryRs write the same
+  // under the thread's state.
+  void WriteBody(KeptBodies::Body body, xmlBldr& builder, const BodyState& state);
   automation::Date TimeCreated() const {
     return IdentityValue(&StoredFields::Identity::timeCreated, &OwnValues::timeCreated);
   }
@@ -342,7 +347,10 @@ public:
   // on a Clean record only of the checks that hold in every state (most
   // classes have none, so a Clean record passes at once). True when Errors
   // stays empty.
-  virtual bool Validate();
+  bool Validate() { return ValidateUnder(BodyState::OfThread()); }
+  // Validate with the verdict of the checks read under state: a walk over
+  // many records looks the thread's state up once for all of them.
+  virtual bool ValidateUnder(const BodyState& state);
   // Add for New, Modify for Dirty, nothing for Clean, from the state that
   // ObjectState reports; the library error "Unknown Object State" otherwise.
   virtual CommitRequest RequestAtCommit() const;
@@ -419,8 +427,6 @@ protected:
 
 private:
   static void NoteIdentifierChange() noexcept;
-  // The body from the kept one or the table's writer.
-  void WriteBody(KeptBodies::Body body, KeptBodies::Writer writer, const automation::Ref<xmlBldr>& builder);
   // ParseRet around the tables' read.
   void ReadRet(const RowNode& element);
   // Checks the row's values by the class's check of rows, so that a bad

@@ -58,13 +58,15 @@ template <class Read> auto AsSavedRecord(std::string_view source, int32_t positi
 int32_t SaveFiles::Save(const MemberSet& members, xmlBldr& builder, SaveWindow window,
                         const std::string& FilePath) const {
   builder.IOClear();
-  // The members are held by the set and the builder by its collection: one
-  // reference to the builder serves every record, and none is taken to a
-  // record, whose count sits on a line of its own.
-  const Ref<xmlBldr> writer(&builder);
+  // The members are held by the set and the builder by its collection: no
+  // reference is taken to a record, whose count sits on a line of its own,
+  // and every record is written under the thread's state looked up once.
+  const BodyState state = BodyState::OfThread();
   int32_t position = 1;
   for (const Ref<Record>& member : members) {
-    if (window.Holds(position)) builder.InsertSavedForm(*member, position, writer);
+    if (window.Holds(position))
+      builder.InsertSavedForm(*member, position,
+                              [&](xmlBldr& into) { member->WriteBody(KeptBodies::Body::Saved, into, state); });
     if (window.EndsAt(position)) break;
     ++position;
   }

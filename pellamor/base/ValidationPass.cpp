@@ -58,7 +58,7 @@ bool ValidationPass::AllMembers(const ValidMember& valid) const {
       // move the others' slots, never take a member out.
       Record& member = *members_.At(position);
       AskAhead(members_, position, std::min(count, members_.Count()));
-      if (!member.Validate())
+      if (!member.ValidateUnder(state_))
         failed.push_back(members_.KeyOf(member).value_or(std::string()));
       else if (valid)
         valid(member, position);

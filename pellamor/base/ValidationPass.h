@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "pellamor/base/KeptBodies.h"
 #include "pellamor/base/ListPolicy.h"
 #include "pellamor/base/MemberSet.h"
 #include "platform/automation/Export.h"
@@ -21,7 +22,10 @@ public:
   // member set holds it: the walk holds no reference of its own.
   using ValidMember = std::function<void(Record& member, int32_t position)>;
 
-  ValidationPass(const MemberSet& members, pmErrors& errors) noexcept : members_(members), errors_(errors) {}
+  // The members' checks are known to pass or not under state: a commit
+  // looks the thread's state up once for its validation and its requests.
+  ValidationPass(const MemberSet& members, pmErrors& errors, BodyState state = BodyState::OfThread()) noexcept
+      : members_(members), errors_(errors), state_(state) {}
 
   // Every member, in position order; a failure is named by the member's key.
   // True when none failed.
@@ -34,6 +38,7 @@ public:
 private:
   const MemberSet& members_;
   pmErrors& errors_;
+  const BodyState state_;
 };
 
 }  // namespace pellamor

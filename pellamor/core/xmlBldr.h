@@ -112,10 +112,26 @@ public:
   // body the record writes, and the end tags. X is the stem of the record's
   // object type ("Customer").
   void InsertQueryRs(const automation::Ref<pmBase>& o, int32_t iRequestId);
-  // InsertQueryRs of a record that the caller holds, with self the caller's
-  // reference to this builder: a save file of many records takes no
-  // reference to the builder or to a record for each record.
-  void InsertSavedForm(pmBase& o, int32_t iRequestId, const automation::Ref<xmlBldr>& self);
+  // What writes the body of a record that the caller holds, in place of the
+  // record's own XMLQueryRs, XMLInsert or XMLModify: a caller that writes
+  // many records hands each what they all share, looked up once. It refers
+  // to the caller's function, which outlives the call it is handed to.
+  class HeldBody {
+  public:
+    template <class Write>
+    HeldBody(const Write& write) noexcept  // NOLINT: a function is handed as it is
+        : write_(&write),
+          call_([](const void* held, xmlBldr& builder) { (*static_cast<const Write*>(held))(builder); }) {}
+    void operator()(xmlBldr& builder) const { call_(write_, builder); }
+
+  private:
+    const void* write_;
+    void (*call_)(const void* held, xmlBldr& builder);
+  };
+  // InsertQueryRs of a record that the caller holds, its body written by
+  // body: a save file of many records takes no reference to the builder or
+  // to a record for each record.
+  void InsertSavedForm(pmBase& o, int32_t iRequestId, const HeldBody& body);
   void InsertAddRq(const automation::Ref<pmBase>& o, int32_t iRequestId);
   // The add request of a record that the product keeps as one of several
   // types of its own, stem naming it ("BillPaymentCheck" asks
@@ -123,11 +139,11 @@ public:
   void InsertAddRqAs(std::string_view stem, const automation::Ref<pmBase>& o, int32_t iRequestId);
   void InsertModRq(const automation::Ref<pmBase>& o, int32_t iRequestId);
   // InsertAddRq (InsertAddRqAs when stem is given) and InsertModRq of a
-  // record that the caller holds, with self as in InsertSavedForm: a commit
+  // record that the caller holds, with body as in InsertSavedForm: a commit
   // of many records takes no reference to the builder or to a record for
   // each record.
-  void InsertHeldAdd(pmBase& o, int32_t iRequestId, const automation::Ref<xmlBldr>& self, std::string_view stem = {});
-  void InsertHeldMod(pmBase& o, int32_t iRequestId, const automation::Ref<xmlBldr>& self);
+  void InsertHeldAdd(pmBase& o, int32_t iRequestId, const HeldBody& body, std::string_view stem = {});
+  void InsertHeldMod(pmBase& o, int32_t iRequestId, const HeldBody& body);
   // The length of the request written so far and the text written after a
   // length: what a record's body wrote, which the record keeps and hands
   // back unchanged to AppendWritten.
@@ -231,10 +247,8 @@ private:
   void WriteSingleQuery(const std::string& QueryType, const std::string& sValue, const std::string& sIdentifier,
                         int32_t MaxRows, foEnumListObjectType ObjType, const std::optional<std::string>& sFilterType,
                         std::optional<bool> IncludeDataExtensions);
-  // self is a reference to this builder, which the record's body is given.
-  void WriteRecordRequest(pmBase& o, const automation::Ref<xmlBldr>& self, int32_t iRequestId,
-                          std::string_view requestSuffix, std::string_view recordSuffix,
-                          int32_t (pmBase::*body)(const automation::Ref<xmlBldr>&), std::string_view stem = {});
+  void WriteRecordRequest(pmBase& o, int32_t iRequestId, std::string_view requestSuffix,
+                          std::string_view recordSuffix, const HeldBody& body, std::string_view stem = {});
 
   std::string statusCode_;     // the status code as text
   std::string statusMessage_;

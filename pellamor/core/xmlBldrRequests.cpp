@@ -69,9 +69,8 @@ pmBase& HeldRecord(const Ref<pmBase>& o) {
 
 }  // namespace
 
-void xmlBldr::WriteRecordRequest(pmBase& o, const Ref<xmlBldr>& self, int32_t iRequestId,
-                                 std::string_view requestSuffix, std::string_view recordSuffix,
-                                 int32_t (pmBase::*body)(const Ref<xmlBldr>&), std::string_view stem) {
+void xmlBldr::WriteRecordRequest(pmBase& o, int32_t iRequestId, std::string_view requestSuffix,
+                                 std::string_view recordSuffix, const HeldBody& body, std::string_view stem) {
   const std::string& requestTag = stem.empty() ? TagOf(o.ObjectType(), requestSuffix) : TagOf(stem, requestSuffix);
   const std::string& recordTag = stem.empty() ? TagOf(o.ObjectType(), recordSuffix) : TagOf(stem, recordSuffix);
   // Both opening tags at once, as OpenAggregate and OpenAggregateOnly write
@@ -84,7 +83,7 @@ void xmlBldr::WriteRecordRequest(pmBase& o, const Ref<xmlBldr>& self, int32_t iR
   // A refused value names the record it belongs to.
   recordBeingWritten_ = recordTag;
   try {
-    (o.*body)(self);
+    body(*this);
   } catch (...) {
     recordBeingWritten_ = {};
     throw;
@@ -95,31 +94,32 @@ void xmlBldr::WriteRecordRequest(pmBase& o, const Ref<xmlBldr>& self, int32_t iR
 }
 
 void xmlBldr::InsertQueryRs(const Ref<pmBase>& o, int32_t iRequestId) {
-  InsertSavedForm(HeldRecord(o), iRequestId, Ref<xmlBldr>(this));
+  pmBase& held = HeldRecord(o);
+  InsertSavedForm(held, iRequestId, [&](xmlBldr& self) { held.XMLQueryRs(Ref<xmlBldr>(&self)); });
 }
 
-void xmlBldr::InsertSavedForm(pmBase& o, int32_t iRequestId, const Ref<xmlBldr>& self) {
-  WriteRecordRequest(o, self, iRequestId, "QueryRs", "Ret", &pmBase::XMLQueryRs);
+void xmlBldr::InsertSavedForm(pmBase& o, int32_t iRequestId, const HeldBody& body) {
+  WriteRecordRequest(o, iRequestId, "QueryRs", "Ret", body);
 }
 
-void xmlBldr::InsertAddRq(const Ref<pmBase>& o, int32_t iRequestId) {
-  InsertHeldAdd(HeldRecord(o), iRequestId, Ref<xmlBldr>(this));
-}
+void xmlBldr::InsertAddRq(const Ref<pmBase>& o, int32_t iRequestId) { InsertAddRqAs({}, o, iRequestId); }
 
 void xmlBldr::InsertAddRqAs(std::string_view stem, const Ref<pmBase>& o, int32_t iRequestId) {
-  InsertHeldAdd(HeldRecord(o), iRequestId, Ref<xmlBldr>(this), stem);
+  pmBase& held = HeldRecord(o);
+  InsertHeldAdd(held, iRequestId, [&](xmlBldr& self) { held.XMLInsert(Ref<xmlBldr>(&self)); }, stem);
 }
 
 void xmlBldr::InsertModRq(const Ref<pmBase>& o, int32_t iRequestId) {
-  InsertHeldMod(HeldRecord(o), iRequestId, Ref<xmlBldr>(this));
+  pmBase& held = HeldRecord(o);
+  InsertHeldMod(held, iRequestId, [&](xmlBldr& self) { held.XMLModify(Ref<xmlBldr>(&self)); });
 }
 
-void xmlBldr::InsertHeldAdd(pmBase& o, int32_t iRequestId, const Ref<xmlBldr>& self, std::string_view stem) {
-  WriteRecordRequest(o, self, iRequestId, "AddRq", "Add", &pmBase::XMLInsert, stem);
+void xmlBldr::InsertHeldAdd(pmBase& o, int32_t iRequestId, const HeldBody& body, std::string_view stem) {
+  WriteRecordRequest(o, iRequestId, "AddRq", "Add", body, stem);
 }
 
-void xmlBldr::InsertHeldMod(pmBase& o, int32_t iRequestId, const Ref<xmlBldr>& self) {
-  WriteRecordRequest(o, self, iRequestId, "ModRq", "Mod", &pmBase::XMLModify);
+void xmlBldr::InsertHeldMod(pmBase& o, int32_t iRequestId, const HeldBody& body) {
+  WriteRecordRequest(o, iRequestId, "ModRq", "Mod", body);
 }
 
 // ---- One-query requests ----

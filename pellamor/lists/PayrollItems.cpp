@@ -146,7 +146,7 @@ std::string PayrollItemNonWage::LiabilityAccount() const {
   return record::RefOf(*this, PayrollItemNonWageTable::LiabilityAccount).FullName();
 }
 
-bool PayrollItemNonWage::Validate() { return Errors()->Count() == 0; }
+bool PayrollItemNonWage::ValidateUnder(const BodyState&) { return Errors()->Count() == 0; }
 
 const MemberTable* PayrollItemWage::Members() const noexcept {
   using T = PayrollItemWageTable;

@@ -65,7 +65,7 @@ public:
 
   // True while Errors is empty; it clears and checks nothing, since nothing
   // of the library enters an error for a record it only reads.
-  bool Validate() override;
+  bool ValidateUnder(const BodyState& state) override;
 
   const automation::MemberTable* Members() const noexcept override;
 

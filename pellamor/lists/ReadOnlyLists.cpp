@@ -106,7 +106,7 @@ TaxCode::TaxCode() : ReadOnlyListRecord(kType, record::TablesOf<TaxCode, TaxCode
 
 Template::Template() : ReadOnlyListRecord(kType, record::TablesOf<Template, TemplateTable>()) {}
 
-bool Template::Validate() {
+bool Template::ValidateUnder(const BodyState&) {
   Errors()->Clear();
   return false;
 }

@@ -54,7 +54,7 @@ public:
   // The kind of transaction the template prints, read from TemplateType.
   fwEnumTxnType AppliesTo() const noexcept { return static_cast<fwEnumTxnType>(appliesTo_); }
 
-  bool Validate() override;
+  bool ValidateUnder(const BodyState& state) override;
   const automation::MemberTable* Members() const noexcept override;
 
 private:

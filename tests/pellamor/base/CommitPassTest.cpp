@@ -134,6 +134,43 @@ TEST_F(CommitPassTest, AnswersAreMatchedByRequestIDAndWhatIsNotStoredIsAnEntry) 
   EXPECT_EQ(test_support::ErrorNumberOf([&] { pass.RaiseFailures(builder.get()); }), errors::CommitErrors.number);
 }
 
+// A record whose validation notes a shared change, as a look-up of a
+// record that finds none does.
+class NotingSharedChange : public ExampleRecord {
+public:
+  bool ValidateUnder(const BodyState& state) override {
+    NoteSharedChange();
+    return ExampleRecord::ValidateUnder(state);
+  }
+};
+
+// A commit looks the thread's state up once, before its first member: a
+// shared change that one member's validation notes mid-commit still makes
+// the members after it write their bodies anew rather than join the ones
+// they kept before it.
+TEST_F(CommitPassTest, ASharedChangeNotedMidCommitReachesTheMembersAfterIt) {
+  MemberSet set{type.name, keys};
+  const auto noting = New<NotingSharedChange>();
+  noting->SetName("Acme");
+  set.AddUnderOwnKey(noting);
+  const auto after = New<ExampleRecord>();
+  after->SetName("Bolt");
+  set.AddUnderOwnKey(after);
+  const Ref<xmlBldr> builder = New<xmlBldr>();
+  builder->NewClear();
+  const auto body = [&] {
+    const size_t start = builder->WrittenLength();
+    after->WriteBody(KeptBodies::Body::Add, *builder, BodyState::OfThread());
+    return std::string(builder->WrittenSince(start));
+  };
+  const std::string kept = body();
+  builder->NewClear();
+  const int32_t written = ExampleRecord::WrittenBodies();
+  EXPECT_EQ(CommitPass({type, kAddAndModify, style, refusals}, set, *errors).WriteAll(*builder, false), 2);
+  EXPECT_EQ(ExampleRecord::WrittenBodies(), written + 2);
+  EXPECT_THAT(builder->GetXML(), HasSubstr(kept));
+}
+
 TEST_F(CommitPassTest, APassThatWritesNothingSendsNothingAndRaisesNoEarlierStatus) {
   members.RemoveAt(3);
   members.RemoveAt(1);

@@ -95,6 +95,43 @@ TEST_F(KeptBodiesTest, ALoadIsASharedChangeAndARecordMadeFromItsRowIsNone) {
   EXPECT_EQ(ExampleRecord::WrittenBodies(), before + 1);
 }
 
+// A walk over many records looks the thread's state up once, before the
+// first: a change made after that, by a record the walk reached earlier,
+// still makes every record after it write its body anew.
+TEST_F(KeptBodiesTest, AStateLookedUpBeforeAChangeReadsTheChange) {
+  const struct {
+    const char* what;
+    void (*change)();
+  } changes[] = {
+      {"a shared change", [] { NoteSharedChange(); }},
+      {"the session's version", [] { Session().fwXMLVersionNumber = automation::Currency::Parse("2"); }},
+  };
+  for (const auto& c : changes) {
+    const Ref<ExampleRecord> record = Added();
+    const BodyState state = BodyState::OfThread();
+    const auto builder = New<xmlBldr>();
+    record->WriteBody(KeptBodies::Body::Add, *builder, state);
+    record->WriteBody(KeptBodies::Body::Add, *builder, state);
+    const int32_t before = ExampleRecord::WrittenBodies();
+    c.change();
+    record->WriteBody(KeptBodies::Body::Add, *builder, state);
+    EXPECT_EQ(ExampleRecord::WrittenBodies(), before + 1) << c.what;
+  }
+}
+
+// The verdict of the parts' checks and of the references' rules falls with
+// a shared change noted after the state was looked up; the texts' stands.
+TEST_F(KeptBodiesTest, AVerdictUnderAStateLookedUpBeforeASharedChangeFallsWithIt) {
+  KeptBodies bodies;
+  const BodyState state = BodyState::OfThread();
+  bodies.NotePassed({true, true, true}, state);
+  EXPECT_EQ(bodies.KnownToPass(state), (ChecksPassed{true, true, true}));
+  NoteSharedChange();
+  EXPECT_EQ(bodies.KnownToPass(state), (ChecksPassed{true, false, false}));
+  bodies.NotePassed({true, true, true}, state);
+  EXPECT_EQ(bodies.KnownToPass(BodyState::OfThread()), (ChecksPassed{true, true, true}));
+}
+
 TEST_F(KeptBodiesTest, ABodyThatCannotBeWrittenIsNotKept) {
   const Ref<ExampleRecord> record = Added();
   record->SetMemo(std::string("a bell \x07 rings"));

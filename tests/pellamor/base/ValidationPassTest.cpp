@@ -38,7 +38,7 @@ Ref<Record> Named(const std::string& name) {
 // A record whose validation stops the walk.
 class Stopping : public ExampleRecord {
 public:
-  bool Validate() override { throw std::runtime_error("stopped"); }
+  bool ValidateUnder(const BodyState&) override { throw std::runtime_error("stopped"); }
 };
 
 // A record whose validation appends a record to its set, as a look-up of its
@@ -46,9 +46,9 @@ public:
 class Appending : public ExampleRecord {
 public:
   explicit Appending(MemberSet& set) : set_(set) {}
-  bool Validate() override {
+  bool ValidateUnder(const BodyState& state) override {
     set_.AddUnderOwnKey(Named("Parent " + std::to_string(set_.Count())));
-    return ExampleRecord::Validate();
+    return ExampleRecord::ValidateUnder(state);
   }
 
 private:
