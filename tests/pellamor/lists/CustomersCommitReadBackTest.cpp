@@ -126,8 +126,8 @@ TEST_F(CustomersReadBack, AStoredCustomerTakesWhatTheProductGaveAndKeepsWhatItLe
 }
 
 // A stored customer's billing address is what the product's answer gives:
-// the product's value where it stored another than the one sent, the sent
-// one where it echoed it. The address is Clean: the next modify leaves it
+// the product's value where it stored another than the one sent (a longer
+// one, or none), the sent one where it echoed it. The address is Clean: the next modify leaves it
 // out until the client changes it, and then writes the product's values.
 TEST_F(CustomersReadBack, AStoredCustomersAddressIsWhatTheProductGave) {
   const std::string sentAddress =
@@ -136,14 +136,19 @@ TEST_F(CustomersReadBack, AStoredCustomersAddressIsWhatTheProductGave) {
   const struct {
     const char* what;
     std::string answered;  // the address the Ret holds
+    const char* line1;
     const char* city;
     const char* postalCode;
   } cases[] = {
-      {"echoed", sentAddress, "springfield", "62701"},
+      {"echoed", sentAddress, "1 Main Street", "springfield", "62701"},
       {"changed on store",
        "<BillAddress><Addr1>1 Main Street</Addr1><City>Springfield</City><State>IL</State>"
        "<PostalCode>62701-0001</PostalCode></BillAddress>",
-       "Springfield", "62701-0001"},
+       "1 Main Street", "Springfield", "62701-0001"},
+      {"lengthened and emptied on store",
+       "<BillAddress><Addr1>1 Main Street, Building Seven</Addr1><City/><State>IL</State>"
+       "<PostalCode>62701</PostalCode></BillAddress>",
+       "1 Main Street, Building Seven", "", "62701"},
   };
   for (const auto& c : cases) {
     customers_ = New<Customers>();
@@ -161,7 +166,7 @@ TEST_F(CustomersReadBack, AStoredCustomersAddressIsWhatTheProductGave) {
 
     EXPECT_EQ(billTo->ObjectState(), foObjectStateClean) << c.what;
     EXPECT_EQ(customer->BillTo().get(), billTo.get()) << c.what;
-    EXPECT_EQ(billTo->Line1(), "1 Main Street") << c.what;
+    EXPECT_EQ(billTo->Line1(), c.line1) << c.what;
     EXPECT_EQ(billTo->City(), c.city) << c.what;
     EXPECT_EQ(billTo->State(), "IL") << c.what;
     EXPECT_EQ(billTo->PostalCode(), c.postalCode) << c.what;
@@ -170,9 +175,8 @@ TEST_F(CustomersReadBack, AStoredCustomersAddressIsWhatTheProductGave) {
     EXPECT_THAT(modify, Not(HasSubstr("<BillAddress>"))) << c.what;
     billTo->SetLine2("Suite 2");
     EXPECT_THAT(ModifyAfterAChange(*customer),
-                HasSubstr(std::string("<BillAddress><Addr1>1 Main Street</Addr1><Addr2>Suite 2</Addr2><Addr3>"
-                                      "</Addr3><Addr4></Addr4><City>") +
-                          c.city + "</City><State>IL</State><PostalCode>" + c.postalCode +
+                HasSubstr(std::string("<BillAddress><Addr1>") + c.line1 +
+                          "</Addr1><Addr2>Suite 2</Addr2><Addr3></Addr3><Addr4></Addr4><City>" + c.city + "</City><State>IL</State><PostalCode>" + c.postalCode +
                           "</PostalCode><Country></Country></BillAddress>"))
         << c.what;
   }
