@@ -72,8 +72,9 @@ protected:
 };
 
 // Each customer takes what the product assigned and computed, and the
-// product's value where it stored another than the one sent; a value that
-// the answer leaves out stays as it was sent. Its next modify writes the
+// product's value where it stored another than the one sent, in whatever
+// order the answer gives them; a value that the answer leaves out stays as
+// it was sent. Its next modify writes the
 // product's values under the product's edit sequence.
 TEST_F(CustomersReadBack, AStoredCustomerTakesWhatTheProductGaveAndKeepsWhatItLeftOut) {
   const struct {
@@ -92,6 +93,11 @@ TEST_F(CustomersReadBack, AStoredCustomerTakesWhatTheProductGaveAndKeepsWhatItLe
        "<Name>Bolt</Name><FullName>Bolt</FullName><Phone>(555) 0200</Phone><Balance>0.00</Balance>"
        "<TotalBalance>0.00</TotalBalance>",
        "(555) 0200", "0", "0"},
+      // The answer's elements in an order of the product's own.
+      {"Cole", "555-0300",
+       "<Email>Cole@example.com</Email><TotalBalance>1.00</TotalBalance><Phone>555 0300</Phone>"
+       "<FullName>Cole</FullName><Balance>1.00</Balance><Name>Cole</Name>",
+       "555 0300", "1", "1"},
   };
   std::vector<Ref<Customer>> added;
   std::string answers;
