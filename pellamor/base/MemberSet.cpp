@@ -267,6 +267,7 @@ void MemberSet::MoveToOwnKeys(const std::vector<Placed>& records) {
   std::sort(moving.begin(), moving.end());
   members_.RemoveIf(
       [&](const Member& member) { return std::binary_search(moving.begin(), moving.end(), member.record.get()); });
+  members_.Reserve(members_.Count() + leaving.size());
   std::exception_ptr firstFailure;
   for (const Placed* placed : leaving) {
     try {

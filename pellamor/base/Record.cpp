@@ -147,8 +147,10 @@ void Record::ReadsFrom(const RowRef& row, RowChecked checked) {
   if (checked == RowChecked::No) CheckStoredValues(row);
   if (row_) CarryOver(row);
   const StoredFields& fields = tables_->storedFields();
+  // The entries stand in slot order, the order the product writes their elements in.
+  RowNode previous;
   values_.DropWhere([&](const ValueStore::Entry& entry) {
-    return !record::detail::LeavesValue(*entry.field, fields.ElementIn(row, StoredFieldOf(*entry.field)));
+    return !record::detail::LeavesValue(*entry.field, fields.ElementIn(row, fields.InSlot(entry.slot), previous));
   });
   if (row_ && row_.rows != row.rows) tables_->readWaitingParts(*this);
   row_ = row;

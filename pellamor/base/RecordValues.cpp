@@ -110,6 +110,11 @@ const StoredFields::Field* StoredFields::AtElement(std::string_view element) con
 }
 
 RowNode StoredFields::ElementIn(const RowRef& row, const Field& field) const {
+  RowNode first;
+  return ElementIn(row, field, first);
+}
+
+RowNode StoredFields::ElementIn(const RowRef& row, const Field& field, RowNode& previous) const {
   if (field.path.empty() || !row) return {};
   const ResponseRows& rows = *row.rows;
   uint32_t& first = rows.ResolutionsOf(readerId_, fields_.size())[field.slot];
@@ -117,7 +122,9 @@ RowNode StoredFields::ElementIn(const RowRef& row, const Field& field) const {
   constexpr uint32_t kAbsent = ResponseRows::kUnresolved - 1;
   if (first == ResponseRows::kUnresolved) first = std::min(rows.PathOf(field.path.front()), kAbsent);
   if (first == kAbsent) return {};
-  RowNode element = row.Node().ChildUnder(first);
+  RowNode element = row.Node().ChildUnder(first, previous);
+  if (!element) return element;
+  previous = element;
   for (const std::string_view name : std::span(field.path).subspan(1)) element = element.Child(name);
   return element;
 }

@@ -179,6 +179,13 @@ public:
   // The field's element in the row; Nothing when the row has none. Its first
   // step is found by its path number, resolved once per row set.
   RowNode ElementIn(const RowRef& row, const Field& field) const;
+  // The same, its first step looked for after `previous`, the first step of
+  // an element found before in the same row (Nothing for none), and left at
+  // this one's when the row has it: fields asked for in the order their
+  // elements stand are found without a search from the row's start each.
+  RowNode ElementIn(const RowRef& row, const Field& field, RowNode& previous) const;
+  // The field in that slot.
+  const Field& InSlot(uint8_t slot) const noexcept { return fields_[slot]; }
 
 private:
   size_t FirstProbe(const record::FieldInfo& info) const noexcept;

@@ -155,11 +155,16 @@ RowNode RowNode::AtEntry(const ResponseRows& rows, uint32_t row, uint32_t index)
 
 // A walk over the child entries alone, comparing numbers: no node is made
 // until one answers.
-RowNode RowNode::ChildUnder(ResponseRows::PathId path) const {
+RowNode RowNode::ChildUnder(ResponseRows::PathId path) const { return ChildUnder(path, RowNode()); }
+
+RowNode RowNode::ChildUnder(ResponseRows::PathId path, const RowNode& after) const {
   if (!rows_) return {};
   const std::span<const Entry> below = Below();
   const Entry* const end = below.data() + below.size();
-  for (const Entry* at = below.data(); at < end; at = After(*at))
+  const Entry* const start = after.entry_ && after.row_ == row_ ? After(*after.entry_) : below.data();
+  for (const Entry* at = start; at < end; at = After(*at))
+    if (at->path == path) return RowNode(rows_, row_, at, end);
+  for (const Entry* at = below.data(); at < start; at = After(*at))
     if (at->path == path) return RowNode(rows_, row_, at, end);
   return {};
 }

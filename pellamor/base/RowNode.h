@@ -88,6 +88,11 @@ public:
   // The first child element under that path number: the same element as
   // Child(its name), found without comparing names.
   RowNode ChildUnder(ResponseRows::PathId path) const;
+  // The same, looked for first among the children after `after`, a child of
+  // this element found before (Nothing to start at the first), then among
+  // those up to it: a walk that asks for children in the order they stand
+  // finds each where the one before it ended.
+  RowNode ChildUnder(ResponseRows::PathId path, const RowNode& after) const;
   // The next element among the siblings, with that name when one is given;
   // after a row, the next row of its answer.
   RowNode NextElement(std::string_view name = {}) const;

@@ -327,6 +327,11 @@ template <class R> void WriteField(const Step<R>& step, const R& record, xmlBldr
 
 template <class R> void ReadField(R& record, const Field<R>& field, const RowNode& element) {
   if (field.readBy) return field.readBy(record, element);
+  // A text that the element replaces whole is taken without first giving
+  // the value it replaces: the owner's take leaves an equal text as it is.
+  const Accessed<R>* accessed = field.IfAccessed();
+  if (accessed && !accessed->at && accessed->kind == ValueKind::Text && field.reading != Reading::UnlessEmpty)
+    return accessed->take(record, StoredValue(element.Text()));
   ChangeAt(record, field, [&](const Slot& slot) {
     ReadAt(slot, element);
     return true;

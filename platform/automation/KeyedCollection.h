@@ -170,6 +170,12 @@ public:
   explicit KeyedCollection(std::string_view owner) noexcept : owner_(owner) {}
 
   size_t Count() const noexcept { return slots_.size(); }
+  // Room for `count` items, each keyed, so that adding up to that many moves
+  // neither the items nor the key index again.
+  void Reserve(size_t count) {
+    slots_.reserve(count);
+    keys_.Reserve(count);
+  }
 
   // Adds at the end, the common case.
   void Add(T item, std::optional<std::string_view> key = std::nullopt) {

@@ -134,6 +134,38 @@ TEST(RowNodeTest, StepsByNameAndNothingInNothingOut) {
   EXPECT_FALSE(RowNode::AtEntry(rows, lastRow + 1, rows.Rows().back().firstEntry));
 }
 
+// A child looked for after another is found after it first, then from the
+// row's start: the element of that path that stands next, wrapping round,
+// whatever the child it starts from; a path the row lacks finds nothing.
+TEST(RowNodeTest, AChildLookedForAfterAnotherIsTheNextOfItsPathWrappingRound) {
+  const ResponseRows rows = ResponseRows::Read(
+      CustomerQueryAnswer("<CustomerRet><Name>Abe</Name><Line><Qty>1</Qty><Memo>in</Memo></Line><Memo>m</Memo>"
+                          "<Line><Qty>2</Qty></Line></CustomerRet>"),
+      RowKeyRule::ListID);
+  const RowNode ret = RowNode::OfRow(rows, rows.Rows()[0]);
+  const RowNode name = ret.Child("Name");
+  const RowNode firstLine = ret.Child("Line");
+  const RowNode memo = ret.Child("Memo");
+  const RowNode secondLine = memo.NextElement("Line");
+  const struct {
+    const char* what;
+    RowNode after;
+    RowNode wanted;
+    RowNode found;
+  } cases[] = {
+      {"a line from the start", {}, firstLine, firstLine},
+      {"a line after the name", name, firstLine, firstLine},
+      {"a line after the first", firstLine, firstLine, secondLine},
+      {"a line after the memo", memo, firstLine, secondLine},
+      {"a line after the last", secondLine, firstLine, firstLine},
+      {"the name after the last line", secondLine, name, name},
+      {"the memo after its nested namesake's line", firstLine, memo, memo},
+      {"the name after itself", name, name, name},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ret.ChildUnder(c.wanted.Path(), c.after), c.found) << c.what;
+  EXPECT_FALSE(ret.ChildUnder(firstLine.Child("Qty").Path(), memo));
+}
+
 // A converted value needs the element's text, not a copy of it: an element
 // without child elements gives a view of the row set's own text, one with
 // children the joined text that Text() gives, made in the scratch string.

@@ -72,8 +72,9 @@ protected:
 };
 
 // Each customer takes what the product assigned and computed, and the
-// product's value where it stored another than the one sent; a value that
-// the answer leaves out stays as it was sent. Its next modify writes the
+// product's value where it stored another than the one sent, in whatever
+// order the answer gives them; a value that the answer leaves out stays as
+// it was sent. Its next modify writes the
 // product's values under the product's edit sequence.
 TEST_F(CustomersReadBack, AStoredCustomerTakesWhatTheProductGaveAndKeepsWhatItLeftOut) {
   const struct {
@@ -92,6 +93,11 @@ TEST_F(CustomersReadBack, AStoredCustomerTakesWhatTheProductGaveAndKeepsWhatItLe
        "<Name>Bolt</Name><FullName>Bolt</FullName><Phone>(555) 0200</Phone><Balance>0.00</Balance>"
        "<TotalBalance>0.00</TotalBalance>",
        "(555) 0200", "0", "0"},
+      // The answer's elements in an order of the product's own.
+      {"Cole", "555-0300",
+       "<Email>Cole@example.com</Email><TotalBalance>1.00</TotalBalance><Phone>555 0300</Phone>"
+       "<FullName>Cole</FullName><Balance>1.00</Balance><Name>Cole</Name>",
+       "555 0300", "1", "1"},
   };
   std::vector<Ref<Customer>> added;
   std::string answers;
@@ -126,8 +132,8 @@ TEST_F(CustomersReadBack, AStoredCustomerTakesWhatTheProductGaveAndKeepsWhatItLe
 }
 
 // A stored customer's billing address is what the product's answer gives:
-// the product's value where it stored another than the one sent, the sent
-// one where it echoed it. The address is Clean: the next modify leaves it
+// the product's value where it stored another than the one sent (a longer
+// one, or none), the sent one where it echoed it. The address is Clean: the next modify leaves it
 // out until the client changes it, and then writes the product's values.
 TEST_F(CustomersReadBack, AStoredCustomersAddressIsWhatTheProductGave) {
   const std::string sentAddress =
@@ -136,14 +142,19 @@ TEST_F(CustomersReadBack, AStoredCustomersAddressIsWhatTheProductGave) {
   const struct {
     const char* what;
     std::string answered;  // the address the Ret holds
+    const char* line1;
     const char* city;
     const char* postalCode;
   } cases[] = {
-      {"echoed", sentAddress, "springfield", "62701"},
+      {"echoed", sentAddress, "1 Main Street", "springfield", "62701"},
       {"changed on store",
        "<BillAddress><Addr1>1 Main Street</Addr1><City>Springfield</City><State>IL</State>"
        "<PostalCode>62701-0001</PostalCode></BillAddress>",
-       "Springfield", "62701-0001"},
+       "1 Main Street", "Springfield", "62701-0001"},
+      {"lengthened and emptied on store",
+       "<BillAddress><Addr1>1 Main Street, Building Seven</Addr1><City/><State>IL</State>"
+       "<PostalCode>62701</PostalCode></BillAddress>",
+       "1 Main Street, Building Seven", "", "62701"},
   };
   for (const auto& c : cases) {
     customers_ = New<Customers>();
@@ -161,7 +172,7 @@ TEST_F(CustomersReadBack, AStoredCustomersAddressIsWhatTheProductGave) {
 
     EXPECT_EQ(billTo->ObjectState(), foObjectStateClean) << c.what;
     EXPECT_EQ(customer->BillTo().get(), billTo.get()) << c.what;
-    EXPECT_EQ(billTo->Line1(), "1 Main Street") << c.what;
+    EXPECT_EQ(billTo->Line1(), c.line1) << c.what;
     EXPECT_EQ(billTo->City(), c.city) << c.what;
     EXPECT_EQ(billTo->State(), "IL") << c.what;
     EXPECT_EQ(billTo->PostalCode(), c.postalCode) << c.what;
@@ -170,9 +181,8 @@ TEST_F(CustomersReadBack, AStoredCustomersAddressIsWhatTheProductGave) {
     EXPECT_THAT(modify, Not(HasSubstr("<BillAddress>"))) << c.what;
     billTo->SetLine2("Suite 2");
     EXPECT_THAT(ModifyAfterAChange(*customer),
-                HasSubstr(std::string("<BillAddress><Addr1>1 Main Street</Addr1><Addr2>Suite 2</Addr2><Addr3>"
-                                      "</Addr3><Addr4></Addr4><City>") +
-                          c.city + "</City><State>IL</State><PostalCode>" + c.postalCode +
+                HasSubstr(std::string("<BillAddress><Addr1>") + c.line1 +
+                          "</Addr1><Addr2>Suite 2</Addr2><Addr3></Addr3><Addr4></Addr4><City>" + c.city + "</City><State>IL</State><PostalCode>" + c.postalCode +
                           "</PostalCode><Country></Country></BillAddress>"))
         << c.what;
   }
