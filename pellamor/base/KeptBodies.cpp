@@ -1,5 +1,6 @@
 #include "pellamor/base/KeptBodies.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -38,6 +39,9 @@ struct Stamp {
   bool operator==(const Stamp&) const = default;
 };
 
+// How much of a body's text a walk asks for ahead of joining it.
+constexpr size_t kTextAskedFor = 2048;
+
 }  // namespace
 
 BodyState BodyState::OfThread() noexcept { return {countsOfThread, Session()}; }
@@ -68,11 +72,15 @@ void KeptBodies::AskForKept() const noexcept {
   __builtin_prefetch(start + 64);
 }
 
+// Every line of the text up to kTextAskedFor bytes: the texts of a walk lie
+// apart in the heap, and the processor's own prefetch, which follows a
+// stream only after its first misses, would take each body's first lines at
+// the full price of memory. A longer body's rest follows as a stream.
 void KeptBodies::AskForText(Body body) const noexcept {
   if (!kept_) return;
   const std::string& text = (*kept_)[static_cast<size_t>(body)].text;
-  __builtin_prefetch(text.data());
-  __builtin_prefetch(text.data() + 64);
+  const size_t asked = std::min(text.size(), kTextAskedFor);
+  for (size_t line = 0; line < asked; line += 64) __builtin_prefetch(text.data() + line);
 }
 
 void KeptBodies::Drop() noexcept {

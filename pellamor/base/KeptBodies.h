@@ -105,7 +105,8 @@ public:
   // Drops the bodies and the verdict of the checks.
   void Drop() noexcept;
   // Ask the processor's cache for the bodies kept, then, once they have
-  // come, for the start of one body's text: ahead of a walk that joins them.
+  // come, for one body's text (its first 2 KB): ahead of a walk that joins
+  // them.
   void AskForKept() const noexcept;
   void AskForText(Body body) const noexcept;
 
