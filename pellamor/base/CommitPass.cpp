@@ -52,22 +52,19 @@ bool CommitPass::WriteRequest(const Ref<Record>& record, xmlBldr& builder, bool 
 
 bool CommitPass::WriteHeldRequest(Record& record, xmlBldr& builder, bool asSaved, int32_t requestID,
                                   const BodyState& state) const {
-  const auto bodyOf = [&record, &state](KeptBodies::Body body) {
-    return [&record, &state, body](xmlBldr& into) { record.WriteBody(body, into, state); };
-  };
   if (asSaved) {
-    builder.InsertSavedForm(record, requestID, bodyOf(KeptBodies::Body::Saved));
+    builder.InsertSavedForm(record, requestID, record.BodyWriter(KeptBodies::Body::Saved, state));
     return false;
   }
   switch (record.RequestAtCommit()) {
     case Record::CommitRequest::Add:
       if (const LibraryError* refused = rules_.writes.RefusedAdd()) RaiseLibError(rules_.type.name, *refused);
-      builder.InsertHeldAdd(record, requestID, bodyOf(KeptBodies::Body::Add),
+      builder.InsertHeldAdd(record, requestID, record.BodyWriter(KeptBodies::Body::Add, state),
                             rules_.addedAs ? rules_.addedAs(record) : std::string_view());
       return true;
     case Record::CommitRequest::Modify:
       if (const LibraryError* refused = rules_.writes.RefusedModify()) RaiseLibError(rules_.type.name, *refused);
-      builder.InsertHeldMod(record, requestID, bodyOf(KeptBodies::Body::Modify));
+      builder.InsertHeldMod(record, requestID, record.BodyWriter(KeptBodies::Body::Modify, state));
       return true;
     case Record::CommitRequest::None:
       break;

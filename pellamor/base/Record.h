@@ -198,6 +198,11 @@ public:
   // its table writes. XMLInsert, XMLModify and XMLQueryRs write the same
   // under the thread's state.
   void WriteBody(KeptBodies::Body body, xmlBldr& builder, const BodyState& state);
+  // WriteBody of that body under state, as the builder's writers of a held
+  // record take it (xmlBldr::HeldBody); state must outlive the writer.
+  auto BodyWriter(KeptBodies::Body body, const BodyState& state) {
+    return [this, &state, body](xmlBldr& into) { WriteBody(body, into, state); };
+  }
   automation::Date TimeCreated() const {
     return IdentityValue(&StoredFields::Identity::timeCreated, &OwnValues::timeCreated);
   }

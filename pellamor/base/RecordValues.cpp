@@ -110,8 +110,8 @@ const StoredFields::Field* StoredFields::AtElement(std::string_view element) con
 }
 
 RowNode StoredFields::ElementIn(const RowRef& row, const Field& field) const {
-  RowNode first;
-  return ElementIn(row, field, first);
+  RowNode noneBefore;
+  return ElementIn(row, field, noneBefore);
 }
 
 RowNode StoredFields::ElementIn(const RowRef& row, const Field& field, RowNode& previous) const {

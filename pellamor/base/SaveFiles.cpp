@@ -65,8 +65,7 @@ int32_t SaveFiles::Save(const MemberSet& members, xmlBldr& builder, SaveWindow w
   int32_t position = 1;
   for (const Ref<Record>& member : members) {
     if (window.Holds(position))
-      builder.InsertSavedForm(*member, position,
-                              [&](xmlBldr& into) { member->WriteBody(KeptBodies::Body::Saved, into, state); });
+      builder.InsertSavedForm(*member, position, member->BodyWriter(KeptBodies::Body::Saved, state));
     if (window.EndsAt(position)) break;
     ++position;
   }
