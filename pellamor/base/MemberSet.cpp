@@ -17,6 +17,10 @@ using automation::Variant;
 
 namespace {
 
+// How many rows ahead a load, or a record made from a row, asks for the row
+// that is likely read next.
+constexpr uint32_t kRowsAskedAhead = 2;
+
 // A key handed over as an object stands for its default member's value (a
 // list reference stands for its full name); Nothing has none (91).
 Variant IndexValue(const Variant& vntIndexKey) {
@@ -49,6 +53,8 @@ MemberSet::MemberSet(std::string_view typeName, const Keys& keys, IdentifierOf i
 const Ref<Record>& MemberSet::Made(const Member& member, RowChecked checked) const {
   if (member.record) return member.record;
   const Load& load = loads_[member.load];
+  // A client that reads the members in turn finds the next ones' rows on their way.
+  if (member.row + kRowsAskedAhead < load.endRow) load.rows->AskForRow(load.rows->Rows()[member.row + kRowsAskedAhead]);
   const auto position = static_cast<int32_t>(member.row - load.firstRow + 1);
   Ref<Record> record = load.loading.read({RowRef{load.rows, member.row}, position, this, member.load, checked});
   if (keys_->place) keys_->place(*record, position);
@@ -307,6 +313,7 @@ void MemberSet::LoadRows(std::shared_ptr<const ResponseRows> rows, std::span<con
   for (uint32_t row = firstRow; row < endRow; ++row) {
     const Member member{nullptr, load, row};
     const ResponseRows::Row& ret = loaded.rows->Rows()[row];
+    if (row + kRowsAskedAhead < endRow) loaded.rows->AskForRow(loaded.rows->Rows()[row + kRowsAskedAhead]);
     if (!keyedByRow || !loaded.loading.check(RowNode::OfRow(*loaded.rows, ret)))
       AddUnderOwnKey(Made(member, RowChecked::No));
     else if (loaded.loading.keyAt)

@@ -925,6 +925,14 @@ void ResponseRows::KeepConverted(const Entry& entry, uint64_t bits) const {
   convertedBits_.insert(convertedBits_.begin() + offset, bits);
 }
 
+void ResponseRows::AskForRow(const Row& row) const noexcept {
+  const auto askFor = [](const char* begin, size_t bytes) {
+    for (size_t line = 0; line < std::min(bytes, kRowBytesAskedFor); line += 64) __builtin_prefetch(begin + line);
+  };
+  askFor(text_->data() + row.textBegin, row.textEnd - row.textBegin);
+  askFor(reinterpret_cast<const char*>(entries_.data() + row.firstEntry), (row.endEntry - row.firstEntry) * sizeof(Entry));
+}
+
 const uint64_t* ResponseRows::ConvertedOf(const Entry& entry) const noexcept {
   const uint32_t index = IndexOf(entry);
   const auto at = std::lower_bound(convertedEntries_.begin(), convertedEntries_.end(), index);
