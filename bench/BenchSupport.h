@@ -85,10 +85,13 @@ private:
   std::filesystem::path root_;
 };
 
-// A file in the temporary folder, removed with the object.
+// A file in the temporary folder, removed with the object. Its name begins
+// with the process's id: benchmark programs run side by side, one to a core,
+// and would otherwise write and remove each other's files.
 class TempFile {
 public:
-  explicit TempFile(const std::string& name) : path_(std::filesystem::temp_directory_path() / name) {}
+  explicit TempFile(const std::string& name)
+      : path_(std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + "-" + name)) {}
   TempFile(const TempFile&) = delete;
   TempFile& operator=(const TempFile&) = delete;
   ~TempFile() { std::filesystem::remove(path_); }

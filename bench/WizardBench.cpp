@@ -94,13 +94,12 @@ void BM_MatchForm(benchmark::State& state) {
   };
 
   // One call with the request log on, to count what the form sends.
-  const fs::path log = fs::temp_directory_path() / "wizard-bench-requests.log";
-  addin.FwConn->SetDebugLogPath(log.string());
+  const pellamor::bench_support::TempFile log("wizard-bench-requests.log");
+  addin.FwConn->SetDebugLogPath(log.Path());
   cancel();
   form.LoadMatchForm(*contact);
   addin.FwConn->SetDebugLogPath("");
-  state.counters["requests"] = static_cast<double>(RequestsIn(log));
-  fs::remove(log);
+  state.counters["requests"] = static_cast<double>(RequestsIn(log.Path()));
 
   MeasureAgainst(
       state, [&] { form.LoadMatchForm(*contact); },
