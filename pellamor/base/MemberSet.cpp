@@ -17,9 +17,15 @@ using automation::Variant;
 
 namespace {
 
-// How many rows ahead a load, or a record made from a row, asks for the row
-// that is likely read next.
+// A walk over a load's rows after the pass that read them all finds them gone
+// from the cache: a load asks for each row a little ahead of checking it, and
+// a record made from a row on first use asks for the rows after it, which a
+// client that reads the members in turn reaches next.
 constexpr uint32_t kRowsAskedAhead = 2;
+
+void AskForRowAhead(const ResponseRows& rows, uint32_t row, uint32_t endRow) noexcept {
+  if (row + kRowsAskedAhead < endRow) rows.AskForRow(rows.Rows()[row + kRowsAskedAhead]);
+}
 
 // A key handed over as an object stands for its default member's value (a
 // list reference stands for its full name); Nothing has none (91).
@@ -53,8 +59,7 @@ MemberSet::MemberSet(std::string_view typeName, const Keys& keys, IdentifierOf i
 const Ref<Record>& MemberSet::Made(const Member& member, RowChecked checked) const {
   if (member.record) return member.record;
   const Load& load = loads_[member.load];
-  // A client that reads the members in turn finds the next ones' rows on their way.
-  if (member.row + kRowsAskedAhead < load.endRow) load.rows->AskForRow(load.rows->Rows()[member.row + kRowsAskedAhead]);
+  if (checked == RowChecked::Yes) AskForRowAhead(*load.rows, member.row, load.endRow);  // a load asks for its own
   const auto position = static_cast<int32_t>(member.row - load.firstRow + 1);
   Ref<Record> record = load.loading.read({RowRef{load.rows, member.row}, position, this, member.load, checked});
   if (keys_->place) keys_->place(*record, position);
@@ -313,7 +318,7 @@ void MemberSet::LoadRows(std::shared_ptr<const ResponseRows> rows, std::span<con
   for (uint32_t row = firstRow; row < endRow; ++row) {
     const Member member{nullptr, load, row};
     const ResponseRows::Row& ret = loaded.rows->Rows()[row];
-    if (row + kRowsAskedAhead < endRow) loaded.rows->AskForRow(loaded.rows->Rows()[row + kRowsAskedAhead]);
+    AskForRowAhead(*loaded.rows, row, endRow);
     if (!keyedByRow || !loaded.loading.check(RowNode::OfRow(*loaded.rows, ret)))
       AddUnderOwnKey(Made(member, RowChecked::No));
     else if (loaded.loading.keyAt)
