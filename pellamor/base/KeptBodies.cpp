@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "pellamor/base/CacheLines.h"
 #include "pellamor/core/SessionState.h"
 #include "pellamor/core/xmlBldr.h"
 
@@ -79,8 +80,7 @@ void KeptBodies::AskForKept() const noexcept {
 void KeptBodies::AskForText(Body body) const noexcept {
   if (!kept_) return;
   const std::string& text = (*kept_)[static_cast<size_t>(body)].text;
-  const size_t asked = std::min(text.size(), kTextAskedFor);
-  for (size_t line = 0; line < asked; line += 64) __builtin_prefetch(text.data() + line);
+  AskForLines(text.data(), std::min(text.size(), kTextAskedFor));
 }
 
 void KeptBodies::Drop() noexcept {

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <utility>
 
+#include "pellamor/base/CacheLines.h"
 #include "pellamor/core/xmlBldr.h"
 #include "platform/xml/References.h"
 #include "platform/xml/Utf8.h"
@@ -926,11 +927,12 @@ void ResponseRows::KeepConverted(const Entry& entry, uint64_t bits) const {
 }
 
 void ResponseRows::AskForRow(const Row& row) const noexcept {
-  const auto askFor = [](const char* begin, size_t bytes) {
-    for (size_t line = 0; line < std::min(bytes, kRowBytesAskedFor); line += 64) __builtin_prefetch(begin + line);
-  };
-  askFor(text_->data() + row.textBegin, row.textEnd - row.textBegin);
-  askFor(reinterpret_cast<const char*>(entries_.data() + row.firstEntry), (row.endEntry - row.firstEntry) * sizeof(Entry));
+  // A longer row's rest follows as a stream, which the processor's own prefetch takes.
+  constexpr size_t kBytesAskedFor = 2048;
+  const size_t textBytes = row.textEnd - row.textBegin;
+  const size_t entryBytes = (row.endEntry - row.firstEntry) * sizeof(Entry);
+  AskForLines(text_->data() + row.textBegin, std::min(textBytes, kBytesAskedFor));
+  AskForLines(entries_.data() + row.firstEntry, std::min(entryBytes, kBytesAskedFor));
 }
 
 const uint64_t* ResponseRows::ConvertedOf(const Entry& entry) const noexcept {

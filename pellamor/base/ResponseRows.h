@@ -136,12 +136,11 @@ public:
   std::string_view Text(const Entry& entry) const noexcept { return Text(entry.value); }
   // The first entry of the row under a path; nullptr when it has none.
   const Entry* Find(const Row& row, PathId path) const noexcept;
-  // Asks the processor for the row's entries and text (up to
-  // kRowBytesAskedFor of each) ahead of a walk that reads them: a walk over
-  // many rows, after the pass that read them all, finds them gone from the
-  // cache, and takes them one by one at the full price of memory.
+  // Asks the processor for the row's entries and text (up to 2 KB of each)
+  // ahead of a walk that reads them: a walk over many rows, after the pass
+  // that read them all, finds them gone from the cache, and takes them one by
+  // one at the full price of memory.
   void AskForRow(const Row& row) const noexcept;
-  static constexpr size_t kRowBytesAskedFor = 2048;
 
   // A path's number ("ParentRef/FullName"); kNoPath when it is not known.
   PathId PathOf(std::string_view path) const;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "pellamor/base/CacheLines.h"
 #include "pellamor/base/Record.h"
 #include "pellamor/core/LibraryErrors.h"
 #include "pellamor/core/pmErrors.h"
@@ -24,10 +25,7 @@ namespace {
 // turn. A member not yet made is made in its turn, never ahead of it.
 constexpr int32_t kStepAhead = 8;
 
-void AskForWhole(const Record& record) {
-  const char* const start = reinterpret_cast<const char*>(&record);
-  for (size_t offset = 0; offset < sizeof(Record); offset += 64) __builtin_prefetch(start + offset);
-}
+void AskForWhole(const Record& record) { AskForLines(&record, sizeof(Record)); }
 
 void AskAhead(const MemberSet& members, int32_t position, int32_t count) {
   if (position + 3 * kStepAhead <= count)
