@@ -174,6 +174,8 @@ double RoundHalfEven(double value) {
   const double magnitude = std::fabs(value);
   const double whole = std::floor(magnitude);
   const double fraction = magnitude - whole;  // exact
+  // Most values converted are whole already: an index, a count, a flag.
+  if (fraction == 0) return value;
   const int versusHalf = fraction < 0.5 ? -1 : fraction > 0.5 ? 1 : 0;
   const bool odd = std::fmod(whole, 2.0) != 0;
   return std::copysign(RoundsAway(versusHalf, odd, Rounding::HalfEven) ? whole + 1 : whole, value);

@@ -26,6 +26,8 @@ TEST(VbConvert, CIntAndCLngRoundHalvesToEven) {
       {2.5, 2},      {3.5, 4},       {-2.5, -2},   {-3.5, -4},     {0.5, 0},   {1.5, 2},
       {-0.5, 0},     {2.4999, 2},    {2.5001, 3},  {-2.5001, -3},  {-0.4, 0},  {0, 0},
       {32767.4, 32767}, {-32768.5, -32768}, {-32767.5, -32768},
+      // Whole numbers, odd and even, are their own rounding.
+      {7, 7},        {-12, -12},     {-0.0, 0},    {32767, 32767}, {-32768, -32768},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(CInt(c.value), c.rounded) << c.value;
@@ -41,6 +43,7 @@ TEST(VbConvert, CLngCoversItsWiderRange) {
     int32_t rounded;
   } cases[] = {
       {2147483646.5, 2147483646}, {2147483647.4, 2147483647}, {-2147483648.5, -2147483648}, {40000.5, 40000},
+      {2147483647, 2147483647},   {-2147483647, -2147483647},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(CLng(c.value), c.rounded) << c.value;
