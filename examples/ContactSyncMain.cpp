@@ -7,13 +7,16 @@
 // records to the contacts filed under their names and adds a contact for
 // every other record; later runs carry the changes made on either side.
 // It prints what the run linked, added and changed, what it left as issues,
-// and how to list the contacts with khard.
+// each change it could not carry with the contact's name and the reason, and
+// how to list the contacts with khard. It exits non-zero when the run failed
+// or any change was not carried.
 //
 //   pellamor-contact-sync
 #include <filesystem>
 #include <iostream>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "fwMerrowin/AddinState.h"
 #include "fwMerrowin/SyncFolders.h"
@@ -44,6 +47,18 @@ using pellamor::automation::Ref;
 using pellamor::automation::Variant;
 
 constexpr int32_t olFolderContacts = 10;
+
+// What the apply run does for a decision, as the summary counts it; nothing
+// for a decision that changes nothing.
+const char* ResultOf(veltrane::fwSyncActionType action) {
+  switch (action) {
+    case veltrane::OutlookAdd: return "added to the folder";
+    case veltrane::OutlookMod: return "changed in the folder";
+    case veltrane::FenwoldAdd: return "added to the company file";
+    case veltrane::FenwoldMod: return "changed in the company file";
+    default: return nullptr;
+  }
+}
 
 // The address book of the company file's contacts, made on its first run.
 Ref<pellamor::mail::MAPIFolder> ContactsFolder(const std::string& company) {
@@ -100,11 +115,18 @@ public:
     CountDecisions();
     state.ContinueRun = !state.EngineConnectFailed && !state.RunFailed;
   }
-  void LoadWaiting(kantrell::clsMerrowin& controller) override { controller.DoSync(); }
+  // The apply run; what it could not carry is not counted as done.
+  void LoadWaiting(kantrell::clsMerrowin& controller) override {
+    controller.DoSync();
+    failures = controller.FailedLinks();
+    for (const veltrane::LinkFailure& failure : failures)
+      if (const char* result = ResultOf(failure.action); result && --counts[result] == 0) counts.erase(result);
+  }
 
   bool first = false;
   bool finished = false;
   std::map<std::string, int> counts;
+  std::vector<veltrane::LinkFailure> failures;
 
 private:
   int32_t shownTenth_ = -1;
@@ -142,15 +164,10 @@ private:
     for (int32_t i = 1; i <= links.Count(); ++i) {
       const Ref<kantrell::clsLink> link = links.Item(Variant(i));
       if (link->ReturnType() == veltrane::LinkSuccess) ++counts["linked by name"];
-      switch (link->UserAction()) {
-        case veltrane::OutlookAdd: ++counts["added to the folder"]; break;
-        case veltrane::OutlookMod: ++counts["changed in the folder"]; break;
-        case veltrane::FenwoldAdd: ++counts["added to the company file"]; break;
-        case veltrane::FenwoldMod: ++counts["changed in the company file"]; break;
-        default:
-          if (link->ReturnType() == veltrane::NoFenwoldMatch) ++counts["contacts without a record, left alone"];
-          break;
-      }
+      if (const char* result = ResultOf(link->UserAction()))
+        ++counts[result];
+      else if (link->ReturnType() == veltrane::NoFenwoldMatch)
+        ++counts["contacts without a record, left alone"];
     }
   }
 };
@@ -195,10 +212,16 @@ int main() {
   std::cout << "Contact synchronisation of " << active->CompanyName() << " with the address book \""
             << folder->Name() << "\" (" << book.string() << "), " << (user.first ? "first run" : "a later run")
             << ":\n";
-  if (user.counts.empty()) std::cout << "  nothing changed on either side since the last run\n";
+  if (user.counts.empty() && user.failures.empty())
+    std::cout << "  nothing changed on either side since the last run\n";
   for (const auto& [what, count] : user.counts) std::cout << "  " << count << " " << what << "\n";
   std::cout << "  " << kantrell::Issues().Count() << " left as issues (changed on both sides, or refused)\n";
+  if (!user.failures.empty()) {
+    std::cout << "  " << user.failures.size() << " not carried, left for the next run:\n";
+    for (const veltrane::LinkFailure& failure : user.failures)
+      std::cout << "    " << failure.name << " (to be " << ResultOf(failure.action) << "): " << failure.reason << "\n";
+  }
   std::cout << "The contacts: khard -c " << WriteKhardConfig(book).string() << " list\n";
   controller->ShutDown();
-  return 0;
+  return user.failures.empty() ? 0 : 1;
 }

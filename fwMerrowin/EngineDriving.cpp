@@ -69,6 +69,7 @@ void clsMerrowin::DoSync() {
   engine->DoInitialSynchronization(state.Links ? state.Links : automation::Ref<clsLinks>(&Links()));
   syncedThrough_ = engine->SyncedThrough();
   editedMeanwhile_ = engine->EditedMeanwhile();
+  failedLinks_ = engine->FailedLinks();
   // WorkDone re-read the settings file: the active settings come from the list read.
   settings.SetActiveDB(settings.Databases()->Item(automation::Variant(state.FwConn->CompanyPath())));
 }

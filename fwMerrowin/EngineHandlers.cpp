@@ -14,6 +14,7 @@
 #include "fwMerrowin/clsMerrowin.h"
 #include "fwSyncDataShare/fwSyncDataShare.h"
 #include "fwSyncOutlook/EngineLog.h"
+#include "fwSyncOutlook/PassRoutines.h"
 #include "fwSyncOutlook/dbManager.h"
 #include "platform/forms/Desktop.h"
 #include "platform/mail/ContactItem.h"
@@ -189,6 +190,9 @@ void EngineHandlers::SyncConflict(Ref<mail::ContactItem>& OlContact, Ref<automat
     Issues().Add(conflict, IsDupe ? ktDuplicate : ktConflict, Name);
   } catch (const std::exception&) {
     SpitLog("SyncConflict - ERROR: " + DescribeFailure(std::current_exception()), 0);
+    // A conflict the link database could not keep would be lost once the
+    // run is stamped: the run fails instead.
+    PassOnLinkDatabaseFailure();
   }
 }
 

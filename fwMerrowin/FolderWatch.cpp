@@ -74,14 +74,19 @@ void StopSide(ombrise::fwDatabase& company, bool vendors, const std::string& ent
 }
 
 // The link of the edited contact marked dirty at location, or a new dirty
-// link when the link table does not know the contact.
+// link when the link table does not know the contact. An edit in the mail
+// client keeps a change of the record that still waits to be carried: the
+// two meet as a conflict, and neither is written over the other.
 void MarkEdited(veltrane::dbManager& links, const Ref<mail::ContactItem>& contact, veltrane::ktDirtyPlace location,
                 bool isNew) {
   const std::string entryID = contact->EntryID();
   if (!isNew) {
     SpitLog("Contact modified in Outlook: " + contact->FileAs(), 2);
     if (links.ContactExists(entryID, automation::Variant(contact->Parent()->EntryID()))) {
-      links.ToggleDirty(entryID, location, true);
+      if (location == veltrane::DirtyInOutlook)
+        links.MarkEditedInOutlook(entryID);
+      else
+        links.ToggleDirty(entryID, location, true);
       return;
     }
   }

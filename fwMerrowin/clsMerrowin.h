@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "fwMerrowin/AddinTypes.h"
+#include "fwSyncOutlook/EngineTypes.h"
 #include "platform/automation/Date.h"
 #include "platform/automation/Export.h"
 #include "platform/automation/Object.h"
@@ -73,6 +74,8 @@ public:
   void ShutDown();
   // The apply run, on the engine of the last pass, as the progress window starts it.
   void DoSync();
+  // The links the last apply run could not carry out.
+  const std::vector<veltrane::LinkFailure>& FailedLinks() const noexcept { return failedLinks_; }
 
   // Virtual so that a window's tests can stand in for the whole run.
   virtual void LetItRide(ktGoalType DesiredAction);
@@ -145,6 +148,7 @@ private:
   // other programs made meanwhile.
   automation::Date syncedThrough_;
   std::vector<automation::Ref<mail::ContactItem>> editedMeanwhile_;
+  std::vector<veltrane::LinkFailure> failedLinks_;
 };
 
 }  // namespace pellamor::kantrell

@@ -37,7 +37,9 @@
 #include "fwSyncOutlook/EngineState.h"
 #include "fwSyncOutlook/EngineTypes.h"
 #include "fwSyncOutlook/FieldMaps.h"
+#include "fwSyncOutlook/LinkDatabaseErrors.h"
 #include "fwSyncOutlook/OutlookLookups.h"
+#include "fwSyncOutlook/PassRoutines.h"
 #include "fwSyncOutlook/dbManager.h"
 #include "fwSyncOutlook/dbManagerItem.h"
 #include "fwSyncOutlook/fwSyncOutlook.h"
@@ -107,19 +109,35 @@ void ShowRefusal(const std::string& fileAs, const Refusal& refusal, bool modifyi
     desktop->MsgBox(text, forms::vbOKOnly | forms::vbExclamation, "Tandera");
 }
 
-// Writes the sync-log line of a record committed or refused; true when it
-// was refused.
-bool Committed(fwEntType type, const Ref<Record>& record, const std::string& fileAs, const std::string& what,
-               bool modifying) {
+// The product's word when it refused a record; nothing when it kept it.
+using RefusalText = std::optional<std::string>;
+
+// Writes the sync-log line of a record committed or refused.
+RefusalText Committed(fwEntType type, const Ref<Record>& record, const std::string& fileAs, const std::string& what,
+                      bool modifying) {
   const Refusal refusal = CommitRecord(type, record);
   const std::string line = "Fenwold " + TypeWord(type) + " " + what;
   if (!refusal.refused) {
     WriteSyncLog(line + " (" + fileAs + ")");
-    return false;
+    return std::nullopt;
   }
   WriteSyncLog(line + " ERROR (" + fileAs + ") " + refusal.description);
   ShowRefusal(fileAs, refusal, modifying);
-  return true;
+  return refusal.description;
+}
+
+// A contact and its record that both changed, the record's change not
+// carried: the next run meets them as a conflict, and neither is written
+// over the other.
+void KeepBothChangesPending(const std::string& entryID) {
+  ThreadLinkDatabase().ToggleDirty(entryID, DirtyBoth, true);
+}
+
+automation::ComError ContactChangedDuringRun(const std::string& fileAs) {
+  return automation::ComError(mail::errors::ChangedElsewhere, "veltrane",
+                              "The contact " + fileAs +
+                                  " was changed by another program during the run; it was not written, and both "
+                                  "changes wait for the next run.");
 }
 
 // A save of the apply call's own: the folder's stamps learn it, so that it is
@@ -154,19 +172,41 @@ void ApplyOutlookAdd(const LinkView& link, mail::Items& syncContacts, FolderStam
   links.Clear();
 }
 
+// A contact that another program changed since the passes read it (while
+// the user reviewed them, say) is not written over.
 void ApplyOutlookMod(const LinkView& link, FolderStamps& stamps) {
   const std::string entryID = link.Text("EntryID");
   const Ref<Record> record = RequireRecord(link.EntType(), link.Text("ListID"));
   const Ref<mail::ContactItem> contact = RequireContactFromID(entryID);
+  if (!stamps.Unchanged(*contact)) {
+    KeepBothChangesPending(entryID);
+    throw ContactChangedDuringRun(contact->FileAs());
+  }
   PopulateOutlookFields(*contact, *record, link.EntType(), ThreadActiveSettings());
   SaveOwn(*contact, stamps);
   WriteSyncLog("Outlook Modification (" + contact->FileAs() + ")");
   ThreadLinkDatabase().CleanRecord(entryID);
 }
 
-// True when the product refused the new record; the link then keeps no
-// list ID and its contact stays to be sent again.
-bool ApplyFenwoldAdd(const LinkView& link, FolderStamps& stamps) {
+// The record a contact is added as. One of that name that the company file
+// gained since the last synchronisation and that no contact is linked to is
+// taken up instead of adding another: an earlier run added it and failed
+// before it could keep the link.
+Ref<Record> RecordToAdd(fwEntType type, const std::string& name) {
+  try {
+    const automation::Date lastSync = LocalSyncDate(ThreadActiveSettings().LastSyncDate());
+    const Ref<Record> existing = MasterRecords(type)->GetByFullName(name).As<Record>();
+    if (existing && existing->TimeCreated() > lastSync && !HasLinkedContact(existing->ListID())) return existing;
+  } catch (const automation::ComError& failure) {
+    if (failure.Number() == kLinkDatabaseUnavailable) throw;
+    // no such record, or no last synchronisation: a new one
+  }
+  return AddMasterRecord(type, name);
+}
+
+// The refusal when the product refused the new record; the link then keeps
+// no list ID and its contact stays to be sent again.
+RefusalText ApplyFenwoldAdd(const LinkView& link, FolderStamps& stamps) {
   const fwEntType type = link.Number("StatusAction") == addVendor ? fwVend : fwCust;
   link.Set("EntType", Variant(static_cast<int32_t>(type)));
   const std::string entryID = link.Text("EntryID");
@@ -177,24 +217,24 @@ bool ApplyFenwoldAdd(const LinkView& link, FolderStamps& stamps) {
   contact->SetFileAs(fileAs);
   const std::string chosen = link.Text("FileAs");
   const std::string name = chosen.empty() ? fileAs : chosen;
-  const Ref<Record> record = AddMasterRecord(type, name);
+  const Ref<Record> record = RecordToAdd(type, name);
   if (!chosen.empty()) {
     contact->SetFileAs(chosen);
     SaveOwn(*contact, stamps);
   }
   PopulateFenwoldFields(contact, *record, type, ThreadActiveSettings());
-  if (Committed(type, record, contact->FileAs(), "Addition", false)) {
+  if (RefusalText refusal = Committed(type, record, contact->FileAs(), "Addition", false)) {
     // The refused record must not go with a later commit of the collection.
     DropRefusedRecord(type, record);
-    return true;
+    return refusal;
   }
   link.Set("ListID", Variant(record->ListID()));
   ThreadLinkDatabase().UpdateContactInfo(entryID, record->ListID(), ThreadActiveSettings().FilePath(), type);
-  return false;
+  return std::nullopt;
 }
 
-// True when the product refused the changed record.
-bool ApplyFenwoldMod(const LinkView& link) {
+// The refusal when the product refused the changed record.
+RefusalText ApplyFenwoldMod(const LinkView& link) {
   const fwEntType type = link.EntType() == fwCust ? fwCust : fwVend;
   const Ref<mail::ContactItem> contact = RequireContactFromID(link.Text("EntryID"));
   // A vendor is read afresh, not from what an earlier pass left.
@@ -207,7 +247,9 @@ bool ApplyFenwoldMod(const LinkView& link) {
 // The open batch of cards and the link transaction that waits for it.
 class CardBatch {
 public:
-  CardBatch(mail::MailSession& session, dbManager& links) : session_(session), links_(links) {}
+  CardBatch(mail::MailSession& session, dbManager& links, const FolderStamps& stamps,
+            std::vector<LinkFailure>& failures)
+      : session_(session), links_(links), stamps_(stamps), failures_(failures) {}
   CardBatch(const CardBatch&) = delete;
   CardBatch& operator=(const CardBatch&) = delete;
 
@@ -218,10 +260,16 @@ public:
     if (action == FenwoldAdd || action == FenwoldMod) Commit();
   }
 
+  // After a link was applied: a record's change written into its contact.
+  void Applied(const LinkView& link) {
+    if (link.UserAction() == OutlookMod) changedCards_.push_back({link.Text("EntryID"), link.Text("Name")});
+  }
+
   // The cards first, then the link rows. A card that another program changed
   // since the batch wrote it keeps that program's version, which the end of
-  // the run records as an edit made meanwhile; the rows of the others are
-  // kept all the same. Any other failure of the store (a full disk, a folder
+  // the run records as an edit made meanwhile, and the record's change it
+  // was to carry stays pending beside it; the rows of the others are kept
+  // all the same. Any other failure of the store (a full disk, a folder
   // gone) may have left cards of the batch unwritten: it ends the run, and
   // the batch's rows stay in their transaction, undone with the run's link
   // database.
@@ -232,12 +280,31 @@ public:
     } catch (const automation::ComError& failure) {
       if (failure.Number() != mail::errors::ChangedElsewhere) throw;
       WriteSyncLog("Outlook Contacts ERROR " + failure.Description());
+      KeepRefusedChangesPending();
     }
     cards_.reset();
+    changedCards_.clear();
     links_.CommitTrans();
   }
 
 private:
+  struct ChangedCard {
+    std::string entryID;
+    std::string name;
+  };
+
+  // The cards whose file is not as the batch wrote it: another program's
+  // version stayed.
+  void KeepRefusedChangesPending() {
+    for (const ChangedCard& card : changedCards_) {
+      // A contact deleted meanwhile is the next run's to find gone.
+      const Ref<mail::ContactItem> contact = GetContactFromID(card.entryID);
+      if (!contact || stamps_.Unchanged(*contact)) continue;
+      KeepBothChangesPending(card.entryID);
+      failures_.push_back({OutlookMod, card.name, ContactChangedDuringRun(card.name).Description()});
+    }
+  }
+
   void Open() {
     if (cards_) return;
     links_.BeginTrans();
@@ -246,6 +313,9 @@ private:
 
   mail::MailSession& session_;
   dbManager& links_;
+  const FolderStamps& stamps_;
+  std::vector<LinkFailure>& failures_;
+  std::vector<ChangedCard> changedCards_;
   // A batch left open by a failure drops its cards when it ends, and the
   // transaction ends with the run's link database, undone: the next run
   // writes both again.
@@ -265,10 +335,11 @@ const char* FailureLine(fwSyncActionType action) {
 
 }  // namespace
 
-void fwSyncOutlook::ApplyLink(const Ref<automation::Object>& object, int32_t counter, int32_t total,
+bool fwSyncOutlook::ApplyLink(const Ref<automation::Object>& object, int32_t counter, int32_t total,
                               Ref<mail::Items>& syncContacts) {
   const LinkView link(object);
   const fwSyncActionType action = link.UserAction();
+  const size_t failuresBefore = failedLinks_.size();
   try {
     switch (action) {
       case OutlookAdd:
@@ -284,12 +355,15 @@ void fwSyncOutlook::ApplyLink(const Ref<automation::Object>& object, int32_t cou
         break;
       case FenwoldAdd:
       case FenwoldMod: {
-        const bool refused = action == FenwoldAdd ? ApplyFenwoldAdd(link, folderStamps_) : ApplyFenwoldMod(link);
+        const RefusalText refusal =
+            action == FenwoldAdd ? ApplyFenwoldAdd(link, folderStamps_) : ApplyFenwoldMod(link);
         const std::string entryID = link.Text("EntryID");
-        if (refused)
+        if (refusal) {
           ThreadLinkDatabase().ToggleDirty(entryID, DirtyInOutlook, true);
-        else
+          failedLinks_.push_back({action, link.Text("Name"), *refusal});
+        } else {
           ThreadLinkDatabase().CleanRecord(entryID);
+        }
         break;
       }
       default:
@@ -297,11 +371,14 @@ void fwSyncOutlook::ApplyLink(const Ref<automation::Object>& object, int32_t cou
     }
   } catch (const std::exception&) {
     PassOnLinkDatabaseFailure();
-    if (const char* line = FailureLine(action))
-      WriteSyncLog(std::string(line) + " ERROR (" + link.Text("Name") + ") " +
-                   DescribeFailure(std::current_exception()));
+    if (const char* line = FailureLine(action)) {
+      const std::string reason = DescribeFailure(std::current_exception());
+      WriteSyncLog(std::string(line) + " ERROR (" + link.Text("Name") + ") " + reason);
+      failedLinks_.push_back({action, link.Text("Name"), reason});
+    }
   }
   RaiseRecordProcessed(counter, total, link.UserAction(), cancel_, link.EntType());
+  return failedLinks_.size() == failuresBefore;
 }
 
 // The namespace and the session are this object's, set by the caller as for
@@ -310,6 +387,7 @@ void fwSyncOutlook::ApplyLink(const Ref<automation::Object>& object, int32_t cou
 void fwSyncOutlook::DoInitialSynchronization(const Ref<automation::Object>& Links) {
   EngineState& state = ThreadEngineState();
   if (nameSpace_) state.NameSpace = nameSpace_;
+  failedLinks_.clear();
   if (ConnectToFenwold()) {
     try {
       state.Settings = automation::New<ombrise::fwSyncDataShare>();
@@ -322,12 +400,13 @@ void fwSyncOutlook::DoInitialSynchronization(const Ref<automation::Object>& Link
       int32_t counter = 0;
       // The sync folder's contacts, read once, on the first link that adds one.
       Ref<mail::Items> syncContacts;
-      CardBatch cards(MailNamespace().Session(), ThreadLinkDatabase());
+      CardBatch cards(MailNamespace().Session(), ThreadLinkDatabase(), folderStamps_, failedLinks_);
       automation::ForEach(*Links, [&](const Variant& link) {
         if (++counter % 50 == 0) RenewLock();
         const Ref<automation::Object> object = link.ToObject();
-        cards.Before(LinkView(object).UserAction());
-        ApplyLink(object, counter, total, syncContacts);
+        const LinkView view(object);
+        cards.Before(view.UserAction());
+        if (ApplyLink(object, counter, total, syncContacts)) cards.Applied(view);
       });
       cards.Commit();
       CloseFolderWatch();
@@ -348,13 +427,17 @@ void fwSyncOutlook::DoInitialSynchronization(const Ref<automation::Object>& Link
 // The next run takes the contacts modified after SyncedThrough, the last
 // second that a save of this call can bear. That second is waited out before
 // the folder is looked at, so that an edit which bears it too, by its REV or
-// by its file's time, is among those found here.
+// by its file's time, is among those found here; and so are the seconds
+// after it in which the mail client still reads a card by its REV, not by
+// its file's time (its own saves write the file a moment after REV), so that
+// an edit made later that kept REV reads as made after SyncedThrough.
 void fwSyncOutlook::CloseFolderWatch() {
   winsys::Clock& clock = winsys::CurrentClock();
   const automation::Date now = clock.UtcNow();
   const int64_t second = StampedSecondOf(now);
   syncedThrough_ = automation::Date::FromSerial(static_cast<double>(second) / 86'400.0);
-  clock.Sleep(static_cast<uint32_t>((second + 1) * 1'000 - MillisecondsOf(now)));
+  const int64_t lookFrom = (second + 1 + mail::kSaveMomentSeconds) * 1'000;
+  clock.Sleep(static_cast<uint32_t>(lookFrom - MillisecondsOf(now)));
   editedMeanwhile_.clear();
   if (!folderStamps_.Taken()) return;
   const Ref<mail::MAPIFolder> folder = GetFolder(ThreadActiveSettings().SyncFolderID());

@@ -1,5 +1,7 @@
 #include "fwSyncOutlook/CompanyRecords.h"
 
+#include <cmath>
+
 #include "fwSyncDataShare/DateText.h"
 #include "fwSyncDataShare/fwDatabase.h"
 #include "fwSyncOutlook/EngineState.h"
@@ -58,7 +60,13 @@ automation::Date LocalSyncDate(const std::string& text) {
   if (!stored) throw automation::RuntimeError(automation::errors::TypeMismatch, "veltrane");
   if (!stored->utc) return stored->time;
   const winsys::Clock& clock = winsys::CurrentClock();
-  const double local = stored->time.Serial() + (clock.Now().Serial() - clock.UtcNow().Serial());
+  // The zone's offset is whole minutes; the two readings of the clock are
+  // not the same instant, and the local one has whole seconds only: a
+  // second early would take every contact the last run wrote in its last
+  // second for one changed since.
+  constexpr double kMinutesADay = 24.0 * 60.0;
+  const double offsetMinutes = std::round((clock.Now().Serial() - clock.UtcNow().Serial()) * kMinutesADay);
+  const double local = stored->time.Serial() + offsetMinutes / kMinutesADay;
   // To the whole second, as the record times it is weighed against are:
   // the sum's rounding must not put it a hair before them.
   return automation::Date::FromParts(automation::Date::FromSerial(local).ToParts());

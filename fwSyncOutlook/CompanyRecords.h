@@ -28,7 +28,7 @@ namespace pellamor::veltrane {
 PELLAMOR_API automation::Ref<ListCollection> MasterRecords(fwEntType entityType);
 // The record of ListID, held by the master collection or asked of the
 // product; nothing when the product has none.
-PELLAMOR_API automation::Ref<Record> MasterRecord(fwEntType entityType, const std::string& ListID);
+PELLAMOR_API automation::Ref<pellamor::Record> MasterRecord(fwEntType entityType, const std::string& ListID);
 
 // Why a commit did not store a record. Any non-zero commit result is a
 // refusal, also one that left no error on the record: the library's own
@@ -44,10 +44,10 @@ inline constexpr int32_t kProductRefusedRecord = static_cast<int32_t>(0x800403E9
 
 // A new customer or vendor of that name in the master collection, active;
 // nothing is sent before it is committed.
-PELLAMOR_API automation::Ref<Record> AddMasterRecord(fwEntType entityType, const std::string& name);
+PELLAMOR_API automation::Ref<pellamor::Record> AddMasterRecord(fwEntType entityType, const std::string& name);
 // Takes a new record the product refused out of the master collection, so
 // that no later commit of the collection sends it again.
-PELLAMOR_API void DropRefusedRecord(fwEntType entityType, const automation::Ref<Record>& record);
+PELLAMOR_API void DropRefusedRecord(fwEntType entityType, const automation::Ref<pellamor::Record>& record);
 
 // Empties both master collections, so that the records a run reads are as
 // the company file holds them now, not as an earlier run on the thread's
@@ -55,7 +55,7 @@ PELLAMOR_API void DropRefusedRecord(fwEntType entityType, const automation::Ref<
 PELLAMOR_API void ForgetMasterRecords();
 
 // Commits the record through its master collection.
-PELLAMOR_API Refusal CommitRecord(fwEntType entityType, const automation::Ref<Record>& record);
+PELLAMOR_API Refusal CommitRecord(fwEntType entityType, const automation::Ref<pellamor::Record>& record);
 
 // A last synchronisation of the settings (LastSyncDate and the per-type
 // dates), as local time to the second; error 13 for a text that is no time.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace pellamor::veltrane {
 
@@ -27,6 +28,14 @@ enum fwSyncActionType : int32_t {
 };
 enum fwSyncErrType : int32_t { OutlookToFW = 0, FWToOutlook = 1 };
 enum fwEnumType : int32_t { EntType = 14, SyncAction = 15, SyncErrType = 16, ConflictAction = 17 };
+
+// A link that the apply run could not carry out: the decision, the link's
+// name and why.
+struct LinkFailure {
+  fwSyncActionType action;
+  std::string name;
+  std::string reason;
+};
 
 // Why ConnectToFenwold refused a session, as FWConnectionFailed2 reports it.
 enum ConnectRefusal : int32_t {

@@ -25,11 +25,16 @@ void FolderStamps::Take(mail::MAPIFolder& folder) {
 
 void FolderStamps::Saved(const mail::ContactItem& contact) { stamps_[contact.EntryID()] = contact.Stamp(); }
 
+bool FolderStamps::Unchanged(const mail::ContactItem& contact) const {
+  const auto known = stamps_.find(contact.EntryID());
+  if (known == stamps_.end()) return !taken_;
+  return known->second == contact.Stamp();
+}
+
 std::vector<Ref<mail::ContactItem>> FolderStamps::ChangedElsewhere(mail::MAPIFolder& folder) const {
   std::vector<Ref<mail::ContactItem>> changed;
   ForEachContact(folder, [&](const Ref<mail::ContactItem>& contact) {
-    const auto known = stamps_.find(contact->EntryID());
-    if (known == stamps_.end() || known->second != contact->Stamp()) changed.push_back(contact);
+    if (!Unchanged(*contact)) changed.push_back(contact);
   });
   return changed;
 }

@@ -27,6 +27,10 @@ public:
   // A contact the run saved itself.
   void Saved(const mail::ContactItem& contact);
   bool Taken() const noexcept { return taken_; }
+  // Whether the contact's file is as the run last read or wrote it: false
+  // for one that another program changed since, or made after Take. Before
+  // a Take, only the run's own saves are known.
+  bool Unchanged(const mail::ContactItem& contact) const;
   // The contacts of the folder that another program made or changed since Take.
   std::vector<automation::Ref<mail::ContactItem>> ChangedElsewhere(mail::MAPIFolder& folder) const;
 

@@ -133,6 +133,7 @@ void fwSyncOutlook::OutlookToFenwold2() {
       };
       if (listID.empty()) {
         report(FenwoldAdd);
+        namesToAdd_.insert(name);
         if (!links.ContactExists(entryID, Variant(contact->Parent()->EntryID())))
           links.AddNewContact(contact, "", std::string(), true);
         continue;
@@ -201,7 +202,10 @@ void fwSyncOutlook::ReportChangedRecord(const Ref<automation::Object>& object, f
                       record->Phone(), record->Email(), type);
   };
   if (record->TimeCreated() > lastSync) {
-    if (!HasLinkedContact(record->ListID())) report("", OutlookAdd);
+    // A contact of the record's name that this run proposes to add takes up
+    // the record instead (an earlier run added it and failed before it
+    // could keep the link): no second contact for it.
+    if (!HasLinkedContact(record->ListID()) && !namesToAdd_.contains(record->FullName())) report("", OutlookAdd);
     return;
   }
   const Ref<mail::ContactItem> contact = GetContact(record->ListID(), ThreadEngineState().SyncFolder);

@@ -56,6 +56,18 @@ bool HasNoTables(sqlite::Database& db) {
   }
 }
 
+std::optional<std::string> DamageFound(sqlite::Database& db) {
+  try {
+    sqlite::CachedStatement check = db.Cached("PRAGMA quick_check(1)");
+    if (!check->Step()) return "the integrity check gave no answer";
+    std::string verdict = check->Text(0);
+    if (verdict == "ok") return std::nullopt;
+    return verdict;
+  } catch (const sqlite::DatabaseError& failure) {
+    RaiseFailure(failure);
+  }
+}
+
 std::vector<LinkRow> Links(sqlite::Database& db, const std::string& sql, const std::vector<Bound>& values) {
   try {
     sqlite::CachedStatement query = db.Cached(sql);

@@ -72,6 +72,9 @@ PELLAMOR_API int64_t Change(sqlite::Database& db, const std::string& sql, const 
 // Whether the database holds no table at all: a file that a crash left
 // empty, or that SQLite made when it was opened.
 PELLAMOR_API bool HasNoTables(sqlite::Database& db);
+// What the file's integrity check found wrong with it (its first finding);
+// nothing for a sound file.
+PELLAMOR_API std::optional<std::string> DamageFound(sqlite::Database& db);
 
 // Runs body in one transaction, which keeps what body changed before it
 // failed; inside a transaction that is open already, runs body in that one.

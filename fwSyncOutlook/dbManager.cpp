@@ -7,6 +7,7 @@
 #include <exception>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "fwSyncDataShare/LocalFile.h"
 #include "fwSyncDataShare/SpitLog.h"
@@ -28,7 +29,9 @@ using ombrise::LowLevel;
 using ombrise::MediumLevel;
 using ombrise::SpitLog;
 
-constexpr std::chrono::milliseconds kBusyTimeout{250};
+// How long an operation waits for another program that holds the file (a
+// backup, a database shell) before the run fails.
+constexpr std::chrono::milliseconds kBusyTimeout{3'000};
 
 // The description of the failure being handled.
 std::string CurrentFailure() {
@@ -120,12 +123,22 @@ void dbManager::ConnectToDatabase() {
       connection->Execute(link_table::kSchema);
       SpitLog("ConnectToDatabase - Rebuilt the link table of an empty link database", LowLevel);
     }
+    CheckIntegrityOnce(*connection);
     connection_ = std::move(connection);
     SpitLog("ConnectToDatabase - Created connection to ktData", LowLevel);
   } catch (...) {
     SpitLog("ERROR - ConnectToDatabase: " + CurrentFailure(), LowLevel);
     RaiseIfUnavailable();
     throw;
+  }
+}
+
+// Once for each object, on its first connection: a run's, or a routine's.
+void dbManager::CheckIntegrityOnce(sqlite::Database& connection) {
+  if (std::exchange(integrityChecked_, true)) return;
+  if (const std::optional<std::string> damage = link_table::DamageFound(connection)) {
+    integrityChecked_ = false;
+    throw automation::ComError(kLinkDatabaseUnavailable, "veltrane", "the file is damaged (" + *damage + ")");
   }
 }
 

@@ -164,6 +164,10 @@ public:
   void BeginTrans();
   void CommitTrans();
   void RollbackTrans();
+  // Marks the contact's link dirty in the mail client and leaves its other
+  // side as it is: a change of the record still waiting to be carried is
+  // kept, so that the two meet as a conflict. An ignored link stays as it is.
+  void MarkEditedInOutlook(const std::string& EntryID);
 
 protected:
   ~dbManager() override;
@@ -178,6 +182,9 @@ private:
   // opened, so that the file now at the path is opened; inside a transaction
   // raises kLinkDatabaseUnavailable instead.
   void LeaveMovedFile();
+  // Fails with kLinkDatabaseUnavailable when the file's integrity check
+  // finds it damaged; checked once for each object.
+  void CheckIntegrityOnce(sqlite::Database& connection);
   // Connects and runs work; a failure of the database raises kLinkDatabaseUnavailable.
   void Reach(const Work& work);
   // Inside a handler: raises the failure being handled as
@@ -204,6 +211,7 @@ private:
   std::string file_;  // the file of the connection, opened or tried
   std::unique_ptr<sqlite::Database> connection_;
   std::unique_ptr<sqlite::Transaction> batch_;  // open from BeginTrans to CommitTrans or RollbackTrans
+  bool integrityChecked_ = false;
   KeyedItems<dbManagerItem> staged_{"dbManager"};
 };
 

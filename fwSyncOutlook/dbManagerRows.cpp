@@ -190,6 +190,14 @@ void dbManager::ToggleIgnore(const std::string& EntryID, bool Ignore) {
   });
 }
 
+void dbManager::MarkEditedInOutlook(const std::string& EntryID) {
+  Operate("MarkEditedInOutlook - ERROR: ", [&](sqlite::Database& db) {
+    const auto link = FirstLink(db, kByEntryID, {EntryID});
+    if (!link || link->Ignore) return;
+    link_table::Change(db, "UPDATE IDLink SET OLDirty = ? WHERE EntryID = ?", {YesNo(true), EntryID});
+  });
+}
+
 void dbManager::ToggleDirty(const std::string& OutlookID, ktDirtyPlace DirtyLocation, bool DirtyStatus) {
   SpitLog("ToggleDirty - Initiated", HighLevel);
   OperateAndDisconnect("ToggleDirty - ERROR: ", [&](sqlite::Database& db) {

@@ -141,6 +141,9 @@ public:
   // between the read of this object's ExecuteBackground2 and the end of its
   // apply call, that second included: the caller records them as edits.
   const std::vector<automation::Ref<mail::ContactItem>>& EditedMeanwhile() const noexcept { return editedMeanwhile_; }
+  // The links of the last apply call that were not carried out, in the
+  // order they were applied.
+  const std::vector<LinkFailure>& FailedLinks() const noexcept { return failedLinks_; }
 
   // ---- For the passes and the tests.
   // True when the thread's connection is usable; until a connect has passed
@@ -253,8 +256,9 @@ private:
   // The end of an apply call that went through: SyncedThrough taken, its
   // second waited out, then the edits made meanwhile collected.
   void CloseFolderWatch();
-  // Applies one link; a failure is logged and ends only that link.
-  void ApplyLink(const automation::Ref<automation::Object>& link, int32_t counter, int32_t total,
+  // Applies one link; a failure is logged, noted among the failed links and
+  // ends only that link. Whether the link was carried out.
+  bool ApplyLink(const automation::Ref<automation::Object>& link, int32_t counter, int32_t total,
                  automation::Ref<mail::Items>& syncContacts);
   // Stamps the cross-user lock with the current time, so that a long run
   // keeps it.
@@ -284,6 +288,9 @@ private:
   std::vector<EntityRow> entityRows_;
   std::unordered_set<std::string> matchedEntryIDs_;
   fwSyncActionType lastSentAction_ = NoAction;
+  // The File As of the contacts that this run's pass from the mail client
+  // proposes to add as records.
+  std::unordered_set<std::string> namesToAdd_;
   // When ExecuteBackground began, local time: a contact changed later is
   // left to the next run.
   automation::Date runStart_;
@@ -291,6 +298,7 @@ private:
   FolderStamps folderStamps_;
   automation::Date syncedThrough_;
   std::vector<automation::Ref<mail::ContactItem>> editedMeanwhile_;
+  std::vector<LinkFailure> failedLinks_;
   automation::EventSource<fwSyncOutlookEvents> events_;
 };
 

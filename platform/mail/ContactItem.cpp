@@ -129,18 +129,27 @@ void ContactItem::Save() {
   fileTime_ = 0;
   if (added) fileName_ = std::exchange(newFileName_, {});
   dirty_ = false;
+  nameChanged_ = false;
   folder->ItemSaved(Ref<ContactItem>(this), added);
 }
 
 // What every card we write carries: its version first, a UID, the name
 // that other programs show (FN, which vCard requires) and the time of
-// this save.
+// this save. The card's own FN is kept (another program may have written
+// it with a title, or without any N) unless a name it is made from changed
+// since the card was read; a name that has become empty leaves it too.
 void ContactItem::PrepareCardForSave(const std::string& entryId) {
   if (!card_.Find("VERSION")) card_.properties.insert(card_.properties.begin(), {{}, "VERSION", {}, std::string(kVCardVersion)});
   if (!card_.Find("UID")) SetOnly(card_, "UID", entryId);
-  const std::string shown = FullName().empty() ? FileAs() : FullName();
-  SetOnly(card_, "FN", EscapeText(shown));
+  const VCardProperty* shownNow = card_.Find("FN");
+  const bool keepShown = shownNow && !shownNow->value.empty() && (!nameChanged_ || ShownName().empty());
+  if (!keepShown) SetOnly(card_, "FN", EscapeText(ShownName()));
   SetOnly(card_, "REV", RevisionText(winsys::CurrentClock().UtcNow()));
+}
+
+std::string ContactItem::ShownName() const {
+  std::string full = FullName();
+  return full.empty() ? FileAs() : full;
 }
 
 void ContactItem::Delete() {
@@ -191,7 +200,7 @@ Date ContactItem::LastModificationTime() const {
   if (!written) return revision.value_or(kNoDate);
   // Our own saves write REV a moment before the file; a later file time
   // than that is an edit that left REV as it was.
-  constexpr double kSaveMoment = 2.0 / 86'400.0;
+  constexpr double kSaveMoment = static_cast<double>(kSaveMomentSeconds) / 86'400.0;
   if (!revision || written->Serial() > revision->Serial() + kSaveMoment) return *written;
   return *revision;
 }
@@ -217,7 +226,9 @@ Variant ContactItem::GetProperty(std::string_view name) const {
 }
 
 void ContactItem::SetProperty(std::string_view name, const Variant& value) {
+  const std::string shownBefore = ShownName();
   SetContactProperty(card_, name, value);
+  if (ShownName() != shownBefore) nameChanged_ = true;
   dirty_ = true;
   const std::string changed(ContactPropertyName(name));
   events_.Raise([&changed](ContactItemEvents& sink) { sink.PropertyChange(changed); });
@@ -228,6 +239,7 @@ void ContactItem::Reload(VCard card, const StoredFile& file) {
   stamp_ = file.stamp;
   fileTime_ = file.modified;
   dirty_ = false;
+  nameChanged_ = false;
   discarded_ = false;
 }
 

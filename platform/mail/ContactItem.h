@@ -35,6 +35,10 @@ inline constexpr int32_t olMailItem = 0;
 inline constexpr int32_t olContactItem = 2;
 // The date the client gives when an item has none.
 inline constexpr automation::Date kNoDate = automation::Date::FromSerial(949998.0);
+// How much later than its REV a card's file may be written and still be
+// read as modified at its REV: the moment between our own save's REV and
+// its file. An edit that keeps REV counts by its file's time only after it.
+inline constexpr int64_t kSaveMomentSeconds = 2;
 
 class PELLAMOR_API ContactItem : public automation::Object {
 public:
@@ -88,6 +92,8 @@ public:
 
 private:
   void PrepareCardForSave(const std::string& entryId);
+  // The name FN is made from: the full name, else File As.
+  std::string ShownName() const;
   void MoveTo(const std::string& folderId);
 
   automation::Ref<MailSession> session_;
@@ -98,6 +104,7 @@ private:
   uint64_t stamp_ = 0;      // of the file as last read or written; 0 before either
   int64_t fileTime_ = 0;    // the file's time then, in seconds since 1970 (UTC)
   bool dirty_ = false;
+  bool nameChanged_ = false;  // a name that FN is made from, since the card was read or written
   bool discarded_ = false;  // changes dropped by Close: read the file again
   automation::EventSource<ContactItemEvents> events_;
 };

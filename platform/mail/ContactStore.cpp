@@ -257,7 +257,7 @@ private:
 
   uint64_t Stage(const fs::path& folder, const std::string& name, const std::string& content,
                  std::optional<uint64_t> onDisk) {
-    const fs::path copy = winsys::StageTextFile(folder / name, content);
+    const fs::path copy = winsys::StageTextFile(folder / name, content, winsys::Readers::OwnerOnly);
     const std::optional<StoredFile> status = StatusOf(copy);
     Staged& staged = batch_[folder][name];
     if (!staged.copy.empty()) RemoveCopy(staged.copy);

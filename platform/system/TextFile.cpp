@@ -201,9 +201,9 @@ void WriteTextFile(const fs::path& file, std::initializer_list<std::string_view>
   }
 }
 
-fs::path StageTextFile(const fs::path& file, std::string_view text) {
+fs::path StageTextFile(const fs::path& file, std::string_view text, Readers readers) {
   const auto [temporary, fd] = CreateTemporarySibling(file);
-  SetPermissions(file, fd, Readers::Everyone);
+  SetPermissions(file, fd, readers);
   const FileDescriptor output(fd);
   if (!WriteAll(output.Get(), {text})) {
     const int error = errno;

@@ -58,8 +58,10 @@ PELLAMOR_API void WriteTextFile(const std::filesystem::path& file, std::initiali
 // the permissions a replaced file has, and returns its path, without waiting
 // for the disk: the caller makes many such files durable at once
 // (SyncFileSystemOf) before it renames each over its file, so that a crash
-// leaves every file either old or new. Errors as WriteTextFile's.
-PELLAMOR_API std::filesystem::path StageTextFile(const std::filesystem::path& file, std::string_view text);
+// leaves every file either old or new. Errors as WriteTextFile's; a file
+// for Readers::OwnerOnly is readable by its owner alone.
+PELLAMOR_API std::filesystem::path StageTextFile(const std::filesystem::path& file, std::string_view text,
+                                                 Readers readers = Readers::Everyone);
 // Returns when everything written to the file system that holds path is on
 // the disk: one wait for any number of staged files.
 PELLAMOR_API void SyncFileSystemOf(const std::filesystem::path& path);

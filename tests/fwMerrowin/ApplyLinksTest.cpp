@@ -347,7 +347,13 @@ TEST_F(ApplyLinks, ACardChangedElsewhereBeforeTheBatchIsCommittedKeepsTheOtherVe
   EXPECT_TRUE(std::any_of(log.begin(), log.end(),
                           [](const std::string& line) { return line.starts_with("Outlook Contacts ERROR "); }))
       << ::testing::PrintToString(log);
-  for (const std::string& entryID : entryIDs) EXPECT_FALSE(RowOf(entryID).OLDirty);
+  // The record's change that the first card could not take waits beside the
+  // other program's, for the next run to meet as a conflict.
+  EXPECT_TRUE(RowOf(entryIDs[0]).OLDirty && RowOf(entryIDs[0]).FWDirty);
+  EXPECT_FALSE(RowOf(entryIDs[1]).OLDirty || RowOf(entryIDs[1]).FWDirty);
+  ASSERT_EQ(engine->FailedLinks().size(), 1u);
+  EXPECT_EQ(engine->FailedLinks()[0].name, "Abbot Marine");
+  EXPECT_EQ(engine->FailedLinks()[0].action, OutlookMod);
 }
 
 // A way to make the mail store fail to write the open batch, as a full disk

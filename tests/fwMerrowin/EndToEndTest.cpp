@@ -259,18 +259,63 @@ TEST_F(EndToEnd, AFirstRunAndARunAfterChangesOnBothSides) {
   EXPECT_EQ(LastName(dune), "Dunwich");
 }
 
-// khard rewrites a whole card when it saves an edit of one of its fields: the
-// next run carries the edit, and the customer's ship-to address, which went
-// to the contact's Other Address, comes back as it was.
+// khard rewrites a whole card when it saves an edit of one of its fields:
+// the next run carries the edit, and every other field that the settings
+// map (phones, fax, e-mail, the contacts, the salutation, notes with line
+// breaks, both addresses) comes back into the customer as it was.
 TEST_F(EndToEnd, AnEditInKhardLosesNothingOnEitherSide) {
   if (std::system("command -v khard >/dev/null 2>&1") != 0) FAIL() << "khard is missing: run scripts/setup";
-  const std::string shipTo =
-      "<ShipAddress><Addr1>1 Quay</Addr1><City>Portby</City><State>Kent</State><PostalCode>CT1 1AA</PostalCode>"
-      "<Country>UK</Country></ShipAddress>";
-  company->SetCustShipToMap("Other Address");  // where the settings wizard puts it by default
+  const std::vector<std::pair<const char*, std::string>> mapped = {
+      {"CompanyName", "Abbot Marine Ltd"},
+      {"Salutation", "Capt."},
+      {"BillAddress",
+       "<Addr1>2 Harbour Row</Addr1><City>Portby</City><State>Kent</State><PostalCode>CT1 2BB</PostalCode>"
+       "<Country>UK</Country>"},
+      {"ShipAddress",
+       "<Addr1>1 Quay</Addr1><City>Portby</City><State>Kent</State><PostalCode>CT1 1AA</PostalCode>"
+       "<Country>UK</Country>"},
+      {"Phone", "555-0100"},
+      {"AltPhone", "555-0101"},
+      {"Fax", "555-0109"},
+      {"Email", "office@abbot.example"},
+      {"Contact", "Ann Abbot"},
+      {"AltContact", "Bo Abbot"},
+      {"Notes", "Moorings on the east quay.\r\nCall before delivery."},
+  };
+  // The maps the settings wizard offers for each field.
+  company->SetCustCompanyMap("Company");
+  company->SetCustBillToMap("Business Address");
+  company->SetCustShipToMap("Other Address");
+  company->SetCustPhoneMap("Business Phone");
+  company->SetCustAltPhoneMap("Business Phone 2");
+  company->SetCustFaxMap("Business Fax Number");
+  company->SetCustEmailMap("Email");
+  company->SetCustContactMap("Manager's Name");
+  company->SetCustAltContactMap("Assistant's Name");
+  company->SetCustNotesMap("Body");
   SaveCompanySettings();
   listIDs["Abbot Marine"] = AddCustomer("Abbot Marine");
-  ModifyRecord("Customer", listIDs["Abbot Marine"], "<LastName>Abbot</LastName>" + shipTo);
+  std::string elements;
+  for (const auto& [element, value] : mapped) {
+    elements += "<" + std::string(element) + ">" + value + "</" + element + ">";
+    if (std::string_view(element) == "Salutation") elements += "<LastName>Abbot</LastName>";
+  }
+  ModifyRecord("Customer", listIDs["Abbot Marine"], elements);
+  const auto fieldsOfRecord = [&] {
+    const std::string record =
+        Send("<CustomerQueryRq><ListID>" + listIDs["Abbot Marine"] + "</ListID></CustomerQueryRq>");
+    std::map<std::string, std::string> fields;
+    for (const auto& [element, value] : mapped) {
+      const std::string open = "<" + std::string(element) + ">";
+      const size_t from = record.find(open);
+      fields[element] = from == std::string::npos
+                            ? "(none)"
+                            : record.substr(from + open.size(), record.find("</" + std::string(element) + ">") -
+                                                                    from - open.size());
+    }
+    return fields;
+  };
+  const std::map<std::string, std::string> before = fieldsOfRecord();
   AdvanceMinutes(1);
   Round(true);
   std::string entryID;
@@ -285,12 +330,11 @@ TEST_F(EndToEnd, AnEditInKhardLosesNothingOnEitherSide) {
   fs::permissions(editor, fs::perms::owner_all);
   test_support::Khard(mail.Root() / syncFolder->Path(), companyFolder.Path(), "edit -u " + entryID, editor);
   AdvanceMinutes(10);
-  Round(false);
+  const AddInDouble run = Round(false);
 
-  const std::string record =
-      Send("<CustomerQueryRq><ListID>" + listIDs["Abbot Marine"] + "</ListID></CustomerQueryRq>");
+  EXPECT_THAT(run.proposals, ::testing::ElementsAre("2 Abbot Marine"));
   EXPECT_EQ(RecordLastName("Customer", listIDs["Abbot Marine"]), "Abbotsford");
-  EXPECT_THAT(record, ::testing::HasSubstr(shipTo));
+  EXPECT_EQ(fieldsOfRecord(), before);
   EXPECT_EQ(mail.ns->GetItemFromID(entryID, automation::Variant::Missing())->GetProperty("OtherAddressStreet").ToString(),
             "1 Quay");
 }

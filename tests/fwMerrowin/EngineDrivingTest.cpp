@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fwMerrowin/EngineRun.h"
@@ -108,44 +109,69 @@ protected:
     windows.calls.clear();
     clsMerrowin controller;
     controller.LetItRide(ktRunSync);
+    failedLinks = controller.FailedLinks();
   }
 
-  // Another program's edit of the contact's business phone, saved as khard
-  // saves one: the whole card written again, its REV and its file's time
-  // the clock's now.
-  void EditElsewhere(const std::string& entryID, const std::string& phone) {
+  // How another program saves a card: khard writes it again whole with a new
+  // REV, a script or a text editor keeps its REV.
+  enum class Rev { Renewed, Kept };
+
+  // Another program's edit of one property of the contact: the whole card
+  // written again, its file's time (and its REV, unless kept) the clock's now.
+  void EditElsewhere(const std::string& entryID, const std::string& phone, const char* property = "BusinessTelephoneNumber",
+                     Rev rev = Rev::Renewed) {
     const std::filesystem::path file = mail.Root() / syncFolder->Path() / (entryID + ".vcf");
     mail::VCard card = mail::ParseVCards(winsys::ReadTextFile(file)).value().front();
-    mail::SetContactProperty(card, "BusinessTelephoneNumber", automation::Variant(phone));
+    mail::SetContactProperty(card, property, automation::Variant(phone));
     const automation::Date now = clock.UtcNow();
-    card.Find("REV")->value = automation::FormatDate(now, "yyyymmdd") + 'T' + automation::FormatDate(now, "hhnnss") + 'Z';
+    if (rev == Rev::Renewed)
+      card.Find("REV")->value = automation::FormatDate(now, "yyyymmdd") + 'T' + automation::FormatDate(now, "hhnnss") + 'Z';
     winsys::WriteTextFile(file, mail::WriteVCard(card));
     const auto seconds = std::chrono::seconds(std::llround((now.Serial() - 25'569.0) * 86'400.0));
     std::filesystem::last_write_time(file, std::chrono::file_clock::from_sys(std::chrono::sys_seconds(seconds)));
   }
 
-  std::string RecordPhone(const std::string& listID) {
+  std::string RecordPhone(const std::string& listID) { return RecordField(listID, "Phone"); }
+  std::string RecordField(const std::string& listID, const std::string& element) {
     const std::string record = Send("<CustomerQueryRq><ListID>" + listID + "</ListID></CustomerQueryRq>");
-    const size_t from = record.find("<Phone>");
-    return from == std::string::npos ? "" : record.substr(from + 7, record.find("</Phone>") - from - 7);
+    const std::string open = "<" + element + ">";
+    const size_t from = record.find(open);
+    if (from == std::string::npos) return "";
+    return record.substr(from + open.size(), record.find("</" + element + ">") - from - open.size());
+  }
+  std::string CardField(const std::string& entryID, const char* property) {
+    return GetContactItem(entryID)->GetProperty(property).ToString();
   }
 
   // A customer and its contact, both "Abbot Marine", linked by a first run
-  // with the business phone among the fields synchronised: list ID and
-  // entry ID.
-  std::pair<std::string, std::string> LinkedPair() {
+  // with the business phone and the e-mail among the fields synchronised:
+  // list ID and entry ID.
+  std::pair<std::string, std::string> LinkedPair() { return LinkedPairs({"Abbot Marine"}).front(); }
+  // Customers and their contacts of these names, linked so by one first run.
+  std::vector<std::pair<std::string, std::string>> LinkedPairs(const std::vector<std::string>& names) {
     company->SetCustPhoneMap("Business Phone");
+    company->SetCustEmailMap("Email");
     addin.SyncSettings->SaveManifest();
-    const std::string listID = AddCustomer("Abbot Marine");
-    const std::string entryID = SaveContact("Abbot Marine")->EntryID();
+    std::vector<std::pair<std::string, std::string>> pairs;
+    for (const std::string& name : names) pairs.emplace_back(AddCustomer(name), SaveContact(name)->EntryID());
     Synchronise();
-    return {listID, entryID};
+    return pairs;
   }
 
   std::string SavedLastSyncDate() const {
     ombrise::fwSyncDataShare reread;
     reread.LoadFromManifest();
     return reread.Databases()->Item(automation::Variant(companyPath.string()))->LastSyncDate();
+  }
+
+  // The decisions the last run proposed for the pair of that name.
+  std::vector<int32_t> ActionsFor(const std::string& name) {
+    std::vector<int32_t> actions;
+    for (int32_t i = 1; i <= Links().Count(); ++i) {
+      const Ref<clsLink> link = Links().Item(automation::Variant(i));
+      if (link->Name() == name) actions.push_back(link->UserAction());
+    }
+    return actions;
   }
 
   std::map<std::string, std::string> LinksByName() {
@@ -197,6 +223,8 @@ protected:
 
   Ref<mail::MAPIFolder> syncFolder;
   Ref<ombrise::fwDatabase> company;
+  // What the last Synchronise could not carry.
+  std::vector<LinkFailure> failedLinks;
 };
 
 TEST_F(EngineDrivingTest, AFirstRunProposesTalliesAppliesAndWritesItsLinks) {
@@ -328,6 +356,140 @@ TEST_F(EngineDrivingTest, EditsMadeElsewhereDuringARunOrRightAfterItAreCarriedBy
   EXPECT_TRUE(LinksByName().empty()) << ::testing::PrintToString(LinksByName());
   EXPECT_EQ(RecordPhone(listID), "555-0102");
   EXPECT_EQ(GetContactItem(entryID)->GetProperty("BusinessTelephoneNumber").ToString(), "555-0102");
+}
+
+// The record's change could not be written into its contact: another
+// program changed the card while the apply run wrote it (Abbot Marine), or
+// while the user reviewed the run's proposals (Brook Farm). That program's
+// version stays, the record's change stays pending beside it and the run
+// says it was not carried; the next run meets the two as a conflict and
+// writes neither over the other.
+TEST_F(EngineDrivingTest, ACardChangedElsewhereWhileTheRunWritesItKeepsBothChangesForTheNextRun) {
+  company->SetSyncConflictAction(ombrise::fwRaiseConflict);
+  const std::vector<std::string> names = {"Abbot Marine", "Brook Farm"};
+  const std::vector<std::pair<std::string, std::string>> pairs = LinkedPairs(names);
+  for (const auto& [listID, entryID] : pairs) ASSERT_EQ(RowOf(entryID).ListID, listID) << DebugLog();
+  AdvanceMinutes(10);
+  for (const auto& [listID, entryID] : pairs) ModifyRecord("Customer", listID, "<Phone>555-0111</Phone>");
+  AdvanceMinutes(1);
+  const auto edit = [this](const std::string& entryID) { EditElsewhere(entryID, "new@example.com", "Email1Address"); };
+  // Abbot Marine's card once the apply run has written every card, before
+  // its batch reaches the disk: at the progress of its last link.
+  bool edited = false;
+  windows.whileTheEngineReports = [&] {
+    if (addin.ActiveWindow != ktMain || windows.progress.empty()) return;
+    const std::string& shown = windows.progress.back();  // "14: 2 of 2"
+    const size_t record = shown.find(": ") + 2, of = shown.find(" of ");
+    if (shown.substr(record, of - record) != shown.substr(of + 4) || std::exchange(edited, true)) return;
+    edit(pairs[0].second);
+  };
+  Synchronise([&] { edit(pairs[1].second); });
+  windows.whileTheEngineReports = nullptr;
+
+  ASSERT_TRUE(edited);
+  std::vector<std::string> notCarried;
+  for (const LinkFailure& failure : failedLinks)
+    notCarried.push_back(failure.name + " " + std::to_string(failure.action));
+  EXPECT_THAT(notCarried, ::testing::UnorderedElementsAre("Abbot Marine 4", "Brook Farm 4")) << DebugLog();
+  for (const auto& [listID, entryID] : pairs) {
+    EXPECT_EQ(CardField(entryID, "Email1Address"), "new@example.com");
+    EXPECT_NE(CardField(entryID, "BusinessTelephoneNumber"), "555-0111");
+    EXPECT_TRUE(RowOf(entryID).OLDirty && RowOf(entryID).FWDirty) << "both changes pending";
+  }
+
+  AdvanceMinutes(10);
+  Synchronise();
+  for (size_t i = 0; i < pairs.size(); ++i) {
+    const auto& [listID, entryID] = pairs[i];
+    SCOPED_TRACE(names[i]);
+    EXPECT_THAT(ActionsFor(names[i]), Contains(ConflictResolve)) << "a conflict for the user";
+    EXPECT_EQ(RecordPhone(listID), "555-0111");
+    EXPECT_EQ(RecordField(listID, "Email"), "");
+    EXPECT_EQ(CardField(entryID, "Email1Address"), "new@example.com");
+  }
+}
+
+// An edit that keeps the card's REV (a script, a text editor), made right
+// after a run's end, is carried by the next run: it reads as made after the
+// last synchronisation, not at the REV that the run wrote.
+TEST_F(EngineDrivingTest, AnEditThatKeepsTheRevRightAfterARunIsCarriedByTheNextRun) {
+  const auto [listID, entryID] = LinkedPair();
+  AdvanceMinutes(10);
+  ModifyRecord("Customer", listID, "<Phone>555-0111</Phone>");
+  AdvanceMinutes(1);
+  Synchronise();
+  ASSERT_EQ(CardField(entryID, "BusinessTelephoneNumber"), "555-0111") << DebugLog();
+  EditElsewhere(entryID, "555-0122", "BusinessTelephoneNumber", Rev::Kept);
+  AdvanceMinutes(10);
+  Synchronise();
+  EXPECT_EQ(RecordPhone(listID), "555-0122");
+}
+
+// Another program holds a pending write on the link database while the
+// wizard's run meets a pair changed on both sides: the conflict cannot be
+// kept, so the run fails and stamps nothing; once the database is free, the
+// next run meets the conflict, and neither change is lost.
+TEST_F(EngineDrivingTest, AConflictTheBusyLinkDatabaseCannotKeepFailsTheRun) {
+  company->SetSyncConflictAction(ombrise::fwRaiseConflict);
+  const auto [listID, entryID] = LinkedPair();
+  AdvanceMinutes(10);
+  ModifyRecord("Customer", listID, "<Phone>555-0111</Phone>");
+  EditElsewhere(entryID, "555-0122");
+  AdvanceMinutes(1);
+  const std::string lastSync = SavedLastSyncDate();
+  {
+    sqlite::Database otherProgram(DatabaseFile(), sqlite::OpenMode::ExistingOnly);
+    otherProgram.Execute("BEGIN IMMEDIATE");
+    Synchronise();
+    EXPECT_TRUE(addin.RunFailed);
+    EXPECT_THAT(windows.calls, Contains(::testing::StartsWith("frmConnectError(9The link database "))) << DebugLog();
+    EXPECT_EQ(SavedLastSyncDate(), lastSync);
+    otherProgram.Execute("ROLLBACK");
+  }
+  Synchronise();
+  EXPECT_FALSE(addin.RunFailed) << DebugLog();
+  EXPECT_THAT(ActionsFor("Abbot Marine"), Contains(ConflictResolve));
+  EXPECT_EQ(RecordPhone(listID), "555-0111");
+  EXPECT_EQ(CardField(entryID, "BusinessTelephoneNumber"), "555-0122");
+}
+
+// The apply run adds a contact's customer, then cannot keep its link: the
+// link database is busy with another program's write. The next run finds
+// the customer again by its name: no second customer, no second contact.
+TEST_F(EngineDrivingTest, ACustomerAddedByARunThatLostItsLinkIsTakenUpAgainNotAddedTwice) {
+  LinkedPair();
+  AdvanceMinutes(10);
+  const std::string entryID = SaveContact("Cove Inn")->EntryID();
+  AdvanceMinutes(1);
+  {
+    std::unique_ptr<sqlite::Database> otherProgram;
+    Synchronise([&] {
+      otherProgram = std::make_unique<sqlite::Database>(DatabaseFile(), sqlite::OpenMode::ExistingOnly);
+      otherProgram->Execute("BEGIN IMMEDIATE");
+    });
+    ASSERT_TRUE(addin.RunFailed) << DebugLog();
+  }
+  const auto customersNamed = [this](const std::string& name) {
+    const std::string answer =
+        Send("<CustomerQueryRq><FullName>" + name + "</FullName></CustomerQueryRq>");
+    size_t count = 0;
+    for (size_t at = answer.find("<CustomerRet>"); at != std::string::npos; at = answer.find("<CustomerRet>", at + 1))
+      ++count;
+    return count;
+  };
+  ASSERT_EQ(customersNamed("Cove Inn"), 1u) << "the product kept the customer";
+  const int32_t cards = syncFolder->Items()->Count();
+
+  AdvanceMinutes(10);
+  Synchronise();
+  EXPECT_FALSE(addin.RunFailed) << DebugLog();
+  EXPECT_TRUE(failedLinks.empty());
+  EXPECT_EQ(customersNamed("Cove Inn"), 1u);
+  EXPECT_EQ(syncFolder->Items()->Count(), cards);
+  EXPECT_FALSE(RowOf(entryID).ListID.empty());
+  AdvanceMinutes(10);
+  Synchronise();
+  EXPECT_TRUE(LinksByName().empty()) << ::testing::PrintToString(LinksByName());
 }
 
 TEST_F(EngineDrivingTest, TheEndAskedForMidRunWaitsForTheRunWithoutHoldingItUp) {

@@ -13,6 +13,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "fwSyncOutlook/clsDelItems.h"
@@ -202,9 +203,9 @@ TEST_F(LinkDatabaseFile, AnEmptyFileGetsTheLinkTableAndOneWithoutItRaisesThatThe
   ExpectUnavailable(AllBut({"BeginTrans"}), DatabaseFile(), "no such table: IDLink");
 }
 
-// Another program holds the file's lock past the quarter of a second that a
-// statement waits: its write lock refuses every write, its exclusive lock
-// every read as well. Once it lets go, the same object works on.
+// Another program holds the file's lock past the seconds that a statement
+// waits: its write lock refuses every write, its exclusive lock every read
+// as well. Once it lets go, the same object works on.
 TEST_F(LinkDatabaseFile, AFileLockedByAnotherProgramRaisesThatTheDatabaseCannotBeUsedUntilItIsFree) {
   Seed({Link("E-1", "L-1", "F")});
   EXPECT_EQ(db->GetListID("E-1"), "L-1");
@@ -222,6 +223,39 @@ TEST_F(LinkDatabaseFile, AFileLockedByAnotherProgramRaisesThatTheDatabaseCannotB
   }
   db->ToggleDirty("E-1", DirtyInOutlook, true);
   EXPECT_TRUE(db->IsDirty("E-1"));
+}
+
+// A reader that holds the file for a while (a backup, a database shell) is
+// waited for: a write made meanwhile goes through once it lets go.
+TEST_F(LinkDatabaseFile, AWriteWaitsForAReaderThatHoldsTheFileForAMoment) {
+  Seed({Link("E-1", "L-1", "F")});
+  sqlite::Database reader(DatabaseFile(), sqlite::OpenMode::ExistingOnly);
+  reader.Execute("BEGIN");
+  reader.Execute("SELECT count(*) FROM IDLink");
+  std::thread letGo([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    reader.Execute("COMMIT");
+  });
+  EXPECT_NO_THROW(db->ToggleDirty("E-1", DirtyInOutlook, true));
+  letGo.join();
+  EXPECT_TRUE(RowOf("E-1").OLDirty);
+}
+
+// A page of the file zeroed by a fault of the disk or of another program:
+// the first operation of an object finds the damage and raises that the
+// link database cannot be used, whatever page the operation reads.
+TEST_F(LinkDatabaseFile, ADamagedPageInTheMiddleOfTheFileRaisesThatTheDatabaseCannotBeUsed) {
+  std::vector<test_support::LinkRow> links;
+  for (int i = 0; i < 400; ++i)
+    links.push_back(Link("E-" + std::to_string(i), "L-" + std::to_string(i), "F"));
+  Seed(links);
+  db->DisconnectFromDatabase();
+  std::string bytes = BytesOf(DatabaseFile());
+  const size_t pageSize = 4'096;
+  ASSERT_GT(bytes.size(), 6 * pageSize);
+  std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() / pageSize / 2 * pageSize), pageSize, '\0');
+  std::ofstream(DatabaseFile(), std::ios::binary | std::ios::trunc) << bytes;
+  ExpectUnavailable(Named({"GetListID", "ToggleDirty"}), DatabaseFile(), "the file is damaged");
 }
 
 // A file that may not be written still answers; a write raises and changes

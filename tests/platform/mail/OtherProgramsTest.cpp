@@ -86,6 +86,40 @@ TEST_F(OtherProgramsTest, ACardWithoutRevOrEditedByHandIsAsNewAsItsFile) {
   }
 }
 
+// The name another program shows a card by (FN) stays as it wrote it when
+// a save changes something else, and follows the names when they change.
+TEST_F(OtherProgramsTest, ASaveKeepsTheShownNameAnotherProgramWroteUnlessANameChanged) {
+  struct Case {
+    const char* label;
+    const char* names;  // the card's FN and N lines
+    std::vector<std::pair<const char*, const char*>> changes;  // property, value
+    const char* shown;  // the FN line after the save
+  };
+  const Case cases[] = {
+      {"no N at all", "FN:Solo Person\r\n", {{"JobTitle", "Owner"}}, "FN:Solo Person\r\n"},
+      {"a title and a suffix", "FN:Dr. Jane Q. Public III\r\nN:Public;Jane;Q.;Dr.;III\r\n", {{"JobTitle", "Owner"}},
+       "FN:Dr. Jane Q. Public III\r\n"},
+      {"a middle name FN leaves out", "FN:Łukasz Żółkiewski\r\nN:Żółkiewski;Łukasz;Maria;;\r\n",
+       {{"Email1Address", "l@example.com"}}, "FN:Łukasz Żółkiewski\r\n"},
+      {"the same name written again", "FN:Dr. Jane Public\r\nN:Public;Jane;;;\r\n", {{"LastName", "Public"}},
+       "FN:Dr. Jane Public\r\n"},
+      {"the last name changed", "FN:Dr. Jane Public\r\nN:Public;Jane;;;\r\n", {{"LastName", "Smith"}},
+       "FN:Jane Smith\r\n"},
+      {"every name emptied", "FN:Solo Person\r\nN:Person;Solo;;;\r\n", {{"FirstName", ""}, {"LastName", ""}},
+       "FN:Solo Person\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const fs::path file = contactsDir / "other.vcf";
+    winsys::WriteTextFile(file, std::string("BEGIN:VCARD\r\nVERSION:4.0\r\nUID:other\r\n") + c.names + "END:VCARD\r\n");
+    const Ref<ContactItem> item = mail.ns->GetItemFromID("other", Variant::Missing());
+    for (const auto& [property, value] : c.changes) item->SetProperty(property, Variant(value));
+    item->Save();
+    EXPECT_THAT(winsys::ReadTextFile(file), HasSubstr(c.shown));
+    fs::remove(file);
+  }
+}
+
 TEST_F(OtherProgramsTest, AContactInDeletedItemsIsNotInTheFolderItLeftNorInAnotherStore) {
   const Ref<ContactItem> item = mail.SaveContact(mail.Contacts(), "Jane", "Doe");
   const std::string id = item->EntryID();

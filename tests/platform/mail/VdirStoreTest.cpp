@@ -44,14 +44,28 @@ TEST_F(VdirStoreTest, AContactIsOneVCardFileNamedByItsEntryId) {
                 "\r\nFN:Jane Doe\r\nREV:20261214T205240Z\r\nEND:VCARD\r\n");
 }
 
-// Contacts are personal data.
+// Contacts are personal data, whether saved alone or in a batch, new or
+// written over a card that another program left readable by everyone.
 TEST_F(VdirStoreTest, CardsAndTheFoldersMadeForThemAreReadableByTheirOwnerAlone) {
   const Ref<MAPIFolder> folder = mail.Contacts()->Folders()->Add("Customers");
-  const Ref<ContactItem> item = mail.SaveContact(folder, "Jane", "Doe");
   const fs::path folderPath = mail.Root() / folder->Path();
+  winsys::WriteTextFile(folderPath / "a.vcf", Card("a", "Able"));
+  fs::permissions(folderPath / "a.vcf", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                            fs::perms::others_read);
+  const Ref<ContactItem> able = folder->Items()->Item(1);
+  const Ref<ContactItem> alone = mail.SaveContact(folder, "Jane", "Doe");
+  std::string batched;
+  {
+    SaveBatch batch(mail.ns->Session());
+    batched = mail.SaveContact(folder, "Pat", "Roe")->EntryID();
+    able->SetProperty("FirstName", "Sam");
+    able->Save();
+    batch.Commit();
+  }
   for (const fs::path& made : {mail.Root(), contactsDir, folderPath})
     EXPECT_EQ(fs::status(made).permissions(), fs::perms::owner_all) << made;
-  for (const fs::path& written : {folderPath / (item->EntryID() + ".vcf"), contactsDir / "displayname"})
+  for (const fs::path& written : {folderPath / (alone->EntryID() + ".vcf"), folderPath / (batched + ".vcf"),
+                                  folderPath / "a.vcf", contactsDir / "displayname"})
     EXPECT_EQ(fs::status(written).permissions(), fs::perms::owner_read | fs::perms::owner_write) << written;
 }
 
