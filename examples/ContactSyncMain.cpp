@@ -146,14 +146,7 @@ private:
     db->SetCustFolderID(folder);
     db->SetVendFolderID(folder);
     db->SetSyncConflictAction(ombrise::fwRaiseConflict);
-    // Row 0, the name, is stored nowhere.
-    const auto& rows = kantrell::MappingRows();
-    for (int32_t row = 1; row < kantrell::kCustomerMappingRows; ++row)
-      (db.get()->*rows[row].setCustomer)(rows[row].defaultValue);
-    for (int32_t row = 1; row < kantrell::kVendorMappingRows; ++row)
-      (db.get()->*rows[row].setVendor)(rows[row].defaultValue);
-    db->SetCustFileAs(kantrell::DisplayOrders(kantrell::kCustomerMapping)[0]);
-    db->SetVendFileAs(kantrell::DisplayOrders(kantrell::kVendorMapping)[0]);
+    kantrell::StoreDefaultMappings(*db);
     settings.SetActiveDB(db);
     settings.SaveManifest(false);
   }

@@ -112,6 +112,15 @@ int32_t MappingRowCount(MappingType type) {
   return type == kCustomerMapping ? kCustomerMappingRows : kVendorMappingRows;
 }
 
+void StoreDefaultMappings(ombrise::fwDatabase& settings) {
+  // Row 0, the name, is stored nowhere.
+  const auto& rows = MappingRows();
+  for (int32_t row = 1; row < kCustomerMappingRows; ++row) (settings.*rows[row].setCustomer)(rows[row].defaultValue);
+  for (int32_t row = 1; row < kVendorMappingRows; ++row) (settings.*rows[row].setVendor)(rows[row].defaultValue);
+  settings.SetCustFileAs(DisplayOrders(kCustomerMapping)[0]);
+  settings.SetVendFileAs(DisplayOrders(kVendorMapping)[0]);
+}
+
 int32_t PartnerRow(MappingType type, int32_t row) {
   switch (row) {
     case 3: return 4;

@@ -51,6 +51,9 @@ std::span<const char* const> DisplayOrders(MappingType type);
 int32_t MappingRowCount(MappingType type);
 // The row whose value may not equal this row's; -1 when none.
 int32_t PartnerRow(MappingType type, int32_t row);
+// Stores every row's default and the default display order of both types,
+// as a user who keeps the set-up's choices does.
+void StoreDefaultMappings(ombrise::fwDatabase& settings);
 
 class MappingPage {
 public:

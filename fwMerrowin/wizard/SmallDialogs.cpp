@@ -7,6 +7,7 @@
 #include "fwMerrowin/clsMerrowin.h"
 #include "fwMerrowin/wizard/FormHelpers.h"
 #include "fwMerrowin/wizard/FormLayout.h"
+#include "fwMerrowin/wizard/StepBar.h"
 #include "fwSyncDataShare/fwSyncDataShare.h"
 #include "platform/automation/ComError.h"
 #include "platform/forms/Desktop.h"
@@ -109,6 +110,7 @@ void frmFWConn::OnLoad() {
   SetStyle(kBareStyle);
   Resize(Px(3585), Px(540));
   LayOut({{UI().picConnecting, {0, 0, Px(3585), Px(540)}}});
+  ShowAddinPicture(UI().picConnecting, folder_, "\\Images\\connecting.gif");
   ZOrder();
   Refresh();
 }

@@ -11,6 +11,7 @@
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/Host.h"
 
 namespace pellamor::ombrise {
 class fwSyncDataShare;
@@ -60,12 +61,17 @@ struct FWConnControls {
   forms::PictureBox picConnecting{form, "picConnecting"};
 };
 
+// Its whole face is the connecting picture of the add-in's folder.
 class frmFWConn : public forms::FormWith<FWConnControls> {
 public:
-  explicit frmFWConn(forms::Desktop& desktop) : FormWith(desktop, "frmFWConn") {}
+  frmFWConn(forms::Desktop& desktop, const forms::AddInFolder& folder)
+      : FormWith(desktop, "frmFWConn"), folder_(folder) {}
 
 protected:
   void OnLoad() override;
+
+private:
+  const forms::AddInFolder& folder_;
 };
 
 struct ConnectErrorControls {

@@ -85,7 +85,7 @@ void WizardWindows::LoadConnErrorMsg(int32_t index, const std::string& descripti
 }
 
 void WizardWindows::ShowConnecting() {
-  connecting_ = std::make_unique<frmFWConn>(desktop_);
+  connecting_ = std::make_unique<frmFWConn>(desktop_, folder_);
   connecting_->Show(forms::ShowMode::Modeless);
 }
 

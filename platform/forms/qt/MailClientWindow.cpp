@@ -8,6 +8,7 @@
 #include <QtGui/QCloseEvent>
 #include <QtGui/QIcon>
 #include <QtGui/QImage>
+#include <QtGui/QPainter>
 #include <QtGui/QPixmap>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QMainWindow>
@@ -19,6 +20,7 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QTreeWidget>
 
+#include <algorithm>
 #include <functional>
 
 #include "platform/automation/Text.h"
@@ -248,7 +250,10 @@ MailClientWindow::MailClientWindow(const Ref<mail::Application>& application, Re
 
 MailClientWindow::~MailClientWindow() = default;
 
-void MailClientWindow::Show() { impl_->window.show(); }
+void MailClientWindow::Show() {
+  impl_->ShowContacts();
+  impl_->window.show();
+}
 
 void MailClientWindow::ShowCommandBars() {
   const Ref<mail::CommandBars> bars = impl_->explorer->CommandBars();
@@ -307,10 +312,22 @@ std::vector<std::string> MailClientWindow::Contacts() const {
   return names;
 }
 
-bool MailClientWindow::SaveScreenshot(const std::filesystem::path& file) const {
+bool MailClientWindow::SaveScreenshot(const std::filesystem::path& file, const QWidget* over) const {
   // Bars shown since the event loop last ran take their places first.
   QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-  return impl_->window.grab().save(Q(file.string()), "PNG");
+  const QPixmap window = impl_->window.grab();
+  if (over == nullptr) return window.save(Q(file.string()), "PNG");
+  const QPixmap front = const_cast<QWidget*>(over)->grab();
+  // The window over the right half of the client's, so that the folders and
+  // the contacts still show; the screen beside them a dark grey.
+  const int left = window.width() - front.width() / 2;
+  QImage both(left + front.width(), std::max(window.height(), front.height()), QImage::Format_RGB32);
+  both.fill(QColor(96, 96, 96));
+  QPainter painter(&both);
+  painter.drawPixmap(0, 0, window);
+  painter.drawPixmap(left, (both.height() - front.height()) / 2, front);
+  painter.end();
+  return both.save(Q(file.string()), "PNG");
 }
 
 void MailClientWindow::RunUntilClosed() {

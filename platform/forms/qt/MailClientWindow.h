@@ -34,6 +34,7 @@ public:
   MailClientWindow& operator=(const MailClientWindow&) = delete;
   ~MailClientWindow();
 
+  // Shows the window with the contacts of the explorer's folder as they are now.
   void Show();
   // Builds the menus and the toolbars anew from the explorer's command bars
   // as they are now: after an add-in has added its own.
@@ -51,8 +52,10 @@ public:
   // level, and the contacts listed for the explorer's folder.
   std::vector<std::string> FolderTree() const;
   std::vector<std::string> Contacts() const;
-  // Saves a picture of the window as PNG; false when it cannot.
-  bool SaveScreenshot(const std::filesystem::path& file) const;
+  // Saves a picture of the window as PNG, with the window over drawn over
+  // its right half when there is one, as a person sees them both; false
+  // when it cannot.
+  bool SaveScreenshot(const std::filesystem::path& file, const QWidget* over = nullptr) const;
   // Lets the person work until the window is closed; the explorer closes
   // with the window, as the client's last window closes.
   void RunUntilClosed();
@@ -74,6 +77,12 @@ public:
   // welcome window shows over the window) and shows the bars it made.
   // Raises what AddInHost::Start raises.
   void Start(const mail::AddInManifest& manifest);
+
+  // Saves a picture of the window with the form's window over it: an
+  // add-in's window as a person sees it over the client's.
+  bool SaveScreenshotWith(const Form& over, const std::filesystem::path& file) const {
+    return window_.SaveScreenshot(file, display_.Window(over));
+  }
 
   mail::AddInHost& Host() noexcept { return host_; }
   MailClientWindow& Window() noexcept { return window_; }

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/forms/Form.h"
@@ -122,14 +123,21 @@ TEST_F(HostWindowTest, TheWindowShowsTheAddInsMenuAndToolbarOnceTheAddInHasStart
 TEST_F(HostWindowTest, SynchronizeContactsOnTheMenuOpensTheWizardOverTheCompany) {
   AddCustomer("Abbot Marine");
   AddVendor("Dune Supplies");
+  // The user's contacts of them, which the wizard is to match.
+  for (const auto& [first, last, fileAs] : {std::tuple("Ann", "Abbot", "Abbot Marine"), {"Dan", "Dune", "Dune Supplies"}}) {
+    const auto contact = mail.SaveContact(mail.Contacts(), first, last);
+    contact->SetFileAs(fileAs);
+    contact->Save();
+  }
   StartClient();
+  EXPECT_EQ(client->Window().Contacts().size(), 2u) << "the contacts pane shows the folder's contacts";
   uintmax_t window = 0;
   uintmax_t wizard = 0;
   bool connected = false;
   person->WhenShown("frmWizard", [&](forms::Form& shown) {
     connected = static_cast<bool>(addin.FwConn);
     window = Kept("pellamor-mail-host-synchronizing",
-                  [&](const fs::path& file) { return client->Window().SaveScreenshot(file); });
+                  [&](const fs::path& file) { return client->SaveScreenshotWith(shown, file); });
     wizard = Kept("pellamor-mail-host-frmWizard",
                   [&](const fs::path& file) { return client->Screen().SaveScreenshot(shown, file); });
     ScriptedDisplay::Click(shown, "Command1", kCancel);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <fstream>
 
+#include "fwMerrowin/wizard/SmallDialogs.h"
 #include "fwMerrowin/wizard/StepBar.h"
 #include "tests/fwMerrowin/wizard/WizardTestSupport.h"
 #include "tests/support/BuiltPaths.h"
@@ -42,6 +43,19 @@ TEST_F(StepBarTest, TheArrowsAreThePicturesTheAddinShips) {
     EXPECT_EQ(header.width, 16) << arrow;
     EXPECT_EQ(header.height, 16) << arrow;
   }
+}
+
+// The connecting splash's whole face is its picture, as large as the window.
+TEST_F(StepBarTest, TheConnectingSplashShowsThePictureTheAddinShips) {
+  frmFWConn splash(desktop.desktop, shipped);
+  splash.Show(forms::ShowMode::Modeless);
+  const std::filesystem::path picture = splash.UI().picConnecting.Picture();
+  ASSERT_EQ(picture, shipped.Picture("\\Images\\connecting.gif"));
+  const PictureHeader header = ReadGifHeader(picture);
+  EXPECT_EQ(header.signature, "GIF89a");
+  EXPECT_EQ(header.width, splash.UI().picConnecting.Width());
+  EXPECT_EQ(header.height, splash.UI().picConnecting.Height());
+  splash.Unload();
 }
 
 }  // namespace

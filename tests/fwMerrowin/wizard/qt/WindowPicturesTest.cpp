@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "fwMerrowin/wizard/FolderSearch.h"
+#include "fwMerrowin/wizard/MappingPage.h"
 #include "fwMerrowin/wizard/SmallDialogs.h"
 #include "fwMerrowin/wizard/WizardReview.h"
 #include "fwMerrowin/wizard/frmConfig.h"
@@ -129,7 +130,7 @@ TEST_F(WindowPicturesTest, TheSmallDialogsAsTheyAreShown) {
   about.Show();
   pictures.emplace_back("frmAbout", Picture(display, about, "frmAbout"));
   about.Unload();
-  frmFWConn splash(screen);
+  frmFWConn splash(screen, folder);
   splash.Show();
   pictures.emplace_back("frmFWConn", Picture(display, splash, "frmFWConn"));
   splash.Unload();
@@ -280,10 +281,12 @@ TEST_F(WindowPicturesTest, TheReviewPages) {
   for (const auto& [name, size] : pictures) EXPECT_GT(size, 0u) << name;
 }
 
-// The settings wizard's pages as adding vendors walks them, the import
-// reporting a few records.
+// The settings wizard's pages as adding vendors walks them, over the mapping
+// that the set-up stored, the import reporting a few records.
 TEST_F(WindowPicturesTest, TheSettingsWizardsPages) {
-  SetUpCompany(false).SetIncludeVendors(false);
+  ombrise::fwDatabase& settings = SetUpCompany(false);
+  settings.SetIncludeVendors(false);
+  StoreDefaultMappings(settings);
   std::vector<std::pair<std::string, uintmax_t>> pictures;
   struct FewRecords : ImportRunner {
     std::function<void(frmConfigWizard&)> midway;
