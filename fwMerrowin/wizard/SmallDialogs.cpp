@@ -162,7 +162,7 @@ void frmDirtyWarning::OnLoad() {
        {48, 32, 294, 34}, kWarningText},
       {ui.lblRecommend, "To prevent potential data loss we strongly recommend you Synchronize before proceeding.",
        {48, 66, 294, 40}, kWarningText},
-      {ui.cmdSynchronize, "Synchronize", {170, 112, 84, 28}},
+      {ui.cmdSynchronize, "Synchronize", {154, 112, 100, 28}},
       {ui.cmdCancel, "Cancel", {262, 112, 76, 28}},
   });
   ui.cmdCancel.SetCancel(true);

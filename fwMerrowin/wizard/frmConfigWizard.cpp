@@ -116,8 +116,9 @@ void ConfigWizardFrame::LayOut() {
     Frame1[page].Move(0, kWizardPanelTop, kWizardWidth, kWizardPanelHeight);
   kantrell::LayOut({
       {Command1[kConfigHelp], "&Help", {12, 476, 80, 28}},
-      {Command1[kConfigBack], "< &Back", {272, 476, 80, 28}},
-      {Command1[kConfigNext], kNext, {360, 476, 80, 28}},
+      {Command1[kConfigBack], "< &Back", {256, 476, 80, 28}},
+      // Wide enough for the finish page's "Synchronize".
+      {Command1[kConfigNext], kNext, {344, 476, 96, 28}},
       {Command1[kConfigCancel], "&Cancel", {448, 476, 80, 28}},
   });
   Command1[kConfigCancel].SetCancel(true);

@@ -115,12 +115,12 @@ void LayOutConflictPanel(ErrorsControls& ui) {
       {ui.lblOutlookField, "Outlook Contacts Field", {288, 112, 300, 18}, kColumnHeading},
       {ui.vaSpread2, {8, 132, 620, 110}},
       {ui.cmdFWWins, "This is Correct", {100, 248, 110, 26}},
-      {ui.cmdOLWins, "This is Correct", {380, 248, 110, 26}},
+      {ui.cmdOLWins, "This is Correct", {374, 248, 110, 26}},
       {ui.lblKeepBoth,
        "To keep information from both columns, choose Ignore this Conflict.  Then, update the contact in one "
        "application to contain all of the changes and resynchronize.",
        {8, 280, 620, 32}},
-      {ui.cmdIgnore0, "Ignore this Conflict", {508, 248, 120, 26}},
+      {ui.cmdIgnore0, "Ignore this Conflict", {492, 248, 136, 26}},
   });
   for (const auto& [col, width] : {std::pair{1, 16.0}, {2, 24.0}, {3, 16.0}, {4, 24.0}}) ui.vaSpread2.SetColWidth(col, width);
 }
@@ -157,9 +157,9 @@ void LayOutDeletedPanel(ErrorsControls& ui) {
 void LayOutButtons(ErrorsControls& ui) {
   LayOut({
       {ui.cmdHelp, "&Help", {8, 386, 80, 26}},
-      {ui.cmdBack, "< Previous", {330, 386, 100, 26}},
-      {ui.cmdNext, "Next Issue >", {436, 386, 100, 26}},
-      {ui.cmdClose, "Ignore All Issues", {542, 386, 104, 26}},
+      {ui.cmdBack, "< Previous", {310, 386, 100, 26}},
+      {ui.cmdNext, "Next Issue >", {416, 386, 100, 26}},
+      {ui.cmdClose, "Ignore All Issues", {522, 386, 124, 26}},
   });
 }
 

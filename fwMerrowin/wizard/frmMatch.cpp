@@ -58,7 +58,7 @@ void frmMatch::OnLoad() {
       {ui.lblUnmatchedName, nullptr, {156, 66, 236, 20}},
       {ui.lblPotential, "Potential Matches", {12, 88, 380, 20}},
       {ui.vaSpread1, {12, 108, 380, 196}},
-      {ui.Command1[kCreateMatch], "Create Match", {228, 316, 84, 28}},
+      {ui.Command1[kCreateMatch], "Create Match", {208, 316, 100, 28}},
       {ui.Command1[kCancelMatch], "Cancel", {316, 316, 76, 28}},
   });
   ui.vaSpread1.SetMaxCols(kListIdColumn);

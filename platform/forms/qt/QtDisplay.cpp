@@ -484,6 +484,15 @@ bool TextFits(const QLabel& label) {
   return needed.height() <= room.height();
 }
 
+// A button's text leaves room at both ends, as a person reads it: text that
+// reaches the button's edges looks cut.
+bool TextFits(const QPushButton& button) {
+  constexpr int kRoomAtEachEnd = 8;
+  QString text = button.text();
+  text.remove(QLatin1Char('&'));
+  return QFontMetrics(button.font()).horizontalAdvance(text) + 2 * kRoomAtEachEnd <= button.width();
+}
+
 // A grid shows every cell whole: no column wider than the grid leaves room
 // for, no cell's text wider than its column or taller than its row.
 void CheckGrid(const QTableWidget& table, const std::string& name, std::vector<std::string>& faults) {
@@ -517,6 +526,8 @@ std::vector<std::string> QtDisplay::LayoutFaults(const Form& form) const {
     const auto* label = dynamic_cast<const QLabel*>(widget);
     if (label != nullptr && !label->text().isEmpty() && !TextFits(*label))
       faults.push_back(Describe(*control) + " cuts \"" + label->text().toStdString() + "\"");
+    if (const auto* button = dynamic_cast<const QPushButton*>(widget); button != nullptr && !TextFits(*button))
+      faults.push_back(Describe(*control) + " fills its edges with \"" + button->text().toStdString() + "\"");
     if (const auto* table = dynamic_cast<const QTableWidget*>(widget)) CheckGrid(*table, Describe(*control), faults);
   }
   for (const auto& [control, widget] : shown) {

@@ -111,6 +111,7 @@ struct PanelControls {
   Frame panel{form, "panel"};
   Label note{panel, "note"};
   Grid grid{panel, "grid"};
+  CommandButton button{panel, "button"};
 };
 
 class PanelForm : public FormWith<PanelControls> {
@@ -125,6 +126,8 @@ protected:
     UI().grid.Move(8, 72, 384, 200);
     UI().grid.SetMaxCols(2);
     UI().grid.SetMaxRows(1);
+    UI().button.SetCaption("&Synchronize");
+    UI().button.Move(300, 276, 92, 20);
   }
 };
 
@@ -161,7 +164,9 @@ TEST_F(QtDisplayTest, TheLayoutFaultsNameWhatIsCutOrDrawnOver) {
   ui.note.Move(8, 4, 60, 16);
   ui.grid.Move(40, 10, 400, 100);
   ui.grid.SetColWidth(1, 80);
+  ui.button.Move(300, 276, 70, 20);
   const std::vector<std::string> expected{
+      "button fills its edges with \"&Synchronize\"",
       "grid reaches outside its container", "grid lies under the caption \"Panel\"", "grid scrolls sideways",
       "note cuts \"A sentence far too long for the little box it is given to show in\"",
       "note lies under the caption \"Panel\"", "grid overlaps note"};
