@@ -59,13 +59,24 @@ std::optional<std::string> ConnectionString::Find(std::string_view key) const {
   return std::nullopt;
 }
 
+namespace {
+
+// A key whose value is a secret: PWD, and every key that names a password
+// ("Password", "Jet OLEDB:Database Password", "Jet OLEDB:New Database Password").
+bool CarriesSecret(std::string_view key) {
+  constexpr std::string_view kPassword = "password";
+  if (automation::EqualsNoCase(key, "PWD")) return true;
+  return key.size() >= kPassword.size() && automation::EqualsNoCase(key.substr(key.size() - kPassword.size()), kPassword);
+}
+
+}  // namespace
+
 std::string ConnectionString::Masked() const {
   constexpr std::string_view kMask = "********";
   std::string masked = text_;
   // From the last pair back, so that the places of the earlier ones hold.
   for (auto pair = pairs_.rbegin(); pair != pairs_.rend(); ++pair) {
-    if (automation::EqualsNoCase(pair->key, "PWD") || automation::EqualsNoCase(pair->key, "Password"))
-      masked.replace(pair->begin, pair->end - pair->begin, kMask);
+    if (CarriesSecret(pair->key)) masked.replace(pair->begin, pair->end - pair->begin, kMask);
   }
   return masked;
 }

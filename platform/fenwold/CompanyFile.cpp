@@ -340,7 +340,11 @@ std::optional<int> MonthOfName(std::string_view name) {
 
 }  // namespace
 
-bool MayWrite(const std::filesystem::path& path) { return access(path.c_str(), W_OK) == 0; }
+// Writing needs the folder too, where SQLite makes the file's log and index.
+bool MayWrite(const std::filesystem::path& path) {
+  const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+  return access(path.c_str(), W_OK) == 0 && access(folder.c_str(), W_OK) == 0;
+}
 
 CompanyFile::CompanyFile(const std::filesystem::path& path, Opening opening)
     : path_(path),

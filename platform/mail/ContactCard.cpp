@@ -231,19 +231,34 @@ std::string HexByte(char byte) {
   return {'0', 'x', kDigits[value >> 4], kDigits[value & 0xF]};
 }
 
+// The first control character of text that no field holds: every one but
+// the tab and the line breaks (a NUL, an escape, a delete), which no person
+// types and which reach every program that reads the card.
+std::optional<size_t> FirstControlCharacter(std::string_view text) {
+  for (size_t at = 0; at < text.size(); ++at) {
+    const auto byte = static_cast<uint8_t>(text[at]);
+    if ((byte < 0x20 && byte != '\t' && byte != '\r' && byte != '\n') || byte == 0x7F) return at;
+  }
+  return std::nullopt;
+}
+
 // The value as text for the field. The card is UTF-8, which other programs
 // read back as it is: text that is not (a byte of another code page, a
-// malformed sequence) is refused, naming the field, the byte and where it
-// stands, and the card stays as it was.
+// malformed sequence), or that holds a control character, is refused,
+// naming the field, the byte and where it stands, and the card stays as it
+// was.
 std::string TextFor(const Field& field, const Variant& value) {
   std::string text = value.ToString();
-  const std::optional<size_t> stray = xmldom::FirstNonUtf8Byte(text);
-  if (!stray) return text;
-  // Positions count characters; the stray byte counts as one.
-  const size_t position = automation::CharCount(std::string_view(text).substr(0, *stray)) + 1;
-  throw automation::RuntimeError(automation::errors::InvalidProcedureCall, {},
-                                 std::string(field.name) + " holds the byte " + HexByte(text[*stray]) +
-                                     " (not UTF-8) at character " + std::to_string(position));
+  const auto refuse = [&](size_t at, const char* what) {
+    // Positions count characters; a stray byte counts as one.
+    const size_t position = automation::CharCount(std::string_view(text).substr(0, at)) + 1;
+    throw automation::RuntimeError(automation::errors::InvalidProcedureCall, {},
+                                   std::string(field.name) + " holds the byte " + HexByte(text[at]) + " (" + what +
+                                       ") at character " + std::to_string(position));
+  };
+  if (const std::optional<size_t> stray = xmldom::FirstNonUtf8Byte(text)) refuse(*stray, "not UTF-8");
+  if (const std::optional<size_t> control = FirstControlCharacter(text)) refuse(*control, "a control character");
+  return text;
 }
 
 // The property's new value, or nothing when it has nothing left to hold.

@@ -40,7 +40,8 @@ std::optional<StoredFile> StatusOf(const fs::path& file) {
   for (const uint64_t part : {nanoseconds(status.st_ctim), static_cast<uint64_t>(status.st_size),
                               static_cast<uint64_t>(status.st_ino)})
     stamp = stamp * 1'000'003u + part;
-  return StoredFile{file.filename().string(), stamp == 0 ? 1 : stamp, status.st_mtim.tv_sec};
+  return StoredFile{file.filename().string(), stamp == 0 ? 1 : stamp, status.st_mtim.tv_sec,
+                    static_cast<uint64_t>(status.st_size)};
 }
 
 // The raised error for a failure of the file system.
@@ -277,7 +278,9 @@ private:
         if (!failure) failure = mail::errors::ChangedElsewhereError(file.string());
         continue;
       }
-      Guarded(file, [&] { fs::rename(staged.copy, file); });
+      // Named apart: clang before 16 cannot capture a structured binding.
+      const fs::path& copy = staged.copy;
+      Guarded(file, [&] { fs::rename(copy, file); });
       renamed_[file] = {staged.stamp, StatusOf(file).value_or(StoredFile{}).stamp};
     }
     Guarded(folder, [&] { winsys::SyncFolder(folder); });
@@ -326,7 +329,7 @@ public:
 
   std::vector<StoredFile> ListFiles(const std::string& folder) const override {
     std::vector<StoredFile> files;
-    for (const auto& [name, file] : Folder(folder)) files.push_back({name, file.stamp});
+    for (const auto& [name, file] : Folder(folder)) files.push_back({name, file.stamp, 0, file.content.size()});
     return files;
   }
   std::string ReadFile(const std::string& folder, const std::string& name) const override {
@@ -340,7 +343,7 @@ public:
     if (folderIt == folders_.end()) return std::nullopt;
     const auto it = folderIt->second.find(name);
     if (it == folderIt->second.end()) return std::nullopt;
-    return StoredFile{name, it->second.stamp};
+    return StoredFile{name, it->second.stamp, 0, it->second.content.size()};
   }
   uint64_t WriteFile(const std::string& folder, const std::string& name, const std::string& content) override {
     Folder(folder)[name] = {content, ++lastStamp_};

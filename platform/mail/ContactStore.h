@@ -54,6 +54,8 @@ struct PELLAMOR_API StoredFile {
   // When the file was last written, in seconds since 1970 (UTC); 0 when the
   // store keeps no time.
   int64_t modified = 0;
+  // Its length in bytes; 0 when the store does not say.
+  uint64_t size = 0;
 };
 
 class PELLAMOR_API ContactStore {

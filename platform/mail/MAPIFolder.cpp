@@ -101,9 +101,14 @@ void MAPIFolder::Delete() {
     deletedItems->FolderEvents().Raise([this](FoldersEvents& sink) { sink.FolderAdd(Ref<MAPIFolder>(this)); });
 }
 
+// A file skipped once is not read again while it stays as it was; nor is
+// one larger than a contact can be, which every look at the folder would
+// read whole.
 std::optional<VCard> MAPIFolder::ReadCard(const std::string& path, const StoredFile& file) {
+  if (skipped_.contains({file.name, file.stamp})) return std::nullopt;
   std::string reason = "not a single vCard that can be read";
   try {
+    if (file.size > errors::kLargestCardBytes) throw errors::ItemTooLargeError(path + '/' + file.name, file.size);
     std::optional<std::vector<VCard>> cards = ParseVCards(session_->Store().ReadFile(path, file.name));
     if (cards && cards->size() == 1) return std::move(cards->front());
   } catch (const automation::ComError& failure) {
@@ -159,6 +164,7 @@ Ref<ContactItem> MAPIFolder::ItemByEntryID(const std::string& entryId) {
   const std::optional<StoredFile> file = NamesAFileHere(entryId) ? session_->Store().FileStatus(path, fileName) : std::nullopt;
   if (!file) throw errors::ObjectDeletedError();
   if (Ref<ContactItem> item = KnownCurrent(*file)) return item;
+  if (file->size > errors::kLargestCardBytes) throw errors::ItemTooLargeError(path + '/' + fileName, file->size);
   std::string text;
   try {
     text = session_->Store().ReadFile(path, fileName);

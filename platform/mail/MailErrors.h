@@ -29,6 +29,10 @@ inline constexpr const char* kSource = "Outlook";
 PELLAMOR_API automation::ComError ObjectDeletedError();
 // what names the file, as "contacts/1A2B.vcf".
 PELLAMOR_API automation::ComError ItemUnreadableError(const std::string& what);
+// The largest card a contact can be; a larger file is not read.
+inline constexpr uint64_t kLargestCardBytes = 1u << 20;
+// ItemUnreadable for a file of size bytes, larger than kLargestCardBytes.
+PELLAMOR_API automation::ComError ItemTooLargeError(const std::string& what, uint64_t size);
 PELLAMOR_API automation::ComError ChangedElsewhereError(const std::string& what);
 
 }  // namespace pellamor::mail::errors

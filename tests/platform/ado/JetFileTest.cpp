@@ -104,6 +104,10 @@ TEST_F(JetFileTest, ARefusedConnectionStringIsQuotedWithoutItsPassword) {
       {"Provider=SQLOLEDB;User ID=sa;Password=S3cretPw9", "Provider=SQLOLEDB;User ID=sa;Password=********"},
       {"Provider=SQLOLEDB; password = \"S3cret;Pw9\" ;Data Source=x", "Provider=SQLOLEDB; password =********;Data Source=x"},
       {"DRIVER={Nope};pwd={S3cret}}Pw9};PWD=S3cretPw9", "DRIVER={Nope};pwd=********;PWD=********"},
+      {"Provider=Nope;Data Source=books.mdb;Jet OLEDB:Database Password=S3cretPw9",
+       "Provider=Nope;Data Source=books.mdb;Jet OLEDB:Database Password=********"},
+      {"Provider=Nope;Jet OLEDB:New Database Password=S3cretPw9;Data Source=x",
+       "Provider=Nope;Jet OLEDB:New Database Password=********;Data Source=x"},
   };
   for (const auto& [text, quoted] : cases) {
     std::string description;

@@ -149,5 +149,25 @@ TEST(CompanyFileTest, AFileTheUserMayNotWriteIsReadWithoutLeavingAnythingBehind)
   }));
 }
 
+// A company file in a folder the user may not write (a mounted backup) is
+// read as one the user may not write, though the file itself may be.
+TEST(CompanyFileTest, AFileInAFolderTheUserMayNotWriteIsRead) {
+  const TemporaryFolder folder;
+  const fs::path shelf = folder.Path() / "backup";
+  fs::create_directory(shelf);
+  const fs::path path = shelf / "Archive.fww";
+  CreateCompanyFile(path);
+  ASSERT_TRUE(SessionSucceeds(path, "<CustomerAddRq><CustomerAdd><Name>Kept</Name></CustomerAdd></CustomerAddRq>"));
+  fs::permissions(folder.Path(), fs::perms::all);
+  fs::permissions(path, fs::perms::all & ~(fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec));
+  fs::permissions(shelf, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                             fs::perms::others_read | fs::perms::others_exec);
+
+  EXPECT_TRUE(AsOrdinaryUser([&] { return !MayWrite(path); }));
+  EXPECT_TRUE(AsOrdinaryUser([&] { return SessionSucceeds(path, "<CustomerQueryRq></CustomerQueryRq>"); }));
+  EXPECT_FALSE(fs::exists(Beside(path, "-wal")));
+  fs::permissions(shelf, fs::perms::owner_all);
+}
+
 }  // namespace
 }  // namespace pellamor::fenwold::test_support

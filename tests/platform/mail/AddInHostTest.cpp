@@ -9,6 +9,7 @@
 #include "platform/xml/Utf8.h"
 #include "platform/system/TextFile.h"
 #include "tests/platform/mail/MailTestSupport.h"
+#include "tests/support/BuiltPaths.h"
 #include "tests/support/ComErrors.h"
 
 namespace pellamor::mail {
@@ -155,6 +156,36 @@ TEST_F(AddInHostTest, RefusesAModuleThatIsCutOff) {
   AddInHost host(mail.app);
   host.Start(Manifest("[AddIn]\nProgID=Test.RecordingAddIn\nLoadBehavior=3\nModule=" + original.string() + "\n"));
   EXPECT_TRUE(host.AddIn()->Connect()) << "a whole module loads";
+}
+
+// A whole module whose library beside it (found through the module's run
+// path) was cut off: the loader would map the library with the module, and
+// the host would die of SIGBUS. The library is named, and once it is whole
+// the module loads.
+TEST_F(AddInHostTest, RefusesAModuleWhoseLibraryBesideItIsCutOff) {
+  const std::filesystem::path built = ::pellamor::test_support::BuiltPath("ADDIN_FIXTURE_MODULE");
+  const std::filesystem::path folder = temp.Path() / "addin";
+  std::filesystem::create_directory(folder);
+  const std::filesystem::path module = folder / built.filename();
+  std::filesystem::copy_file(built, module);
+  const std::filesystem::path library = folder / "libaddin_fixture_library.so";
+  const std::string whole = winsys::ReadTextFile(built.parent_path() / library.filename());
+  winsys::WriteTextFile(library, std::string_view(whole).substr(0, 4096));
+  const std::string manifest = "[AddIn]\nProgID=Test.RecordingAddIn\nLoadBehavior=3\nModule=" + module.string() + "\n";
+
+  AddInHost refused(mail.app);
+  EXPECT_THAT([&] { refused.Start(Manifest(manifest)); },
+              Throws<automation::ComError>(AllOf(
+                  Property(&automation::ComError::Number, automation::errors::FileNotFound),
+                  Property(&automation::ComError::Description,
+                           HasSubstr(library.string() + " (a library that " + module.filename().string() +
+                                     " needs): the module is cut off")))));
+  EXPECT_TRUE(calls.empty());
+
+  winsys::WriteTextFile(library, whole);
+  AddInHost host(mail.app);
+  host.Start(Manifest(manifest));
+  EXPECT_TRUE(host.AddIn()->Connect()) << "with its library whole, the module loads";
 }
 
 }  // namespace

@@ -184,5 +184,38 @@ TEST(ContactCardTest, RefusesTextThatIsNotUtf8NamingTheProperty) {
   }
 }
 
+// Control characters other than the tab and the line breaks are refused as
+// bytes that are not UTF-8 are; a tab and line breaks stay.
+TEST(ContactCardTest, RefusesControlCharactersButKeepsTabsAndLineBreaks) {
+  struct Case {
+    const char* property;
+    std::string value;
+    const char* description;  // nullptr: kept
+  };
+  const Case cases[] = {
+      {"FirstName", std::string("Ja\0ne", 5),
+       "Invalid procedure call or argument: FirstName holds the byte 0x00 (a control character) at character 3"},
+      {"Body", "Call \xC3\xA9mile\x1B[2J",
+       "Invalid procedure call or argument: Body holds the byte 0x1B (a control character) at character 11"},
+      {"CompanyName", "Abbot\x7FMarine",
+       "Invalid procedure call or argument: CompanyName holds the byte 0x7F (a control character) at character 6"},
+      {"Body", "First line\r\nSecond\tline", nullptr},
+      {"BusinessAddressStreet", "1 Quay\r\nHarbour Row", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.property);
+    VCard card = OneCard("BEGIN:VCARD\nVERSION:4.0\nN:Doe;Jane;;;\nNOTE:kept\nEND:VCARD\n");
+    const std::string before = WriteVCard(card);
+    if (c.description == nullptr) {
+      SetContactProperty(card, c.property, c.value);
+      EXPECT_EQ(GetContactProperty(card, c.property).ToString(), c.value);
+      continue;
+    }
+    EXPECT_THAT([&] { SetContactProperty(card, c.property, c.value); },
+                ::pellamor::test_support::RaisesError(5, "", c.description));
+    EXPECT_EQ(WriteVCard(card), before);
+  }
+}
+
 }  // namespace
 }  // namespace pellamor::mail

@@ -252,6 +252,27 @@ TEST_F(VdirStoreTest, OnlyVcfFilesAreContactsAndOnesThatAreNotOneVCardAreLoggedO
   EXPECT_THAT([&] { mail.ns->GetItemFromID("a.vcf~", Variant::Missing()); }, RaisesError(errors::ObjectDeleted));
 }
 
+// A card larger than a contact can be (a program's runaway note, a file
+// dropped into the folder) is not read: listing the folder skips it with one
+// line naming it and its size, and opening it says why it cannot be opened.
+TEST_F(VdirStoreTest, ACardLargerThanAContactCanBeIsNeitherReadNorListed) {
+  const std::string huge = "BEGIN:VCARD\r\nVERSION:4.0\r\nUID:huge\r\nFN:Huge\r\nNOTE:" +
+                           std::string(errors::kLargestCardBytes, 'x') + "\r\nEND:VCARD\r\n";
+  winsys::WriteTextFile(contactsDir / "huge.vcf", huge);
+  winsys::WriteTextFile(contactsDir / "a.vcf", Card("a", "Able"));
+
+  const Ref<MAPIFolder> contacts = mail.Contacts();
+  EXPECT_EQ(contacts->Items()->Count(), 1);
+  EXPECT_EQ(contacts->Items()->Count(), 1);
+  ASSERT_EQ(mail.logged.size(), 1u);
+  EXPECT_THAT(mail.logged[0], HasSubstr("contacts/huge.vcf holds " + std::to_string(huge.size()) + " bytes"));
+  EXPECT_THAT([&] { mail.ns->GetItemFromID("huge", Variant::Missing()); },
+              RaisesError(errors::ItemUnreadable, errors::kSource,
+                          "The item cannot be opened: contacts/huge.vcf holds " + std::to_string(huge.size()) +
+                              " bytes, more than a contact can (1048576); it is not read."));
+  EXPECT_EQ(winsys::ReadTextFile(contactsDir / "huge.vcf").size(), huge.size()) << "left as it is";
+}
+
 TEST_F(VdirStoreTest, ACardInUtf8FormThatIsNoCharacterIsLoggedAndLeftAlone) {
   const std::string overlong =
       "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:o\r\nFN:a\xC0\xAF\r\nN:a\xC0\xAF;;;;\r\nEND:VCARD\r\n";
