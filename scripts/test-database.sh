@@ -25,12 +25,14 @@ start_test_database() {
   local port
   port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
   # Table names compare as a server installed on Linux compares them, letter
-  # case counting; text compares without regard to case. Nothing is flushed
+  # case counting; text compares without regard to case; the character set
+  # is the one MariaDB is compiled with (latin1), which cannot hold every
+  # character, as a stock server's may be. Nothing is flushed
   # to disk per commit, since the data is thrown away.
   mariadbd --no-defaults --datadir="$folder/data" --user="$user" --port="$port" \
     --bind-address=127.0.0.1 --socket="$folder/mariadb.sock" --pid-file="$folder/mariadb.pid" \
     --log-error="$folder/error.log" \
-    --character-set-server=utf8mb4 --collation-server=utf8mb4_general_ci --skip-name-resolve --skip-log-bin \
+    --character-set-server=latin1 --collation-server=latin1_swedish_ci --skip-name-resolve --skip-log-bin \
     --innodb-buffer-pool-size=32M --innodb-flush-log-at-trx-commit=0 >/dev/null 2>&1 &
   test_database_pid=$!
   local deadline=$((SECONDS + wait))

@@ -6,6 +6,7 @@
 #include "pellamor/core/SessionState.h"
 #include "pellamor/dbexport/CustomFieldColumns.h"
 #include "pellamor/dbexport/DatabaseExport.h"
+#include "pellamor/dbexport/ExportSchema.h"
 #include "pellamor/dbexport/ExportState.h"
 #include "pellamor/dbexport/ExportWriting.h"
 #include "pellamor/dbexport/RecordLoop.h"
@@ -37,15 +38,27 @@ bool IsMySqlConnectionString(const std::string& connectionString) {
   return connectionString.find("MySQL ODBC") != std::string::npos;
 }
 
+// The export's own tables, as an SQL list of texts: the names are the
+// schema's, plain words.
+std::string ExportTableNames() {
+  std::string names;
+  for (const ExportTable& table : ExportTablesOf(StandardExportSchema(), true))
+    names += (names.empty() ? "'" : ", '") + table.name + "'";
+  return names;
+}
+
 // A server keeps text in the character set of each column, and one that
 // cannot hold every character (latin1, a server's own default) would refuse
-// the company's text value by value. Such a database is refused before
-// anything is written, naming a column that shows it.
+// the company's text value by value. A database whose export tables do so
+// is refused before anything is written, naming a column that shows it; the
+// database's other tables are none of the export's business.
 void RequireUnicodeText(const automation::Ref<ado::Connection>& connection) {
+  static const std::string exportTables = ExportTableNames();
   auto narrow = automation::New<ado::Recordset>();
   narrow->Open(
       "SELECT TABLE_NAME, COLUMN_NAME, CHARACTER_SET_NAME FROM information_schema.COLUMNS "
-      "WHERE TABLE_SCHEMA = DATABASE() AND CHARACTER_SET_NAME NOT IN ('utf8mb4', 'utf16', 'utf16le', 'utf32') "
+      "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME IN (" + exportTables + ") "
+      "AND CHARACTER_SET_NAME NOT IN ('utf8mb4', 'utf16', 'utf16le', 'utf32') "
       "ORDER BY TABLE_NAME, ORDINAL_POSITION LIMIT 1",
       connection);
   if (narrow->Eof()) return;

@@ -39,7 +39,9 @@ void CreateTable(Connection& connection, std::string_view table, std::span<const
     if (&column != columns.data()) sql += ", ";
     sql += connection.QuotedName(column.name) + " " + DeclaredType(column, connection.IsMySql());
   }
-  connection.Execute(sql + ")");
+  // A server keeps a table's text in the database's character set unless
+  // told otherwise, and its own default (latin1) cannot hold every character.
+  connection.Execute(sql + (connection.IsMySql() ? ") DEFAULT CHARACTER SET utf8mb4" : ")"));
 }
 
 }  // namespace pellamor::ado

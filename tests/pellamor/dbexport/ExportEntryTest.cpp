@@ -397,12 +397,12 @@ TEST_P(ExportToAServer, AServerThatStopsAnsweringEndsTheExportAsALostConnectionW
               ElementsAre(ElementsAre("C1"), ElementsAre("C2"), ElementsAre("C3")));
 }
 
-// A database whose tables keep text in a character set that cannot hold
-// every character is refused before anything is written, with the setting
-// to change.
+// A database whose export tables keep text in a character set that cannot
+// hold every character (made by hand, or by an earlier version) is refused
+// before anything is written, with the setting to change.
 TEST_P(ExportToAServer, ADatabaseWhoseTextCannotHoldEveryCharacterIsRefusedBeforeAnythingIsWritten) {
-  Target().Execute("ALTER DATABASE CHARACTER SET latin1");
   Target().CreateTables("Customer: &list\nhistory: TableName(64) ModifiedDate@ FWWFile*");
+  Target().Execute("ALTER TABLE Customer CONVERT TO CHARACTER SET latin1");
   const ComError failure = RaisedBy([&] { Target().Export(Customers(3), "Customer"); });
   EXPECT_EQ(failure.Number(), errors::DatabaseConnectionFailed.number);
   EXPECT_THAT(failure.Description(), HasSubstr("the column Customer.ListID keeps its text in the character set latin1"));
@@ -410,6 +410,21 @@ TEST_P(ExportToAServer, ADatabaseWhoseTextCannotHoldEveryCharacterIsRefusedBefor
   EXPECT_EQ(Target().Count("Customer"), 0);
   EXPECT_EQ(Target().Count("history"), 0);
   EXPECT_THAT(host.events, ::testing::IsEmpty());
+}
+
+// The export's tables hold every character in a database whose default
+// character set does not (latin1, the server's own), and another table of
+// the database that keeps latin1 is none of the export's business.
+TEST_P(ExportToAServer, TheExportsTablesHoldEveryCharacterWhateverTheDatabasesDefault) {
+  Target().Execute("ALTER DATABASE CHARACTER SET latin1");
+  Target().Execute("CREATE TABLE Memo (Note VARCHAR(40)) CHARACTER SET latin1");
+  Target().CreateTables("Customer: &list\nhistory: TableName(64) ModifiedDate@ FWWFile*");
+  EXPECT_THAT(Target().Rows("SELECT DISTINCT CHARACTER_SET_NAME FROM information_schema.COLUMNS WHERE "
+                            "TABLE_SCHEMA = DATABASE() AND TABLE_NAME IN ('Customer', 'history') AND "
+                            "CHARACTER_SET_NAME IS NOT NULL"),
+              ElementsAre(ElementsAre("utf8mb4")));
+  Target().Export(QueryResponse("CustomerQueryRs", Customer("C-1", "Dvořák of Łódź")), "Customer");
+  EXPECT_THAT(Target().Rows("SELECT Name FROM Customer"), ElementsAre(ElementsAre("Dvořák of Łódź")));
 }
 
 INSTANTIATE_TEST_SUITE_P(OnTheServer, ExportToAServer, ::testing::Values(test_support::Kind::MySql),
