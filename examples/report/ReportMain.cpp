@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cctype>
 #include <iostream>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -46,7 +45,8 @@ struct Settings {
   pellamor::automation::Date to;
 };
 
-std::optional<Call> ReadCall(const std::vector<std::string>& arguments) {
+// The call's names, or the misuse that says what is wrong with them.
+std::variant<Call, std::string> ReadCall(const std::vector<std::string>& arguments) {
   Call call;
   for (size_t at = 0; at < arguments.size(); ++at) {
     const std::string& argument = arguments[at];
@@ -57,15 +57,20 @@ std::optional<Call> ReadCall(const std::vector<std::string>& arguments) {
                          : argument == "--svg"   ? &call.svg
                                                  : nullptr;
     if (value) {
-      if (++at == arguments.size()) return std::nullopt;
+      if (++at == arguments.size()) return argument + " needs a value";
       *value = arguments[at];
-    } else if (argument.starts_with("-") || !call.company.empty()) {
-      return std::nullopt;
+    } else if (argument.starts_with("-")) {
+      return argument + ": no such option";
+    } else if (!call.company.empty()) {
+      return argument + ": one COMPANY-FILE only";
     } else {
       call.company = argument;
     }
   }
-  if (call.company.empty() || call.from.empty() != call.to.empty()) return std::nullopt;
+  if (call.company.empty()) return "no COMPANY-FILE";
+  if (call.from.empty() != call.to.empty())
+    return call.from.empty() ? "--to needs --from: a period runs from one date to another"
+                             : "--from needs --to: a period runs from one date to another";
   return call;
 }
 
@@ -152,18 +157,17 @@ int main(int argc, char** argv) {
               << "another, prints it as a table and, with --svg, writes it as a chart.\n";
     return 0;
   }
-  const auto call = ReadCall(arguments);
-  if (!call) {
-    std::cerr << kUsage << "\n";
+  const auto misused = [](const std::string& problem) {
+    std::cerr << "pellamor-report: " << problem << "\n" << kUsage << "\n";
     return 2;
-  }
-  const auto settings = SettingsOf(*call);
-  if (const auto* problem = std::get_if<std::string>(&settings)) {
-    std::cerr << "pellamor-report: " << *problem << "\n" << kUsage << "\n";
-    return 2;
-  }
+  };
+  const auto read = ReadCall(arguments);
+  if (const auto* problem = std::get_if<std::string>(&read)) return misused(*problem);
+  const Call& call = std::get<Call>(read);
+  const auto settings = SettingsOf(call);
+  if (const auto* problem = std::get_if<std::string>(&settings)) return misused(*problem);
   try {
-    return Run(*call, std::get<Settings>(settings));
+    return Run(call, std::get<Settings>(settings));
   } catch (const pellamor::automation::ComError& failure) {
     std::cerr << "pellamor-report: " << failure.Description() << " (" << failure.Source() << ")\n";
     return 1;

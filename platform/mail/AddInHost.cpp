@@ -215,8 +215,17 @@ AddInHost::~AddInHost() {
   // The module stays loaded: objects it made may outlive the host.
 }
 
+void* LoadAddIn(const AddInManifest& manifest) {
+  void* module = manifest.module.empty() ? nullptr : LoadModule(manifest.module);
+  if ((manifest.loadBehavior & kLoadAtStartup) != 0 && !automation::IsClassRegistered(manifest.progId))
+    throw automation::RuntimeError(errors::CannotCreateObject, {},
+                                   "no class answers to the ProgID " + manifest.progId +
+                                       (manifest.module.empty() ? "" : " in " + manifest.module.string()));
+  return module;
+}
+
 void AddInHost::Start(const AddInManifest& manifest) {
-  if (!manifest.module.empty()) module_ = LoadModule(manifest.module);
+  module_ = LoadAddIn(manifest);
   addIn_ = automation::New<COMAddIn>(manifest.progId, manifest.friendlyName);
   if ((manifest.loadBehavior & kLoadAtStartup) == 0) return;
   const Ref<automation::Object> instance = automation::CreateObject(manifest.progId);

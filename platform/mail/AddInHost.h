@@ -70,6 +70,13 @@ private:
   bool connected_ = false;
 };
 
+// Loads the manifest's module, when it names one, and checks that a class
+// answers to its ProgID when it is to be connected at start-up: errors 53
+// and 429 (naming the ProgID) as Start raises them. A client calls it before
+// it opens its store, so that a manifest that cannot start changes nothing.
+// The module's handle; null when the manifest names none.
+PELLAMOR_API void* LoadAddIn(const AddInManifest& manifest);
+
 class PELLAMOR_API AddInHost {
 public:
   explicit AddInHost(automation::Ref<Application> application) : application_(std::move(application)) {}

@@ -74,8 +74,10 @@ void RunWindow(const pellamor::mail::AddInManifest& manifest) {
 
 int Host(const std::string& manifestFile, bool window) {
   try {
-    // The manifest is read first, so that a wrong one leaves the store alone.
+    // The manifest is read and its add-in loaded first, so that a wrong one
+    // leaves the store alone.
     const pellamor::mail::AddInManifest manifest = pellamor::mail::ReadAddInManifest(manifestFile);
+    pellamor::mail::LoadAddIn(manifest);
     if (window)
       RunWindow(manifest);
     else

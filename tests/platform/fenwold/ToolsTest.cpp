@@ -308,12 +308,14 @@ void PrintTo(const HostFailure& failure, std::ostream* out) { *out << failure.be
 
 class HostFailureTest : public ToolsTest, public ::testing::WithParamInterface<HostFailure> {};
 
-TEST_P(HostFailureTest, ExitsWithOneAndTheError) {
+// A manifest that cannot start leaves the contact store as it was: not made.
+TEST_P(HostFailureTest, ExitsWithOneAndTheErrorAndMakesNoStore) {
   if (GetParam().manifest != nullptr) WriteFile(Work() / "addin.manifest", GetParam().manifest);
   const Outcome outcome = Run(MailHostProgram(), {"addin.manifest"});
   EXPECT_EQ(outcome.exitCode, 1);
   EXPECT_EQ(outcome.err.rfind(GetParam().begins, 0), 0u) << outcome.err;
   EXPECT_EQ(outcome.out, "");
+  EXPECT_FALSE(std::filesystem::exists(Work() / "mail"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -322,7 +324,9 @@ INSTANTIATE_TEST_SUITE_P(
                       HostFailure{"[AddIn]\nFriendlyName=nameless\nLoadBehavior=3\n",
                                   "pellamor-mail-host: error 5: Invalid procedure call or argument: "
                                   "addin.manifest names no add-in: its [AddIn] section needs ProgID=<the add-in's class>"},
-                      HostFailure{"[AddIn]\nProgID=No.Such.AddIn\nLoadBehavior=3\n", "pellamor-mail-host: error 429: "},
+                      HostFailure{"[AddIn]\nProgID=No.Such.AddIn\nLoadBehavior=3\n",
+                                  "pellamor-mail-host: error 429: ActiveX component can't create object: no class "
+                                  "answers to the ProgID No.Such.AddIn\n"},
                       HostFailure{"[AddIn]\nProgID=No.Such.AddIn\nLoadBehavior=3\nModule=missing.so\n",
                                   "pellamor-mail-host: error 53: "}));
 

@@ -114,7 +114,8 @@ TEST_F(AddInHostTest, LeavesAnAddInAloneThatIsNotLoadedAtStartUp) {
 
 TEST_F(AddInHostTest, RefusesWhatCannotBeStarted) {
   AddInHost host(mail.app);
-  EXPECT_THAT([&] { host.Start(Manifest("[AddIn]\nProgID=Test.Nobody\nLoadBehavior=3\n")); }, RaisesError(429));
+  EXPECT_THAT([&] { host.Start(Manifest("[AddIn]\nProgID=Test.Nobody\nLoadBehavior=3\n")); },
+              RaisesError(429, "", "ActiveX component can't create object: no class answers to the ProgID Test.Nobody"));
   EXPECT_THAT([&] { host.Start(Manifest("[AddIn]\nProgID=Test.NotAnAddIn\nLoadBehavior=3\n")); }, RaisesError(13));
   // The loader's own message says which module and why.
   EXPECT_THAT([&] { host.Start(Manifest("[AddIn]\nProgID=Test.RecordingAddIn\nLoadBehavior=3\nModule=/nowhere/x.so\n")); },
