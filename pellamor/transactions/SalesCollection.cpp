@@ -118,9 +118,9 @@ int32_t SalesCollection::GetAll(std::optional<bool> IncludeLineItems, std::optio
 
 Variant SalesCollection::GetMultiple(const automation::BoundedArray<std::string>& TxnIds,
                                      std::optional<bool> IncludeLineItems, std::optional<std::string> sMDBPath) {
-  QueryList(
+  QueryMultiple(
+      TxnIds,
       [&](xmlBldr& builder) {
-        for (const std::string& txnId : TxnIds.Elements()) builder.CreateElement("TxnID", txnId);
         WriteIncludeLineItems(builder, IncludeLineItems.value_or(true));
         if (links_.inGetMultiple) WriteLinkedTxns(builder, LinkedQuery::Listed);
       },

@@ -315,15 +315,16 @@ Ref<Record> TransactionCollection::LookUp(const std::string& TxnId, const ListQu
 }
 
 void TransactionCollection::QueryMultiple(const automation::BoundedArray<std::string>& TxnIds,
-                                          const ListQueries::Elements& more,
-                                          const std::optional<std::string>& sMDBPath) {
+                                          const ListQueries::Elements& more, const std::optional<std::string>& sMDBPath,
+                                          bool withCustomFields) {
   if (TxnIds.Dimensions() == 0) throw automation::RuntimeError(automation::errors::SubscriptOutOfRange);
+  if (TxnIds.UBound() < TxnIds.LBound()) return;
   QueryList(
       [&](xmlBldr& builder) {
         for (int32_t at = TxnIds.LBound(); at <= TxnIds.UBound(); ++at) builder.CreateElement("TxnID", TxnIds(at));
         if (more) more(builder);
       },
-      sMDBPath);
+      sMDBPath, withCustomFields);
 }
 
 void TransactionCollection::ReloadMember(Record& record, const ListQueries::Elements& linked) {

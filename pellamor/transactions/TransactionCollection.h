@@ -318,9 +318,12 @@ protected:
                                      const std::optional<std::string>& sMDBPath);
   // GetMultiple's road: one TxnID per element, then `more`; the members are
   // replaced when the product answers, and a refusal enters its status and
-  // message in Errors. An array never dimensioned raises before anything is sent.
+  // message in Errors. A query without a TxnID would ask for every record:
+  // an array never dimensioned raises 9 and an empty one sends nothing and
+  // leaves the members and Errors as they were, as a list's queries by a
+  // list of values do. Custom fields are asked for as QueryList says.
   void QueryMultiple(const automation::BoundedArray<std::string>& TxnIds, const ListQueries::Elements& more,
-                     const std::optional<std::string>& sMDBPath);
+                     const std::optional<std::string>& sMDBPath, bool withCustomFields = true);
   // IncludeLineItems "true", written when asked for.
   static void WriteIncludeLineItems(xmlBldr& builder, bool IncludeLineItems);
   // The kinds of query, as the collections that can ask for the transactions
