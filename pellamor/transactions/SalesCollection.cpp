@@ -27,8 +27,12 @@ ListQueries::Elements SalesCollection::Switches(std::optional<fwEnumPaidStatus> 
   };
 }
 
-void SalesCollection::WriteLinkedTxns(xmlBldr& builder, LinkedQuery query) const {
-  if (includeLinkedTxns_ && query != LinkedQuery::Reload) WriteIncludeLinkedTxns(builder);
+void SalesCollection::WriteLinkedTxns(xmlBldr& builder, LinkedQuery) const {
+  if (includeLinkedTxns_) WriteIncludeLinkedTxns(builder);
+}
+
+void SalesCollection::WriteReloadLinkedTxns(xmlBldr& builder, bool linksHeld) const {
+  if (linksHeld) WriteIncludeLinkedTxns(builder);
 }
 
 void SalesCollection::WriteIncludeLinkedTxns(xmlBldr& builder) const {

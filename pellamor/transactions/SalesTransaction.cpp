@@ -378,8 +378,9 @@ void SalesTransaction::OnLineEvent(foEnumEventTypes event, std::string& param) {
 // ---- Lines ----
 
 Ref<txnItemLines> SalesTransaction::ItemLines() {
-  pendingLines_.Complete(*this, traits_.master,
-                         [this](Record& reloaded) { AdoptLinesOf(static_cast<SalesTransaction&>(reloaded)); });
+  pendingLines_.Complete(
+      *this, traits_.master, [this](Record& reloaded) { AdoptLinesOf(static_cast<SalesTransaction&>(reloaded)); },
+      linkedTxns_.Count() > 0);
   return itemLines_;
 }
 

@@ -93,9 +93,10 @@ TransactionCollection& MasterCollection(CompanyCollection master) {
 }
 }  // namespace
 
-void PendingLines::Complete(const Record& record, CompanyCollection master, const AdoptLines& adoptLinesOf) {
+void PendingLines::Complete(const Record& record, CompanyCollection master, const AdoptLines& adoptLinesOf,
+                            bool linksHeld) {
   if (!missing_) return;
-  const Ref<Record> reloaded = MasterCollection(master).ReadWithLines(record);
+  const Ref<Record> reloaded = MasterCollection(master).ReadWithLines(record, linksHeld);
   adoptLinesOf(*reloaded);
   missing_ = false;
 }
@@ -172,6 +173,10 @@ ListQueries TransactionCollection::QueryRoad(xmlBldr& builder, const ProductType
 }
 
 void TransactionCollection::WriteLinkedTxns(xmlBldr&, LinkedQuery) const {}
+
+void TransactionCollection::WriteReloadLinkedTxns(xmlBldr& builder, bool) const {
+  WriteLinkedTxns(builder, LinkedQuery::Reload);
+}
 
 void TransactionCollection::WriteIncludeLineItems(xmlBldr& builder, bool IncludeLineItems) {
   if (IncludeLineItems) builder.CreateElement("IncludeLineItems", "true");
@@ -331,9 +336,10 @@ void TransactionCollection::ReloadMember(Record& record, const ListQueries::Elem
   ReadWithLinesInto(record, record, linked);
 }
 
-Ref<Record> TransactionCollection::ReadWithLines(const Record& record) {
+Ref<Record> TransactionCollection::ReadWithLines(const Record& record, bool linksHeld) {
   const Ref<Record> reloaded = policy_.type.make();
-  ReadWithLinesInto(record, *reloaded, [this](xmlBldr& builder) { WriteLinkedTxns(builder, LinkedQuery::Reload); });
+  ReadWithLinesInto(record, *reloaded,
+                    [this, linksHeld](xmlBldr& builder) { WriteReloadLinkedTxns(builder, linksHeld); });
   return reloaded;
 }
 
