@@ -225,6 +225,26 @@ TEST_F(PaymentsAgainstProduct, TheUnusedCreditIsWhatTheMemoStillHoldsLessTheCred
   EXPECT_EQ(payment->UnusedCredit(), unused) << "as the product reports it";
 }
 
+// A credit that names a TxnID of no credit memo leaves unused what the
+// memos the other credits name still hold, less those credits: the memo
+// named wrongly holds nothing, and the others are counted all the same.
+TEST_F(PaymentsAgainstProduct, ACreditNamingNoCreditMemoLeavesTheOtherMemosCreditUnused) {
+  const std::string customer = FirstInvoice()->Customer();
+  const Ref<Invoice> invoice = NewInvoice(customer, "I-506", "2");
+  const Ref<CreditMemo> memo = NewCreditMemo(customer, "CM-506", "1");
+  const Currency onMemo = Currency::Parse("30");
+  for (const std::string& wrong : {invoice->TxnId(), std::string("999-999")}) {
+    SCOPED_TRACE(wrong);
+    const Ref<ReceivePayment> payment =
+        payments->Add({.Customer = customer, .RefNumber = "P-9", .TxnDate = Date::FromParts(2024, 5, 6)});
+    const Ref<txnDetailLines> credits = payment->AppliedToTxns()->Add(invoice->TxnId(), Currency(), {}, {})->Credits();
+    credits->AddCredit(memo->TxnId(), onMemo);
+    credits->AddCredit(wrong, Currency::Parse("10"));
+    EXPECT_EQ(payment->UnusedCredit(), memo->Total() - onMemo);
+    payments->Remove(Variant(payments->Count()));
+  }
+}
+
 // How an invoice was paid in part: with money, with a credit memo's
 // credit, or with both.
 struct PartPayment {
