@@ -253,6 +253,8 @@ inline constexpr LibraryError DataExtNotDefined{Number(0x80040AF4), "Specified d
 inline constexpr LibraryError InvalidWageItem{Number(0x80040B0E), "Invalid payroll wage item specified."};
 inline constexpr LibraryError EventGUIDNotRegistered{Number(0x80040B36), "FWConnection.RegisterEventGUID has not been called"};
 inline constexpr LibraryError DepositLineNeedsTxnOrAccount{Number(0x80040B4A), "Deposit lines must include either a TxnId or an Account."};
+inline constexpr LibraryError CashBackExceedsDeposit{Number(0x80040B4B),
+                                                     "The cash back cannot exceed the total of the deposit lines."};
 inline constexpr LibraryError NotSupportedByLibrary{Number(0x80040B5E), "This version of pellamor does not support this feature."};
 inline constexpr LibraryError ListTypeNotSet{Number(0x80040B5F), "The ListType property has not been set or is invalid"};
 

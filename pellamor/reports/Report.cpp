@@ -348,21 +348,51 @@ void Report::ReadReport(const xmldom::Node& report) {
 
 // ---- Saved definitions ----
 
+namespace {
+
+// The definition a document holds: its document element, or, where that is
+// a whole request, the one report query of the request's message set;
+// nothing where the request holds none, or more than one.
+xmldom::Node DefinitionIn(const xmldom::Document& document) {
+  const xmldom::Node root = document.DocumentElement();
+  if (!root || root.ElementBaseName() != "FWXML") return root;
+  const xmldom::Node messages = root.Child("FWXMLMsgsRq");
+  if (!messages) return {};
+  xmldom::Node definition;
+  for (const xmldom::Node& message : messages.ChildElements()) {
+    if (!message.ElementBaseName().ends_with("ReportQueryRq")) continue;
+    if (definition) return {};
+    definition = message;
+  }
+  return definition;
+}
+
+}  // namespace
+
 // A text written by any XML writer may begin with a declaration or a
 // comment, so the definition is the document element, wherever it stands.
+// A definition without children clears the filters and nothing else.
 Variant Report::LoadFromXml(const std::string& XMLString) {
   xmldom::Document document = xmldom::Document::New();
   document.LoadXml(XMLString);
-  const xmldom::Node definition = document.DocumentElement();
+  const xmldom::Node definition = DefinitionIn(document);
   if (!definition) throw automation::RuntimeError(automation::errors::ObjectVariableNotSet, "Report");
+  if (!definition.HasChildNodes()) Filters()->Clear();
   FromDomString(definition);
   return Variant();
 }
 
+// The definition is read into a report of its own first, so that a value
+// that names nothing raises before anything of this report has changed.
 void Report::FromDomString(const xmldom::Node& obj) {
   if (!obj.HasChildNodes()) return;
+  automation::New<Report>()->ReadDefinition(obj);
+  ReadDefinition(obj);
+}
+
+void Report::ReadDefinition(const xmldom::Node& definition) {
   ResetDefinitionSettings();
-  for (const xmldom::Node& child : obj.ChildElements()) ReadDefinitionElement(child);
+  for (const xmldom::Node& child : definition.ChildElements()) ReadDefinitionElement(child);
 }
 
 // Every setting a definition can carry goes back to what a new report has,
@@ -404,10 +434,8 @@ void Report::ReadDefinitionElement(const xmldom::Node& element) {
                  RequestKinds.end()) {
     baseReport_ = static_cast<fwEnumReports>(EnumFromXMLTag(text, foeReport));
   } else if (name == "ReportPeriod") {
-    const xmldom::Node from = element.Child();
-    startDate_ = ModConvertDtypes::XMLToDate(from ? from.Text() : std::string());
-    const xmldom::Node to = from ? from.NextElement() : xmldom::Node();
-    endDate_ = ModConvertDtypes::XMLToDate(to ? to.Text() : std::string());
+    startDate_ = ModConvertDtypes::XMLToDate(element.ChildText("FromReportDate"));
+    endDate_ = ModConvertDtypes::XMLToDate(element.ChildText("ToReportDate"));
     SetDateMacro(DateMacroCustom);
   } else if (name == "ReportAccountFilter") {
     filters.AccountFilter()->FromDom(element);

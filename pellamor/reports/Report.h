@@ -144,12 +144,14 @@ public:
   // Reads a saved definition's request element into the settings: every
   // setting the element does not mention goes back to a new report's value
   // (an element without children changes nothing). A value that names
-  // nothing raises 0x800403F0 and stops the reading there.
+  // nothing raises 0x800403F0 and changes nothing.
   void FromDomString(const xmldom::Node& obj);
   // Parses a saved definition and reads its document element (a
-  // declaration or comment may come before it); a text without one, such as
-  // a text that does not parse, fails with error 91 and changes nothing.
-  // Returns the empty variant.
+  // declaration or comment may come before it), or the one report query of
+  // a whole request; a text without one, such as a text that does not parse
+  // or a request of no report query or of several, fails with error 91 and
+  // changes nothing. A definition without children clears the filters and
+  // nothing else. Returns the empty variant.
   automation::Variant LoadFromXml(const std::string& XMLString);
 
   // Sets every row's IndentLevel by the rule that the report's kind takes.
@@ -164,6 +166,8 @@ private:
   void WriteDetailLayout(xmlBldr& builder, fwEnumReportType kind);
   void WriteSummaryLayout(xmlBldr& builder);
   void ReadReport(const xmldom::Node& report);
+  // The settings back to a new report's, then each element of the definition.
+  void ReadDefinition(const xmldom::Node& definition);
   void ResetDefinitionSettings();
   void ReadDefinitionElement(const xmldom::Node& element);
   bool ReadBudgetElement(std::string_view name, const std::string& text);

@@ -88,7 +88,17 @@ struct DepositTable : record::Table<Deposit> {
     while (lines.Count() > lastKept) lines.Remove(automation::Variant(lastKept + 1));
     if (lines.Count() == 0) errors.Add(errors::NeedsLine, "DepositLines");
   }
-  static constexpr Check Checks[] = {Check::Rule(&CheckLines)};
+  // The cash back may not exceed what the lines bring in: the total may not
+  // be negative. A payment line of amount 0 brings in what the product says
+  // the payment was, so a deposit with one is left to the product.
+  static void CheckTotal(D& deposit) {
+    if (deposit.Total() >= Currency()) return;
+    const DepositLines& lines = *deposit.lines_;
+    for (size_t at = 0; at < static_cast<size_t>(lines.Count()); ++at)
+      if (lines.LineAt(at).IsPayment() && lines.LineAt(at).Amount() == Currency()) return;
+    deposit.Errors()->Add(errors::CashBackExceedsDeposit, "CashBackTotal");
+  }
+  static constexpr Check Checks[] = {Check::Rule(&CheckLines), Check::Rule(&CheckTotal)};
 };
 
 Deposit::Deposit()

@@ -11,7 +11,8 @@
 // deposit and the product's answer replaces. Total is the response's
 // DepositTotal until a line is added, removed or changes its amount or the
 // cash back changes; then it is what the deposit slip shows, as the product
-// computes it: the sum of the lines less the cash back.
+// computes it: the sum of the lines less the cash back. Validate refuses a
+// cash back that takes the total below 0 (0x80040B4B, field CashBackTotal).
 #pragma once
 
 #include <memory>

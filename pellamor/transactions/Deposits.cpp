@@ -47,12 +47,8 @@ int32_t Deposits::GetAll(std::optional<bool> IncludeLineItems, std::optional<int
 
 automation::Variant Deposits::GetMultiple(const automation::BoundedArray<std::string>& TxnIds,
                                           std::optional<bool> IncludeLineItems, std::optional<std::string> sMDBPath) {
-  QueryList(
-      [&](xmlBldr& builder) {
-        for (int32_t at = TxnIds.LBound(); at <= TxnIds.UBound(); ++at) builder.CreateElement("TxnID", TxnIds(at));
-        WriteIncludeLineItems(builder, IncludeLineItems.value_or(true));
-      },
-      sMDBPath);
+  QueryMultiple(
+      TxnIds, [&](xmlBldr& builder) { WriteIncludeLineItems(builder, IncludeLineItems.value_or(true)); }, sMDBPath);
   return {};
 }
 

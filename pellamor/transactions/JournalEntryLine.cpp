@@ -27,8 +27,8 @@ struct JournalEntryLineTable : record::Table<JournalEntryLine> {
   static constexpr Field TxnLineID = Field::Value("TxnLineID", &JournalEntryLine::txnLineId_);
   static constexpr Field Account = Field::Reference(Keys::Account, "AccountRef", &JournalEntryLine::account_,
                                                     foListAccounts, SetterRule::WhileNew());
-  static constexpr Field Amount = Field::Property(Keys::Amount, &JournalEntryLine::amount_, SetterRule::Plain());
-  static constexpr Field Memo = Field::Property(Keys::Memo, &JournalEntryLine::memo_, SetterRule::Plain());
+  static constexpr Field Amount = Field::Property(Keys::Amount, &JournalEntryLine::amount_, SetterRule::WhileNew());
+  static constexpr Field Memo = Field::Property(Keys::Memo, &JournalEntryLine::memo_, SetterRule::WhileNew());
   static constexpr Field Entity = Field::Reference(Keys::Entity, "EntityRef", &JournalEntryLine::entity_,
                                                    foListEntity, SetterRule::WhileNew());
   static constexpr Field Class = Field::Reference(Keys::Class, "ClassRef", &JournalEntryLine::class_,
@@ -90,6 +90,12 @@ const record::LineKind JournalEntryLine::kLineKind = record::LineKindOf<JournalE
 void JournalEntryLine::Admit(const SetterRule& rule) const {
   if (rule.kind == SetterRule::Kind::WhileNew && state_ != foObjectStateNew)
     throw errors::FieldCannotBeModified.Error("JournalEntryLine");
+}
+
+void JournalEntryLine::SetIsDebit(bool value) {
+  Admit(SetterRule::WhileNew());
+  NoteSharedChange();
+  isDebit_ = value;
 }
 
 void JournalEntryLine::SetAmount(Currency value) { record::Assign(*this, JournalEntryLineTable::Amount, value); }

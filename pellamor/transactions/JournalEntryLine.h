@@ -5,9 +5,9 @@
 // a JournalDebitLine or JournalCreditLine aggregate, as IsDebit says.
 //
 // A line is New until it is read from a response, then Clean; nothing makes
-// it Dirty. A Clean line refuses a new account, class or name
-// (0x800403EA), while its amount, memo, debit flag and UserData stay
-// settable. The account, class and name are looked up in the company's lists
+// it Dirty. The product never modifies an entry: a Clean line refuses a new
+// account, class, name, amount, memo or debit flag (0x800403EA), while its
+// UserData stays settable. The account, class and name are looked up in the company's lists
 // (which ask the product for a name they do not hold yet), when they are set
 // and again when the line is validated.
 #pragma once
@@ -42,15 +42,12 @@ public:
   foEnumObjectState ObjectState() const noexcept { return state_; }
   void SetObjectState(foEnumObjectState state) noexcept { state_ = state; }
   automation::Ref<pmErrors> Errors() const { return errors_; }
-  // A setter's rule, applied before it stores: the references only while New.
+  // A setter's rule, applied before it stores: every value only while New.
   void Admit(const SetterRule& rule) const;
 
   std::string TxnLineId() const { return txnLineId_; }
   bool IsDebit() const noexcept { return isDebit_; }
-  void SetIsDebit(bool value) noexcept {
-    NoteSharedChange();
-    isDebit_ = value;
-  }
+  void SetIsDebit(bool value);
   automation::Currency Amount() const noexcept { return amount_; }
   void SetAmount(automation::Currency value);
   // A text way to set Amount: a number sets it, the empty text changes

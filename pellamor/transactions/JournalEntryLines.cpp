@@ -34,7 +34,7 @@ Ref<JournalEntryLine> JournalEntryLines::Add(const std::optional<std::string>& A
                                              const std::optional<std::string>& Entity,
                                              const std::optional<std::string>& Memo,
                                              const std::optional<int16_t>& Before) {
-  if (ObjectState() != foObjectStateNew) throw errors::FieldCannotBeModified.Error(kClassName);
+  RequireNew();
   errors_->Clear();
   const size_t index = Before.value_or(0) == 0 ? entry_->LineSet().Count() : IndexOf(Variant(*Before));
   auto& line = static_cast<JournalEntryLine&>(entry_->LineSet().Insert(JournalEntryLine::kLineKind, index));
@@ -81,7 +81,14 @@ Ref<automation::Object> JournalEntryLines::NewEnum() const {
   return automation::MakeEnumerator(std::move(lines));
 }
 
-void JournalEntryLines::Remove(const Variant& vntIndexKey) { entry_->LineSet().RemoveAt(IndexOf(vntIndexKey)); }
+void JournalEntryLines::Remove(const Variant& vntIndexKey) {
+  RequireNew();
+  entry_->LineSet().RemoveAt(IndexOf(vntIndexKey));
+}
+
+void JournalEntryLines::RequireNew() const {
+  if (ObjectState() != foObjectStateNew) throw errors::FieldCannotBeModified.Error(kClassName);
+}
 
 const automation::MemberTable* JournalEntryLines::Members() const noexcept {
   using namespace automation;

@@ -1,7 +1,7 @@
 // The lines of one journal entry, as its Lines property hands them out: a
 // view of the entry's LineSet, positions from 1, no keys. The lines of an
-// entry read from the company file refuse Add (0x800403EA from
-// "JournalEntryLines"); Clear and Remove work whatever the state.
+// entry read from the company file refuse Add and Remove (0x800403EA from
+// "JournalEntryLines"); Clear works whatever the state.
 #pragma once
 
 #include <cstdint>
@@ -49,6 +49,8 @@ public:
 private:
   // The index of a position from 1; raises 9 for none.
   size_t IndexOf(const automation::Variant& vntIndexKey) const;
+  // The gate of Add and Remove: 0x800403EA unless the lines are New.
+  void RequireNew() const;
 
   automation::Ref<JournalEntry> entry_;
   automation::Ref<pmErrors> errors_ = automation::New<pmErrors>();

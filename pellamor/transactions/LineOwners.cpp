@@ -54,6 +54,11 @@ bool IsPurchaseOwnerType(int32_t ownerType, std::string_view context) {
   RaiseLibError(context, errors::UnknownTransactionType);
 }
 
+bool IsModifiableOwnerType(int32_t ownerType) noexcept {
+  return !IsOneOf(ownerType, {foObjectTypeSalesReceipt, foObjectTypeCheck, foObjectTypeCreditCardCharge,
+                              foObjectTypeCreditCardCredit, foObjectTypeVendorCredit});
+}
+
 bool IsOneOf(int32_t code, std::initializer_list<int32_t> codes) noexcept {
   return std::find(codes.begin(), codes.end(), code) != codes.end();
 }

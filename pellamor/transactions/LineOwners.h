@@ -28,6 +28,11 @@ class xmlBldr;
 // Transaction Type" from "Pellamor: " followed by `context`.
 PELLAMOR_API bool IsPurchaseOwnerType(int32_t ownerType, std::string_view context);
 
+// Whether the product modifies a transaction of that object type once it is
+// added: it keeps sales receipts, checks, credit-card charges and credits
+// and vendor credits as they were added. Any other type gives true.
+PELLAMOR_API bool IsModifiableOwnerType(int32_t ownerType) noexcept;
+
 // Whether a code (an owner type, an item type) is one of `codes`.
 PELLAMOR_API bool IsOneOf(int32_t code, std::initializer_list<int32_t> codes) noexcept;
 

@@ -32,7 +32,8 @@ void LineState::RequireNew(std::string_view source) const {
 
 void LineState::AdmitChange(bool addOnly, std::string_view source) {
   if (state_ == foObjectStateNew) return;
-  if (addOnly && Session().fwXMLVersionNumber <= FwXML(2)) throw errors::FieldCannotBeModified.Error(source);
+  if (!IsModifiableOwnerType(ownerType_) || (addOnly && Session().fwXMLVersionNumber <= FwXML(2)))
+    throw errors::FieldCannotBeModified.Error(source);
   state_ = foObjectStateDirty;
 }
 

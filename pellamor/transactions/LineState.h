@@ -55,9 +55,10 @@ public:
   // The gate of a value that only a New line or collection takes: anything
   // else refuses it at any version (0x800403EA from `source`).
   void RequireNew(std::string_view source) const;
-  // The gate of a change of a line or collection read from the product: an
-  // add-only one is refused while the session's fwXML version is 2.0 or
-  // lower (0x800403EA from `source`); one that passes makes it Dirty.
+  // The gate of a change of a line or collection read from the product:
+  // refused (0x800403EA from `source`) where the product never modifies the
+  // owner's type, and an add-only one while the session's fwXML version is
+  // 2.0 or lower; one that passes makes it Dirty.
   void AdmitChange(bool addOnly, std::string_view source);
 
 private:

@@ -1,7 +1,10 @@
 #include "pellamor/transactions/ReceivePayment.h"
 
+#include <map>
+#include <optional>
 #include <set>
 #include <string_view>
+#include <vector>
 
 #include "pellamor/base/CustomFieldResponses.h"
 #include "pellamor/base/RecordTable.h"
@@ -36,27 +39,22 @@ Ref<txnAppliedTo> AppliedAt(const txnAppliedTos& appliedTos, int32_t position) {
   return appliedTos.Item(Variant(position));
 }
 
-// What the credit memos that the applied credits name still hold in all:
-// each memo counted once however many credits name it, all asked for in one
-// query.
-Currency CreditRemainingOfMemos(const txnAppliedTos& appliedTos) {
-  std::set<std::string> memos;
+// The credits the applied-to transactions set against each credit memo they
+// name.
+std::map<std::string, Currency> CreditsByMemo(const txnAppliedTos& appliedTos) {
+  std::map<std::string, Currency> credits;
   for (int32_t position = 1; position <= appliedTos.Count(); ++position)
     for (const Ref<txnDetailLine>& credit : AppliedAt(appliedTos, position)->Credits()->Credits())
-      memos.insert(credit->CreditTxnID());
-  if (memos.empty()) return {};
-  const Ref<xmlBldr> builder = automation::New<xmlBldr>();
-  builder->NewClear();
-  builder->OpenAggregateOnly("CreditMemoQueryRq");
-  for (const std::string& memo : memos) builder->CreateElement("TxnID", memo);
-  builder->EndAggregate("CreditMemoQueryRq");
-  const xmldom::Document response = builder->NewSendRequest();
-  Currency total;
-  for (xmldom::Node memo : FirstResponseElement(response).ChildElements()) {
-    std::string amount = memo.ChildText("CreditRemaining");
-    total += ModConvertDtypes::StrToCurrency(amount);
-  }
-  return total;
+      credits[credit->CreditTxnID()] += credit->Amount();
+  return credits;
+}
+
+// What the memo a CreditMemoQueryRs answers still holds; none where the
+// product found no credit memo.
+std::optional<Currency> CreditRemainingIn(const xmldom::Node& answer) {
+  if (!answer || answer.GetAttribute("statusCode") != "0") return std::nullopt;
+  std::string amount = answer.Child().ChildText("CreditRemaining");
+  return ModConvertDtypes::StrToCurrency(amount);
 }
 
 }  // namespace
@@ -179,7 +177,10 @@ ReceivePayment::ReceivePayment()
 
 ReceivePayment::~ReceivePayment() = default;
 
-void ReceivePayment::BeforeRead() { appliedTos_->Clear(); }
+void ReceivePayment::BeforeRead() {
+  appliedTos_->Clear();
+  memoCredits_.clear();
+}
 
 void ReceivePayment::MarkLoadedAsNew() {
   Record::MarkLoadedAsNew();
@@ -194,7 +195,34 @@ void ReceivePayment::RecomputeUnusedAmounts() {
   if (applied > total_) throw errors::AppliedExceedsTotal.Error(kRaiser);
   BodiesChanged();
   unusedPayment_ = total_ - applied;
-  unusedCredit_ = CreditRemainingOfMemos(*appliedTos_) - appliedTos_->TotalCredits();
+  const std::map<std::string, Currency> credits = CreditsByMemo(*appliedTos_);
+  AskForCreditOfMemos(credits);
+  unusedCredit_ = Currency();
+  for (const auto& [memo, credit] : credits)
+    if (const std::optional<Currency>& held = memoCredits_.at(memo)) unusedCredit_ += *held - credit;
+}
+
+// One request, a message a memo not asked for yet: a TxnID of no credit
+// memo, which the product refuses, leaves the others' answers whole.
+void ReceivePayment::AskForCreditOfMemos(const std::map<std::string, Currency>& credits) {
+  std::vector<std::string> asked;
+  const Ref<xmlBldr> builder = automation::New<xmlBldr>();
+  builder->NewClear();
+  for (const auto& named : credits) {
+    const std::string& memo = named.first;
+    if (memoCredits_.contains(memo)) continue;
+    builder->OpenAggregateOnly("CreditMemoQueryRq");
+    builder->CreateElement("TxnID", memo);
+    builder->EndAggregate("CreditMemoQueryRq");
+    asked.push_back(memo);
+  }
+  if (asked.empty()) return;
+  const xmldom::Document response = builder->NewSendRequest();
+  xmldom::Node answer = FirstResponseElement(response);
+  for (const std::string& memo : asked) {
+    memoCredits_[memo] = CreditRemainingIn(answer);
+    if (answer) answer = answer.NextElement();
+  }
 }
 
 void ReceivePayment::Name(const record::Field<ReceivePayment>& field, const std::string& fullName,

@@ -13,7 +13,9 @@
 // change that would apply more than Total is refused (0x800407EF) and undone.
 #pragma once
 
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "pellamor/base/Record.h"
@@ -96,8 +98,13 @@ private:
   // The lookup of a reference setter, then the field set.
   void Name(const record::Field<ReceivePayment>& field, const std::string& fullName, foEnumListType list,
             const LibraryError& unknown);
-  // The handler of the applied-to transactions' amount changes.
+  // The handler of the applied-to transactions' amount changes. The credit
+  // left unused is what each credit memo the credits name still holds, less
+  // the credits set against it; a TxnID of no credit memo leaves nothing.
   void RecomputeUnusedAmounts();
+  // Learns what each memo that `credits` names and memoCredits_ lacks still
+  // holds.
+  void AskForCreditOfMemos(const std::map<std::string, automation::Currency>& credits);
 
   std::string txnId_;
   std::string key_;
@@ -112,6 +119,9 @@ private:
   automation::Currency total_;
   automation::Currency unusedPayment_;
   automation::Currency unusedCredit_;
+  // What each credit memo the credits named holds, as the product answered
+  // once asked; none for a TxnID of no credit memo.
+  std::map<std::string, std::optional<automation::Currency>> memoCredits_;
   bool isAutoApply_ = false;
   std::unique_ptr<AmountChangeListener> amountKeeper_;
   automation::Ref<txnAppliedTos> appliedTos_;

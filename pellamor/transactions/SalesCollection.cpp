@@ -27,8 +27,12 @@ ListQueries::Elements SalesCollection::Switches(std::optional<fwEnumPaidStatus> 
   };
 }
 
-void SalesCollection::WriteLinkedTxns(xmlBldr& builder, LinkedQuery query) const {
-  if (includeLinkedTxns_ && query != LinkedQuery::Reload) WriteIncludeLinkedTxns(builder);
+void SalesCollection::WriteLinkedTxns(xmlBldr& builder, LinkedQuery) const {
+  if (includeLinkedTxns_) WriteIncludeLinkedTxns(builder);
+}
+
+void SalesCollection::WriteReloadLinkedTxns(xmlBldr& builder, bool linksHeld) const {
+  if (linksHeld) WriteIncludeLinkedTxns(builder);
 }
 
 void SalesCollection::WriteIncludeLinkedTxns(xmlBldr& builder) const {
@@ -118,9 +122,9 @@ int32_t SalesCollection::GetAll(std::optional<bool> IncludeLineItems, std::optio
 
 Variant SalesCollection::GetMultiple(const automation::BoundedArray<std::string>& TxnIds,
                                      std::optional<bool> IncludeLineItems, std::optional<std::string> sMDBPath) {
-  QueryList(
+  QueryMultiple(
+      TxnIds,
       [&](xmlBldr& builder) {
-        for (const std::string& txnId : TxnIds.Elements()) builder.CreateElement("TxnID", txnId);
         WriteIncludeLineItems(builder, IncludeLineItems.value_or(true));
         if (links_.inGetMultiple) WriteLinkedTxns(builder, LinkedQuery::Listed);
       },

@@ -280,19 +280,24 @@ void SalesTransaction::UpdateSalesTax() {
   salesTaxTotal_ = taxItem && isTaxable_ ? taxItem->CalculateTax(itemLines_->TaxableTotal()) : Currency();
 }
 
-// The discount is the terms' percentage of the subtotal, formed in double
-// precision; the balance is what the customer owes: the subtotal and the
-// sales tax, less what was applied.
+// The balance is what the customer owes: the subtotal and the sales tax,
+// less what was applied (the product gives the applied amount as a negative
+// figure, so it is added).
 void SalesTransaction::UpdateTotals() {
   totalsStale_ = false;
   if (taxSettingsPending_) ResolveTaxSettings();
   subtotal_ = itemLines_->Total();
   UpdateSalesTax();
   if (traits_.terms == SalesTerms::DueAndDiscount)
-    if (const Ref<pmTerm> terms = record::RefOf(*this, T::Terms).Object().As<pmTerm>())
-      suggestedDiscountAmount_ = automation::TimesInDouble(subtotal_, terms->DiscountPercent().ToDouble() / 100);
+    if (const Ref<pmTerm> terms = record::RefOf(*this, T::Terms).Object().As<pmTerm>()) UpdateDiscount(*terms);
   total_ = subtotal_ + salesTaxTotal_;
-  balanceRemaining_ = total_ - appliedAmount_;
+  balanceRemaining_ = total_ + appliedAmount_;
+}
+
+// The discount is the terms' percentage of the subtotal, formed in double
+// precision, whether the terms or the lines came last.
+void SalesTransaction::UpdateDiscount(const pmTerm& terms) {
+  suggestedDiscountAmount_ = automation::TimesInDouble(subtotal_, terms.DiscountPercent().ToDouble() / 100);
 }
 
 void SalesTransaction::Refresh() {
@@ -307,7 +312,7 @@ void SalesTransaction::UpdateTermDates() {
   dueDate_ = terms->CalculateDueDate(txnDate_);
   if (traits_.terms != SalesTerms::DueAndDiscount) return;
   suggestedDiscountDate_ = terms->CalculateDiscountDate(txnDate_);
-  suggestedDiscountAmount_ = automation::DividedInDouble(terms->DiscountPercent() * balanceRemaining_, 100);
+  UpdateDiscount(*terms);
 }
 
 Currency SalesTransaction::Subtotal() {
@@ -373,8 +378,9 @@ void SalesTransaction::OnLineEvent(foEnumEventTypes event, std::string& param) {
 // ---- Lines ----
 
 Ref<txnItemLines> SalesTransaction::ItemLines() {
-  pendingLines_.Complete(*this, traits_.master,
-                         [this](Record& reloaded) { AdoptLinesOf(static_cast<SalesTransaction&>(reloaded)); });
+  pendingLines_.Complete(
+      *this, traits_.master, [this](Record& reloaded) { AdoptLinesOf(static_cast<SalesTransaction&>(reloaded)); },
+      linkedTxns_.Count() > 0);
   return itemLines_;
 }
 

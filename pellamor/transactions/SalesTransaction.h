@@ -60,6 +60,7 @@ namespace pellamor {
 
 class Address;
 class pmItemTax;
+class pmTerm;
 class pmListObjectRef;
 class txnItemLines;
 class txnLinkedTransactions;
@@ -294,6 +295,7 @@ private:
   // Every amount from the lines, the tax settings and the terms.
   void UpdateTotals();
   void UpdateSalesTax();
+  void UpdateDiscount(const pmTerm& terms);
   // The amounts computed when they are stale.
   void Refresh();
   // The taxable flag, the lines' header code and the tax rate from the

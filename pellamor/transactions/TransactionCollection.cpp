@@ -93,9 +93,10 @@ TransactionCollection& MasterCollection(CompanyCollection master) {
 }
 }  // namespace
 
-void PendingLines::Complete(const Record& record, CompanyCollection master, const AdoptLines& adoptLinesOf) {
+void PendingLines::Complete(const Record& record, CompanyCollection master, const AdoptLines& adoptLinesOf,
+                            bool linksHeld) {
   if (!missing_) return;
-  const Ref<Record> reloaded = MasterCollection(master).ReadWithLines(record);
+  const Ref<Record> reloaded = MasterCollection(master).ReadWithLines(record, linksHeld);
   adoptLinesOf(*reloaded);
   missing_ = false;
 }
@@ -172,6 +173,10 @@ ListQueries TransactionCollection::QueryRoad(xmlBldr& builder, const ProductType
 }
 
 void TransactionCollection::WriteLinkedTxns(xmlBldr&, LinkedQuery) const {}
+
+void TransactionCollection::WriteReloadLinkedTxns(xmlBldr& builder, bool) const {
+  WriteLinkedTxns(builder, LinkedQuery::Reload);
+}
 
 void TransactionCollection::WriteIncludeLineItems(xmlBldr& builder, bool IncludeLineItems) {
   if (IncludeLineItems) builder.CreateElement("IncludeLineItems", "true");
@@ -315,24 +320,26 @@ Ref<Record> TransactionCollection::LookUp(const std::string& TxnId, const ListQu
 }
 
 void TransactionCollection::QueryMultiple(const automation::BoundedArray<std::string>& TxnIds,
-                                          const ListQueries::Elements& more,
-                                          const std::optional<std::string>& sMDBPath) {
+                                          const ListQueries::Elements& more, const std::optional<std::string>& sMDBPath,
+                                          bool withCustomFields) {
   if (TxnIds.Dimensions() == 0) throw automation::RuntimeError(automation::errors::SubscriptOutOfRange);
+  if (TxnIds.UBound() < TxnIds.LBound()) return;
   QueryList(
       [&](xmlBldr& builder) {
         for (int32_t at = TxnIds.LBound(); at <= TxnIds.UBound(); ++at) builder.CreateElement("TxnID", TxnIds(at));
         if (more) more(builder);
       },
-      sMDBPath);
+      sMDBPath, withCustomFields);
 }
 
 void TransactionCollection::ReloadMember(Record& record, const ListQueries::Elements& linked) {
   ReadWithLinesInto(record, record, linked);
 }
 
-Ref<Record> TransactionCollection::ReadWithLines(const Record& record) {
+Ref<Record> TransactionCollection::ReadWithLines(const Record& record, bool linksHeld) {
   const Ref<Record> reloaded = policy_.type.make();
-  ReadWithLinesInto(record, *reloaded, [this](xmlBldr& builder) { WriteLinkedTxns(builder, LinkedQuery::Reload); });
+  ReadWithLinesInto(record, *reloaded,
+                    [this, linksHeld](xmlBldr& builder) { WriteReloadLinkedTxns(builder, linksHeld); });
   return reloaded;
 }
 

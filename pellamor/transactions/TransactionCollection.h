@@ -172,7 +172,8 @@ public:
   // its own (TransactionCollection::ReadWithLines), whose lines adoptLinesOf
   // moves over: the header keeps whatever the client changed since its read,
   // and its state stays as it was. A reload that raises leaves them missing.
-  void Complete(const Record& record, CompanyCollection master, const AdoptLines& adoptLinesOf);
+  // linksHeld: the record holds linked transactions that its read asked for.
+  void Complete(const Record& record, CompanyCollection master, const AdoptLines& adoptLinesOf, bool linksHeld = false);
 
 private:
   bool missing_ = false;
@@ -265,8 +266,9 @@ public:
   // at: a response without the record (deleted since, or refused) raises 91
   // from the type name and leaves the record as it was.
   void ReloadMember(Record& record, const ListQueries::Elements& linked);
-  // The same read into a new record of the type, record left as it was.
-  automation::Ref<Record> ReadWithLines(const Record& record);
+  // The same read into a new record of the type, record left as it was,
+  // asking of the linked transactions what WriteReloadLinkedTxns says.
+  automation::Ref<Record> ReadWithLines(const Record& record, bool linksHeld);
   // The numbering flag, which the collections that have one name
   // (AutoGenerateInvoiceNumbers and its kin). While it holds, a commit of one
   // New member numbers it in two steps: the add through the thread's second
@@ -318,9 +320,12 @@ protected:
                                      const std::optional<std::string>& sMDBPath);
   // GetMultiple's road: one TxnID per element, then `more`; the members are
   // replaced when the product answers, and a refusal enters its status and
-  // message in Errors. An array never dimensioned raises before anything is sent.
+  // message in Errors. A query without a TxnID would ask for every record:
+  // an array never dimensioned raises 9 and an empty one sends nothing and
+  // leaves the members and Errors as they were, as a list's queries by a
+  // list of values do. Custom fields are asked for as QueryList says.
   void QueryMultiple(const automation::BoundedArray<std::string>& TxnIds, const ListQueries::Elements& more,
-                     const std::optional<std::string>& sMDBPath);
+                     const std::optional<std::string>& sMDBPath, bool withCustomFields = true);
   // IncludeLineItems "true", written when asked for.
   static void WriteIncludeLineItems(xmlBldr& builder, bool IncludeLineItems);
   // The kinds of query, as the collections that can ask for the transactions
@@ -335,6 +340,10 @@ protected:
   // What such a collection writes after IncludeLineItems in a query of the
   // kind. Nothing by default.
   virtual void WriteLinkedTxns(xmlBldr& builder, LinkedQuery query) const;
+  // What the read of a record's missing lines asks of its linked
+  // transactions, linksHeld saying whether the record holds some read with
+  // it. By default the collection's own rule for a reload (LinkedQuery::Reload).
+  virtual void WriteReloadLinkedTxns(xmlBldr& builder, bool linksHeld) const;
   // PaidStatus by its request text, unless it is "all" (or left out). The
   // text is looked up here, before anything is written: a code outside the
   // table raises 0x800403EF and the query sends nothing.

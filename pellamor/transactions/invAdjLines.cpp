@@ -39,10 +39,10 @@ struct invAdjLineTable : record::Table<invAdjLine> {
   // The item's setter looks it up (SetItem).
   static constexpr Field Item = Field::Reference(Keys::Item, "ItemRef", &L::item_, foListItems, Setter::WhileNew);
   static constexpr Field QuantityDifference =
-      Field::Property(Keys::QuantityDifference, &L::quantityDifference_, SetterRule::Plain())
+      Field::Property(Keys::QuantityDifference, &L::quantityDifference_, Setter::WhileNew)
           .WrittenAs(record::Form::Quantity);
   static constexpr Field ValueDifference =
-      Field::Property(Keys::ValueDifference, &L::valueDifference_, SetterRule::Plain());
+      Field::Property(Keys::ValueDifference, &L::valueDifference_, Setter::WhileNew);
 
   // The new quantity and value, or the change of quantity.
   static void WriteAdjustment(const L& line, xmlBldr& builder) {

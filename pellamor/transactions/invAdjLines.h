@@ -7,10 +7,10 @@
 // says of its differences. A line's fields are a table (record::Table, in the
 // .cpp); the collection holds its lines in a record::LineSet of the line's kind.
 //
-// A line read from the product is Clean and refuses a new item (0x800403EA
-// from "InventoryAdjustmentLine") but takes new differences; the collection,
-// once it read a line, refuses Add and Remove (0x800403EA from "invAdjLines")
-// and still empties with Clear.
+// The product never modifies an adjustment: a line read from it is Clean and
+// refuses a new item and new differences (0x800403EA from
+// "InventoryAdjustmentLine"); the collection, once it read a line, refuses
+// Add and Remove (0x800403EA from "invAdjLines") and still empties with Clear.
 #pragma once
 
 #include <cstdint>

@@ -242,11 +242,6 @@ TEST_F(ReportTest, DefinitionElementsReadAsTheirOwnRulesSay) {
   EXPECT_EQ(report->ReturnRows(), fwReportReturnNonZero);
   EXPECT_FALSE(report->ColumnHeaders()->UserSet());
 
-  // A tag in other case names no report: the report is left without one,
-  // so it refuses to run rather than run the previous report.
-  EXPECT_THAT([&] { report->LoadFromXml("<X><AgingReportType>aragingsummary</AgingReportType></X>"); },
-              RaisesError(errors::InvalidEnumString.number));
-  EXPECT_EQ(report->BaseReport(), 0);
   EXPECT_THAT([&] { report->LoadFromXml("<not xml"); }, RaisesError(automation::errors::ObjectVariableNotSet));
 }
 
@@ -371,6 +366,82 @@ TEST_F(ReportTest, EverySettingASavedDefinitionCarriesLoadsBackAndNoOther) {
     loaded->LoadFromXml(saved);
     EXPECT_EQ(SettingsOf(*loaded), SettingsOf(*original)) << c.what;
     EXPECT_EQ(loaded->SaveToXml(), saved) << c.what;
+  }
+}
+
+// Loads text into a report holding every setting: it raises `number`, and
+// the report is as it was.
+void ExpectRefusedLeavingTheReportAsItWas(const std::string& text, int32_t number) {
+  const Ref<Report> loaded = New<Report>();
+  SetEverySetting(*loaded);
+  const std::string before = SettingsOf(*loaded);
+  EXPECT_THAT([&] { loaded->LoadFromXml(text); }, RaisesError(number)) << text;
+  EXPECT_EQ(SettingsOf(*loaded), before) << text;
+}
+
+// A value that names nothing (a misspelt report, a report tag in other
+// case, a column no report has) raises, and the report is as it was, with
+// nothing of what the definition held before the value.
+TEST_F(ReportTest, ADefinitionWithAValueNamingNothingRaisesAndChangesNothing) {
+  const char* const texts[] = {
+      "<X><AgingReportType>ARAgingSumary</AgingReportType></X>",
+      "<X><AgingReportType>aragingsummary</AgingReportType></X>",
+      "<X><AgingReportType>ARAgingSummary</AgingReportType><ReturnRows>All</ReturnRows>"
+      "<IncludeColumn>NoSuchColumn</IncludeColumn></X>",
+  };
+  for (const char* text : texts) ExpectRefusedLeavingTheReportAsItWas(text, errors::InvalidEnumString.number);
+}
+
+// A request element without children clears the filters and keeps the
+// rest, the column headers too.
+TEST_F(ReportTest, AnEmptyDefinitionClearsTheFiltersAlone) {
+  SetEverySetting(*report);
+  const Ref<Report> expected = New<Report>();
+  SetEverySetting(*expected);
+  expected->Filters()->Clear();
+  report->LoadFromXml("<CustomDetailReportQueryRq></CustomDetailReportQueryRq>");
+  EXPECT_EQ(SettingsOf(*report), SettingsOf(*expected));
+  EXPECT_EQ(report->ColumnHeaders()->Count(), 1);
+}
+
+// A definition sent as a whole request loads from the one report query of
+// its message set; a request of no report query, or of two, raises 91 and
+// changes nothing.
+TEST_F(ReportTest, AWholeRequestLoadsItsOneReportQuery) {
+  const Ref<Report> original = New<Report>();
+  original->SetBaseReport(fwRptARAgingSummary);
+  original->SetDateMacro(DateMacroToday);
+  original->Filters()->EntityFilter()->FullNames()->Add("Harbour Estates");
+  const std::string saved = original->SaveToXml();
+  const auto request = [](const std::string& messages) {
+    return "<?xml version=\"1.0\" ?><FWXML><FWXMLMsgsRq onError=\"stopOnError\">" + messages + "</FWXMLMsgsRq></FWXML>";
+  };
+  report->LoadFromXml(request(saved));
+  EXPECT_EQ(report->SaveToXml(), saved);
+
+  for (const std::string& text : {request(saved + saved), request("<CustomerQueryRq></CustomerQueryRq>")})
+    ExpectRefusedLeavingTheReportAsItWas(text, automation::errors::ObjectVariableNotSet);
+}
+
+// A period's dates are read by their names, in whichever order they come;
+// a date left out is the zero date.
+TEST_F(ReportTest, APeriodsDatesAreReadByTheirNames) {
+  const struct {
+    const char* period;
+    Date start;
+    Date end;
+  } cases[] = {
+      {"<ToReportDate>2004-03-31</ToReportDate>", Date(), Date::FromParts(2004, 3, 31)},
+      {"<FromReportDate>2004-01-01</FromReportDate>", Date::FromParts(2004, 1, 1), Date()},
+      {"<ToReportDate>2004-03-31</ToReportDate><FromReportDate>2004-01-01</FromReportDate>",
+       Date::FromParts(2004, 1, 1), Date::FromParts(2004, 3, 31)},
+  };
+  for (const auto& c : cases) {
+    report->LoadFromXml(std::string("<X><AgingReportType>ARAgingSummary</AgingReportType><ReportPeriod>") + c.period +
+                        "</ReportPeriod></X>");
+    EXPECT_EQ(report->StartDate(), c.start) << c.period;
+    EXPECT_EQ(report->EndDate(), c.end) << c.period;
+    EXPECT_EQ(report->DateMacro(), DateMacroCustom) << c.period;
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "pellamor/core/ModConvertDtypes.h"
 #include "pellamor/core/SessionState.h"
 #include "pellamor/core/pmErrors.h"
 #include "pellamor/session/TypedCollections.h"
@@ -222,6 +223,78 @@ TEST_F(PaymentsAgainstProduct, TheUnusedCreditIsWhatTheMemoStillHoldsLessTheCred
   EXPECT_EQ(payment->UnusedCredit(), unused) << "worked out by the library";
   ASSERT_EQ(payments->Commit(payment), 0) << payment->Errors()->Count();
   EXPECT_EQ(payment->UnusedCredit(), unused) << "as the product reports it";
+}
+
+// A credit that names a TxnID of no credit memo leaves unused what the
+// memos the other credits name still hold, less those credits: the memo
+// named wrongly holds nothing, and the others are counted all the same.
+TEST_F(PaymentsAgainstProduct, ACreditNamingNoCreditMemoLeavesTheOtherMemosCreditUnused) {
+  const std::string customer = FirstInvoice()->Customer();
+  const Ref<Invoice> invoice = NewInvoice(customer, "I-506", "2");
+  const Ref<CreditMemo> memo = NewCreditMemo(customer, "CM-506", "1");
+  const Currency onMemo = Currency::Parse("30");
+  for (const std::string& wrong : {invoice->TxnId(), std::string("999-999")}) {
+    SCOPED_TRACE(wrong);
+    const Ref<ReceivePayment> payment =
+        payments->Add({.Customer = customer, .RefNumber = "P-9", .TxnDate = Date::FromParts(2024, 5, 6)});
+    const Ref<txnDetailLines> credits = payment->AppliedToTxns()->Add(invoice->TxnId(), Currency(), {}, {})->Credits();
+    credits->AddCredit(memo->TxnId(), onMemo);
+    credits->AddCredit(wrong, Currency::Parse("10"));
+    EXPECT_EQ(payment->UnusedCredit(), memo->Total() - onMemo);
+    payments->Remove(Variant(payments->Count()));
+  }
+}
+
+// How an invoice was paid in part: with money, with a credit memo's
+// credit, or with both.
+struct PartPayment {
+  const char* name;
+  const char* number;  // of the invoice, its payment and its credit memo
+  Currency money;
+  Currency credit;
+};
+
+const PartPayment kPartPayments[] = {
+    {"money", "601", Currency::Parse("40"), Currency()},
+    {"credit", "602", Currency(), Currency::Parse("40")},
+    {"both", "603", Currency::Parse("25"), Currency::Parse("15")},
+};
+
+// An invoice paid in part, read again by the company's master and a line
+// changed: the balance the library works out is its total less what was
+// applied (which the product gives as a negative amount), and is what the
+// product holds after the commit.
+TEST_F(PaymentsAgainstProduct, APartlyPaidInvoiceWhoseLineChangesOwesItsTotalLessWhatWasApplied) {
+  const std::string customer = FirstInvoice()->Customer();
+  for (const PartPayment& paid : kPartPayments) {
+    SCOPED_TRACE(paid.name);
+    const std::string number = paid.number;
+    const Ref<Invoice> added =
+        invoices->Add({.Customer = customer, .RefNumber = number, .TxnDate = Date::FromParts(2024, 5, 2)});
+    added->SetSalesTaxCode("Tax");
+    added->SetSalesTaxItem("State Tax");
+    added->ItemLines()->Add("Printer Toner", Currency::Parse("2"), {}, {}, {}, {}, {});
+    const Ref<Invoice> invoice = Committed(*invoices, added, "1");
+    const Ref<ReceivePayment> payment = payments->Add({.Customer = customer,
+                                                       .RefNumber = "P-" + number,
+                                                       .TxnDate = Date::FromParts(2024, 5, 6),
+                                                       .Total = paid.money});
+    const Ref<txnAppliedTo> applied = payment->AppliedToTxns()->Add(invoice->TxnId(), paid.money, {}, {});
+    if (paid.credit != Currency())
+      applied->Credits()->AddCredit(NewCreditMemo(customer, "CM-" + number, "1")->TxnId(), paid.credit);
+    ASSERT_EQ(payments->Commit(payment), 0) << payment->Errors()->Count();
+
+    const Currency appliedAmount = Currency() - paid.money - paid.credit;
+    invoices->Clear();
+    const Ref<Invoice> read = invoices->GetByTxnID(invoice->TxnId());
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->AppliedAmount(), appliedAmount);
+    read->ItemLines()->Item(Variant(1))->SetQuantity(Currency::Parse("3"));
+    EXPECT_EQ(read->BalanceRemaining(), read->Total() + appliedAmount);
+    const std::string owed = ModConvertDtypes::AmountToXML(read->BalanceRemaining());
+    ASSERT_EQ(invoices->Commit(), 0);
+    EXPECT_EQ(ModConvertDtypes::AmountToXML(Now<Invoices>(invoice->TxnId())->BalanceRemaining()), owed);
+  }
 }
 
 }  // namespace

@@ -204,8 +204,8 @@ TEST_F(BankingTransactionTest, TheSavedFormsHoldEverythingTheirReadersTake) {
             "<Quantity>0000002.0000</Quantity><Cost>0000000.0000</Cost><Amount>90.00</Amount></ItemLineRet>");
 }
 
-// The amount follows the lines, on a read record too; a value set on a New
-// record stands until the next change of a line.
+// The amount follows the lines; a value set on a New record stands until
+// the next change of a line.
 TEST_F(BankingTransactionTest, TheAmountIsTheLinesTotalAfterEveryChangeOfALine) {
   const auto check = New<Check>();
   check->ExpenseLines()->Add("Rent", Money("100"), {}, {}, {}, {});
@@ -216,10 +216,6 @@ TEST_F(BankingTransactionTest, TheAmountIsTheLinesTotalAfterEveryChangeOfALine) 
   EXPECT_EQ(check->Amount(), Money("5"));
   check->ExpenseLines()->Item(Variant(1))->SetAmount(Money("10"));
   EXPECT_EQ(check->Amount(), Money("100"));
-
-  const auto read = FromRet<Check>(kCheckRet);
-  read->ItemLines()->Add("Labor", Money("1"), {}, {}, {}, {}, {});
-  EXPECT_EQ(read->Amount(), Money("235"));
 }
 
 // Each class's rules as rows: the account, the number of a check to be

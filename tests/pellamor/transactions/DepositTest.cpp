@@ -245,6 +245,31 @@ TEST_F(DepositTest, ValidationKeepsPaymentLinesAndDropsTheBlankLinesAtTheEnd) {
             (Errors{{errors::DepositLineNeedsTxnOrAccount.number, ""}}));
 }
 
+// The cash back may not take the total below 0; a payment line whose
+// amount the product fills in may bring in enough, and is left to it.
+TEST_F(DepositTest, ACashBackAboveWhatTheLinesBringInIsRefused) {
+  using Errors = std::vector<std::pair<int32_t, std::string>>;
+  const Errors exceeds{{errors::CashBackExceedsDeposit.number, "CashBackTotal"}};
+  const struct {
+    const char* what;
+    std::function<void(Deposit&)> lines;
+    const char* cashBack;
+    Errors errors;
+  } cases[] = {
+      {"no line", [](Deposit&) {}, "20", {{errors::NeedsLine.number, "DepositLines"}, exceeds.front()}},
+      {"a line of 30", [](Deposit& d) { AddFree(d, "Rent", "30"); }, "50", exceeds},
+      {"a line of 50", [](Deposit& d) { AddFree(d, "Rent", "50"); }, "50", {}},
+      {"a payment line of the product's amount", [](Deposit& d) { AddPayment(d, "7-1"); }, "20", {}},
+  };
+  for (const auto& c : cases) {
+    const auto deposit = New<Deposit>();
+    c.lines(*deposit);
+    deposit->SetCashBackTotal(Currency::Parse(c.cashBack));
+    EXPECT_EQ(deposit->Validate(), c.errors.empty()) << c.what;
+    EXPECT_EQ(ErrorsOf(*deposit->Errors()), c.errors) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace deposit_records
 }  // namespace pellamor

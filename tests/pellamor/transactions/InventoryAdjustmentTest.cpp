@@ -126,8 +126,9 @@ TEST_F(InventoryAdjustmentTest, ALineTakesOnlyAStockedItemTheProductHas) {
   EXPECT_FALSE(lines->ItemExists(Variant(2)));
 }
 
-// A read line keeps what the product gave and has no snapshot; the lines,
-// once read, take no line added or removed, but still empty.
+// A read line keeps what the product gave and has no snapshot, and takes no
+// new item; the lines, once read, take no line added or removed, but still
+// empty.
 TEST_F(InventoryAdjustmentTest, ReadLinesRefuseANewItemAndTheLinesRefuseAddAndRemove) {
   const auto adjustment = FromRet<InventoryAdjustment>(kAdjustmentRet);
   const Ref<invAdjLines> lines = adjustment->Lines();
@@ -138,10 +139,9 @@ TEST_F(InventoryAdjustmentTest, ReadLinesRefuseANewItemAndTheLinesRefuseAddAndRe
   EXPECT_EQ(line->Item(), "Bolts");
   EXPECT_EQ(line->QuantityDifference(), Money("-2"));
   EXPECT_EQ(line->ValueDifference(), Money("-5"));
-  line->SetValueDifference(Money("1"));
   EXPECT_EQ(WrittenAdd(*line),
             "<InventoryAdjustmentLineAdd><ItemRef><ListID>4-1</ListID></ItemRef><ValueAdjustment>"
-            "<NewQuantity>-0000002.0000</NewQuantity><NewValue>1.00</NewValue></ValueAdjustment>"
+            "<NewQuantity>-0000002.0000</NewQuantity><NewValue>-5.00</NewValue></ValueAdjustment>"
             "</InventoryAdjustmentLineAdd>")
       << "without a snapshot, the differences alone";
 

@@ -4,6 +4,7 @@
 // terms, the line events, the rules, the state it reports and its bodies.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -158,6 +159,27 @@ TEST_F(InvoiceTest, TotalsFollowTheLinesTheTermsAndTheTaxItem) {
   EXPECT_EQ(invoice->Total(), Money("247.2"));
   EXPECT_EQ(invoice->BalanceRemaining(), Money("247.2"));
   EXPECT_EQ(invoice->SuggestedDiscountAmount(), Money("4.8"));
+}
+
+// The suggested discount is the terms' share of the subtotal, the tax left
+// out, whether the terms or the lines came first (2 % of 90.00).
+TEST_F(InvoiceTest, TheSuggestedDiscountHasOneBaseWhicheverCameFirst) {
+  const auto setTerms = [](Invoice& invoice) { invoice.SetTerms("Net 30"); };
+  const auto addLabor = [](Invoice& invoice) { invoice.ItemLines()->Add("Labor", Money("2"), {}, {}, {}, {}, {}); };
+  struct Order {
+    const char* name;
+    std::function<void(Invoice&)> first;
+    std::function<void(Invoice&)> then;
+  };
+  for (const Order& order : {Order{"terms first", setTerms, addLabor}, Order{"lines first", addLabor, setTerms}}) {
+    SCOPED_TRACE(order.name);
+    const auto invoice = New<Invoice>();
+    invoice->SetSalesTaxItem("City Tax");
+    order.first(*invoice);
+    order.then(*invoice);
+    EXPECT_EQ(invoice->SalesTaxTotal(), Money("7.2"));
+    EXPECT_EQ(invoice->SuggestedDiscountAmount(), Money("1.8"));
+  }
 }
 
 // The product's answer to an invoice carries no total: a read invoice's is

@@ -67,7 +67,7 @@ TEST_F(JournalEntryLineTest, ALineOfAmountZeroIsWrittenWithoutAmountAndABlankOne
   EXPECT_EQ(AddBodyOf(*line), "<AccountRef><FullName>Checking</FullName></AccountRef>");
 }
 
-TEST_F(JournalEntryLineTest, AReadLineIsCleanAndRefusesNewReferencesButNotANewMemo) {
+TEST_F(JournalEntryLineTest, AReadLineIsCleanAndRefusesEveryNewValue) {
   const Ref<JournalEntryLine> line = ReadLine(
       "<JournalDebitLine><TxnLineID>L-7</TxnLineID><AccountRef><ListID>80000001-1</ListID>"
       "<FullName>Wages</FullName></AccountRef><Amount>12.34</Amount><Memo>m</Memo>"
@@ -82,19 +82,19 @@ TEST_F(JournalEntryLineTest, AReadLineIsCleanAndRefusesNewReferencesButNotANewMe
             "<AccountRef><FullName>Wages</FullName></AccountRef><Amount>12.34</Amount><Memo>m</Memo>"
             "<EntityRef><ListID>80000009-1</ListID></EntityRef>");
 
-  for (auto set : {&JournalEntryLine::SetAccount, &JournalEntryLine::SetClass, &JournalEntryLine::SetEntity}) {
+  for (auto set : {&JournalEntryLine::SetAccount, &JournalEntryLine::SetClass, &JournalEntryLine::SetEntity,
+                   &JournalEntryLine::SetMemo, &JournalEntryLine::SetAmountAsString}) {
     try {
-      ((*line).*set)("Other");
-      ADD_FAILURE() << "a read line took a new reference";
+      ((*line).*set)("1");
+      ADD_FAILURE() << "a read line took a new value";
     } catch (const automation::ComError& error) {
       EXPECT_EQ(error.Number(), errors::FieldCannotBeModified.number);
       EXPECT_EQ(error.Source(), "JournalEntryLine");
     }
   }
   EXPECT_EQ(line->Account(), "Wages");
-  line->SetMemo("changed");
-  line->SetAmount(Currency::Parse("1"));
-  EXPECT_EQ(line->Memo(), "changed");
+  EXPECT_EQ(line->Memo(), "m");
+  EXPECT_EQ(line->Amount(), Currency::Parse("12.34"));
   EXPECT_EQ(line->ObjectState(), foObjectStateClean);
 }
 

@@ -173,21 +173,20 @@ TEST_F(ReceivePaymentTest, TheUnusedAmountsFollowTheAppliedToTransactionsAndAnEx
   EXPECT_EQ(payment->UnusedPayment(), Money("60"));
 }
 
-// A credit memo applied on several invoices is counted once, in one query
-// of the memos the credits name, asked again on every change.
-TEST_F(ReceivePaymentTest, ACreditMemoAppliedTwiceCountsOnce) {
+// A credit memo applied on several invoices is counted once, and asked for
+// once: a change that names no memo not asked for yet asks nothing.
+TEST_F(ReceivePaymentTest, ACreditMemoAppliedTwiceCountsOnceAndIsAskedForOnce) {
   const auto payment = Payment();
   txnAppliedTos& applied = *payment->AppliedToTxns();
   const Ref<txnAppliedTo> first = applied.Add("7-1", Money("10"), {}, {});
   AnswerCreditMemos({"80.00"});
   first->Credits()->AddCredit("CM-1", Money("20"));
-  AnswerCreditMemos({"80.00"});
+  const size_t asked = processor->Calls().size();
   const Ref<txnAppliedTo> second = applied.Add("7-2", Money("10"), {}, {});
-  AnswerCreditMemos({"80.00"});
   second->Credits()->AddCredit("CM-1", Money("30"));
-  AnswerCreditMemos({"80.00"});
   second->SetAmount(Money("15"));
   EXPECT_EQ(payment->UnusedCredit(), Money("30")) << "80 of the memo, 50 of it applied";
+  EXPECT_EQ(processor->Calls().size(), asked);
   EXPECT_EQ(test_support::MessagesIn(processor->Calls().back().request),
             "<CreditMemoQueryRq><TxnID>CM-1</TxnID></CreditMemoQueryRq>");
 }

@@ -139,7 +139,7 @@ TEST_F(SalesCollectionsTest, ACreditMemoModifiesWithItsTemplateAndAReceiptRefuse
 }
 
 // A Clean credit memo whose lines changed is sent as a modify; a Clean
-// receipt never is, whatever its lines.
+// receipt's lines take no change, and it is never sent.
 TEST_F(SalesCollectionsTest, ACleanMemberWithChangedLinesIsSentOnlyWhereTheTypeIsModified) {
   FilledReceipt();
   FilledMemo();
@@ -147,7 +147,8 @@ TEST_F(SalesCollectionsTest, ACleanMemberWithChangedLinesIsSentOnlyWhereTheTypeI
   ASSERT_EQ(receipts->Commit(), 0);
   processor->Answer(ResponseOf(Answer("CreditMemo", "Add", 1, "39-1")));
   ASSERT_EQ(memos->Commit(), 0);
-  receipts->Item(Variant(1))->ItemLines()->Item(Variant(1))->SetDescription("Consulting, May");
+  EXPECT_THAT([&] { receipts->Item(Variant(1))->ItemLines()->Item(Variant(1))->SetDescription("Consulting, May"); },
+              RaisesLibraryError(errors::FieldCannotBeModified, "txnItemLine"));
   memos->Item(Variant(1))->ItemLines()->Item(Variant(1))->SetDescription("Consulting, May");
 
   const size_t sent = processor->Calls().size();

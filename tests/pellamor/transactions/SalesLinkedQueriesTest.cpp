@@ -1,8 +1,8 @@
 // Which requests of the sales collections ask for the transactions linked to
 // their records, called late-bound as a client does, against a scripted
 // processor: the lookup by TxnID of every type that has the property, the
-// invoice's re-read by GetMe, the estimates' version, and what GetMultiple
-// asks for with every switch set.
+// invoice's re-read by GetMe, the read of lines left out, the estimates'
+// version, and what GetMultiple asks for with every switch set.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -70,6 +70,42 @@ TEST_P(SalesLinkedQueriesTest, GetByTxnIDAsksForNoLinkedTransactionsWhileTheProp
   automation::Invoke(collection, "GetByTxnID", {Variant("5-1")});
   EXPECT_EQ(LastRequest(), "<" + Type() + "QueryRq><TxnID>5-1</TxnID><IncludeLineItems>true</IncludeLineItems></" +
                                Type() + "QueryRq>");
+}
+
+// A record read with its links but without its lines asks, when its lines
+// are first read through the company's master, for the links again, and
+// keeps them; one read without links asks for none.
+TEST_P(SalesLinkedQueriesTest, LinesReadLaterKeepTheLinksTheFirstReadAskedFor) {
+  automation::PutProperty(*collection, "IncludeLinkedTxns", Variant(true));
+  const std::string line =
+      "<" + Type() + "LineRet><TxnLineID>L-1</TxnLineID><Desc>Consulting</Desc></" + Type() + "LineRet>";
+  for (const bool linked : {true, false}) {
+    SCOPED_TRACE(linked);
+    const std::string txnId = linked ? "5-1" : "6-1";
+    const std::string links = linked ? "<LinkedTxn><TxnID>7-1</TxnID><TxnType>ReceivePayment</TxnType>"
+                                       "<TxnDate>2024-05-07</TxnDate><LinkType>AMTTYPE</LinkType>"
+                                       "<Amount>-40.00</Amount></LinkedTxn>"
+                                     : "";
+    const auto answer = [&](const std::string& lines) {
+      return ResponseOf("<" + Type() + "QueryRs statusCode=\"0\" statusSeverity=\"Info\" statusMessage=\"OK\"><" +
+                        Type() + "Ret><TxnID>" + txnId + "</TxnID><EditSequence>1</EditSequence>" + links + lines +
+                        "</" + Type() + "Ret></" + Type() + "QueryRs>");
+    };
+    processor->Answer(answer(""));
+    const Ref<automation::Object> record =
+        automation::Invoke(collection, "GetByTxnID", {Variant(txnId), Variant(false)}).ToObject();
+    ASSERT_NE(record, nullptr);
+    const auto linkCount = [&record] {
+      return automation::Invoke(automation::Invoke(record, "LinkedTxns").ToObject(), "Count").ToLong();
+    };
+    EXPECT_EQ(linkCount(), linked ? 1 : 0);
+    processor->Answer(answer(line));
+    EXPECT_EQ(automation::Invoke(automation::Invoke(record, "ItemLines").ToObject(), "Count").ToLong(), 1);
+    EXPECT_EQ(LastRequest(),
+              "<" + Type() + "QueryRq><TxnID>" + txnId + "</TxnID><IncludeLineItems>true</IncludeLineItems>" +
+                  (linked ? "<IncludeLinkedTxns>true</IncludeLinkedTxns>" : "") + "</" + Type() + "QueryRq>");
+    EXPECT_EQ(linkCount(), linked ? 1 : 0);
+  }
 }
 
 struct MultipleRow {

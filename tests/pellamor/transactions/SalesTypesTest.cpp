@@ -255,6 +255,7 @@ TEST_P(SalesTypesTest, TheTotalOfComputedAmountsIsTheSubtotalAndTheTax) {
   EXPECT_GT(added->SalesTaxTotal(), Money("0"));
   EXPECT_EQ(added->Total(), added->Subtotal() + added->SalesTaxTotal());
 
+  if (!GetParam().editableWhenLoaded) return;
   const Ref<SalesTransaction> changed = Loaded();
   changed->ItemLines()->Add("Labor", Money("1"), {}, {}, {}, {}, {});
   EXPECT_EQ(changed->Total(), changed->Subtotal() + changed->SalesTaxTotal());

@@ -2,19 +2,22 @@
 // (journal entries, checks, credit-card charges and credits, bills, vendor
 // credits, item receipts, purchase orders, invoices, deposits, statement
 // charges, inventory adjustments, sales receipts, credit memos, estimates,
-// sales orders, customer payments) against a
-// scripted processor: the lookup by TxnID, the statuses a list query enters,
-// Delete and Void, a commit that sent nothing, a commit of New members, the
-// version that custom fields need, and the save files. Each row gives the
+// sales orders, customer payments) against a scripted processor: the lookup
+// by TxnID, the statuses a list query enters, Delete and Void, a commit that
+// sent nothing, a commit of New members, the version that custom fields
+// need, the save files, and GetMultiple given no TxnID. Each row gives the
 // collection and its policy values; where the collections differ, what a
 // test expects is read from those values.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -45,6 +48,7 @@
 #include "platform/automation/Dispatch.h"
 #include "tests/pellamor/core/CoreTestSupport.h"
 #include "tests/pellamor/transactions/CompanyWithLists.h"
+#include "tests/support/ComErrors.h"
 
 namespace pellamor {
 namespace transaction_collections {
@@ -588,6 +592,48 @@ TEST_P(TransactionCollectionsTest, EveryMemberTakingAnObjectRaisesACatchableErro
   collection->SetIsMaster(true);
   EXPECT_EQ(automation::Invoke(collection, "Commit", {nothing}).ToLong(), 0);
   EXPECT_TRUE(processor->Calls().empty());
+}
+
+// The collections whose interface has GetMultiple.
+constexpr std::string_view kWithGetMultiple[] = {"Invoice",      "Deposit",        "Charge",    "InventoryAdjustment",
+                                                 "SalesReceipt", "ReceivePayment", "SalesOrder"};
+
+bool HasGetMultiple(const TransactionCollection& collection) {
+  return collection.Members()->Find("GetMultiple", automation::MemberKind::Method) != nullptr;
+}
+
+TEST(TransactionCollectionsWithGetMultiple, AreTheOnesListed) {
+  for (const Row& row : kRows)
+    EXPECT_EQ(HasGetMultiple(*row.make()), std::ranges::find(kWithGetMultiple, row.type) != std::end(kWithGetMultiple))
+        << row.type;
+}
+
+class GetMultipleOfNoTxnIDTest : public TransactionCollectionsTest {};
+
+std::vector<Row> RowsWithGetMultiple() {
+  std::vector<Row> rows;
+  for (const Row& row : kRows)
+    if (std::ranges::find(kWithGetMultiple, row.type) != std::end(kWithGetMultiple)) rows.push_back(row);
+  return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryCollectionWithIt, GetMultipleOfNoTxnIDTest, testing::ValuesIn(RowsWithGetMultiple()),
+                         RowName);
+
+// A query without a TxnID would load every record: an array never
+// dimensioned raises 9, an empty one sends nothing; either way the members
+// and Errors stay as they were.
+TEST_P(GetMultipleOfNoTxnIDTest, SendsNothingAndKeepsTheMembers) {
+  AnswerEveryType(QueryAnswer(Ret("5-1", "R-1")));
+  ASSERT_EQ(GetAll(), 1);
+  collection->Errors()->Add(1, "Earlier", "an entry of an earlier call");
+  const size_t calls = processor->Calls().size();
+  EXPECT_THAT([&] { automation::Invoke(collection, "GetMultiple", {Variant(automation::VariantArray())}); },
+              test_support::RaisesError(automation::errors::SubscriptOutOfRange));
+  EXPECT_TRUE(automation::Invoke(collection, "GetMultiple", {Variant(automation::VariantArray(0, -1))}).IsEmpty());
+  EXPECT_EQ(processor->Calls().size(), calls);
+  EXPECT_EQ(collection->Count(), 1);
+  EXPECT_EQ(ErrorNumbers(*collection->Errors()), std::vector<int32_t>{1});
 }
 
 }  // namespace
