@@ -58,10 +58,11 @@ using pellamor::Vendors;
 constexpr int32_t kPageSize = 10;
 constexpr int32_t kVendorsShown = 3;
 
-// An amount right-aligned in a column wide enough for the sample's balances.
+// An amount with thousands separators, right-aligned in a column wide enough
+// for the sample's balances.
 std::string Amount(pellamor::automation::Currency value) {
-  constexpr size_t kWidth = 10;
-  std::string text = pellamor::ModConvertDtypes::AmountToXML(value);
+  constexpr size_t kWidth = 12;
+  std::string text = pellamor::examples::GroupedAmount(pellamor::ModConvertDtypes::AmountToXML(value));
   if (text.size() < kWidth) text.insert(0, kWidth - text.size(), ' ');
   return text;
 }
@@ -148,8 +149,10 @@ Ref<Invoice> WriteInvoice(Invoices& invoices, const Ref<Customer>& customer) {
   const Ref<pellamor::txnItemLines> lines = invoice->ItemLines();
   for (int32_t at = 1; at <= lines->Count(); ++at) {
     const Ref<pellamor::txnItemLine> line = lines->Item(Variant(at));
-    std::cout << "  " << Padded(line->Item(), 12) << " " << Padded(line->Description(), 30) << " "
-              << Amount(line->Amount()) << "\n";
+    // A line of text alone (no item) has no amount to show.
+    const std::string amount = line->Item().empty() ? std::string() : " " + Amount(line->Amount());
+    std::cout << "  " << Padded(line->Item(), 12) << " "
+              << (amount.empty() ? line->Description() : Padded(line->Description(), 30) + amount) << "\n";
   }
   std::cout << "  " << Padded("Subtotal", 43) << " " << Amount(invoice->Subtotal()) << "\n"
             << "  " << Padded("Sales tax", 43) << " " << Amount(invoice->SalesTaxTotal()) << "\n";

@@ -90,10 +90,26 @@ bool InRanges(char32_t c, std::span<const CodeRange> ranges) {
   return std::any_of(ranges.begin(), ranges.end(), [c](const CodeRange& r) { return c >= r.first && c <= r.last; });
 }
 
-// text followed by blanks up to width columns, and at least one.
-std::string PaddedTo(const std::string& text, size_t width) {
-  const size_t used = DisplayWidth(text);
-  return text + std::string(width > used ? width - used : 1, ' ');
+// text in width columns: followed by blanks up to them, or cut to leave one
+// blank, with an ellipsis where it was cut.
+std::string FittedTo(const std::string& text, size_t width) {
+  if (const size_t used = DisplayWidth(text); used < width) return text + std::string(width - used, ' ');
+  std::string cut;
+  size_t used = 0;
+  for (size_t pos = 0; pos < text.size();) {
+    const size_t start = pos;
+    const char32_t c = xmldom::NextUtf8Character(text, pos).value_or(U'?');
+    const size_t columns = InRanges(c, kCombining) ? 0 : InRanges(c, kWide) ? 2 : 1;
+    if (used + columns > width - 2) break;
+    cut.append(text, start, pos - start);
+    used += columns;
+  }
+  return cut + "\u2026" + std::string(width - 1 - used, ' ');
+}
+
+std::string WithoutTrailingBlanks(std::string text) {
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
 }
 
 // Blanks up to width columns, at least one, followed by text.
@@ -105,10 +121,21 @@ std::string AlignedRight(const std::string& text, size_t width) {
 std::string Fixed(double value) {
   char text[48];
   std::snprintf(text, sizeof text, "%.2f", value);
-  return text;
+  return GroupedAmount(text);
 }
 
 }  // namespace
+
+std::string GroupedAmount(const std::string& text) {
+  const std::optional<double> amount = AmountOf(text);
+  if (!amount) return text;
+  char fixed[48];
+  std::snprintf(fixed, sizeof fixed, "%.2f", std::fabs(*amount));
+  std::string digits(fixed);
+  const size_t point = digits.find('.');
+  for (size_t at = point; at > 3; at -= 3) digits.insert(at - 3, 1, ',');
+  return (*amount < 0 ? "-" : "") + digits;
+}
 
 size_t DisplayWidth(std::string_view text) {
   size_t width = 0;
@@ -124,11 +151,15 @@ void PrintReport(Report& report, std::ostream& out) {
   std::string titles(kLabelWidth, ' ');
   const std::vector<rptColumnHeader*> headers = report.ColumnHeaders()->Headers();
   for (size_t at = 1; at < headers.size(); ++at) titles += AlignedRight(headers[at]->Title(), kCellWidth);
-  out << titles << "\n";
+  out << WithoutTrailingBlanks(std::move(titles)) << "\n";
+  const auto shown = [&](const std::string& cell, size_t column) {
+    const bool amount = column < headers.size() && headers[column]->DataType() == kAmountType;
+    return amount ? GroupedAmount(cell) : cell;
+  };
   for (const Line& line : Lines(report)) {
-    std::string text = PaddedTo(std::string(static_cast<size_t>(line.depth) * 2, ' ') + line.label, kLabelWidth);
-    for (size_t at = 1; at < line.cells.size(); ++at) text += AlignedRight(line.cells[at], kCellWidth);
-    out << text << "\n";
+    std::string text = FittedTo(std::string(static_cast<size_t>(line.depth) * 2, ' ') + line.label, kLabelWidth);
+    for (size_t at = 1; at < line.cells.size(); ++at) text += AlignedRight(shown(line.cells[at], at), kCellWidth);
+    out << WithoutTrailingBlanks(std::move(text)) << "\n";
   }
 }
 

@@ -59,5 +59,48 @@ TEST(ReportOutput, AmountsLineUpWhateverTheLabelsHold) {
   for (size_t at = 1; at < widths.size(); ++at) EXPECT_EQ(widths[at], widths[0]) << labels[at] << "\n" << printed.str();
 }
 
+// A label longer than its column is cut with an ellipsis, so that its
+// amount stays in line with the others; amounts read with thousands
+// separators; a row without amounts ends with its label, not with blanks.
+TEST(ReportOutput, LongLabelsAreCutAmountsGroupedAndNoLineEndsInBlanks) {
+  const Ref<Report> report = New<Report>();
+  report->SetTitle("Trial Balance");
+  report->ColumnHeaders()->Add()->SetTitle("");
+  const Ref<rptColumnHeader> amounts = report->ColumnHeaders()->Add();
+  amounts->SetTitle("Debit");
+  amounts->SetDataType(6);
+  const auto addRow = [&](const std::string& label, const char* amount) {
+    const Ref<rptRow> row = report->ReportRows()->Add();
+    row->SetText(label);
+    row->Columns()->Add()->SetText(label);
+    if (amount != nullptr) row->Columns()->Add()->SetText(amount);
+  };
+  addRow("Ordinary Income/Expense", nullptr);
+  addRow("Checking", "981918.19");
+  addRow(std::string(60, 'L') + " Sales", "-1234.5");
+  std::ostringstream printed;
+  PrintReport(*report, printed);
+
+  std::vector<std::string> lines;
+  std::istringstream text(printed.str());
+  for (std::string line; std::getline(text, line);) lines.push_back(line);
+  for (const std::string& line : lines) EXPECT_FALSE(line.ends_with(' ')) << "[" << line << "]";
+  ASSERT_EQ(lines.size(), 6u) << printed.str();
+  EXPECT_EQ(lines[3], "Ordinary Income/Expense");
+  EXPECT_TRUE(lines[4].starts_with("Checking ")) << lines[4];
+  EXPECT_TRUE(lines[4].ends_with(" 981,918.19")) << lines[4];
+  EXPECT_TRUE(lines[5].starts_with(std::string(42, 'L') + "\u2026 ")) << lines[5];
+  EXPECT_TRUE(lines[5].ends_with(" -1,234.50")) << lines[5];
+  EXPECT_EQ(DisplayWidth(lines[5]), DisplayWidth(lines[4]));
+}
+
+TEST(ReportOutput, GroupedAmountsReadAsAPersonWritesThem) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"0", "0.00"},          {"999.5", "999.50"},          {"1000", "1,000.00"},
+      {"-1234567.891", "-1,234,567.89"}, {"1,234.5", "1,234.50"}, {"n/a", "n/a"},
+  };
+  for (const auto& [text, grouped] : cases) EXPECT_EQ(GroupedAmount(text), grouped) << text;
+}
+
 }  // namespace
 }  // namespace pellamor::examples
