@@ -169,7 +169,8 @@ int main(int argc, char** argv) {
   try {
     return Run(call, std::get<Settings>(settings));
   } catch (const pellamor::automation::ComError& failure) {
-    std::cerr << "pellamor-report: " << failure.Description() << " (" << failure.Source() << ")\n";
+    std::cerr << "pellamor-report: " << failure.Description()
+              << (failure.Source().empty() ? "" : " (" + failure.Source() + ")") << "\n";
     return 1;
   }
 }

@@ -18,6 +18,7 @@ const char* RuntimeErrorDescription(int32_t number) noexcept {
   case errors::DiskFull: return "Disk full";
   case errors::InputPastEndOfFile: return "Input past end of file";
   case errors::PermissionDenied: return "Permission denied";
+  case errors::PathFileAccessError: return "Path/File access error";
   case errors::PathNotFound: return "Path not found";
   case errors::ObjectVariableNotSet: return "Object variable or With block variable not set";
   case errors::ObjectRequired: return "Object required";

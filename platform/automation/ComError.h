@@ -37,6 +37,7 @@ inline constexpr int32_t FileNotFound = 53;
 inline constexpr int32_t DiskFull = 61;
 inline constexpr int32_t InputPastEndOfFile = 62;
 inline constexpr int32_t PermissionDenied = 70;
+inline constexpr int32_t PathFileAccessError = 75;
 inline constexpr int32_t PathNotFound = 76;
 inline constexpr int32_t ObjectVariableNotSet = 91;
 inline constexpr int32_t ObjectRequired = 424;

@@ -65,6 +65,7 @@ bool IsPermissionFailure(int error) { return error == EACCES || error == EPERM |
 [[noreturn]] void RaiseWriteFailure(const fs::path& file, int error) {
   const int32_t number = error == ENOSPC || error == EDQUOT ? errors::DiskFull
                          : IsPermissionFailure(error)     ? errors::PermissionDenied
+                         : error == EISDIR                ? errors::PathFileAccessError
                                                           : errors::PathNotFound;
   throw RuntimeError(number, {}, "cannot write " + file.string() + ": " + SystemReason(error));
 }

@@ -107,7 +107,7 @@ TEST_F(TextFileTest, WriteIntoAMissingFolderIsPathNotFound) {
 TEST_F(TextFileTest, FailedReplaceLeavesNoTemporaryFile) {
   const fs::path folderInTheWay = temp.Path() / "taken";
   fs::create_directory(folderInTheWay);
-  EXPECT_EQ(ErrorNumberOf([&] { WriteTextFile(folderInTheWay, "x"); }), PathNotFound);
+  EXPECT_EQ(ErrorNumberOf([&] { WriteTextFile(folderInTheWay, "x"); }), automation::errors::PathFileAccessError);
   EXPECT_TRUE(fs::is_directory(folderInTheWay));
   EXPECT_EQ(EntriesIn(temp.Path()), 1u);
 }
@@ -150,8 +150,9 @@ TEST_F(TextFileTest, FailuresNameTheFileAndTheSystemsReason) {
        "Path not found: cannot write " + path("plain/sync.log") + ": Not a directory"},
       {"a file in a missing folder", [&] { WriteTextFile(temp.Path() / "missing/x.txt", "x"); }, PathNotFound,
        "Path not found: cannot write " + path("missing/x.txt") + ": No such file or directory"},
-      {"a file where a folder is", [&] { WriteTextFile(temp.Path() / "taken", "x"); }, PathNotFound,
-       "Path not found: cannot write " + path("taken") + ": Is a directory"},
+      // A folder in the way is no path that is missing.
+      {"a file where a folder is", [&] { WriteTextFile(temp.Path() / "taken", "x"); },
+       automation::errors::PathFileAccessError, "Path/File access error: cannot write " + path("taken") + ": Is a directory"},
       {"a full disk", [] { AppendLine("/dev/full", "line"); }, automation::errors::DiskFull,
        "Disk full: cannot write /dev/full: No space left on device"},
       {"a missing file", [&] { ReadTextFile(temp.Path() / "absent.txt"); }, FileNotFound,
