@@ -19,6 +19,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QProgressBar>
+#include <QtWidgets/QProxyStyle>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QTableWidget>
@@ -93,9 +94,24 @@ QString LabelText(const std::string& caption) {
 int CharactersToPixels(double characters) { return static_cast<int>(characters * 7 + 0.5); }
 int PointsToPixels(double points) { return static_cast<int>(points * 96 / 72 + 0.5); }
 
+// A frame's caption runs along its top edge set in from its corner, as the
+// original frames drew it: at the corner it would sit on the window's edge.
+class FrameCaptionStyle final : public QProxyStyle {
+public:
+  QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl part,
+                       const QWidget* widget) const override {
+    constexpr int kIndent = 8;
+    QRect rect = QProxyStyle::subControlRect(control, option, part, widget);
+    if (control == CC_GroupBox && part == SC_GroupBoxLabel) rect.translate(kIndent, 0);
+    return rect;
+  }
+};
+
 }  // namespace
 
 struct QtDisplay::Impl {
+  // First, so that it outlives every frame that draws with it.
+  FrameCaptionStyle frameStyle;
   std::unordered_map<const Form*, QWidget*> windows;
   std::unordered_map<const Control*, QWidget*> widgets;
   std::unordered_map<const QObject*, Control*> controlOf;
@@ -146,7 +162,11 @@ QWidget* QtDisplay::Impl::Make(Control& control, QWidget* parent) {
     });
     return nullptr;
   }
-  if (dynamic_cast<Frame*>(&control)) return new QGroupBox(parent);
+  if (dynamic_cast<Frame*>(&control)) {
+    auto* frame = new QGroupBox(parent);
+    frame->setStyle(&frameStyle);
+    return frame;
+  }
   if (dynamic_cast<Label*>(&control)) {
     auto* label = new QLabel(parent);
     // A label's text wraps inside its box from the top, as the original labels did.
