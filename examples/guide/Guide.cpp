@@ -56,8 +56,8 @@ void PrintErrors(const std::string& whose, const pmErrors& errors) {
 }
 // [print errors end]
 
+// [items]
 void ListItems(const TypedCollections& collections) {
-  // [items]
   const Ref<Items> items = collections.Items();
   items->GetActive();
   std::cout << items->Count() << " active items, with their sales prices:\n";
@@ -65,11 +65,11 @@ void ListItems(const TypedCollections& collections) {
     std::cout << "  " << std::left << std::setw(24) << item->FullName() << std::right << std::setw(10)
               << item->SalesCost() << (item->SalesCostIsPercent() ? " %" : "") << "\n";
   }
-  // [items end]
 }
+// [items end]
 
+// [account]
 void AddAnAccount(const TypedCollections& collections) {
-  // [account]
   const Ref<Accounts> accounts = collections.Accounts();
   // Type, name, parent, bank number, description, active, number, opening balance.
   const Ref<Account> deposits = accounts->Add(fwOtherAsset, "Guide Deposits", {}, {}, "Deposits held for the guide",
@@ -83,11 +83,11 @@ void AddAnAccount(const TypedCollections& collections) {
   // collection too, so that the program can run again.
   accounts->Delete(deposits->ListID(), true);
   std::cout << "Deleted  " << deposits->FullName() << "\n";
-  // [account end]
 }
+// [account end]
 
+// [save]
 void SaveAndLoadCustomers(const TypedCollections& collections, const std::string& saveFile) {
-  // [save]
   const Ref<Customers> customers = collections.Customers();
   customers->GetAll();
   customers->SaveToXml(saveFile);
@@ -99,47 +99,54 @@ void SaveAndLoadCustomers(const TypedCollections& collections, const std::string
   std::cout << "Saved    " << customers->Count() << " customers to " << saveFile << "\n"
             << "Loaded   " << loaded->Count() << " back; the first, " << first->FullName() << ", is "
             << (first->ObjectState() == foObjectStateNew ? "New" : "not New") << "\n";
-  // [save end]
 }
+// [save end]
 
-void ShowErrors(FWConnection& connection, const TypedCollections& collections) {
-  const Ref<Accounts> accounts = collections.Accounts();
-  // [raised]
-  // ErrorMode is on from the start: a commit that fails gathers what failed
-  // into the Errors of the collection and of each record, then raises.
+// [raised]
+// ErrorMode is on from the start: a commit that fails gathers what failed
+// into the Errors of the collection and of each record, then raises. Gives
+// the account that was refused.
+Ref<Account> CommitRaising(FWConnection& connection, Accounts& accounts) {
   connection.SetErrorMode(true);
-  const Ref<Account> taken = accounts->Add(fwBank, "Checking");  // the company has a Checking account
+  const Ref<Account> taken = accounts.Add(fwBank, "Checking");  // the company has a Checking account
   try {
-    accounts->Commit();
+    accounts.Commit();
   } catch (const ComError& error) {
     std::cout << "Raised   " << ErrorNumber(error.Number()) << " from " << error.Source() << ": "
               << error.Description() << "\n";
   }
-  // [raised end]
+  return taken;
+}
+// [raised end]
 
-  // [gathered]
-  // ErrorMode off: the commit raises nothing; it gives the number of errors.
+// [gathered]
+// ErrorMode off: the commit raises nothing; it gives the number of errors.
+// The mode is set back on at the end, as the rest of the program expects.
+void CommitGathering(FWConnection& connection, Accounts& accounts, Account& taken) {
   connection.SetErrorMode(false);
-  std::cout << "Commit gave " << accounts->Commit() << " error(s):\n";
-  PrintErrors("Accounts", *accounts->Errors());
-  PrintErrors("Checking", *taken->Errors());
+  std::cout << "Commit gave " << accounts.Commit() << " error(s):\n";
+  PrintErrors("Accounts", *accounts.Errors());
+  PrintErrors("Checking", *taken.Errors());
   // The refused account stays a New member until it is removed.
-  accounts->Remove(Variant(taken->CollectionKey()));
-  // [gathered end]
+  accounts.Remove(Variant(taken.CollectionKey()));
+  connection.SetErrorMode(true);
+}
+// [gathered end]
 
-  // [always raised]
-  // What is not a commit raises in either mode: here a key no member holds.
+// [always raised]
+// What is not a commit raises in either mode: here a key no member holds.
+void LookUpRaising(const TypedCollections& collections) {
   try {
     collections.Customers()->Item(Variant("No Such Customer"));
   } catch (const ComError& error) {
     std::cout << "Raised   " << ErrorNumber(error.Number()) << ": " << error.Description() << "\n";
   }
-  // [always raised end]
-  connection.SetErrorMode(true);
 }
+// [always raised end]
 
-void WriteAnInvoice(const TypedCollections& collections) {
-  // [invoice]
+// [invoice]
+// The invoice it writes, kept in the company's collection of invoices.
+Ref<Invoice> WriteAnInvoice(const TypedCollections& collections) {
   const Ref<Invoices> invoices = collections.Invoices();
   const Ref<Invoice> invoice = invoices->Add({.Customer = "Granite Joinery Group", .RefNumber = "GUIDE-1"});
   // Sales tax at the state's rate, on the lines whose items are taxable.
@@ -159,9 +166,12 @@ void WriteAnInvoice(const TypedCollections& collections) {
   std::cout << "  Subtotal " << std::setw(29) << invoice->Subtotal() << "\n"
             << "  Tax " << invoice->SalesTaxPercentage() << " %" << std::setw(28) << invoice->SalesTaxTotal() << "\n"
             << "  Total    " << std::setw(29) << invoice->Total() << "\n";
-  // [invoice end]
+  return invoice;
+}
+// [invoice end]
 
-  // [open invoices]
+// [open invoices]
+void ListOpenInvoices() {
   // A collection of one's own, so that the company's keeps the new invoice.
   const Ref<Invoices> open = automation::New<Invoices>();
   open->GetAll(false, {}, fwPaidStatusNotPaidOnly);
@@ -170,13 +180,11 @@ void WriteAnInvoice(const TypedCollections& collections) {
     std::cout << "  " << std::left << std::setw(8) << each->RefNumber() << std::right << std::setw(10)
               << each->BalanceRemaining() << "  " << each->Customer() << "\n";
   }
-  // [open invoices end]
-
-  invoices->Delete(invoice->TxnId(), true);
 }
+// [open invoices end]
 
+// [report]
 void ReadAReport() {
-  // [report]
   const Ref<Report> report = automation::New<Report>();
   report->SetBaseReport(fwRptProfitAndLossStandard);
   report->SetDateMacro(DateMacroAll);
@@ -202,11 +210,11 @@ void ReadAReport() {
               << amount << "\n";
   }
   std::cout << "Income " << income << ", less costs and expenses of " << income - netIncome << "\n";
-  // [report end]
 }
+// [report end]
 
+// [export]
 void ExportToSqlite(FWConnection& connection, const std::string& exportFile) {
-  // [export]
   // The export writes into an existing database that holds its tables: a
   // Jet file, which here is a SQLite file, made empty and given the tables.
   std::ofstream(exportFile).close();
@@ -220,11 +228,11 @@ void ExportToSqlite(FWConnection& connection, const std::string& exportFile) {
   rows->Open("SELECT COUNT(*) FROM Customer", database);
   std::cout << "Exported " << rows->GetFields()->Item(0)->Value().ToString() << " customers to " << exportFile << "\n";
   database->Close();
-  // [export end]
 }
+// [export end]
 
+// [contacts]
 void KeepAContact(const TypedCollections& collections) {
-  // [contacts]
   // The mail client's contacts: a folder per address book and a vCard file
   // per contact, under PELLAMOR_MAIL_STORE, which khard reads as well.
   const Ref<mail::Application> mailClient = mail::Application::Open();
@@ -240,11 +248,11 @@ void KeepAContact(const TypedCollections& collections) {
             << contacts->Items()->Count() << " in " << contacts->Name() << "\n";
   // Delete moves it to Deleted Items, as the mail client does.
   contact->Delete();
-  // [contacts end]
 }
+// [contacts end]
 
+// [money]
 void PrintAmounts() {
-  // [money]
   const Currency price = Currency::Parse("19.99");
   const Currency tax = price * Currency::Parse("0.0725");
   std::cout << "Price    " << price << "\n"
@@ -252,11 +260,12 @@ void PrintAmounts() {
             << "Rounded  " << tax.Round(2, automation::Rounding::HalfAwayFromZero) << "\n"
             << "Refund   " << -Currency::Parse("0.05") << "\n"
             << "Column   [" << std::setw(10) << Currency::Parse("1234.5") << "]\n";
-  // [money end]
 }
+// [money end]
 
+// [connect]
+// Each part of the guide in turn, on one session with the company file.
 int Run(const std::string& saveFile, const std::string& exportFile) {
-  // [connect]
   // Installing the product registers its request processor.
   fenwold::RegisterRequestProcessor();
   const Ref<FWConnection> connection = automation::New<FWConnection>();
@@ -265,21 +274,25 @@ int Run(const std::string& saveFile, const std::string& exportFile) {
   // The company's collections, each as its own class.
   const TypedCollections collections(company);
   std::cout << "Connected to " << company->Name() << " (" << connection->ProductName() << ", fwXML "
-            << connection->fwXMLVersion() << ")\n";
-  // [connect end]
+            << connection->fwXMLVersion() << ")\n\n";
 
-  std::cout << "\n";
   ListItems(collections);
   std::cout << "\n";
   AddAnAccount(collections);
   std::cout << "\n";
   SaveAndLoadCustomers(collections, saveFile);
   std::cout << "\n";
-  ShowErrors(*connection, collections);
+  const Ref<Accounts> accounts = collections.Accounts();
+  const Ref<Account> refused = CommitRaising(*connection, *accounts);
+  CommitGathering(*connection, *accounts, *refused);
+  LookUpRaising(collections);
   std::cout << "\n";
   PrintAmounts();
   std::cout << "\n";
-  WriteAnInvoice(collections);
+  const Ref<Invoice> invoice = WriteAnInvoice(collections);
+  ListOpenInvoices();
+  // The invoice goes again, out of the company file and the collection.
+  collections.Invoices()->Delete(invoice->TxnId(), true);
   std::cout << "\n";
   ReadAReport();
   std::cout << "\n";
@@ -289,20 +302,21 @@ int Run(const std::string& saveFile, const std::string& exportFile) {
   connection->CloseConnection();
   return 0;
 }
+// [connect end]
 
 }  // namespace
 
+// [main]
 int main(int argc, char** argv) {
   if (argc != 3) {
     std::cerr << "usage: pellamor-guide SAVE-FILE EXPORT-FILE\n";
     return 2;
   }
-  // [main]
   try {
     return Run(argv[1], argv[2]);
   } catch (const ComError& failure) {
     std::cerr << "pellamor-guide: " << failure.Description() << " (" << failure.Source() << ")\n";
     return 1;
   }
-  // [main end]
 }
+// [main end]
