@@ -10,7 +10,7 @@
 namespace pellamor::fenwold {
 namespace {
 
-constexpr std::string_view kSchemaVersion = "5";
+constexpr std::string_view kSchemaVersion = "6";
 constexpr int64_t kFirstListNumber = 0x80000001;
 
 constexpr std::string_view kSchema = R"sql(
@@ -199,6 +199,23 @@ CREATE INDEX IF NOT EXISTS transactions_by_ref_value ON transactions (type, CAST
   WHERE ref_number != '' AND ref_number NOT GLOB '*[^0-9]*' AND length(ref_number) <= 10;
 )sql";
 
+// Added by schema 6: the stock the inventory items hold, move by move. A file
+// of an older schema gets the table empty when it is opened.
+constexpr std::string_view kStockSchema = R"sql(
+-- What each transaction (or an item's opening stock) moved of an item's
+-- quantity and value, in ten-thousandths, into stock (positive) or out.
+CREATE TABLE IF NOT EXISTS stock_moves (
+  id       INTEGER PRIMARY KEY,
+  txn_id   TEXT NOT NULL,     -- a TxnID, or the ListID of the item its opening stock opens
+  txn_date TEXT NOT NULL,     -- yyyy-mm-dd
+  item_id  TEXT NOT NULL,
+  quantity INTEGER NOT NULL,
+  value    INTEGER NOT NULL
+);
+CREATE INDEX IF NOT EXISTS stock_moves_by_txn ON stock_moves (txn_id);
+CREATE INDEX IF NOT EXISTS stock_moves_by_item ON stock_moves (item_id);
+)sql";
+
 constexpr std::string_view kMoveJournalEntries = R"sql(
 INSERT INTO transactions (txn_id, type, txn_number, txn_date, ref_number, time_modified, ret)
   SELECT txn_id, 'JournalEntry', txn_number, txn_date, ref_number, time_modified, ret FROM journal_entries;
@@ -324,7 +341,8 @@ Contents ContentsOf(Database& db) {
   auto schema = db.Cached("SELECT value FROM meta WHERE key = 'schema'");
   const std::string version = schema->Step() ? schema->Text(0) : std::string();
   if (version == kSchemaVersion) return Contents::Company;
-  if (version == "1" || version == "2" || version == "3" || version == "4") return Contents::OlderCompany;
+  if (version == "1" || version == "2" || version == "3" || version == "4" || version == "5")
+    return Contents::OlderCompany;
   return version.empty() ? Contents::Other : Contents::NewerCompany;
 }
 
@@ -395,6 +413,7 @@ void CompanyFile::UpgradeFromOlderSchema() {
   db_.Execute(kTransactionSchema);
   db_.Execute(kMoveJournalEntries);
   db_.Execute(kLedgerSchema);
+  db_.Execute(kStockSchema);
   db_.Cached("UPDATE meta SET value = ? WHERE key = 'schema'")->Bind(1, kSchemaVersion).Run();
 }
 
@@ -403,6 +422,7 @@ void CompanyFile::CreateCompany(automation::Date now) {
   db_.Execute(kPayablesSchema);
   db_.Execute(kTransactionSchema);
   db_.Execute(kLedgerSchema);
+  db_.Execute(kStockSchema);
   auto meta = db_.Cached("INSERT INTO meta (key, value) VALUES (?, ?)");
   meta->Bind(1, "schema").Bind(2, kSchemaVersion).Run();
   meta->Reset();

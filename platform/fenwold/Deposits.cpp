@@ -41,11 +41,13 @@ struct WaitingPayment {
   std::string date;
 };
 
-// The payments that kept deposits have taken, by TxnID.
+// The payments that kept deposits have taken, by TxnID; a voided deposit
+// has given its payments back.
 std::vector<std::string> DepositedPayments(TransactionStore& store) {
   std::vector<std::string> taken;
   for (const std::string& stored : store.All(kDeposit)) {
     const pugi::xml_document doc = Parsed(stored);
+    if (IsVoided(doc.document_element())) continue;
     for (pugi::xml_node line : doc.document_element().children("DepositLineRet"))
       if (const std::string_view payment = line.child_value("TxnID"); !payment.empty()) taken.emplace_back(payment);
   }

@@ -331,6 +331,14 @@ int64_t Signed(const Account& account, int64_t debitsLessCredits) {
   return GrowsWithCredits(account.type) ? -debitsLessCredits : debitsLessCredits;
 }
 
+// a + b, which a report's total must hold: a sum beyond what the product
+// stores fails the report rather than wrap.
+int64_t Checked(int64_t a, int64_t b) {
+  const auto sum = AddAmounts(a, b);
+  if (!sum) throw MessageFailed(AmountOutOfRange("TOTAL"));
+  return *sum;
+}
+
 // ---- Writing the report ----
 
 class ReportWriter {
@@ -564,6 +572,38 @@ Status GeneralLedger(MessageContext& message, const ReportRequest& request) {
   return Success();
 }
 
+// The stock of the inventory items and assemblies at the period's end, in
+// list order: each item's quantity on hand, its average cost and its value,
+// which is what its stock moves hold, so that the total is what the
+// inventory asset accounts hold of them.
+Status InventoryValuation(MessageContext& message, const ReportRequest& request) {
+  RequestContext& context = message.request;
+  std::map<std::string, StockLevel> levels;
+  context.ledger.SelectStock(request.to, [&](const std::string& itemId, StockLevel level) { levels[itemId] = level; });
+  ReportWriter writer(message.out, "Inventory Valuation Summary",
+                      request.to.empty() ? "All Transactions" : "As of " + request.to, {});
+  writer.Column("STRTYPE", "", "Label");
+  writer.Column("QUANTYPE", "On Hand", "Quantity");
+  writer.Column("AMTTYPE", "Avg Cost", "AverageCost");
+  writer.Column("AMTTYPE", "Asset Value", "Amount");
+  Selection selection;
+  selection.types = {"ItemInventory", "ItemInventoryAssembly"};
+  selection.active = ActiveStatus::All;
+  int64_t total = 0;
+  context.records.Select(selection, [&](const StoredRecord& item) {
+    const auto found = levels.find(item.listId);
+    const StockLevel level = found == levels.end() ? StockLevel{} : found->second;
+    if (!Shown(request.rows, found != levels.end(), level.value)) return true;
+    const int64_t cost = DivideAmounts(level.value, level.quantity).value_or(0);
+    writer.Cells("DataRow", {item.fullName, FormatDecimals(level.quantity), FormatDecimals(cost), FormatAmount(level.value)},
+                 item.fullName, "item");
+    total = Checked(total, level.value);
+    return true;
+  });
+  writer.Cells("TotalRow", {"TOTAL", "", "", FormatAmount(total)});
+  return Success();
+}
+
 // The open amounts of receivables (or payables) up to the period's end, by
 // name and by the transaction they count against, with its due date: what
 // the customers owe the company (or it owes the vendors), as the name reads it.
@@ -682,6 +722,7 @@ Status AnswerReportQuery(MessageContext& message) {
   if (report == "VendorBalanceSummary")
     return NameBalances(message, request, "Vendor", "AccountsPayable", "Vendor Balance Summary");
   if (report == "ARAgingSummary") return ReceivablesAging(message, request);
+  if (report == "InventoryValuationSummary") return InventoryValuation(message, request);
   return Failure(status::NotAvailable,
                  "Fenwold cannot make the report \"" + report + "\" from what this company file holds.");
 }

@@ -247,6 +247,19 @@ int64_t PercentOf(int64_t amount, int64_t percent) {
   return (hundredths + half) / 100 * 100;
 }
 
+int64_t WholeCents(int64_t tenThousandths) {
+  const int64_t half = tenThousandths < 0 ? -50 : 50;
+  return Sum(tenThousandths, half, "Amount") / 100 * 100;
+}
+
+int64_t ValueAtAverageCost(const StockLevel& stock, int64_t quantity, int64_t averageCost) {
+  if (stock.quantity == 0) return WholeCents(Extended(quantity, averageCost));
+  if (quantity == stock.quantity) return stock.value;
+  const auto value = DivideAmounts(Extended(stock.value, quantity), stock.quantity);
+  if (!value) throw MessageFailed(AmountOutOfRange("Amount"));
+  return WholeCents(*value);
+}
+
 int64_t Sum(int64_t a, int64_t b, std::string_view field) {
   const auto sum = AddAmounts(a, b);
   if (!sum) throw MessageFailed(AmountOutOfRange(field));

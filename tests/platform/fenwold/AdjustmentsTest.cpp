@@ -153,11 +153,11 @@ TEST_F(AdjustmentsTest, AnAdjustmentChangesTheQuantityAndValueOfItsItems) {
        "20.00", "15.00", "3.00"},
       {"<ValueAdjustment><QuantityDifference>-10</QuantityDifference><NewValue>0</NewValue></ValueAdjustment>",
        "-10.00", "-25.00", "0.00", "2.50"},
-      // Quantities and average costs keep four decimals.
+      // Quantities and average costs keep four decimals, values whole cents.
       {"<ValueAdjustment><NewQuantity>3</NewQuantity><NewValue>10</NewValue></ValueAdjustment>", "-7.00", "-15.00",
        "3.00", "3.3333"},
-      {"<QuantityAdjustment><QuantityDifference>0.125</QuantityDifference></QuantityAdjustment>", "0.125", "0.3125",
-       "10.125", "2.50"},
+      {"<QuantityAdjustment><QuantityDifference>0.125</QuantityDifference></QuantityAdjustment>", "0.125", "0.31",
+       "10.125", "2.4998"},
   };
   for (const auto& c : cases) {
     const pugi::xml_document added = FirstRet(Send(AdjustmentAdd(

@@ -100,11 +100,16 @@ TEST_F(ReportsTest, TrialBalanceAndLedgerAddUpEveryPosting) {
   const std::string ledger = Send(Report("GeneralDetail", "GeneralLedger",
                                          "<ReportDateMacro>LastMonth</ReportDateMacro>"
                                          "<IncludeColumn>Date</IncludeColumn>"));
-  EXPECT_EQ(Rows(ledger), (std::vector<std::string>{"TextRow|Checking", "DataRow||2024-02-10|||||300.25",
-                                                    "SubtotalRow|Total Checking|||||0.00|300.25", "TextRow|Wages",
-                                                    "DataRow||2024-02-10||||300.25|",
-                                                    "SubtotalRow|Total Wages|||||300.25|0.00"}));
-  EXPECT_EQ(Find(ledger, "//DataRow/RowData/@value"), "Checking");
+  // Ironbridge Supply's opening balance posts on its OpenBalanceDate, in February.
+  EXPECT_EQ(Rows(ledger),
+            (std::vector<std::string>{
+                "TextRow|Accounts Payable", "DataRow||2024-02-01||Ironbridge Supply|Opening balance||75.25",
+                "SubtotalRow|Total Accounts Payable|||||0.00|75.25", "TextRow|Checking",
+                "DataRow||2024-02-10|||||300.25", "SubtotalRow|Total Checking|||||0.00|300.25",
+                "TextRow|Opening Balance Equity", "DataRow||2024-02-01|||Opening balance|75.25|",
+                "SubtotalRow|Total Opening Balance Equity|||||75.25|0.00", "TextRow|Wages",
+                "DataRow||2024-02-10||||300.25|", "SubtotalRow|Total Wages|||||300.25|0.00"}));
+  EXPECT_EQ(Find(ledger, "//DataRow/RowData/@value"), "Accounts Payable");
 }
 
 TEST_F(ReportsTest, NameListsAndAgingShowTheBalancesTheNamesHold) {
