@@ -144,7 +144,7 @@ void SalesLines(RequestContext& request, std::string_view type, const pugi::xml_
     posted.postings.push_back(MakePosting(ItemAccount(request, IdOf(line, "ItemRef"), Side::Sales),
                                           sign * AmountOf(line, "Amount"), IdOf(ret, "CustomerRef"),
                                           ClassOf(line, ret), line.child_value("Desc")));
-    SellFromStock(request, line, -sign, posted);
+    SellFromStock(request, line, sign, posted);
   }
   if (const int64_t tax = AmountOf(ret, "SalesTaxTotal"); tax != 0)
     posted.postings.push_back(MakePosting(SalesTaxPayable(request), sign * tax, {}, {}, {}));

@@ -55,7 +55,10 @@ struct ReportRequest {
   bool nonPostingOnly = false;        // the ledger holds postings only
 };
 
+// A bound of a ReportPeriod; an absent bound (a balance sheet "as of" gives
+// no FromReportDate) leaves that end open, as "None" does.
 std::string DayText(const pugi::xml_node& element) {
+  if (!element) return {};
   const std::string text = LeafText(element);
   if (text == "None") return {};
   const auto date = ParseDate(text);
