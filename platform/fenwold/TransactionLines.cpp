@@ -318,6 +318,27 @@ Status AnswerTransactionAdd(MessageContext& message, TransactionWriter write) {
   return write(message, type, input, {}, ret, false);
 }
 
+namespace {
+
+// A transaction that another counts against (an invoice paid, a credit used,
+// a payment deposited) keeps what that one counts on: a modify that changed
+// it fails, and everything it changed is undone.
+void RequireKeptWhileApplied(RequestContext& request, const TransactionType& type, const pugi::xml_node& stored,
+                             const pugi::xml_node& ret) {
+  const std::string txnId = stored.child_value("TxnID");
+  if (type.keptWhileApplied.empty() || !request.ledger.IsCountedAgainst(txnId)) return;
+  for (const std::string_view path : type.keptWhileApplied) {
+    const std::string xpath(path);
+    const std::string_view before = stored.select_node(xpath.c_str()).node().child_value();
+    if (before == ret.select_node(xpath.c_str()).node().child_value()) continue;
+    const std::string_view ref = stored.child_value("RefNumber");
+    throw MessageFailed(InUse(type.name, ref.empty() ? std::string_view(txnId) : ref,
+                              "changed in its " + xpath.substr(0, xpath.find('/'))));
+  }
+}
+
+}  // namespace
+
 Status AnswerTransactionMod(MessageContext& message, TransactionWriter write) {
   const TransactionType& type = TransactionTypeOfMessage(message.in.name());
   const pugi::xml_node input = OnlyChild(message.in, Suffixed(type.name, "Mod"));
@@ -327,7 +348,9 @@ Status AnswerTransactionMod(MessageContext& message, TransactionWriter write) {
   const pugi::xml_node stored = RequireUnchanged(request, type.name, input, storedDoc);
   pugi::xml_document doc;
   const pugi::xml_node ret = OpenModifiedRet(request, doc, stored);
-  return write(message, type, input, stored, ret, true);
+  const Status status = write(message, type, input, stored, ret, true);
+  if (!status.IsError()) RequireKeptWhileApplied(request, type, stored, ret);
+  return status;
 }
 
 }  // namespace pellamor::fenwold

@@ -54,6 +54,20 @@ protected:
                                                  Wrapped("TotalAmount", total) + std::string(applied))));
   }
 
+  // A modify of the transaction with the elements given, at its edit sequence now.
+  std::string Modify(std::string_view type, std::string_view txnId, std::string_view content) {
+    const std::string sequence = Field(type, txnId, "EditSequence");
+    return Send(Wrapped(std::string(type) + "ModRq",
+                        Wrapped(std::string(type) + "Mod", Wrapped("TxnID", txnId) + Wrapped("EditSequence", sequence) +
+                                                               std::string(content))));
+  }
+  std::string OtherCustomer() {
+    return Find(Send("<CustomerQueryRq><MaxReturned>2</MaxReturned></CustomerQueryRq>"), "//CustomerRet[2]/ListID");
+  }
+  std::string OtherVendor() {
+    return Find(Send("<VendorQueryRq><MaxReturned>2</MaxReturned></VendorQueryRq>"), "//VendorRet[2]/ListID");
+  }
+
   void ExpectIdentities() { SampleBooksTest::ExpectIdentities("2023-04-01", "2024-03-31", true); }
 };
 
@@ -169,6 +183,45 @@ TEST_F(KeptTransactionsTest, ASalesLineWithoutAnItemPostsItsAmount) {
         << c.type;
     ExpectIdentities();
   }
+}
+
+// An invoice or a bill that a payment paid stays with its customer or
+// vendor; one that nothing paid may move.
+TEST_F(KeptTransactionsTest, APaidInvoiceOrBillStaysWithItsName) {
+  const std::string customer = Customer();
+  const std::string paid = Invoice(customer, "120.00");
+  Payment(customer, "50.00", Wrapped("AppliedToTxnAdd", Wrapped("TxnID", paid) + "<PaymentAmount>50.00</PaymentAmount>"));
+  const std::string open = Invoice(customer, "30.00");
+  const std::string vendor = Vendor();
+  const std::string bill = Bill(vendor, "60.00");
+  SendOk(Add("BillPaymentCheck", Ref("PayeeEntityRef", vendor) + "<TxnDate>2024-02-06</TxnDate>" +
+                                     Named("BankAccountRef", "Checking") +
+                                     Wrapped("AppliedToTxnAdd", Wrapped("TxnID", bill) + "<PaymentAmount>20.00</PaymentAmount>")));
+  const struct {
+    std::string type, txnId, reference, status;
+  } cases[] = {
+      {"Invoice", paid, Ref("CustomerRef", OtherCustomer()), "3170"},
+      {"Bill", bill, Ref("VendorRef", OtherVendor()), "3170"},
+      {"Invoice", open, Ref("CustomerRef", OtherCustomer()), "0"},
+  };
+  for (const auto& c : cases) {
+    const std::string answer = Modify(c.type, c.txnId, c.reference);
+    EXPECT_EQ(Find(answer, "//@statusCode"), c.status) << answer;
+    ExpectIdentities();
+  }
+  EXPECT_EQ(Field("Invoice", paid, "BalanceRemaining"), "70.00");
+}
+
+// A deposited payment keeps its amount, which the deposit took; what else
+// it holds may change.
+TEST_F(KeptTransactionsTest, ADepositedPaymentKeepsItsAmount) {
+  const std::string payment = Payment(Customer(), "64.00");
+  SendOk(Add("Deposit", "<TxnDate>2024-02-10</TxnDate>" + Named("DepositToAccountRef", "Checking") +
+                            Wrapped("DepositLineAdd", Wrapped("PaymentTxnID", payment))));
+  EXPECT_EQ(Find(Modify("ReceivePayment", payment, "<TotalAmount>80.00</TotalAmount>"), "//@statusCode"), "3170");
+  EXPECT_EQ(Find(Modify("ReceivePayment", payment, "<Memo>Paid in cash</Memo>"), "//@statusCode"), "0");
+  EXPECT_EQ(Field("ReceivePayment", payment, "TotalAmount"), "64.00");
+  ExpectIdentities();
 }
 
 // A refused void says what it refused.
