@@ -99,8 +99,8 @@ Status AnswerTxnVoid(MessageContext& message) {
   TakeBack(request, target);
   constexpr const char* kAmounts =
       ".//Amount | .//TotalAmount | Subtotal | SalesTaxTotal | AppliedAmount | BalanceRemaining | AmountDue | "
-      "CreditAmount | OpenAmount | CreditRemaining | DepositTotal | .//DiscountAmount | .//QuantityDifference | "
-      ".//ValueDifference";
+      "CreditAmount | OpenAmount | CreditRemaining | DepositTotal | UnusedPayment | UnusedCredits | "
+      ".//DiscountAmount | .//QuantityDifference | .//ValueDifference";
   for (const pugi::xpath_node amount : ret.select_nodes(kAmounts)) amount.node().text() = FormatAmount(0).c_str();
   if (pugi::xml_node isPaid = ret.child("IsPaid")) isPaid.text() = "true";
   const std::string memo = ret.child_value("Memo");

@@ -140,6 +140,17 @@ TEST_F(KeptTransactionsTest, AVoidedPaymentGivesBackItsDiscount) {
   ExpectIdentities();
 }
 
+// A voided payment leaves nothing unused: what its customer holds besides
+// its open transactions stays as it was.
+TEST_F(KeptTransactionsTest, AVoidedPaymentLeavesNothingUnused) {
+  const OpenByName beside = BalancesBesideTransactions();
+  const std::string payment = Payment(Customer(), "45.00");
+  SendOk(Void("ReceivePayment", payment));
+  EXPECT_EQ(Field("ReceivePayment", payment, "UnusedPayment"), "0.00");
+  EXPECT_EQ(BalancesBesideTransactions(), beside);
+  ExpectIdentities();
+}
+
 // A journal line on receivables names the customer or job who owes it, one
 // on payables the vendor it is owed to; another line moves no one's balance
 // and is refused.
