@@ -53,6 +53,7 @@ struct ReportRequest {
   NameFilter classes;
   std::vector<std::string> txnTypes;  // empty: every type
   bool nonPostingOnly = false;        // the ledger holds postings only
+  bool agingAsOfToday = false;        // an aging counts the days up to today, not the period's end
 };
 
 // A bound of a ReportPeriod; an absent bound (a balance sheet "as of" gives
@@ -83,11 +84,13 @@ ReturnRows ReadReturnRows(const pugi::xml_node& element) {
   Refuse("\"" + text + "\" is not a valid ReturnRows.");
 }
 
-// A filter the product cannot honour fails the report: an unfiltered answer
-// would be taken for a filtered one.
-[[noreturn]] void CannotFilter(std::string_view what) {
-  throw MessageFailed(Failure(status::ReportCannotBeMade, "Fenwold cannot filter a report by " + std::string(what) + "."));
+// A filter or a setting the product cannot honour fails the report: an
+// unfiltered answer would be taken for a filtered one, an accrual one for
+// one on the cash basis.
+[[noreturn]] void CannotMake(std::string_view how) {
+  throw MessageFailed(Failure(status::ReportCannotBeMade, "Fenwold cannot make a report " + std::string(how) + "."));
 }
+[[noreturn]] void CannotFilter(std::string_view what) { CannotMake("filtered by " + std::string(what)); }
 
 // The account types an AccountTypeFilter takes, for the kinds it may name.
 std::vector<std::string> AccountTypesOf(std::string_view kind) {
@@ -117,23 +120,37 @@ std::vector<std::string> EntityTypesOf(std::string_view kind) {
   CannotFilter("the name type \"" + std::string(kind) + "\"");
 }
 
-// A ReportAccountFilter, ReportEntityFilter or ReportClassFilter: the
-// records it names by ListID are read as their full names.
-NameFilter ReadNameFilter(RequestContext& request, const pugi::xml_node& element,
+// The full name of the record of the target (an account, a name, a class)
+// that a filter's element names by its full name or its ListID: one the
+// company does not hold fails the report, which would otherwise be empty.
+// An account may be one of the system accounts the books keep.
+std::string RequireFiltered(RequestContext& request, std::string_view target, const pugi::xml_node& element) {
+  const std::string text = LeafText(element);
+  const ReferenceTarget of = ResolveTarget(target);
+  const bool byListId = std::string_view(element.name()).starts_with("ListID");
+  const auto byId = byListId ? request.records.ById(text) : std::nullopt;
+  const auto record = request.records.ByFullName(of, byId ? byId->fullName : text);
+  if (record && (!byListId || record->listId == text)) return record->fullName;
+  const bool system = !byListId && target == "Account" &&
+                      std::any_of(SystemAccounts().begin(), SystemAccounts().end(),
+                                  [&](const SystemAccount& account) { return account.name == text; });
+  if (system) return text;
+  throw MessageFailed(InvalidReference(target, text, element.parent().name()));
+}
+
+// A ReportAccountFilter, ReportEntityFilter or ReportClassFilter of records
+// of the target: the records it names by ListID are read as their full names.
+NameFilter ReadNameFilter(RequestContext& request, const pugi::xml_node& element, std::string_view target,
                           std::vector<std::string> (*typesOf)(std::string_view)) {
   NameFilter filter;
   filter.given = true;
   for (pugi::xml_node child : element.children()) {
     const std::string_view tag = child.name();
     const bool withChildren = tag.ends_with("WithChildren");
-    const std::string text = LeafText(child);
-    if (tag.starts_with("FullName")) {
-      filter.fullNames.emplace_back(text, withChildren);
-    } else if (tag.starts_with("ListID")) {
-      const auto record = request.records.ById(text);
-      filter.fullNames.emplace_back(record ? record->fullName : text, withChildren);
+    if (tag.starts_with("FullName") || tag.starts_with("ListID")) {
+      filter.fullNames.emplace_back(RequireFiltered(request, target, child), withChildren);
     } else if (tag.ends_with("TypeFilter") && typesOf) {
-      for (std::string& type : typesOf(text)) filter.types.push_back(std::move(type));
+      for (std::string& type : typesOf(LeafText(child))) filter.types.push_back(std::move(type));
     } else {
       Unexpected(child);
     }
@@ -146,6 +163,7 @@ void ReadTxnTypes(const pugi::xml_node& element, ReportRequest& request) {
     if (std::string_view(child.name()) != "TxnTypeFilter") Unexpected(child);
     const std::string type = LeafText(child);
     if (type == "All") return request.txnTypes.clear();
+    if (!FindTransactionType(type)) throw MessageFailed(InvalidReference("TxnType", type, "ReportTxnTypeFilter"));
     request.txnTypes.push_back(type);
   }
 }
@@ -164,15 +182,26 @@ ReportRequest ReadRequest(const MessageContext& message) {
       ReadPeriodMacro(message, element, request);
     } else if (tag == "ReportBasis") {
       request.basis = LeafText(element);
+      // The books post as things happen; a report on the cash basis would be
+      // another report, which the product does not make.
+      if (request.basis == "Cash") CannotMake("on the cash basis");
+    } else if (tag == "SummarizeColumnsBy") {
+      if (LeafText(element) != "TotalOnly") CannotMake("with its columns summarized by " + LeafText(element));
+    } else if (tag == "IncludeSubcolumns") {
+      if (LeafText(element) == "true") CannotMake("with subcolumns");
+    } else if (tag == "ReportAgingAsOf") {
+      const std::string asOf = LeafText(element);
+      if (asOf != "Today" && asOf != "ReportEndDate") Refuse("\"" + asOf + "\" is not a valid ReportAgingAsOf.");
+      request.agingAsOfToday = asOf == "Today";
     } else if (tag == "ReturnRows") {
       request.rows = ReadReturnRows(element);
       request.returnRowsGiven = true;
     } else if (tag == "ReportAccountFilter") {
-      request.accounts = ReadNameFilter(context, element, &AccountTypesOf);
+      request.accounts = ReadNameFilter(context, element, "Account", &AccountTypesOf);
     } else if (tag == "ReportEntityFilter") {
-      request.names = ReadNameFilter(context, element, &EntityTypesOf);
+      request.names = ReadNameFilter(context, element, kEntityGroup, &EntityTypesOf);
     } else if (tag == "ReportClassFilter") {
-      request.classes = ReadNameFilter(context, element, nullptr);
+      request.classes = ReadNameFilter(context, element, "Class", nullptr);
     } else if (tag == "ReportTxnTypeFilter") {
       ReadTxnTypes(element, request);
     } else if (tag == "ReportPostingStatusFilter") {
@@ -676,10 +705,12 @@ size_t AgingBucket(const automation::Date& reportDay, std::string_view dueDate) 
 }
 
 // What the customers owe, each open transaction by the days since it fell
-// due (one without a due date by its date).
+// due (one without a due date by its date), up to the period's end or, as
+// the request asks, to today.
 Status ReceivablesAging(MessageContext& message, const ReportRequest& request) {
-  const std::string asOf = request.to.empty() ? FormatDate(message.request.Now().DatePart()) : request.to;
-  const automation::Date reportDay = *ParseDate(asOf);
+  const std::string today = FormatDate(message.request.Now().DatePart());
+  const std::string asOf = request.to.empty() ? today : request.to;
+  const automation::Date reportDay = *ParseDate(request.agingAsOfToday ? today : asOf);
   ReportRequest upToDay = request;
   upToDay.from.clear();
   upToDay.to = asOf;

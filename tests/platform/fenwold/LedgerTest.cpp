@@ -129,6 +129,12 @@ TEST_F(LedgerTest, AgingAgesEachOpenTransactionByItsDueDate) {
   EXPECT_EQ(Cell(aging, "Zebra Café", 4), "250.00");
   EXPECT_EQ(Cell(aging, "Acme", 7), "650.00");
   EXPECT_EQ(Cell(aging, "TOTAL", 7), "1150.00");
+  // Zebra Café's invoice is 25 days overdue at the end of February, 39 today.
+  const std::string february = Period("2024-02-01", "2024-02-29");
+  EXPECT_EQ(Cell(Send(Report("Aging", "ARAgingSummary", february)), "Zebra Café", 3), "250.00");
+  EXPECT_EQ(Cell(Send(Report("Aging", "ARAgingSummary", february + "<ReportAgingAsOf>Today</ReportAgingAsOf>")),
+                 "Zebra Café", 4),
+            "250.00");
 }
 
 // A report narrows its postings by the filters it is given, and refuses one
@@ -157,14 +163,36 @@ TEST_F(LedgerTest, ReportsHonourTheirFiltersOrRefuseThem) {
     EXPECT_EQ(Cell(answer, "Sales"), c.sales) << c.filter;
     EXPECT_EQ(Cell(answer, "Supplies"), c.supplies) << c.filter;
   }
-  for (const std::string& refused :
-       {Wrapped("ReportItemFilter", Wrapped("FullName", "Labour")),
-        Wrapped("ReportModifiedDateRangeFilter", Wrapped("FromReportModifiedDate", "2024-03-01")),
-        Wrapped("ReportAccountFilter", Wrapped("AccountTypeFilter", "NonPosting"))}) {
-    const std::string answer = Send(Report("GeneralSummary", "ProfitAndLossStandard", march + refused));
-    EXPECT_EQ(Find(answer, "//@statusCode"), std::to_string(status::ReportCannotBeMade)) << refused;
-    EXPECT_EQ(Count(answer, "//ReportRet"), 0) << refused;
+  // A filter or a setting it cannot honour, and a filter naming what the
+  // company does not hold, fail the report: no report is answered.
+  const struct {
+    std::string refused;
+    int32_t status;
+  } refusals[] = {
+      {Wrapped("ReportItemFilter", Wrapped("FullName", "Labour")), status::ReportCannotBeMade},
+      {Wrapped("ReportModifiedDateRangeFilter", Wrapped("FromReportModifiedDate", "2024-03-01")),
+       status::ReportCannotBeMade},
+      {Wrapped("ReportAccountFilter", Wrapped("AccountTypeFilter", "NonPosting")), status::ReportCannotBeMade},
+      {"<ReportBasis>Cash</ReportBasis>", status::ReportCannotBeMade},
+      {"<SummarizeColumnsBy>Month</SummarizeColumnsBy>", status::ReportCannotBeMade},
+      {"<IncludeSubcolumns>true</IncludeSubcolumns>", status::ReportCannotBeMade},
+      {Wrapped("ReportAccountFilter", Wrapped("FullName", "Nowhere")), status::InvalidReference},
+      {Wrapped("ReportAccountFilter", Wrapped("ListID", "80000999-1710408413")), status::InvalidReference},
+      {Wrapped("ReportEntityFilter", Wrapped("FullName", "Nobody")), status::InvalidReference},
+      {Wrapped("ReportEntityFilter", Wrapped("ListID", "80000001-1710408413")), status::InvalidReference},
+      {Wrapped("ReportClassFilter", Wrapped("FullName", "Wholesale")), status::InvalidReference},
+      {Wrapped("ReportTxnTypeFilter", Wrapped("TxnTypeFilter", "Teleport")), status::InvalidReference},
+  };
+  for (const auto& c : refusals) {
+    const std::string answer = Send(Report("GeneralSummary", "ProfitAndLossStandard", march + c.refused));
+    EXPECT_EQ(Find(answer, "//@statusCode"), std::to_string(c.status)) << c.refused;
+    EXPECT_EQ(Count(answer, "//ReportRet"), 0) << c.refused;
   }
+  EXPECT_EQ(Find(Send(Report("GeneralSummary", "ProfitAndLossStandard",
+                             march + "<ReportBasis>Accrual</ReportBasis><SummarizeColumnsBy>TotalOnly</SummarizeColumnsBy>" +
+                                 Wrapped("ReportClassFilter", Wrapped("FullName", "Retail")))),
+                 "//@statusCode"),
+            "0");
 }
 
 // An invoice a payment pays, a bill a payment settles and a payment a deposit
