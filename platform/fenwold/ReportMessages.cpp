@@ -340,6 +340,15 @@ bool IsEquity(std::string_view type) { return type == "Equity"; }
 // Accounts whose balances grow with credits.
 bool GrowsWithCredits(std::string_view type) { return IsIncome(type) || IsLiability(type) || IsEquity(type); }
 
+// a + b, which a report's figure must hold: a sum beyond what the product
+// stores fails the report rather than wrap.
+int64_t Checked(int64_t a, int64_t b) {
+  const auto sum = AddAmounts(a, b);
+  if (!sum) throw MessageFailed(AmountOutOfRange("TOTAL"));
+  return *sum;
+}
+void Accumulate(int64_t& total, int64_t amount) { total = Checked(total, amount); }
+
 // The debits less the credits of each account, over the postings that
 // `counts` takes, with the opening balances up to `to` when asked.
 struct Movements {
@@ -351,7 +360,7 @@ Movements Sum(const std::vector<Posting>& postings, const std::function<bool(con
   Movements movements;
   for (const Posting& posting : postings) {
     if (!counts(posting)) continue;
-    movements.net[posting.accountId] += posting.debit;
+    Accumulate(movements.net[posting.accountId], posting.debit);
     movements.posted[posting.accountId] = true;
   }
   return movements;
@@ -363,13 +372,6 @@ int64_t Signed(const Account& account, int64_t debitsLessCredits) {
   return GrowsWithCredits(account.type) ? -debitsLessCredits : debitsLessCredits;
 }
 
-// a + b, which a report's total must hold: a sum beyond what the product
-// stores fails the report rather than wrap.
-int64_t Checked(int64_t a, int64_t b) {
-  const auto sum = AddAmounts(a, b);
-  if (!sum) throw MessageFailed(AmountOutOfRange("TOTAL"));
-  return *sum;
-}
 
 // ---- Writing the report ----
 
@@ -467,11 +469,11 @@ int64_t Section(ReportWriter& writer, const ReportRequest& request, const std::v
     const int64_t amount = Signed(account, net == movements.net.end() ? 0 : net->second);
     if (!Shown(request.rows, movements.posted.contains(account.listId), amount)) continue;
     writer.Cells("DataRow", {account.fullName, FormatAmount(amount)}, account.fullName, "account");
-    total += amount;
+    Accumulate(total, amount);
   }
   for (const ExtraRow& extra : extras) {
     writer.Cells("DataRow", {extra.label, FormatAmount(extra.amount)});
-    total += extra.amount;
+    Accumulate(total, extra.amount);
   }
   writer.Cells("SubtotalRow", {std::string(totalLabel), FormatAmount(total)});
   return total;
@@ -491,10 +493,12 @@ Status ProfitAndLoss(MessageContext& message, const ReportRequest& request) {
   writer.Text("Ordinary Income/Expense");
   const int64_t income = Section(writer, request, accounts, movements, IsIncome, "Income", "Total Income");
   const int64_t goods = Section(writer, request, accounts, movements, IsCostOfGoods, "Cost of Goods Sold", "Total COGS");
-  writer.Cells("SubtotalRow", {"Gross Profit", FormatAmount(income - goods)});
+  const int64_t gross = Checked(income, -goods);
+  writer.Cells("SubtotalRow", {"Gross Profit", FormatAmount(gross)});
   const int64_t expense = Section(writer, request, accounts, movements, IsExpense, "Expense", "Total Expense");
-  writer.Cells("SubtotalRow", {"Net Ordinary Income", FormatAmount(income - goods - expense)});
-  writer.Cells("TotalRow", {"Net Income", FormatAmount(income - goods - expense)});
+  const int64_t net = Checked(gross, -expense);
+  writer.Cells("SubtotalRow", {"Net Ordinary Income", FormatAmount(net)});
+  writer.Cells("TotalRow", {"Net Income", FormatAmount(net)});
   return Success();
 }
 
@@ -528,7 +532,7 @@ Status BalanceSheet(MessageContext& message, const ReportRequest& request) {
   int64_t retained = 0;
   int64_t netIncome = 0;
   for (const Posting& posting : postings)
-    if (IsIncomeOrExpense(typeOf[posting.accountId])) (posting.date < yearStart ? retained : netIncome) -= posting.debit;
+    if (IsIncomeOrExpense(typeOf[posting.accountId])) Accumulate(posting.date < yearStart ? retained : netIncome, -posting.debit);
 
   ReportWriter writer(message.out, "Balance Sheet", request.to.empty() ? "All Transactions" : "As of " + request.to,
                       request.basis);
@@ -541,7 +545,7 @@ Status BalanceSheet(MessageContext& message, const ReportRequest& request) {
   if (retained != 0) results.push_back({"Retained Earnings", retained});
   results.push_back({"Net Income", netIncome});
   const int64_t equity = Section(writer, request, accounts, movements, IsEquity, "Equity", "Total Equity", results);
-  writer.Cells("TotalRow", {"TOTAL LIABILITIES & EQUITY", FormatAmount(liabilities + equity)});
+  writer.Cells("TotalRow", {"TOTAL LIABILITIES & EQUITY", FormatAmount(Checked(liabilities, equity))});
   return Success();
 }
 
@@ -562,7 +566,7 @@ Status TrialBalance(MessageContext& message, const ReportRequest& request) {
     const auto net = movements.net.find(account.listId);
     if (net == movements.net.end() || net->second == 0) continue;
     const bool debit = net->second > 0;
-    (debit ? debits : credits) += debit ? net->second : -net->second;
+    Accumulate(debit ? debits : credits, debit ? net->second : -net->second);
     writer.Cells("DataRow",
                  {account.fullName, debit ? FormatAmount(net->second) : "", debit ? "" : FormatAmount(-net->second)},
                  account.fullName, "account");
@@ -593,7 +597,7 @@ Status GeneralLedger(MessageContext& message, const ReportRequest& request) {
     int64_t credits = 0;
     for (const Posting* line : lines) {
       const bool debit = line->debit > 0;
-      (debit ? debits : credits) += debit ? line->debit : -line->debit;
+      Accumulate(debit ? debits : credits, debit ? line->debit : -line->debit);
       writer.Cells("DataRow",
                    {"", line->date, line->refNumber, line->entity, line->memo,
                     debit ? FormatAmount(line->debit) : "", debit ? "" : FormatAmount(-line->debit)},
@@ -629,7 +633,7 @@ Status InventoryValuation(MessageContext& message, const ReportRequest& request)
     const int64_t cost = DivideAmounts(level.value, level.quantity).value_or(0);
     writer.Cells("DataRow", {item.fullName, FormatDecimals(level.quantity), FormatDecimals(cost), FormatAmount(level.value)},
                  item.fullName, "item");
-    total = Checked(total, level.value);
+    Accumulate(total, level.value);
     return true;
   });
   writer.Cells("TotalRow", {"TOTAL", "", "", FormatAmount(total)});
@@ -655,7 +659,7 @@ OpenByName OpenAmounts(RequestContext& context, const ReportRequest& request, st
   for (const Posting& posting : Postings(context, request, accounts)) {
     if (!ofType[posting.accountId] || posting.nameId.empty()) continue;
     OpenAmount& amount = open[posting.nameId][posting.openKey];
-    amount.amount += sign * posting.debit;
+    Accumulate(amount.amount, sign * posting.debit);
     amount.dueDate = std::max(amount.dueDate, posting.dueDate);
     if (amount.date.empty()) amount.date = posting.date;
   }
@@ -675,7 +679,7 @@ void EveryName(RequestContext& context, std::string_view type, const std::functi
 
 int64_t TotalOf(const std::map<std::string, OpenAmount>& open) {
   int64_t total = 0;
-  for (const auto& [key, amount] : open) total += amount.amount;
+  for (const auto& [key, amount] : open) Accumulate(total, amount.amount);
   return total;
 }
 
@@ -691,7 +695,7 @@ Status NameBalances(MessageContext& message, const ReportRequest& request, std::
     const int64_t balance = found == open.end() ? 0 : TotalOf(found->second);
     if (!Shown(request.rows, found != open.end(), balance)) return;
     writer.Cells("DataRow", {record.fullName, FormatAmount(balance)}, record.fullName, "name");
-    total += balance;
+    Accumulate(total, balance);
   });
   writer.Cells("TotalRow", {"TOTAL", FormatAmount(total)});
   return Success();
@@ -726,13 +730,13 @@ Status ReceivablesAging(MessageContext& message, const ReportRequest& request) {
     if (found == open.end() || TotalOf(found->second) == 0) return;
     std::vector<int64_t> amounts(6, 0);
     for (const auto& [key, amount] : found->second) {
-      amounts[AgingBucket(reportDay, amount.dueDate.empty() ? amount.date : amount.dueDate)] += amount.amount;
-      amounts[5] += amount.amount;
+      Accumulate(amounts[AgingBucket(reportDay, amount.dueDate.empty() ? amount.date : amount.dueDate)], amount.amount);
+      Accumulate(amounts[5], amount.amount);
     }
     std::vector<std::string> cells = {record.fullName};
     for (size_t at = 0; at < amounts.size(); ++at) {
       cells.push_back(amounts[at] != 0 || at == 5 ? FormatAmount(amounts[at]) : std::string());
-      totals[at] += amounts[at];
+      Accumulate(totals[at], amounts[at]);
     }
     writer.Cells("DataRow", cells, record.fullName, "name");
   });

@@ -195,6 +195,22 @@ TEST_F(LedgerTest, ReportsHonourTheirFiltersOrRefuseThem) {
             "0");
 }
 
+// Amounts each within what the product stores may add up beyond it: every
+// report that would sum them fails rather than show a wrapped total.
+TEST_F(LedgerTest, AReportWhoseSumsGoBeyondWhatTheProductStoresFails) {
+  for (const char* name : {"Ocean", "Liner", "Fleet"})
+    EXPECT_EQ(Find(Send(Add("Customer", Wrapped("Name", name) + "<OpenBalance>900000000000000</OpenBalance>")),
+                   "//@statusCode"),
+              "0");
+  for (const auto& [kind, type] :
+       {std::pair{"GeneralSummary", "CustomerBalanceSummary"}, {"Aging", "ARAgingSummary"},
+        {"GeneralSummary", "TrialBalance"}, {"GeneralSummary", "BalanceSheetStandard"}}) {
+    const std::string answer = Send(Report(kind, type));
+    EXPECT_EQ(Find(answer, "//@statusCode"), std::to_string(status::AmountOutOfRange)) << type;
+    EXPECT_EQ(Count(answer, "//ReportRet"), 0) << type;
+  }
+}
+
 // An invoice a payment pays, a bill a payment settles and a payment a deposit
 // takes cannot be deleted or voided: the other would be applied to nothing.
 // Once the other is gone, they can.
