@@ -502,12 +502,6 @@ Status ProfitAndLoss(MessageContext& message, const ReportRequest& request) {
   return Success();
 }
 
-// Balances at the period's end: every posting up to then, opening balances
-// among them.
-Movements BalancesAt(RequestContext& context, const std::vector<Account>& accounts, const ReportRequest& request) {
-  return Sum(Postings(context, request, accounts), [](const Posting&) { return true; });
-}
-
 bool IsIncomeOrExpense(std::string_view type) { return IsIncome(type) || IsCostOfGoods(type) || IsExpense(type); }
 
 // The first day of the fiscal year that `day` (yyyy-mm-dd) falls in.
@@ -518,21 +512,39 @@ std::string FiscalYearStart(RequestContext& context, std::string_view day) {
   return FormatDate(automation::Date::FromParts(year, firstMonth, 1));
 }
 
-// The balance sheet closes the result of every fiscal year before the one
-// it stands in into Retained Earnings; that year's result is its Net Income.
-Status BalanceSheet(MessageContext& message, const ReportRequest& request) {
-  RequestContext& context = message.request;
-  const std::vector<Account> accounts = Accounts(context);
-  const std::vector<Posting> postings = Postings(context, request, accounts);
-  const Movements movements = Sum(postings, [](const Posting&) { return true; });
+// The books at the period's end, every posting up to then (opening balances
+// among them), with the result of every fiscal year before the one the
+// period ends in closed: its income and expense accounts hold that year's
+// postings only, and what the years before earned is retained.
+struct ClosedBooks {
+  Movements movements;
+  int64_t retained = 0;   // as equity reads it: a profit is positive
+  int64_t netIncome = 0;  // the year's, alike
+};
+
+ClosedBooks CloseBooks(RequestContext& context, const std::vector<Account>& accounts, const ReportRequest& request) {
   const std::string yearStart =
       FiscalYearStart(context, request.to.empty() ? FormatDate(context.Now().DatePart()) : request.to);
   std::map<std::string, std::string_view> typeOf;
   for (const Account& account : accounts) typeOf[account.listId] = account.type;
-  int64_t retained = 0;
-  int64_t netIncome = 0;
+  ClosedBooks books;
+  const std::vector<Posting> postings = Postings(context, request, accounts);
+  books.movements = Sum(postings, [&](const Posting& posting) {
+    return !IsIncomeOrExpense(typeOf[posting.accountId]) || posting.date >= yearStart;
+  });
   for (const Posting& posting : postings)
-    if (IsIncomeOrExpense(typeOf[posting.accountId])) Accumulate(posting.date < yearStart ? retained : netIncome, -posting.debit);
+    if (IsIncomeOrExpense(typeOf[posting.accountId]))
+      Accumulate(posting.date < yearStart ? books.retained : books.netIncome, -posting.debit);
+  return books;
+}
+
+// The balance sheet shows what the years before the one it stands in earned
+// as Retained Earnings, and that year's result as its Net Income.
+Status BalanceSheet(MessageContext& message, const ReportRequest& request) {
+  RequestContext& context = message.request;
+  const std::vector<Account> accounts = Accounts(context);
+  const ClosedBooks books = CloseBooks(context, accounts, request);
+  const Movements& movements = books.movements;
 
   ReportWriter writer(message.out, "Balance Sheet", request.to.empty() ? "All Transactions" : "As of " + request.to,
                       request.basis);
@@ -542,19 +554,32 @@ Status BalanceSheet(MessageContext& message, const ReportRequest& request) {
   const int64_t liabilities =
       Section(writer, request, accounts, movements, IsLiability, "Liabilities", "Total Liabilities");
   std::vector<ExtraRow> results;
-  if (retained != 0) results.push_back({"Retained Earnings", retained});
-  results.push_back({"Net Income", netIncome});
+  if (books.retained != 0) results.push_back({"Retained Earnings", books.retained});
+  results.push_back({"Net Income", books.netIncome});
   const int64_t equity = Section(writer, request, accounts, movements, IsEquity, "Equity", "Total Equity", results);
   writer.Cells("TotalRow", {"TOTAL LIABILITIES & EQUITY", FormatAmount(Checked(liabilities, equity))});
   return Success();
 }
 
+// The trial balance closes the years before the one it stands in as the
+// balance sheet does: what they earned stands as Retained Earnings, a credit
+// for a profit.
 Status TrialBalance(MessageContext& message, const ReportRequest& request) {
   // Every account with a balance is listed; the product offers no choice of rows here.
   if (request.returnRowsGiven)
     return Failure(status::ReportCannotBeMade, "ReturnRows is not offered for the trial balance.");
   const std::vector<Account> accounts = Accounts(message.request);
-  const Movements movements = BalancesAt(message.request, accounts, request);
+  const ClosedBooks books = CloseBooks(message.request, accounts, request);
+  std::vector<std::pair<std::string, int64_t>> rows;  // label and debits less credits
+  for (const Account& account : accounts) {
+    const auto net = books.movements.net.find(account.listId);
+    if (net != books.movements.net.end()) rows.emplace_back(account.fullName, net->second);
+  }
+  const auto retained = std::find_if(rows.begin(), rows.end(), [](const auto& row) { return row.first == "Retained Earnings"; });
+  if (retained == rows.end())
+    rows.emplace_back("Retained Earnings", -books.retained);
+  else
+    retained->second = Checked(retained->second, -books.retained);
   ReportWriter writer(message.out, "Trial Balance", request.to.empty() ? "All Transactions" : "As of " + request.to,
                       request.basis);
   writer.Column("STRTYPE", "", "Label");
@@ -562,14 +587,11 @@ Status TrialBalance(MessageContext& message, const ReportRequest& request) {
   writer.Column("AMTTYPE", "Credit", "Credit");
   int64_t debits = 0;
   int64_t credits = 0;
-  for (const Account& account : accounts) {
-    const auto net = movements.net.find(account.listId);
-    if (net == movements.net.end() || net->second == 0) continue;
-    const bool debit = net->second > 0;
-    Accumulate(debit ? debits : credits, debit ? net->second : -net->second);
-    writer.Cells("DataRow",
-                 {account.fullName, debit ? FormatAmount(net->second) : "", debit ? "" : FormatAmount(-net->second)},
-                 account.fullName, "account");
+  for (const auto& [label, net] : rows) {
+    if (net == 0) continue;
+    const bool debit = net > 0;
+    Accumulate(debit ? debits : credits, debit ? net : -net);
+    writer.Cells("DataRow", {label, debit ? FormatAmount(net) : "", debit ? "" : FormatAmount(-net)}, label, "account");
   }
   writer.Cells("TotalRow", {"TOTAL", FormatAmount(debits), FormatAmount(credits)});
   return Success();
