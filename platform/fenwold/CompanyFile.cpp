@@ -3,6 +3,10 @@
 #include <pugixml.hpp>
 #include <unistd.h>
 
+#include <string>
+#include <vector>
+
+#include "platform/fenwold/TransactionLines.h"
 #include "platform/fenwold/Values.h"
 #include "platform/fenwold/XmlText.h"
 #include "platform/system/Clock.h"
@@ -414,7 +418,35 @@ void CompanyFile::UpgradeFromOlderSchema() {
   db_.Execute(kMoveJournalEntries);
   db_.Execute(kLedgerSchema);
   db_.Execute(kStockSchema);
+  SeedOpeningStock();
   db_.Cached("UPDATE meta SET value = ? WHERE key = 'schema'")->Bind(1, kSchemaVersion).Run();
+}
+
+void CompanyFile::SeedOpeningStock() {
+  struct Opening {
+    std::string itemId;
+    std::string date;
+    int64_t quantity;
+    int64_t value;
+  };
+  std::vector<Opening> openings;
+  auto items = db_.Cached(
+      "SELECT record_id, time_created, ret FROM records WHERE type IN ('ItemInventory', 'ItemInventoryAssembly') "
+      "AND NOT EXISTS (SELECT 1 FROM stock_moves WHERE item_id = record_id)");
+  while (items->Step()) {
+    pugi::xml_document doc;
+    doc.load_string(items->Text(2).c_str());
+    const pugi::xml_node ret = doc.document_element();
+    const int64_t quantity = ParseAmount(ret.child_value("QuantityOnHand")).value_or(0);
+    const int64_t cost = ParseAmount(ret.child_value("AverageCost")).value_or(0);
+    openings.push_back({items->Text(0), items->Text(1).substr(0, 10), quantity, WholeCents(Extended(quantity, cost))});
+  }
+  items->Reset();
+  auto move = db_.Cached("INSERT INTO stock_moves (txn_id, txn_date, item_id, quantity, value) VALUES (?1, ?2, ?1, ?3, ?4)");
+  for (const Opening& opening : openings) {
+    move->Reset();
+    move->Bind(1, opening.itemId).Bind(2, opening.date).Bind(3, opening.quantity).Bind(4, opening.value).Run();
+  }
 }
 
 void CompanyFile::CreateCompany(automation::Date now) {

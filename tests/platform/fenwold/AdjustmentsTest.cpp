@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/fenwold/CompanyFile.h"
 #include "tests/platform/fenwold/FenwoldTestSupport.h"
 
 namespace pellamor::fenwold::test_support {
@@ -175,6 +176,22 @@ TEST_F(AdjustmentsTest, AnAdjustmentChangesTheQuantityAndValueOfItsItems) {
     EXPECT_EQ(BoltsField("QuantityOnHand"), "10.00") << "the deletion takes the change back";
     EXPECT_EQ(BoltsField("AverageCost"), "2.50") << c.adjustment;
   }
+}
+
+// A file made before the product kept stock moves held its items' stock in
+// their records alone: opened, each item's stock opens at what it held, and
+// what moves it later moves from there.
+TEST_F(AdjustmentsTest, AnItemOfAnOlderFileKeepsTheStockItHeld) {
+  {
+    CompanyFile file(CompanyPath());
+    file.Db().Execute("DROP TABLE stock_moves; UPDATE meta SET value = '5' WHERE key = 'schema'");
+  }
+  Reopen();
+  FirstRet(Send(AdjustmentAdd(
+      Named("AccountRef", "Stock") +
+      AdjustmentLine("Bolts", "<QuantityAdjustment><QuantityDifference>-2</QuantityDifference></QuantityAdjustment>"))));
+  EXPECT_EQ(BoltsField("QuantityOnHand"), "8.00");
+  EXPECT_EQ(BoltsField("AverageCost"), "2.50");
 }
 
 TEST_F(AdjustmentsTest, AnAdjustmentIsAnsweredWithItsLinesOnlyWhenAsked) {
