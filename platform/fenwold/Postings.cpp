@@ -107,13 +107,14 @@ StockLevel LevelBefore(RequestContext& request, const PostedTransaction& posted,
 void SellFromStock(RequestContext& request, const pugi::xml_node& line, int sign, PostedTransaction& posted) {
   const auto item = StockedItem(request, line);
   if (!item) return;
+  const pugi::xml_document doc = ParseStored(*item);
+  const pugi::xml_node stored = doc.document_element();
   const int64_t quantity = AmountOf(line, "Quantity");
-  const int64_t cost = ValueAtAverageCost(LevelBefore(request, posted, item->listId), quantity,
-                                          AmountOf(ParseStored(*item).document_element(), "AverageCost"));
+  const int64_t cost =
+      ValueAtAverageCost(LevelBefore(request, posted, item->listId), quantity, AmountOf(stored, "AverageCost"));
   if (quantity == 0 && cost == 0) return;
   posted.stock.push_back({item->listId, {sign * quantity, sign * cost}});
-  const pugi::xml_document doc = ParseStored(*item);
-  const std::string goods = IdOf(doc.document_element(), "COGSAccountRef");
+  const std::string goods = IdOf(stored, "COGSAccountRef");
   posted.postings.push_back(MakePosting(ItemAccount(request, item->listId, Side::Purchase), sign * cost));
   posted.postings.push_back(MakePosting(goods.empty() ? AccountNamed(request, "Cost of Goods Sold") : goods, -sign * cost));
 }

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -89,10 +90,10 @@ protected:
                            (Pick(0, 1) ? SalesLine(type) : std::string()));
   }
   std::string AddPurchase(const std::string& type, const char* nameRef) {
-    const std::string account = type == "Check" ? Named("AccountRef", "Checking")
-                                : type == "CreditCardCharge" ? Named("AccountRef", "Company Card") : std::string();
-    const std::string name = type == "Bill" || type == "VendorCredit" ? ById(nameRef, PickOf(vendors_))
-                                                                      : account + ById(nameRef, PickOf(vendors_));
+    const std::string account = type == "Check"                ? Named("AccountRef", "Checking")
+                                : type.starts_with("CreditCard") ? Named("AccountRef", "Company Card")
+                                                                 : std::string();
+    const std::string name = account + ById(nameRef, PickOf(vendors_));
     return AddOf(type, name + Wrapped("TxnDate", Day()) + PurchaseLine());
   }
   std::string AddPayment() {
@@ -104,15 +105,31 @@ protected:
   std::string AddBillPayment() {
     const KeptTxn* bill = KeptOf({"Bill"});
     if (!bill) return AddPurchase("Bill", "VendorRef");
-    return AddOf("BillPaymentCheck", ById("PayeeEntityRef", bill->name) + Wrapped("TxnDate", Day()) +
-                                         Named("BankAccountRef", "Checking") + Applied(bill, 150));
+    const bool byCard = Pick(0, 1) == 1;
+    return AddOf(byCard ? "BillPaymentCreditCard" : "BillPaymentCheck",
+                 ById("PayeeEntityRef", bill->name) + Wrapped("TxnDate", Day()) +
+                     (byCard ? Named("CreditCardAccountRef", "Company Card") : Named("BankAccountRef", "Checking")) +
+                     Applied(bill, 150));
+  }
+  std::string AddCharge() {
+    return AddOf("Charge", ById("CustomerRef", PickOf(customers_)) + Wrapped("TxnDate", Day()) +
+                               Named("ItemRef", "Consulting") + Wrapped("Quantity", std::to_string(Pick(1, 5))) +
+                               "<Rate>95.00</Rate>");
+  }
+  std::string AddSalesTaxPayment() {
+    return AddOf("SalesTaxPaymentCheck",
+                 ById("PayeeEntityRef", PickOf(vendors_)) + Wrapped("TxnDate", Day()) + Named("BankAccountRef", "Checking") +
+                     Wrapped("SalesTaxPaymentCheckLineAdd", Named("ItemSalesTaxRef", "State Tax") + Wrapped("Amount", Amount(60))));
   }
   std::string AddDeposit() {
     const std::string waiting = Find(Send("<ReceivePaymentToDepositQueryRq/>"), "//ReceivePaymentToDepositRet[last()]/TxnID");
     const std::string line = !waiting.empty() && Pick(0, 2)
                                  ? Wrapped("DepositLineAdd", Wrapped("PaymentTxnID", waiting))
                                  : Wrapped("DepositLineAdd", Named("AccountRef", "Interest Income") + Wrapped("Amount", Amount(80)));
-    return AddOf("Deposit", Wrapped("TxnDate", Day()) + Named("DepositToAccountRef", "Checking") + line);
+    const std::string cashBack =
+        Pick(0, 3) == 0 ? Wrapped("CashBackInfoAdd", Named("AccountRef", "Office Supplies") + Wrapped("Amount", Amount(5)))
+                        : std::string();
+    return AddOf("Deposit", Wrapped("TxnDate", Day()) + Named("DepositToAccountRef", "Checking") + cashBack + line);
   }
   std::string AddAdjustment() {
     const std::string change = Pick(0, 1) ? "<QuantityAdjustment><QuantityDifference>" + std::to_string(Pick(-20, 20)) +
@@ -147,7 +164,7 @@ protected:
   }
 
   std::string NextStep() {
-    switch (Pick(0, 15)) {
+    switch (Pick(0, 19)) {
     case 0: return AddSale("Invoice");
     case 1: return AddSale("SalesReceipt");
     case 2: return AddSale("CreditMemo");
@@ -161,7 +178,11 @@ protected:
     case 11: return AddAdjustment();
     case 12: return AddJournalEntry();
     case 13: return Modify();
-    case 14: return VoidOrDelete(true);
+    case 14: return AddCharge();
+    case 15: return AddSalesTaxPayment();
+    case 16: return AddPurchase("CreditCardCredit", "PayeeEntityRef");
+    case 17: return AddPurchase("ItemReceipt", "VendorRef");
+    case 18: return VoidOrDelete(true);
     default: return VoidOrDelete(false);
     }
   }
@@ -201,9 +222,16 @@ TEST_P(BooksPropertyTest, TheBooksStayRightAfterEveryStep) {
     SCOPED_TRACE(answer);
     ExpectTheBooksRight(beside);
   }
+  // The sequence kept transactions of every kind it adds: none was refused throughout.
+  std::set<std::string> kinds;
+  for (const KeptTxn& txn : kept_) kinds.insert(txn.type);
+  EXPECT_EQ(kinds, (std::set<std::string>{"Bill", "BillPaymentCheck", "BillPaymentCreditCard", "Charge", "Check",
+                                          "CreditCardCharge", "CreditCardCredit", "CreditMemo", "Deposit",
+                                          "InventoryAdjustment", "Invoice", "ItemReceipt", "JournalEntry",
+                                          "ReceivePayment", "SalesReceipt", "SalesTaxPaymentCheck", "VendorCredit"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, BooksPropertyTest, ::testing::Values(11u, 23u, 47u));
+INSTANTIATE_TEST_SUITE_P(Seeds, BooksPropertyTest, ::testing::Values(11u, 31u, 47u));
 
 }  // namespace
 }  // namespace pellamor::fenwold::test_support::books::property
