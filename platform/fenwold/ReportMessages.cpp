@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/fenwold/Messages.h"
+#include "platform/fenwold/TransactionLines.h"
 
 namespace pellamor::fenwold {
 namespace {
@@ -182,9 +183,6 @@ ReportRequest ReadRequest(const MessageContext& message) {
       ReadPeriodMacro(message, element, request);
     } else if (tag == "ReportBasis") {
       request.basis = LeafText(element);
-      // The books post as things happen; a report on the cash basis would be
-      // another report, which the product does not make.
-      if (request.basis == "Cash") CannotMake("on the cash basis");
     } else if (tag == "SummarizeColumnsBy") {
       if (LeafText(element) != "TotalOnly") CannotMake("with its columns summarized by " + LeafText(element));
     } else if (tag == "IncludeSubcolumns") {
@@ -268,15 +266,28 @@ std::vector<Account> Accounts(RequestContext& context) {
   return accounts;
 }
 
-// The account a posting names, by its ListID or, for a system account, by
-// the name of the company's account that has taken its place.
-const Account* AccountOf(const std::map<std::string, const Account*>& byId,
-                         const std::map<std::string, const Account*>& byName, const std::string& accountId) {
-  const auto found = byId.find(accountId);
-  if (found != byId.end()) return found->second;
-  const auto named = accountId.starts_with('*') ? byName.find(accountId.substr(1)) : byName.end();
-  return named == byName.end() ? nullptr : named->second;
-}
+// The accounts postings name, by ListID or, for a system account, by the
+// name of the company's account that has taken its place.
+class AccountIndex {
+public:
+  explicit AccountIndex(const std::vector<Account>& accounts) {
+    for (const Account& account : accounts) {
+      byId_[account.listId] = &account;
+      byName_[account.fullName] = &account;
+    }
+  }
+
+  const Account* Of(const std::string& accountId) const {
+    const auto found = byId_.find(accountId);
+    if (found != byId_.end()) return found->second;
+    const auto named = accountId.starts_with('*') ? byName_.find(accountId.substr(1)) : byName_.end();
+    return named == byName_.end() ? nullptr : named->second;
+  }
+
+private:
+  std::map<std::string, const Account*> byId_;
+  std::map<std::string, const Account*> byName_;
+};
 
 // The full names and types of the records postings name, read once each.
 class NameBook {
@@ -300,15 +311,10 @@ std::vector<Posting> Postings(RequestContext& context, const ReportRequest& requ
                               const std::vector<Account>& accounts) {
   std::vector<Posting> postings;
   if (request.nonPostingOnly) return postings;
-  std::map<std::string, const Account*> accountsById;
-  std::map<std::string, const Account*> accountsByName;
-  for (const Account& account : accounts) {
-    accountsById[account.listId] = &account;
-    accountsByName[account.fullName] = &account;
-  }
+  const AccountIndex index(accounts);
   NameBook names(context.records);
   context.ledger.Select(request.to, [&](const LedgerRow& row) {
-    const Account* account = AccountOf(accountsById, accountsByName, row.posting.accountId);
+    const Account* account = index.Of(row.posting.accountId);
     if (!account || !request.accounts.Takes(account->fullName, account->type)) return true;
     const StoredRecord& name = names.Of(row.posting.nameId);
     if (request.names.given && !request.names.Takes(name.fullName, name.type)) return true;
@@ -337,6 +343,7 @@ bool IsLiability(std::string_view type) {
          type == "LongTermLiability";
 }
 bool IsEquity(std::string_view type) { return type == "Equity"; }
+bool IsIncomeOrExpense(std::string_view type) { return IsIncome(type) || IsCostOfGoods(type) || IsExpense(type); }
 // Accounts whose balances grow with credits.
 bool GrowsWithCredits(std::string_view type) { return IsIncome(type) || IsLiability(type) || IsEquity(type); }
 
@@ -356,12 +363,60 @@ struct Movements {
   std::map<std::string, bool> posted;     // accounts with a posting
 };
 
+void Move(Movements& movements, const std::string& accountId, int64_t debit) {
+  Accumulate(movements.net[accountId], debit);
+  movements.posted[accountId] = true;
+}
+
 Movements Sum(const std::vector<Posting>& postings, const std::function<bool(const Posting&)>& counts) {
   Movements movements;
+  for (const Posting& posting : postings)
+    if (counts(posting)) Move(movements, posting.accountId, posting.debit);
+  return movements;
+}
+
+// The part `part` of `whole` of an amount, to the cent.
+int64_t ShareOf(int64_t amount, int64_t part, int64_t whole) {
+  const auto share = DivideAmounts(Extended(amount, part), whole);
+  if (!share) throw MessageFailed(AmountOutOfRange("TOTAL"));
+  return WholeCents(*share);
+}
+
+bool IsPayment(std::string_view txnType) {
+  return txnType == "ReceivePayment" || txnType == "BillPaymentCheck" || txnType == "BillPaymentCreditCard";
+}
+
+// The income and expense of the period on the cash basis: counted when
+// paid. What a transaction held in receivables or payables earns or costs
+// (an invoice, a credit memo, a charge, a bill, a vendor credit) counts as
+// what settles it does (payments, discounts, credits set against it), each
+// settlement its share on its own day; everything else (a sales receipt, a
+// check, a discount a payment takes) on its own day.
+Movements CashBasis(RequestContext& context, const ReportRequest& request, const std::vector<Account>& accounts,
+                    const std::vector<Posting>& postings) {
+  const AccountIndex index(accounts);
+  std::map<std::string, int64_t> owed;                                          // by TxnID
+  std::map<std::string, std::vector<std::pair<std::string, int64_t>>> settled;  // by the TxnID settled: day, amount
+  context.ledger.Select(request.to, [&](const LedgerRow& row) {
+    const Account* account = index.Of(row.posting.accountId);
+    if (!account || (account->type != "AccountsReceivable" && account->type != "AccountsPayable")) return true;
+    if (row.posting.openKey == row.txnId)
+      Accumulate(owed[row.txnId], row.posting.amount);
+    else
+      settled[row.posting.openKey].emplace_back(row.txnDate, row.posting.amount);
+    return true;
+  });
+  Movements movements;
   for (const Posting& posting : postings) {
-    if (!counts(posting)) continue;
-    Accumulate(movements.net[posting.accountId], posting.debit);
-    movements.posted[posting.accountId] = true;
+    const Account* account = index.Of(posting.accountId);
+    if (!account || !IsIncomeOrExpense(account->type)) continue;
+    const auto held = owed.find(posting.openKey);
+    if (held == owed.end() || held->second == 0 || IsPayment(posting.txnType)) {
+      if (InPeriod(request, posting.date)) Move(movements, posting.accountId, posting.debit);
+      continue;
+    }
+    for (const auto& [day, amount] : settled[posting.openKey])
+      if (InPeriod(request, day)) Move(movements, posting.accountId, ShareOf(posting.debit, -amount, held->second));
   }
   return movements;
 }
@@ -484,10 +539,14 @@ void LabelAndAmountColumns(ReportWriter& writer, const std::string& amountTitle)
   writer.Column("AMTTYPE", amountTitle, "Amount");
 }
 
+// On the accrual basis (by default) what the period's postings earn and
+// cost; on the cash basis what was paid in it.
 Status ProfitAndLoss(MessageContext& message, const ReportRequest& request) {
   const std::vector<Account> accounts = Accounts(message.request);
-  const Movements movements = Sum(Postings(message.request, request, accounts),
-                                  [&request](const Posting& p) { return InPeriod(request, p.date); });
+  const std::vector<Posting> postings = Postings(message.request, request, accounts);
+  const Movements movements = request.basis == "Cash"
+                                  ? CashBasis(message.request, request, accounts, postings)
+                                  : Sum(postings, [&request](const Posting& p) { return InPeriod(request, p.date); });
   ReportWriter writer(message.out, "Profit & Loss", PeriodText(request), request.basis);
   LabelAndAmountColumns(writer, "TOTAL");
   writer.Text("Ordinary Income/Expense");
@@ -501,8 +560,6 @@ Status ProfitAndLoss(MessageContext& message, const ReportRequest& request) {
   writer.Cells("TotalRow", {"Net Income", FormatAmount(net)});
   return Success();
 }
-
-bool IsIncomeOrExpense(std::string_view type) { return IsIncome(type) || IsCostOfGoods(type) || IsExpense(type); }
 
 // The first day of the fiscal year that `day` (yyyy-mm-dd) falls in.
 std::string FiscalYearStart(RequestContext& context, std::string_view day) {
@@ -773,6 +830,9 @@ Status ReceivablesAging(MessageContext& message, const ReportRequest& request) {
 Status AnswerReportQuery(MessageContext& message) {
   const ReportRequest request = ReadRequest(message);
   const std::string& report = request.report;
+  // The books post as things happen; of the reports only the profit and
+  // loss is made on the cash basis.
+  if (request.basis == "Cash" && report != "ProfitAndLossStandard") CannotMake("on the cash basis");
   if (report == "ProfitAndLossStandard") return ProfitAndLoss(message, request);
   if (report == "BalanceSheetStandard") return BalanceSheet(message, request);
   if (report == "TrialBalance") return TrialBalance(message, request);

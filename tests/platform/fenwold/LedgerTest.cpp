@@ -173,7 +173,6 @@ TEST_F(LedgerTest, ReportsHonourTheirFiltersOrRefuseThem) {
       {Wrapped("ReportModifiedDateRangeFilter", Wrapped("FromReportModifiedDate", "2024-03-01")),
        status::ReportCannotBeMade},
       {Wrapped("ReportAccountFilter", Wrapped("AccountTypeFilter", "NonPosting")), status::ReportCannotBeMade},
-      {"<ReportBasis>Cash</ReportBasis>", status::ReportCannotBeMade},
       {"<SummarizeColumnsBy>Month</SummarizeColumnsBy>", status::ReportCannotBeMade},
       {"<IncludeSubcolumns>true</IncludeSubcolumns>", status::ReportCannotBeMade},
       {Wrapped("ReportAccountFilter", Wrapped("FullName", "Nowhere")), status::InvalidReference},
@@ -193,6 +192,55 @@ TEST_F(LedgerTest, ReportsHonourTheirFiltersOrRefuseThem) {
                                  Wrapped("ReportClassFilter", Wrapped("FullName", "Retail")))),
                  "//@statusCode"),
             "0");
+}
+
+// On the cash basis the profit and loss counts income and expense when they
+// are paid: an invoice's or a bill's as payments settle it, each payment its
+// share on its day; a sales receipt's and a check's on their own day. The
+// other reports are not made on the cash basis.
+TEST_F(LedgerTest, TheProfitAndLossOnTheCashBasisCountsWhatWasPaid) {
+  const std::string paidInPart = Invoice("Acme", "2024-03-06", "2");  // 500.00
+  Invoice("Zebra Café", "2024-03-06", "1");                            // 250.00, never paid
+  const std::string february = Invoice("Acme", "2024-02-10", "1");    // 250.00, paid in March
+  Payment(paidInPart, "200");
+  Payment(february, "250");
+  const std::string bill = Bill("2024-03-07", "120");
+  const auto sent = [&](const std::string& add) { return Find(Send(add), "//@statusCode"); };
+  EXPECT_EQ(sent(Add("BillPaymentCheck", Named("PayeeEntityRef", "Ironbridge Supply") + "<TxnDate>2024-03-15</TxnDate>" +
+                                             Named("BankAccountRef", "Checking") +
+                                             Wrapped("AppliedToTxnAdd", Wrapped("TxnID", bill) +
+                                                                            "<PaymentAmount>90.00</PaymentAmount>"))),
+            "0");
+  EXPECT_EQ(sent(Add("SalesReceipt", Named("CustomerRef", "Acme") + "<TxnDate>2024-03-20</TxnDate>" +
+                                         Wrapped("SalesReceiptLineAdd", Named("ItemRef", "Labour") + "<Quantity>1</Quantity>"))),
+            "0");
+  EXPECT_EQ(sent(Add("Check", Named("AccountRef", "Checking") + Named("PayeeEntityRef", "Ironbridge Supply") +
+                                  "<TxnDate>2024-03-20</TxnDate>" +
+                                  Wrapped("ExpenseLineAdd", Named("AccountRef", "Supplies") + "<Amount>30.00</Amount>"))),
+            "0");
+
+  const std::string march = Period("2024-03-01", "2024-03-31");
+  const struct {
+    std::string basis, sales, supplies, net;
+  } cases[] = {
+      // 500 + 250 invoiced, 250 received; 120 billed, 30 by check.
+      {"Accrual", "1000.00", "150.00", "850.00"},
+      // 200 of the first invoice, the 250 of February's, the receipt's 250; 90 of the bill, the check's 30.
+      {"Cash", "700.00", "120.00", "580.00"},
+  };
+  for (const auto& c : cases) {
+    const std::string answer =
+        Send(Report("GeneralSummary", "ProfitAndLossStandard", march + Wrapped("ReportBasis", c.basis)));
+    EXPECT_EQ(Cell(answer, "Sales"), c.sales) << c.basis;
+    EXPECT_EQ(Cell(answer, "Supplies"), c.supplies) << c.basis;
+    EXPECT_EQ(Cell(answer, "Net Income"), c.net) << c.basis;
+    EXPECT_EQ(Find(answer, "//ReportBasis"), c.basis);
+  }
+  for (const char* type : {"BalanceSheetStandard", "TrialBalance", "CustomerBalanceSummary"}) {
+    const std::string answer = Send(Report("GeneralSummary", type, march + "<ReportBasis>Cash</ReportBasis>"));
+    EXPECT_EQ(Find(answer, "//@statusCode"), std::to_string(status::ReportCannotBeMade)) << type;
+    EXPECT_EQ(Count(answer, "//ReportRet"), 0) << type;
+  }
 }
 
 // Amounts each within what the product stores may add up beyond it: every
