@@ -187,17 +187,21 @@ protected:
     }
   }
 
-  // Keeps the step's transaction, when it added one, for the steps after.
+  // Keeps the step's transaction, when it added one, for the steps after,
+  // and the name a modify moved one to.
   void Remember(const std::string& answer) {
     pugi::xml_document doc;
     doc.load_string(answer.c_str());
     const pugi::xml_node ret = doc.first_child().first_child();
     const std::string type = ret.name();
-    if (!std::string_view(doc.first_child().name()).ends_with("AddRs") || !type.ends_with("Ret")) return;
+    if (!type.ends_with("Ret")) return;
     const pugi::xml_node name = ret.child("CustomerRef") ? ret.child("CustomerRef")
                                 : ret.child("VendorRef")  ? ret.child("VendorRef")
                                                           : ret.child("PayeeEntityRef");
-    kept_.push_back({type.substr(0, type.size() - 3), ret.child_value("TxnID"), name.child_value("ListID")});
+    const KeptTxn txn{type.substr(0, type.size() - 3), ret.child_value("TxnID"), name.child_value("ListID")};
+    if (std::string_view(doc.first_child().name()).ends_with("AddRs")) return kept_.push_back(txn);
+    for (KeptTxn& known : kept_)
+      if (known.txnId == txn.txnId) known.name = txn.name;
   }
 
   void ExpectTheBooksRight(const OpenByName& beside) {
