@@ -10,6 +10,8 @@
 // the postings it sums; a filter it cannot honour fails it with
 // ReportCannotBeMade, never an unfiltered answer.
 #include <algorithm>
+#include <cstddef>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <optional>
@@ -307,26 +309,113 @@ private:
 
 // Every posting up to the period's end that the request's filters take, in
 // date order.
+// a + b, which a report's figure must hold: a sum beyond what the product
+// stores fails the report rather than wrap.
+int64_t Checked(int64_t a, int64_t b) {
+  const auto sum = AddAmounts(a, b);
+  if (!sum) throw MessageFailed(AmountOutOfRange("TOTAL"));
+  return *sum;
+}
+void Accumulate(int64_t& total, int64_t amount) { total = Checked(total, amount); }
+
+// The part `part` of `whole` of an amount, to the cent.
+int64_t ShareOf(int64_t amount, int64_t part, int64_t whole) {
+  const auto share = DivideAmounts(Extended(amount, part), whole);
+  if (!share) throw MessageFailed(AmountOutOfRange("TOTAL"));
+  return WholeCents(*share);
+}
+
+bool IsPayment(std::string_view txnType) {
+  return txnType == "ReceivePayment" || txnType == "BillPaymentCheck" || txnType == "BillPaymentCreditCard";
+}
+
+bool OnReceivablesOrPayables(const AccountIndex& index, const LedgerRow& row) {
+  const Account* account = index.Of(row.posting.accountId);
+  return account && (account->type == "AccountsReceivable" || account->type == "AccountsPayable");
+}
+
+// What settles a transaction: on a day, an amount (as its own receivables or
+// payables read it: a payment of an invoice is positive).
+using Settlements = std::vector<std::pair<std::string, int64_t>>;
+
+// The rows of a transaction as settled by `part` of the `whole` it holds in
+// receivables or payables, on `day`: each its share, the cent the shares
+// round away on its largest, so that they balance as the rows do.
+void AppendSettledShares(const std::vector<const LedgerRow*>& rows, const std::string& day, int64_t part,
+                         int64_t whole, std::vector<LedgerRow>& out) {
+  const auto first = static_cast<std::ptrdiff_t>(out.size());
+  int64_t total = 0;
+  for (const LedgerRow* row : rows) {
+    LedgerRow share = *row;
+    share.txnDate = day;
+    share.posting.amount = ShareOf(row->posting.amount, part, whole);
+    Accumulate(total, share.posting.amount);
+    out.push_back(std::move(share));
+  }
+  const auto largest = std::max_element(out.begin() + first, out.end(), [](const LedgerRow& a, const LedgerRow& b) {
+    return std::llabs(a.posting.amount) < std::llabs(b.posting.amount);
+  });
+  if (largest != out.end()) Accumulate(largest->posting.amount, -total);
+}
+
+// The ledger's rows up to the period's end as the report's basis reads them.
+// On the accrual basis (by default) as they were posted. On the cash basis
+// what a transaction holds in receivables or payables (an invoice, a credit
+// memo, a charge, a bill, a vendor credit, an opening balance) counts as what
+// settles it does (payments, discounts, credits set against it): on each
+// settlement's day each of its rows its share, so that its income and expense
+// count when paid and what was settled leaves receivables and payables. Every
+// other transaction (a sales receipt, a check, a payment) counts as posted.
+std::vector<LedgerRow> RowsOnBasis(RequestContext& context, const ReportRequest& request, const AccountIndex& index) {
+  std::vector<LedgerRow> rows;
+  context.ledger.Select(request.to, [&](const LedgerRow& row) {
+    rows.push_back(row);
+    return true;
+  });
+  if (request.basis != "Cash") return rows;
+  std::map<std::string, int64_t> owed;  // by TxnID
+  std::map<std::string, Settlements> settled;
+  std::map<std::string, std::vector<const LedgerRow*>> byTxn;
+  for (const LedgerRow& row : rows) {
+    byTxn[row.txnId].push_back(&row);
+    if (!OnReceivablesOrPayables(index, row)) continue;
+    if (row.posting.openKey == row.txnId)
+      Accumulate(owed[row.txnId], row.posting.amount);
+    else
+      settled[row.posting.openKey].emplace_back(row.txnDate, -row.posting.amount);
+  }
+  std::vector<LedgerRow> cash;
+  for (const auto& [txnId, own] : byTxn) {
+    const auto held = owed.find(txnId);
+    if (held == owed.end() || held->second == 0 || IsPayment(own.front()->txnType)) {
+      for (const LedgerRow* row : own) cash.push_back(*row);
+      continue;
+    }
+    for (const auto& [day, part] : settled[txnId]) AppendSettledShares(own, day, part, held->second, cash);
+  }
+  std::stable_sort(cash.begin(), cash.end(), [](const LedgerRow& a, const LedgerRow& b) { return a.txnDate < b.txnDate; });
+  return cash;
+}
+
 std::vector<Posting> Postings(RequestContext& context, const ReportRequest& request,
                               const std::vector<Account>& accounts) {
   std::vector<Posting> postings;
   if (request.nonPostingOnly) return postings;
   const AccountIndex index(accounts);
   NameBook names(context.records);
-  context.ledger.Select(request.to, [&](const LedgerRow& row) {
+  for (const LedgerRow& row : RowsOnBasis(context, request, index)) {
     const Account* account = index.Of(row.posting.accountId);
-    if (!account || !request.accounts.Takes(account->fullName, account->type)) return true;
+    if (!account || !request.accounts.Takes(account->fullName, account->type)) continue;
     const StoredRecord& name = names.Of(row.posting.nameId);
-    if (request.names.given && !request.names.Takes(name.fullName, name.type)) return true;
-    if (request.classes.given && !request.classes.Takes(names.Of(row.posting.classId).fullName, {})) return true;
+    if (request.names.given && !request.names.Takes(name.fullName, name.type)) continue;
+    if (request.classes.given && !request.classes.Takes(names.Of(row.posting.classId).fullName, {})) continue;
     if (!request.txnTypes.empty() &&
         std::find(request.txnTypes.begin(), request.txnTypes.end(), row.txnType) == request.txnTypes.end())
-      return true;
+      continue;
     postings.push_back({row.txnDate, row.txnType, row.refNumber, account->listId, row.posting.nameId,
                         name.fullName, row.posting.memo, row.posting.openKey, row.posting.dueDate,
                         row.posting.amount});
-    return true;
-  });
+  }
   return postings;
 }
 
@@ -347,14 +436,6 @@ bool IsIncomeOrExpense(std::string_view type) { return IsIncome(type) || IsCostO
 // Accounts whose balances grow with credits.
 bool GrowsWithCredits(std::string_view type) { return IsIncome(type) || IsLiability(type) || IsEquity(type); }
 
-// a + b, which a report's figure must hold: a sum beyond what the product
-// stores fails the report rather than wrap.
-int64_t Checked(int64_t a, int64_t b) {
-  const auto sum = AddAmounts(a, b);
-  if (!sum) throw MessageFailed(AmountOutOfRange("TOTAL"));
-  return *sum;
-}
-void Accumulate(int64_t& total, int64_t amount) { total = Checked(total, amount); }
 
 // The debits less the credits of each account, over the postings that
 // `counts` takes, with the opening balances up to `to` when asked.
@@ -372,52 +453,6 @@ Movements Sum(const std::vector<Posting>& postings, const std::function<bool(con
   Movements movements;
   for (const Posting& posting : postings)
     if (counts(posting)) Move(movements, posting.accountId, posting.debit);
-  return movements;
-}
-
-// The part `part` of `whole` of an amount, to the cent.
-int64_t ShareOf(int64_t amount, int64_t part, int64_t whole) {
-  const auto share = DivideAmounts(Extended(amount, part), whole);
-  if (!share) throw MessageFailed(AmountOutOfRange("TOTAL"));
-  return WholeCents(*share);
-}
-
-bool IsPayment(std::string_view txnType) {
-  return txnType == "ReceivePayment" || txnType == "BillPaymentCheck" || txnType == "BillPaymentCreditCard";
-}
-
-// The income and expense of the period on the cash basis: counted when
-// paid. What a transaction held in receivables or payables earns or costs
-// (an invoice, a credit memo, a charge, a bill, a vendor credit) counts as
-// what settles it does (payments, discounts, credits set against it), each
-// settlement its share on its own day; everything else (a sales receipt, a
-// check, a discount a payment takes) on its own day.
-Movements CashBasis(RequestContext& context, const ReportRequest& request, const std::vector<Account>& accounts,
-                    const std::vector<Posting>& postings) {
-  const AccountIndex index(accounts);
-  std::map<std::string, int64_t> owed;                                          // by TxnID
-  std::map<std::string, std::vector<std::pair<std::string, int64_t>>> settled;  // by the TxnID settled: day, amount
-  context.ledger.Select(request.to, [&](const LedgerRow& row) {
-    const Account* account = index.Of(row.posting.accountId);
-    if (!account || (account->type != "AccountsReceivable" && account->type != "AccountsPayable")) return true;
-    if (row.posting.openKey == row.txnId)
-      Accumulate(owed[row.txnId], row.posting.amount);
-    else
-      settled[row.posting.openKey].emplace_back(row.txnDate, row.posting.amount);
-    return true;
-  });
-  Movements movements;
-  for (const Posting& posting : postings) {
-    const Account* account = index.Of(posting.accountId);
-    if (!account || !IsIncomeOrExpense(account->type)) continue;
-    const auto held = owed.find(posting.openKey);
-    if (held == owed.end() || held->second == 0 || IsPayment(posting.txnType)) {
-      if (InPeriod(request, posting.date)) Move(movements, posting.accountId, posting.debit);
-      continue;
-    }
-    for (const auto& [day, amount] : settled[posting.openKey])
-      if (InPeriod(request, day)) Move(movements, posting.accountId, ShareOf(posting.debit, -amount, held->second));
-  }
   return movements;
 }
 
@@ -539,14 +574,10 @@ void LabelAndAmountColumns(ReportWriter& writer, const std::string& amountTitle)
   writer.Column("AMTTYPE", amountTitle, "Amount");
 }
 
-// On the accrual basis (by default) what the period's postings earn and
-// cost; on the cash basis what was paid in it.
 Status ProfitAndLoss(MessageContext& message, const ReportRequest& request) {
   const std::vector<Account> accounts = Accounts(message.request);
-  const std::vector<Posting> postings = Postings(message.request, request, accounts);
-  const Movements movements = request.basis == "Cash"
-                                  ? CashBasis(message.request, request, accounts, postings)
-                                  : Sum(postings, [&request](const Posting& p) { return InPeriod(request, p.date); });
+  const Movements movements = Sum(Postings(message.request, request, accounts),
+                                  [&request](const Posting& p) { return InPeriod(request, p.date); });
   ReportWriter writer(message.out, "Profit & Loss", PeriodText(request), request.basis);
   LabelAndAmountColumns(writer, "TOTAL");
   writer.Text("Ordinary Income/Expense");
@@ -830,9 +861,6 @@ Status ReceivablesAging(MessageContext& message, const ReportRequest& request) {
 Status AnswerReportQuery(MessageContext& message) {
   const ReportRequest request = ReadRequest(message);
   const std::string& report = request.report;
-  // The books post as things happen; of the reports only the profit and
-  // loss is made on the cash basis.
-  if (request.basis == "Cash" && report != "ProfitAndLossStandard") CannotMake("on the cash basis");
   if (report == "ProfitAndLossStandard") return ProfitAndLoss(message, request);
   if (report == "BalanceSheetStandard") return BalanceSheet(message, request);
   if (report == "TrialBalance") return TrialBalance(message, request);

@@ -147,10 +147,11 @@ protected:
     return beside;
   }
 
-  // Every identity over the period from..to, within the fiscal year that
-  // begins on 2023-04-01, and, with the names' balances, over everything up
-  // to `to` (the last day of that year, when the test keeps every
-  // transaction within it).
+  // Every identity over the period from..to (on the accrual basis, and the
+  // balances on the cash basis), within the fiscal year that begins on
+  // 2023-04-01, and, with the names' balances, over everything up to `to`
+  // (the last day of that year, when the test keeps every transaction
+  // within it).
   void ExpectIdentities(std::string_view from, std::string_view to, bool withNames = false) {
     SCOPED_TRACE(std::string(from) + " to " + std::string(to));
     const std::string trial = Report("GeneralSummary", "TrialBalance", from, to);
@@ -172,6 +173,15 @@ protected:
     EXPECT_EQ(payables, Figure(Report("GeneralSummary", "VendorBalanceSummary", from, to), "TOTAL"));
     EXPECT_EQ(Figure(sheet, "Inventory Asset"),
               Figure(Report("GeneralSummary", "InventoryValuationSummary", from, to), "TOTAL", 4));
+
+    // On the cash basis the books balance alike.
+    const std::string cash = "<ReportBasis>Cash</ReportBasis>";
+    const std::string cashTrial = Report("GeneralSummary", "TrialBalance", from, to, cash);
+    EXPECT_EQ(Figure(cashTrial, "TOTAL", 2), Figure(cashTrial, "TOTAL", 3));
+    const std::string cashSheet = Report("GeneralSummary", "BalanceSheetStandard", from, to, cash);
+    EXPECT_EQ(Figure(cashSheet, "TOTAL ASSETS"), Figure(cashSheet, "TOTAL LIABILITIES & EQUITY"));
+    EXPECT_EQ(Figure(Report("GeneralSummary", "ProfitAndLossStandard", "2023-04-01", to, cash), "Net Income"),
+              Figure(cashSheet, "Net Income"));
     if (!withNames) return;
     EXPECT_EQ(receivables,
               SumOfBalances(Send("<CustomerQueryRq><ActiveStatus>All</ActiveStatus></CustomerQueryRq>"), "CustomerRet"));

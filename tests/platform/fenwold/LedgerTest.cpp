@@ -196,8 +196,7 @@ TEST_F(LedgerTest, ReportsHonourTheirFiltersOrRefuseThem) {
 
 // On the cash basis the profit and loss counts income and expense when they
 // are paid: an invoice's or a bill's as payments settle it, each payment its
-// share on its day; a sales receipt's and a check's on their own day. The
-// other reports are not made on the cash basis.
+// share on its day; a sales receipt's and a check's on their own day.
 TEST_F(LedgerTest, TheProfitAndLossOnTheCashBasisCountsWhatWasPaid) {
   const std::string paidInPart = Invoice("Acme", "2024-03-06", "2");  // 500.00
   Invoice("Zebra Café", "2024-03-06", "1");                            // 250.00, never paid
@@ -236,11 +235,17 @@ TEST_F(LedgerTest, TheProfitAndLossOnTheCashBasisCountsWhatWasPaid) {
     EXPECT_EQ(Cell(answer, "Net Income"), c.net) << c.basis;
     EXPECT_EQ(Find(answer, "//ReportBasis"), c.basis);
   }
-  for (const char* type : {"BalanceSheetStandard", "TrialBalance", "CustomerBalanceSummary"}) {
-    const std::string answer = Send(Report("GeneralSummary", type, march + "<ReportBasis>Cash</ReportBasis>"));
-    EXPECT_EQ(Find(answer, "//@statusCode"), std::to_string(status::ReportCannotBeMade)) << type;
-    EXPECT_EQ(Count(answer, "//ReportRet"), 0) << type;
-  }
+  // The books on the cash basis balance too, and hold no receivables or
+  // payables of what was invoiced or billed: every invoice and bill here was
+  // paid in full or in part, or not at all, and what was paid left them.
+  const std::string cash = Period("2024-01-01", "2024-03-31") + "<ReportBasis>Cash</ReportBasis>";
+  const std::string trial = Send(Report("GeneralSummary", "TrialBalance", cash));
+  EXPECT_EQ(Cell(trial, "TOTAL", 2), Cell(trial, "TOTAL", 3)) << trial;
+  const std::string sheet = Send(Report("GeneralSummary", "BalanceSheetStandard", cash));
+  EXPECT_EQ(Cell(sheet, "TOTAL ASSETS"), Cell(sheet, "TOTAL LIABILITIES & EQUITY")) << sheet;
+  EXPECT_EQ(Cell(sheet, "Receivables"), "0.00");
+  EXPECT_EQ(Cell(sheet, "Payables"), "0.00");
+  EXPECT_EQ(Cell(Send(Report("GeneralSummary", "CustomerBalanceSummary", cash)), "TOTAL"), "0.00");
 }
 
 // Amounts each within what the product stores may add up beyond it: every
