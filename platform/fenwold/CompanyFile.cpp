@@ -203,8 +203,9 @@ CREATE INDEX IF NOT EXISTS transactions_by_ref_value ON transactions (type, CAST
   WHERE ref_number != '' AND ref_number NOT GLOB '*[^0-9]*' AND length(ref_number) <= 10;
 )sql";
 
-// Added by schema 6: the stock the inventory items hold, move by move. A file
-// of an older schema gets the table empty when it is opened.
+// Added by schema 6: the stock the inventory items hold, move by move, and
+// the accounts' balances. A file of an older schema gets its items' stock as
+// its records held it, and its accounts' balances summed, when it is opened.
 constexpr std::string_view kStockSchema = R"sql(
 -- What each transaction (or an item's opening stock) moved of an item's
 -- quantity and value, in ten-thousandths, into stock (positive) or out.
@@ -218,6 +219,18 @@ CREATE TABLE IF NOT EXISTS stock_moves (
 );
 CREATE INDEX IF NOT EXISTS stock_moves_by_txn ON stock_moves (txn_id);
 CREATE INDEX IF NOT EXISTS stock_moves_by_item ON stock_moves (item_id);
+-- The balance of each account the postings name (their debits less their
+-- credits, in ten-thousandths), kept with them so that no posting takes an
+-- account beyond what the product stores.
+CREATE TABLE IF NOT EXISTS account_balances (
+  account_id TEXT PRIMARY KEY,
+  amount     INTEGER NOT NULL
+);
+)sql";
+
+constexpr std::string_view kSumAccountBalances = R"sql(
+INSERT OR REPLACE INTO account_balances (account_id, amount)
+  SELECT account_id, sum(amount) FROM postings GROUP BY account_id;
 )sql";
 
 constexpr std::string_view kMoveJournalEntries = R"sql(
@@ -419,6 +432,7 @@ void CompanyFile::UpgradeFromOlderSchema() {
   db_.Execute(kLedgerSchema);
   db_.Execute(kStockSchema);
   SeedOpeningStock();
+  db_.Execute(kSumAccountBalances);
   db_.Cached("UPDATE meta SET value = ? WHERE key = 'schema'")->Bind(1, kSchemaVersion).Run();
 }
 

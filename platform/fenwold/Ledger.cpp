@@ -69,21 +69,28 @@ void Ledger::Replace(const PostedTransaction& transaction) {
         .Bind(11, posting.dueDate)
         .Bind(12, move)
         .Run();
+    AddToAccount(posting.accountId, posting.amount);
     AddToBalance(records_, posting.nameId, move);
   }
 }
 
 void Ledger::Remove(std::string_view txnId) {
-  struct Move {
-    std::string nameId;
+  // What each posting moved: its account's balance and its name's.
+  struct Moved {
+    std::string accountId;
     int64_t amount;
+    std::string nameId;
+    int64_t nameBalance;
   };
-  std::vector<Move> moves;
-  auto moved = db_.Cached("SELECT name_id, name_balance FROM postings WHERE txn_id = ? AND name_balance != 0");
+  std::vector<Moved> moves;
+  auto moved = db_.Cached("SELECT account_id, amount, name_id, name_balance FROM postings WHERE txn_id = ?");
   moved->Bind(1, txnId);
-  while (moved->Step()) moves.push_back({moved->Text(0), moved->Integer(1)});
+  while (moved->Step()) moves.push_back({moved->Text(0), moved->Integer(1), moved->Text(2), moved->Integer(3)});
   moved->Reset();
-  for (const Move& move : moves) AddToBalance(records_, move.nameId, -move.amount);
+  for (const Moved& move : moves) {
+    AddToAccount(move.accountId, -move.amount);
+    if (move.nameBalance != 0) AddToBalance(records_, move.nameId, -move.nameBalance);
+  }
   db_.Cached("DELETE FROM postings WHERE txn_id = ?")->Bind(1, txnId).Run();
 
   std::vector<std::string> items;
@@ -112,6 +119,20 @@ void Ledger::SelectStock(std::string_view to,
   levels->Bind(1, to);
   while (levels->Step()) visit(levels->Text(0), {levels->Integer(1), levels->Integer(2)});
   levels->Reset();
+}
+
+void Ledger::AddToAccount(const std::string& accountId, int64_t amount) {
+  auto held = db_.Cached("SELECT amount FROM account_balances WHERE account_id = ?");
+  held->Bind(1, accountId);
+  const int64_t before = held->Step() ? held->Integer(0) : 0;
+  held->Reset();
+  const auto after = AddAmounts(before, amount);
+  if (!after) throw MessageFailed(AmountOutOfRange("Balance"));
+  db_.Cached("INSERT INTO account_balances (account_id, amount) VALUES (?1, ?2) "
+             "ON CONFLICT (account_id) DO UPDATE SET amount = ?2")
+      ->Bind(1, accountId)
+      .Bind(2, *after)
+      .Run();
 }
 
 void Ledger::RefreshItem(const std::string& itemId) {

@@ -248,17 +248,27 @@ TEST_F(LedgerTest, TheProfitAndLossOnTheCashBasisCountsWhatWasPaid) {
   EXPECT_EQ(Cell(Send(Report("GeneralSummary", "CustomerBalanceSummary", cash)), "TOTAL"), "0.00");
 }
 
-// Amounts each within what the product stores may add up beyond it: every
-// report that would sum them fails rather than show a wrapped total.
-TEST_F(LedgerTest, AReportWhoseSumsGoBeyondWhatTheProductStoresFails) {
-  for (const char* name : {"Ocean", "Liner", "Fleet"})
-    EXPECT_EQ(Find(Send(Add("Customer", Wrapped("Name", name) + "<OpenBalance>900000000000000</OpenBalance>")),
+// An amount that would take an account's balance beyond what the product
+// stores is refused where it enters. Balances each within it may still add
+// up beyond it in a report, which then fails rather than show a wrapped total.
+TEST_F(LedgerTest, BalancesAndReportSumsStayWithinWhatTheProductStores) {
+  const std::string huge = "<Amount>900000000000000</Amount>";
+  const auto opened = [&](const char* name) {
+    return Find(Send(Add("Customer", Wrapped("Name", name) + "<OpenBalance>900000000000000</OpenBalance>")),
+                "//@statusCode");
+  };
+  EXPECT_EQ(opened("Ocean"), "0");
+  EXPECT_EQ(opened("Liner"), std::to_string(status::AmountOutOfRange)) << "receivables would hold 1800 trillion";
+  EXPECT_EQ(Count(Send("<CustomerQueryRq><FullName>Liner</FullName></CustomerQueryRq>"), "//CustomerRet"), 0);
+
+  Send(Add("Account", "<Name>Fees</Name><AccountType>Income</AccountType>"));
+  for (const auto& [debit, credit] : {std::pair{"Checking", "Sales"}, {"Wages", "Fees"}})
+    EXPECT_EQ(Find(Send(Add("JournalEntry", Wrapped("JournalDebitLine", Named("AccountRef", debit) + huge) +
+                                                 Wrapped("JournalCreditLine", Named("AccountRef", credit) + huge))),
                    "//@statusCode"),
               "0");
-  for (const auto& [kind, type] :
-       {std::pair{"GeneralSummary", "CustomerBalanceSummary"}, {"Aging", "ARAgingSummary"},
-        {"GeneralSummary", "TrialBalance"}, {"GeneralSummary", "BalanceSheetStandard"}}) {
-    const std::string answer = Send(Report(kind, type));
+  for (const char* type : {"TrialBalance", "ProfitAndLossStandard", "BalanceSheetStandard"}) {
+    const std::string answer = Send(Report("GeneralSummary", type));
     EXPECT_EQ(Find(answer, "//@statusCode"), std::to_string(status::AmountOutOfRange)) << type;
     EXPECT_EQ(Count(answer, "//ReportRet"), 0) << type;
   }
