@@ -8,7 +8,9 @@
 // macros on the product's clock); without either it covers everything. Its
 // account, name, class, transaction type and posting status filters narrow
 // the postings it sums; a filter it cannot honour fails it with
-// ReportCannotBeMade, never an unfiltered answer.
+// ReportCannotBeMade, never an unfiltered answer, and a filter naming what
+// the company does not hold with InvalidReference. On the cash basis the
+// postings are read as paid (RowsOnBasis); every sum is checked.
 #include <algorithm>
 #include <cstddef>
 #include <cstdlib>
