@@ -1,5 +1,6 @@
-// The simulated product adding transactions and finding them by key in a
-// company that already holds 10,000 or 100,000 of them. The floor is the same
+// The simulated product adding transactions (journal entries, deposits) and
+// finding them by key in a company that already holds 10,000 or 100,000 of
+// them. The floor is the same
 // work in the same company with none, timed in the same iteration: the
 // ratio stays near 1 while an add (its numbering, its postings, the names'
 // balances) and a query by TxnID cost the same whatever the transactions
@@ -29,6 +30,18 @@ std::string JournalEntryAdd(int ref) {
          "<Amount>10.00</Amount></JournalCreditLine></JournalEntryAdd></JournalEntryAddRq>";
 }
 
+// Adds a deposit into checking of an amount of the owner's, numbered `ref`
+// in its memo: a deposit that takes no payment still finds the payments it
+// may take without reading the deposits kept.
+std::string DepositAdd(int ref) {
+  return "<DepositAddRq><DepositAdd><TxnDate>2024-03-01</TxnDate><DepositToAccountRef><FullName>Checking</FullName>"
+         "</DepositToAccountRef><Memo>D" + std::to_string(ref) +
+         "</Memo><DepositLineAdd><AccountRef><FullName>Opening Balance Equity</FullName></AccountRef>"
+         "<Amount>10.00</Amount></DepositLineAdd></DepositAdd></DepositAddRq>";
+}
+
+using TransactionAdd = std::string (*)(int ref);
+
 std::string JournalEntryById(const std::string& txnId) {
   return "<JournalEntryQueryRq><TxnID>" + txnId + "</TxnID></JournalEntryQueryRq>";
 }
@@ -38,19 +51,20 @@ std::vector<std::string> TxnIdsOf(const std::string& answer) {
   pugi::xml_document document;
   document.load_string(answer.c_str());
   std::vector<std::string> ids;
-  for (const pugi::xpath_node& found : document.select_nodes("//JournalEntryRet/TxnID"))
+  for (const pugi::xpath_node& found : document.select_nodes("//JournalEntryRet/TxnID | //DepositRet/TxnID"))
     ids.emplace_back(found.node().child_value());
   return ids;
 }
 
-// A company of the sample's lists and `entries` journal entries, added
-// through the product in requests of a thousand.
+// A company of the sample's lists and `entries` transactions of the kind
+// `add` makes (journal entries unless told), added through the product in
+// requests of a thousand.
 class CompanyWithEntries {
 public:
-  explicit CompanyWithEntries(int entries) : product_(file_.Path()) {
+  explicit CompanyWithEntries(int entries, TransactionAdd add = &JournalEntryAdd) : product_(file_.Path()), add_(add) {
     for (int added = 0; added < entries;) {
       std::string messages;
-      for (int in = 0; in < 1000 && added < entries; ++in) messages += JournalEntryAdd(++added);
+      for (int in = 0; in < 1000 && added < entries; ++in) messages += add_(++added);
       product_.ProcessRequest(RequestOf(messages));
     }
     next_ = entries;
@@ -60,7 +74,7 @@ public:
   void Add(int count) {
     added_.clear();
     for (int at = 0; at < count; ++at) {
-      const std::vector<std::string> ids = TxnIdsOf(product_.ProcessRequest(RequestOf(JournalEntryAdd(++next_))));
+      const std::vector<std::string> ids = TxnIdsOf(product_.ProcessRequest(RequestOf(add_(++next_))));
       if (ids.size() != 1) std::abort();
       added_.push_back(ids.front());
     }
@@ -74,6 +88,7 @@ public:
 private:
   SampleFile file_{30};
   ProductSession product_;
+  TransactionAdd add_;
   std::vector<std::string> added_;
   int next_ = 0;
 };
@@ -87,6 +102,13 @@ void BM_AddJournalEntries(benchmark::State& state) {
       state, [&] { large.Add(kPerIteration); }, [&] { empty.Add(kPerIteration); });
 }
 
+void BM_AddDeposits(benchmark::State& state) {
+  CompanyWithEntries large(static_cast<int>(state.range(0)), &DepositAdd);
+  CompanyWithEntries empty(0, &DepositAdd);
+  pellamor::bench_support::MeasureAgainst(
+      state, [&] { large.Add(kPerIteration); }, [&] { empty.Add(kPerIteration); });
+}
+
 void BM_FindJournalEntriesByTxnID(benchmark::State& state) {
   CompanyWithEntries large(static_cast<int>(state.range(0)));
   CompanyWithEntries empty(0);
@@ -96,6 +118,7 @@ void BM_FindJournalEntriesByTxnID(benchmark::State& state) {
 }
 
 BENCHMARK(BM_AddJournalEntries)->Apply(AtCompanySizes);
+BENCHMARK(BM_AddDeposits)->Apply(AtCompanySizes);
 BENCHMARK(BM_FindJournalEntriesByTxnID)->Apply(AtCompanySizes);
 
 }  // namespace

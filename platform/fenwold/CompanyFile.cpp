@@ -3,6 +3,10 @@
 #include <pugixml.hpp>
 #include <unistd.h>
 
+#include <string>
+#include <vector>
+
+#include "platform/fenwold/TransactionLines.h"
 #include "platform/fenwold/Values.h"
 #include "platform/fenwold/XmlText.h"
 #include "platform/system/Clock.h"
@@ -10,7 +14,7 @@
 namespace pellamor::fenwold {
 namespace {
 
-constexpr std::string_view kSchemaVersion = "5";
+constexpr std::string_view kSchemaVersion = "6";
 constexpr int64_t kFirstListNumber = 0x80000001;
 
 constexpr std::string_view kSchema = R"sql(
@@ -199,6 +203,36 @@ CREATE INDEX IF NOT EXISTS transactions_by_ref_value ON transactions (type, CAST
   WHERE ref_number != '' AND ref_number NOT GLOB '*[^0-9]*' AND length(ref_number) <= 10;
 )sql";
 
+// Added by schema 6: the stock the inventory items hold, move by move, and
+// the accounts' balances. A file of an older schema gets its items' stock as
+// its records held it, and its accounts' balances summed, when it is opened.
+constexpr std::string_view kStockSchema = R"sql(
+-- What each transaction (or an item's opening stock) moved of an item's
+-- quantity and value, in ten-thousandths, into stock (positive) or out.
+CREATE TABLE IF NOT EXISTS stock_moves (
+  id       INTEGER PRIMARY KEY,
+  txn_id   TEXT NOT NULL,     -- a TxnID, or the ListID of the item its opening stock opens
+  txn_date TEXT NOT NULL,     -- yyyy-mm-dd
+  item_id  TEXT NOT NULL,
+  quantity INTEGER NOT NULL,
+  value    INTEGER NOT NULL
+);
+CREATE INDEX IF NOT EXISTS stock_moves_by_txn ON stock_moves (txn_id);
+CREATE INDEX IF NOT EXISTS stock_moves_by_item ON stock_moves (item_id);
+-- The balance of each account the postings name (their debits less their
+-- credits, in ten-thousandths), kept with them so that no posting takes an
+-- account beyond what the product stores.
+CREATE TABLE IF NOT EXISTS account_balances (
+  account_id TEXT PRIMARY KEY,
+  amount     INTEGER NOT NULL
+);
+)sql";
+
+constexpr std::string_view kSumAccountBalances = R"sql(
+INSERT OR REPLACE INTO account_balances (account_id, amount)
+  SELECT account_id, sum(amount) FROM postings GROUP BY account_id;
+)sql";
+
 constexpr std::string_view kMoveJournalEntries = R"sql(
 INSERT INTO transactions (txn_id, type, txn_number, txn_date, ref_number, time_modified, ret)
   SELECT txn_id, 'JournalEntry', txn_number, txn_date, ref_number, time_modified, ret FROM journal_entries;
@@ -324,7 +358,8 @@ Contents ContentsOf(Database& db) {
   auto schema = db.Cached("SELECT value FROM meta WHERE key = 'schema'");
   const std::string version = schema->Step() ? schema->Text(0) : std::string();
   if (version == kSchemaVersion) return Contents::Company;
-  if (version == "1" || version == "2" || version == "3" || version == "4") return Contents::OlderCompany;
+  if (version == "1" || version == "2" || version == "3" || version == "4" || version == "5")
+    return Contents::OlderCompany;
   return version.empty() ? Contents::Other : Contents::NewerCompany;
 }
 
@@ -399,7 +434,37 @@ void CompanyFile::UpgradeFromOlderSchema() {
   db_.Execute(kTransactionSchema);
   db_.Execute(kMoveJournalEntries);
   db_.Execute(kLedgerSchema);
+  db_.Execute(kStockSchema);
+  SeedOpeningStock();
+  db_.Execute(kSumAccountBalances);
   db_.Cached("UPDATE meta SET value = ? WHERE key = 'schema'")->Bind(1, kSchemaVersion).Run();
+}
+
+void CompanyFile::SeedOpeningStock() {
+  struct Opening {
+    std::string itemId;
+    std::string date;
+    int64_t quantity;
+    int64_t value;
+  };
+  std::vector<Opening> openings;
+  auto items = db_.Cached(
+      "SELECT record_id, time_created, ret FROM records WHERE type IN ('ItemInventory', 'ItemInventoryAssembly') "
+      "AND NOT EXISTS (SELECT 1 FROM stock_moves WHERE item_id = record_id)");
+  while (items->Step()) {
+    pugi::xml_document doc;
+    doc.load_string(items->Text(2).c_str());
+    const pugi::xml_node ret = doc.document_element();
+    const int64_t quantity = ParseAmount(ret.child_value("QuantityOnHand")).value_or(0);
+    const int64_t cost = ParseAmount(ret.child_value("AverageCost")).value_or(0);
+    openings.push_back({items->Text(0), items->Text(1).substr(0, 10), quantity, WholeCents(Extended(quantity, cost))});
+  }
+  items->Reset();
+  auto move = db_.Cached("INSERT INTO stock_moves (txn_id, txn_date, item_id, quantity, value) VALUES (?1, ?2, ?1, ?3, ?4)");
+  for (const Opening& opening : openings) {
+    move->Reset();
+    move->Bind(1, opening.itemId).Bind(2, opening.date).Bind(3, opening.quantity).Bind(4, opening.value).Run();
+  }
 }
 
 void CompanyFile::CreateCompany(automation::Date now) {
@@ -407,6 +472,7 @@ void CompanyFile::CreateCompany(automation::Date now) {
   db_.Execute(kPayablesSchema);
   db_.Execute(kTransactionSchema);
   db_.Execute(kLedgerSchema);
+  db_.Execute(kStockSchema);
   auto meta = db_.Cached("INSERT INTO meta (key, value) VALUES (?, ?)");
   meta->Bind(1, "schema").Bind(2, kSchemaVersion).Run();
   meta->Reset();

@@ -86,6 +86,9 @@ private:
   void BringUpToDate();
   void CreateCompany(automation::Date now);
   void UpgradeFromOlderSchema();
+  // Gives each stocked item of a file whose stock its records alone held its
+  // quantity on hand, at its average cost, as the opening move of its stock.
+  void SeedOpeningStock();
   int64_t NextCounter(std::string_view name);
 
   std::filesystem::path path_;

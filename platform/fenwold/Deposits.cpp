@@ -1,12 +1,13 @@
 // Deposits and the undeposited funds they take from. A customer payment or a
 // sales receipt that names no other account waits in the undeposited-funds
 // account until a deposit line names it; the product keeps no mark of its
-// own for that: what waits is every such payment that no kept deposit names,
-// so a deleted deposit gives its payments back. A deposit's free lines bring
-// an amount from an account of the caller's choosing, and its cash back keeps
-// some of the total out of the bank.
+// own for that: what waits is every such payment that no kept deposit takes,
+// so a deleted or voided deposit gives its payments back. A deposit's free
+// lines bring an amount from an account of the caller's choosing, and its
+// cash back keeps some of the total out of the bank.
 #include <algorithm>
 #include <map>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -34,6 +35,23 @@ pugi::xml_document Parsed(const std::string& stored) {
   return doc;
 }
 
+// Whether a payment or a receipt (its Ret) waits in the undeposited funds:
+// it went there and no deposit took it. A deposit's line counts against the
+// payment it takes (Ledger.h), so the books find it without reading the
+// deposits; a voided or deleted deposit posts nothing and takes nothing.
+bool IsWaiting(RequestContext& request, const pugi::xml_node& payment) {
+  const bool inFunds = std::string_view(payment.child("DepositToAccountRef").child_value("FullName")) == kUndepositedFunds;
+  return inFunds && !request.ledger.IsCountedAgainst(payment.child_value("TxnID"));
+}
+
+// The source of the payment or receipt txnId, loaded into doc, when it waits
+// for a deposit; nothing when it does not.
+const FundSource* LoadWaiting(RequestContext& request, const std::string& txnId, pugi::xml_document& doc) {
+  for (const FundSource& source : kFundSources)
+    if (const auto ret = request.transactions.Load(source.type, txnId, doc)) return IsWaiting(request, *ret) ? &source : nullptr;
+  return nullptr;
+}
+
 // A payment waiting for a deposit: its Ret element as kept, its type and its date.
 struct WaitingPayment {
   const FundSource* source;
@@ -41,30 +59,15 @@ struct WaitingPayment {
   std::string date;
 };
 
-// The payments that kept deposits have taken, by TxnID.
-std::vector<std::string> DepositedPayments(TransactionStore& store) {
-  std::vector<std::string> taken;
-  for (const std::string& stored : store.All(kDeposit)) {
-    const pugi::xml_document doc = Parsed(stored);
-    for (pugi::xml_node line : doc.document_element().children("DepositLineRet"))
-      if (const std::string_view payment = line.child_value("TxnID"); !payment.empty()) taken.emplace_back(payment);
-  }
-  std::sort(taken.begin(), taken.end());
-  return taken;
-}
-
 // The payments and receipts in the undeposited funds, by TxnID.
-std::map<std::string, WaitingPayment> UndepositedPayments(TransactionStore& store) {
-  const std::vector<std::string> taken = DepositedPayments(store);
+std::map<std::string, WaitingPayment> UndepositedPayments(RequestContext& request) {
   std::map<std::string, WaitingPayment> waiting;
   for (const FundSource& source : kFundSources) {
-    for (std::string& stored : store.All(source.type)) {
+    for (std::string& stored : request.transactions.All(source.type)) {
       const pugi::xml_document doc = Parsed(stored);
       const pugi::xml_node ret = doc.document_element();
-      const std::string txnId = ret.child_value("TxnID");
-      const bool inFunds = std::string_view(ret.child("DepositToAccountRef").child_value("FullName")) == kUndepositedFunds;
-      if (inFunds && !std::binary_search(taken.begin(), taken.end(), txnId))
-        waiting.emplace(txnId, WaitingPayment{&source, std::move(stored), ret.child_value("TxnDate")});
+      if (IsWaiting(request, ret))
+        waiting.emplace(ret.child_value("TxnID"), WaitingPayment{&source, std::move(stored), ret.child_value("TxnDate")});
     }
   }
   return waiting;
@@ -81,7 +84,7 @@ pugi::xml_node AppendRenamed(pugi::xml_node parent, const pugi::xml_node& refere
 // undeposited-funds account, the check number and the amount from the
 // payment. A payment is taken once.
 int64_t AppendPaymentLine(RequestContext& request, const pugi::xml_node& line, pugi::xml_node ret,
-                          std::map<std::string, WaitingPayment>& waiting) {
+                          std::set<std::string>& taken) {
   for (pugi::xml_node element : line.children()) {
     const std::string_view tag = element.name();
     if (tag != "PaymentTxnID" && tag != "PaymentTxnLineID") Unexpected(element);
@@ -90,21 +93,19 @@ int64_t AppendPaymentLine(RequestContext& request, const pugi::xml_node& line, p
   // The product keeps a payment whole in the undeposited funds: no line of it waits alone.
   if (const pugi::xml_node lineId = SingleChild(line, "PaymentTxnLineID"); lineId && !LeafText(lineId).empty())
     throw MessageFailed(NotFound(LeafText(lineId)));
-  const auto found = waiting.find(txnId);
-  if (found == waiting.end()) throw MessageFailed(NotFound(txnId));
-  const WaitingPayment payment = std::move(found->second);
-  waiting.erase(found);
+  pugi::xml_document doc;
+  const FundSource* source = LoadWaiting(request, txnId, doc);
+  if (!source || !taken.insert(txnId).second) throw MessageFailed(NotFound(txnId));
 
-  const pugi::xml_document doc = Parsed(payment.stored);
   const pugi::xml_node from = doc.document_element();
   pugi::xml_node out = ret.append_child("DepositLineRet");
-  AppendText(out, "TxnType", payment.source->type);
+  AppendText(out, "TxnType", source->type);
   AppendText(out, "TxnID", txnId);
   AppendText(out, "TxnLineID", request.file.NewListId(request.Now()));
   AppendRenamed(out, from.child("CustomerRef"), "EntityRef");
   AppendRenamed(out, from.child("DepositToAccountRef"), "AccountRef");
   if (const std::string_view memo = from.child_value("Memo"); !memo.empty()) AppendText(out, "Memo", memo);
-  if (const std::string_view number = from.child_value(payment.source->checkNumber); !number.empty())
+  if (const std::string_view number = from.child_value(source->checkNumber); !number.empty())
     AppendText(out, "CheckNumber", number);
   AppendRenamed(out, from.child("PaymentMethodRef"), "PaymentMethodRef");
   AppendRenamed(out, from.child("ClassRef"), "ClassRef");
@@ -143,10 +144,10 @@ Status WriteDepositAndKeep(MessageContext& message, const TransactionType& type,
   int64_t total = 0;
   if (const pugi::xml_node cashBack = SingleChild(input, "CashBackInfoAdd"))
     total = -AppendAccountPiece(message, cashBack, ret, "CashBackInfoRet", CashBackFields());
-  std::map<std::string, WaitingPayment> waiting = UndepositedPayments(request.transactions);
+  std::set<std::string> taken;
   for (pugi::xml_node line : input.children("DepositLineAdd")) {
     const int64_t amount = line.child("PaymentTxnID")
-                               ? AppendPaymentLine(request, line, ret, waiting)
+                               ? AppendPaymentLine(request, line, ret, taken)
                                : AppendAccountPiece(message, line, ret, "DepositLineRet", DepositLineFields());
     total = Sum(total, amount, "DepositTotal");
   }
@@ -172,7 +173,7 @@ Status AnswerReceivePaymentToDepositQuery(MessageContext& message) {
   for (pugi::xml_node element : message.in.children()) Unexpected(element);
   RequestContext& request = message.request;
   if (!request.file.MayUse(kDeposit)) return PermissionDenied();
-  const std::map<std::string, WaitingPayment> waiting = UndepositedPayments(request.transactions);
+  const std::map<std::string, WaitingPayment> waiting = UndepositedPayments(request);
   std::vector<const std::pair<const std::string, WaitingPayment>*> byDate;
   for (const auto& entry : waiting) byDate.push_back(&entry);
   std::stable_sort(byDate.begin(), byDate.end(), [](const auto* a, const auto* b) { return a->second.date < b->second.date; });

@@ -9,6 +9,7 @@ constexpr SystemAccount kSystemAccounts[] = {
     {"Accounts Receivable", "AccountsReceivable"},  {"Accounts Payable", "AccountsPayable"},
     {"Opening Balance Equity", "Equity"},           {"Sales Tax Payable", "OtherCurrentLiability"},
     {"Uncategorized Income", "Income"},             {"Uncategorized Expenses", "Expense"},
+    {"Cost of Goods Sold", "CostOfGoodsSold"},
 };
 
 // What a posting adds to the balance of the name it names: a debit to
@@ -37,6 +38,17 @@ std::string AccountTypeOf(RecordStore& records, std::string_view accountId) {
 
 void Ledger::Replace(const PostedTransaction& transaction) {
   Remove(transaction.txnId);
+  auto move = db_.Cached("INSERT INTO stock_moves (txn_id, txn_date, item_id, quantity, value) VALUES (?, ?, ?, ?, ?)");
+  for (const StockMove& stock : transaction.stock) {
+    move->Reset();
+    move->Bind(1, transaction.txnId)
+        .Bind(2, transaction.txnDate)
+        .Bind(3, stock.itemId)
+        .Bind(4, stock.change.quantity)
+        .Bind(5, stock.change.value)
+        .Run();
+  }
+  for (const StockMove& stock : transaction.stock) RefreshItem(stock.itemId);
   auto insert = db_.Cached(
       "INSERT INTO postings (txn_id, txn_type, txn_date, ref_number, account_id, amount, name_id, class_id, memo, "
       "open_key, due_date, name_balance) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
@@ -57,22 +69,83 @@ void Ledger::Replace(const PostedTransaction& transaction) {
         .Bind(11, posting.dueDate)
         .Bind(12, move)
         .Run();
+    AddToAccount(posting.accountId, posting.amount);
     AddToBalance(records_, posting.nameId, move);
   }
 }
 
 void Ledger::Remove(std::string_view txnId) {
-  struct Move {
-    std::string nameId;
+  // What each posting moved: its account's balance and its name's.
+  struct Moved {
+    std::string accountId;
     int64_t amount;
+    std::string nameId;
+    int64_t nameBalance;
   };
-  std::vector<Move> moves;
-  auto moved = db_.Cached("SELECT name_id, name_balance FROM postings WHERE txn_id = ? AND name_balance != 0");
+  std::vector<Moved> moves;
+  auto moved = db_.Cached("SELECT account_id, amount, name_id, name_balance FROM postings WHERE txn_id = ?");
   moved->Bind(1, txnId);
-  while (moved->Step()) moves.push_back({moved->Text(0), moved->Integer(1)});
+  while (moved->Step()) moves.push_back({moved->Text(0), moved->Integer(1), moved->Text(2), moved->Integer(3)});
   moved->Reset();
-  for (const Move& move : moves) AddToBalance(records_, move.nameId, -move.amount);
+  for (const Moved& move : moves) {
+    AddToAccount(move.accountId, -move.amount);
+    if (move.nameBalance != 0) AddToBalance(records_, move.nameId, -move.nameBalance);
+  }
   db_.Cached("DELETE FROM postings WHERE txn_id = ?")->Bind(1, txnId).Run();
+
+  std::vector<std::string> items;
+  auto stocked = db_.Cached("SELECT DISTINCT item_id FROM stock_moves WHERE txn_id = ?");
+  stocked->Bind(1, txnId);
+  while (stocked->Step()) items.push_back(stocked->Text(0));
+  stocked->Reset();
+  db_.Cached("DELETE FROM stock_moves WHERE txn_id = ?")->Bind(1, txnId).Run();
+  for (const std::string& item : items) RefreshItem(item);
+}
+
+StockLevel Ledger::StockOf(std::string_view itemId, std::string_view to) {
+  auto level = db_.Cached(
+      "SELECT coalesce(sum(quantity), 0), coalesce(sum(value), 0) FROM stock_moves WHERE item_id = ?1 AND (?2 = '' OR txn_date <= ?2)");
+  level->Bind(1, itemId).Bind(2, to);
+  level->Step();
+  const StockLevel found{level->Integer(0), level->Integer(1)};
+  level->Reset();
+  return found;
+}
+
+void Ledger::SelectStock(std::string_view to,
+                         const std::function<void(const std::string& itemId, StockLevel)>& visit) {
+  auto levels = db_.Cached(
+      "SELECT item_id, sum(quantity), sum(value) FROM stock_moves WHERE (?1 = '' OR txn_date <= ?1) GROUP BY item_id");
+  levels->Bind(1, to);
+  while (levels->Step()) visit(levels->Text(0), {levels->Integer(1), levels->Integer(2)});
+  levels->Reset();
+}
+
+void Ledger::AddToAccount(const std::string& accountId, int64_t amount) {
+  auto held = db_.Cached("SELECT amount FROM account_balances WHERE account_id = ?");
+  held->Bind(1, accountId);
+  const int64_t before = held->Step() ? held->Integer(0) : 0;
+  held->Reset();
+  const auto after = AddAmounts(before, amount);
+  if (!after) throw MessageFailed(AmountOutOfRange("Balance"));
+  db_.Cached("INSERT INTO account_balances (account_id, amount) VALUES (?1, ?2) "
+             "ON CONFLICT (account_id) DO UPDATE SET amount = ?2")
+      ->Bind(1, accountId)
+      .Bind(2, *after)
+      .Run();
+}
+
+void Ledger::RefreshItem(const std::string& itemId) {
+  const auto item = records_.ById(itemId);
+  if (!item) return;
+  const RecordType& type = *FindRecordType(item->type);
+  pugi::xml_document doc = ParseStored(*item);
+  pugi::xml_node ret = doc.document_element();
+  const StockLevel level = StockOf(itemId);
+  SetHeader(ret, type.fields, "QuantityOnHand", FormatDecimals(level.quantity));
+  if (const auto cost = DivideAmounts(level.value, level.quantity))
+    SetHeader(ret, type.fields, "AverageCost", FormatDecimals(*cost));
+  records_.Save(type, ret);
 }
 
 bool Ledger::IsCountedAgainst(std::string_view txnId) {

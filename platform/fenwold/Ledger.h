@@ -6,6 +6,11 @@
 // posts under the ListID of the record it opens. The balance of the customer
 // or vendor that a posting to receivables or payables names follows it.
 //
+// The stock of the inventory items moves the same way: each transaction
+// that buys, sells or adjusts an item keeps its moves of quantity and value,
+// replaced whole with its postings, and an item holds the sum of its moves,
+// so that its value is always what the inventory asset account holds of it.
+//
 // Each posting on receivables or payables also names the open transaction it
 // counts against (its own, or the invoice or bill a payment settles) with
 // that transaction's due date, so that what is open of a transaction on any
@@ -64,13 +69,26 @@ inline Posting MakePosting(std::string accountId, int64_t amount, std::string na
   return posting;
 }
 
-// A transaction's postings with what they share.
+// What an item holds in stock, or what a transaction moves of it in or out
+// (negative): a quantity (ten-thousandths) and its value (ten-thousandths of
+// whole cents).
+struct PELLAMOR_API StockLevel {
+  int64_t quantity = 0;
+  int64_t value = 0;
+};
+struct PELLAMOR_API StockMove {
+  std::string itemId;
+  StockLevel change;
+};
+
+// A transaction's postings and stock moves with what they share.
 struct PELLAMOR_API PostedTransaction {
   std::string txnId;
   std::string txnType;
   std::string txnDate;  // yyyy-mm-dd
   std::string refNumber;
   std::vector<Posting> postings;
+  std::vector<StockMove> stock;
 };
 
 // A posting as the ledger gives it back.
@@ -86,11 +104,19 @@ class PELLAMOR_API Ledger {
 public:
   explicit Ledger(Database& db, RecordStore& records) : db_(db), records_(records) {}
 
-  // Replaces every posting of the transaction with its postings now; the
-  // names' balances move by the difference.
+  // Replaces every posting and stock move of the transaction with its
+  // postings and moves now; the names' balances and the items' quantities on
+  // hand and average costs move by the difference.
   void Replace(const PostedTransaction& transaction);
-  // Drops every posting of txnId, and gives the names back what they moved.
+  // Drops every posting and stock move of txnId, and gives the names and the
+  // items back what they moved.
   void Remove(std::string_view txnId);
+
+  // What the item holds: the sum of every stock move of it (its opening
+  // stock among them) dated up to `to` (empty: no bound).
+  StockLevel StockOf(std::string_view itemId, std::string_view to = {});
+  // The items that stock moves name, each visited with its level up to `to`.
+  void SelectStock(std::string_view to, const std::function<void(const std::string& itemId, StockLevel)>& visit);
 
   // Whether a posting of another transaction counts against txnId.
   bool IsCountedAgainst(std::string_view txnId);
@@ -100,6 +126,13 @@ public:
   void Select(std::string_view to, const std::function<bool(const LedgerRow&)>& visit);
 
 private:
+  // Moves the balance the account holds by amount: a posting that takes it
+  // beyond what the product stores fails the message.
+  void AddToAccount(const std::string& accountId, int64_t amount);
+  // Writes the item's quantity on hand and average cost (its value over its
+  // quantity; what it was, when none is left) as its stock moves leave them.
+  void RefreshItem(const std::string& itemId);
+
   Database& db_;
   RecordStore& records_;
 };

@@ -458,7 +458,7 @@ Status AnswerListAdd(MessageContext& message) {
                   [&](std::string_view tag) { return IsAddIdentity(type, tag); });
   request.records.Save(type, ret);
   if (parent && !type.balance.total.empty()) AdjustTotals(request.records, type, parent->listId, opening);
-  PostOpeningBalance(request, type.name, ret);
+  PostOpeningBalance(request, type.name, ret, input);
   message.out.append_copy(ret);
   return Success();
 }

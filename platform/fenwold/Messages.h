@@ -82,6 +82,10 @@ PELLAMOR_API void AddToBalance(RecordStore& records, std::string_view listId, in
 // The queries of every transaction type the product keeps; the message's
 // name gives the type.
 PELLAMOR_API Status AnswerTransactionQuery(MessageContext& message);
+// Whether the transaction whose Ret is ret was voided: the void marks its
+// memo. What it took back then is not taken back again when it is voided
+// again or deleted, and a voided deposit holds none of its payments.
+PELLAMOR_API bool IsVoided(const pugi::xml_node& ret);
 // TxnDelRq and TxnVoidRq, of the transaction types the product keeps.
 PELLAMOR_API Status AnswerTxnDel(MessageContext& message);
 PELLAMOR_API Status AnswerTxnVoid(MessageContext& message);
@@ -129,10 +133,11 @@ PELLAMOR_API Status AnswerChargeMod(MessageContext& message);
 // Replaces the postings of the transaction of the type whose Ret is ret with
 // what it posts now; a type that moves no money posts nothing.
 PELLAMOR_API void PostTransaction(RequestContext& request, std::string_view type, const pugi::xml_node& ret);
-// Posts the opening balance of a new account, customer or vendor (its Ret)
-// against Opening Balance Equity; nothing for another record or no balance.
+// Posts the opening balance of a new account, customer or vendor, or the
+// opening stock of an inventory item (its Ret; input, its add) against
+// Opening Balance Equity; nothing for another record or no balance.
 PELLAMOR_API void PostOpeningBalance(RequestContext& request, std::string_view recordType,
-                                     const pugi::xml_node& ret);
+                                     const pugi::xml_node& ret, const pugi::xml_node& input);
 // Posts an amount owed from before the company's books began: the postings
 // of payable, each against Opening Balance Equity.
 PELLAMOR_API void PostOpenPayable(RequestContext& request, const PostedTransaction& payable);
@@ -140,9 +145,8 @@ PELLAMOR_API void PostOpenPayable(RequestContext& request, const PostedTransacti
 // ---- Inventory adjustments (InventoryAdjustments.cpp) ----
 // The product keeps no change of an adjustment: it has no modify.
 PELLAMOR_API Status AnswerInventoryAdjustmentAdd(MessageContext& message);
-// What a deleted adjustment takes back: each line's change of its item's
-// quantity on hand and value.
-PELLAMOR_API void TakeBackInventoryAdjustment(RequestContext& request, const pugi::xml_node& ret);
+// Whether the product keeps the item in stock: an inventory item or an assembly.
+PELLAMOR_API bool IsStocked(const StoredRecord& item);
 
 // ---- Reports (ReportMessages.cpp) ----
 // The report queries of every kind: the reports the product computes from

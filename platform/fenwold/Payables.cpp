@@ -119,7 +119,7 @@ std::string RecordPayable(CompanyFile& file, const Payable& payable) {
   const std::string txnDate = FormatDate(payable.txnDate);
   const Posting owed = MakePosting(account.listId, bill ? -payable.openAmount : payable.openAmount, vendor.listId, {},
                                    {}, {}, bill ? FormatDate(payable.dueDate) : txnDate);
-  PostOpenPayable(request, {txnId, std::string(KindName(payable.kind)), txnDate, payable.refNumber, {owed}});
+  PostOpenPayable(request, {txnId, std::string(KindName(payable.kind)), txnDate, payable.refNumber, {owed}, {}});
   transaction.Commit();
   return txnId;
 }

@@ -4,6 +4,7 @@
 // transaction needs but does not name (receivables, payables, sales tax,
 // opening balance equity, an item's fallback) are the company's own of the
 // kind, else the system account (Ledger.h).
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,51 @@ std::string ItemAccount(RequestContext& request, const std::string& itemId, Side
   return AccountNamed(request, side == Side::Sales ? "Uncategorized Income" : "Uncategorized Expenses");
 }
 
+// ---- Stock ----
+
+// The item a line names, when it is one the company keeps in stock.
+std::optional<StoredRecord> StockedItem(RequestContext& request, const pugi::xml_node& line) {
+  auto item = request.records.ById(IdOf(line, "ItemRef"));
+  return item && IsStocked(*item) ? item : std::nullopt;
+}
+
+// The stock a transaction finds of an item: what the ledger holds, with the
+// moves of its lines above.
+StockLevel LevelBefore(RequestContext& request, const PostedTransaction& posted, const std::string& itemId) {
+  StockLevel level = request.ledger.StockOf(itemId);
+  for (const StockMove& move : posted.stock) {
+    if (move.itemId != itemId) continue;
+    level.quantity = Sum(level.quantity, move.change.quantity, "QuantityOnHand");
+    level.value = Sum(level.value, move.change.value, "Amount");
+  }
+  return level;
+}
+
+// A sale takes the quantity of its line out of stock (a return, sign +1,
+// brings it back) at the average cost, which moves from the inventory asset
+// to the cost of goods sold.
+void SellFromStock(RequestContext& request, const pugi::xml_node& line, int sign, PostedTransaction& posted) {
+  const auto item = StockedItem(request, line);
+  if (!item) return;
+  const pugi::xml_document doc = ParseStored(*item);
+  const pugi::xml_node stored = doc.document_element();
+  const int64_t quantity = AmountOf(line, "Quantity");
+  const int64_t cost =
+      ValueAtAverageCost(LevelBefore(request, posted, item->listId), quantity, AmountOf(stored, "AverageCost"));
+  if (quantity == 0 && cost == 0) return;
+  posted.stock.push_back({item->listId, {sign * quantity, sign * cost}});
+  const std::string goods = IdOf(stored, "COGSAccountRef");
+  posted.postings.push_back(MakePosting(ItemAccount(request, item->listId, Side::Purchase), sign * cost));
+  posted.postings.push_back(MakePosting(goods.empty() ? AccountNamed(request, "Cost of Goods Sold") : goods, -sign * cost));
+}
+
+// A purchase brings the quantity of its line into stock at what it cost (a
+// return, sign -1, takes it out); its line posts that to the asset.
+void BuyIntoStock(RequestContext& request, const pugi::xml_node& line, int sign, PostedTransaction& posted) {
+  const auto item = StockedItem(request, line);
+  if (item) posted.stock.push_back({item->listId, {sign * AmountOf(line, "Quantity"), sign * AmountOf(line, "Amount")}});
+}
+
 std::string ClassOf(const pugi::xml_node& line, const pugi::xml_node& ret) {
   const std::string own = IdOf(line, "ClassRef");
   return own.empty() ? IdOf(ret, "ClassRef") : own;
@@ -88,26 +134,29 @@ std::string ClassOf(const pugi::xml_node& line, const pugi::xml_node& ret) {
 // ---- The sides of a transaction ----
 
 // The postings of the lines of a sale, each its amount on the side `sign`
-// gives (-1: credits) for its customer, and of its sales tax.
+// gives (-1: credits) for its customer, and of its sales tax. A line of an
+// amount that names no item moves the uncategorized income.
 void SalesLines(RequestContext& request, std::string_view type, const pugi::xml_node& ret, int sign,
-                std::vector<Posting>& postings) {
-  const std::string path = ".//" + std::string(type) + "LineRet[ItemRef]";
+                PostedTransaction& posted) {
+  const std::string path = ".//" + std::string(type) + "LineRet";
   for (const pugi::xpath_node found : ret.select_nodes(path.c_str())) {
     const pugi::xml_node line = found.node();
     if (IsSubtotalLine(request, line)) continue;
-    postings.push_back(MakePosting(ItemAccount(request, IdOf(line, "ItemRef"), Side::Sales),
-                                   sign * AmountOf(line, "Amount"), IdOf(ret, "CustomerRef"), ClassOf(line, ret),
-                                   line.child_value("Desc")));
+    posted.postings.push_back(MakePosting(ItemAccount(request, IdOf(line, "ItemRef"), Side::Sales),
+                                          sign * AmountOf(line, "Amount"), IdOf(ret, "CustomerRef"),
+                                          ClassOf(line, ret), line.child_value("Desc")));
+    SellFromStock(request, line, sign, posted);
   }
   if (const int64_t tax = AmountOf(ret, "SalesTaxTotal"); tax != 0)
-    postings.push_back(MakePosting(SalesTaxPayable(request), sign * tax, {}, {}, {}));
+    posted.postings.push_back(MakePosting(SalesTaxPayable(request), sign * tax, {}, {}, {}));
 }
 
 // The postings of the expense and item lines of a purchase or a card or bank
 // payment, on the side `sign` gives (+1: debits), each for the customer it
 // names, else for the transaction's name.
 void PurchaseLines(RequestContext& request, const pugi::xml_node& ret, const std::string& name, int sign,
-                   std::vector<Posting>& postings) {
+                   PostedTransaction& posted) {
+  std::vector<Posting>& postings = posted.postings;
   for (const pugi::xpath_node found : ret.select_nodes(".//ExpenseLineRet | .//ItemLineRet")) {
     const pugi::xml_node line = found.node();
     const bool expense = std::string_view(line.name()) == "ExpenseLineRet";
@@ -117,6 +166,7 @@ void PurchaseLines(RequestContext& request, const pugi::xml_node& ret, const std
     postings.push_back(MakePosting(account, sign * AmountOf(line, "Amount"), customer.empty() ? name : customer,
                                    ClassOf(line, ret),
                         line.child_value(expense ? "Memo" : "Desc")));
+    if (!expense) BuyIntoStock(request, line, sign, posted);
   }
 }
 
@@ -147,136 +197,138 @@ int64_t Applications(const pugi::xml_node& ret, const std::string& account, cons
 
 // ---- Posting types ----
 
-using Rule = void (*)(RequestContext&, std::string_view type, const pugi::xml_node&, std::vector<Posting>&);
+using Rule = void (*)(RequestContext&, std::string_view type, const pugi::xml_node&, PostedTransaction&);
 
 // An invoice, a credit memo (sign -1) or a statement charge: receivables for
 // the customer, due when it is due.
 void Receivable(RequestContext& request, const pugi::xml_node& ret, int64_t total, int sign,
-                std::vector<Posting>& postings) {
-  postings.push_back(MakePosting(HeaderAccount(request, ret, "ARAccountRef", &Receivables), sign * total, IdOf(ret, "CustomerRef"),
+                PostedTransaction& posted) {
+  posted.postings.push_back(MakePosting(HeaderAccount(request, ret, "ARAccountRef", &Receivables), sign * total, IdOf(ret, "CustomerRef"),
                       IdOf(ret, "ClassRef"), ret.child_value("Memo"), {}, ret.child_value("DueDate")));
 }
 
 void PostInvoice(RequestContext& request, std::string_view type, const pugi::xml_node& ret,
-                 std::vector<Posting>& postings) {
-  Receivable(request, ret, AmountOf(ret, "Subtotal") + AmountOf(ret, "SalesTaxTotal"), 1, postings);
-  SalesLines(request, type, ret, -1, postings);
+                 PostedTransaction& posted) {
+  Receivable(request, ret, AmountOf(ret, "Subtotal") + AmountOf(ret, "SalesTaxTotal"), 1, posted);
+  SalesLines(request, type, ret, -1, posted);
 }
 
 void PostCreditMemo(RequestContext& request, std::string_view type, const pugi::xml_node& ret,
-                    std::vector<Posting>& postings) {
-  Receivable(request, ret, AmountOf(ret, "TotalAmount"), -1, postings);
-  SalesLines(request, type, ret, 1, postings);
+                    PostedTransaction& posted) {
+  Receivable(request, ret, AmountOf(ret, "TotalAmount"), -1, posted);
+  SalesLines(request, type, ret, 1, posted);
 }
 
-void PostCharge(RequestContext& request, std::string_view, const pugi::xml_node& ret, std::vector<Posting>& postings) {
+void PostCharge(RequestContext& request, std::string_view, const pugi::xml_node& ret, PostedTransaction& posted) {
   const int64_t amount = AmountOf(ret, "Amount");
-  Receivable(request, ret, amount, 1, postings);
-  postings.push_back(MakePosting(ItemAccount(request, IdOf(ret, "ItemRef"), Side::Sales), -amount, {}, IdOf(ret, "ClassRef"),
+  Receivable(request, ret, amount, 1, posted);
+  posted.postings.push_back(MakePosting(ItemAccount(request, IdOf(ret, "ItemRef"), Side::Sales), -amount, {}, IdOf(ret, "ClassRef"),
                       ret.child_value("Desc")));
 }
 
 void PostSalesReceipt(RequestContext& request, std::string_view type, const pugi::xml_node& ret,
-                      std::vector<Posting>& postings) {
-  postings.push_back(MakePosting(IdOf(ret, "DepositToAccountRef"), AmountOf(ret, "TotalAmount"), IdOf(ret, "CustomerRef"),
+                      PostedTransaction& posted) {
+  posted.postings.push_back(MakePosting(IdOf(ret, "DepositToAccountRef"), AmountOf(ret, "TotalAmount"), IdOf(ret, "CustomerRef"),
                       IdOf(ret, "ClassRef"), ret.child_value("Memo")));
-  SalesLines(request, type, ret, -1, postings);
+  SalesLines(request, type, ret, -1, posted);
 }
 
 // A bill and a vendor credit (sign -1): payables for the vendor. An item
 // receipt owes nothing until its bill comes, and posts nothing.
 void Payable(RequestContext& request, const pugi::xml_node& ret, const char* totalTag, int sign,
-             std::vector<Posting>& postings) {
-  postings.push_back(MakePosting(HeaderAccount(request, ret, "APAccountRef", &Payables), -sign * AmountOf(ret, totalTag),
+             PostedTransaction& posted) {
+  posted.postings.push_back(MakePosting(HeaderAccount(request, ret, "APAccountRef", &Payables), -sign * AmountOf(ret, totalTag),
                       IdOf(ret, "VendorRef"), {}, ret.child_value("Memo"), {}, ret.child_value("DueDate")));
-  PurchaseLines(request, ret, IdOf(ret, "VendorRef"), sign, postings);
+  PurchaseLines(request, ret, IdOf(ret, "VendorRef"), sign, posted);
 }
 
-void PostBill(RequestContext& request, std::string_view, const pugi::xml_node& ret, std::vector<Posting>& postings) {
-  Payable(request, ret, "AmountDue", 1, postings);
+void PostBill(RequestContext& request, std::string_view, const pugi::xml_node& ret, PostedTransaction& posted) {
+  Payable(request, ret, "AmountDue", 1, posted);
 }
 void PostVendorCredit(RequestContext& request, std::string_view, const pugi::xml_node& ret,
-                      std::vector<Posting>& postings) {
-  Payable(request, ret, "CreditAmount", -1, postings);
+                      PostedTransaction& posted) {
+  Payable(request, ret, "CreditAmount", -1, posted);
 }
 
 // A check and a card charge take their amount from their account, a card
 // credit (sign -1) gives it back.
-void Spending(RequestContext& request, const pugi::xml_node& ret, int sign, std::vector<Posting>& postings) {
-  postings.push_back(MakePosting(IdOf(ret, "AccountRef"), -sign * AmountOf(ret, "Amount"), IdOf(ret, "PayeeEntityRef"), {},
+void Spending(RequestContext& request, const pugi::xml_node& ret, int sign, PostedTransaction& posted) {
+  posted.postings.push_back(MakePosting(IdOf(ret, "AccountRef"), -sign * AmountOf(ret, "Amount"), IdOf(ret, "PayeeEntityRef"), {},
                       ret.child_value("Memo")));
-  PurchaseLines(request, ret, IdOf(ret, "PayeeEntityRef"), sign, postings);
+  PurchaseLines(request, ret, IdOf(ret, "PayeeEntityRef"), sign, posted);
 }
-void PostSpending(RequestContext& request, std::string_view, const pugi::xml_node& ret, std::vector<Posting>& postings) {
-  Spending(request, ret, 1, postings);
+void PostSpending(RequestContext& request, std::string_view, const pugi::xml_node& ret, PostedTransaction& posted) {
+  Spending(request, ret, 1, posted);
 }
 void PostCardCredit(RequestContext& request, std::string_view, const pugi::xml_node& ret,
-                    std::vector<Posting>& postings) {
-  Spending(request, ret, -1, postings);
+                    PostedTransaction& posted) {
+  Spending(request, ret, -1, posted);
 }
 
 // A customer payment: its total into the account it went to, out of the
 // customer's receivables, what it applies against each invoice and the rest
 // against itself.
 void PostReceivePayment(RequestContext& request, std::string_view, const pugi::xml_node& ret,
-                        std::vector<Posting>& postings) {
+                        PostedTransaction& posted) {
   const std::string customer = IdOf(ret, "CustomerRef");
   const std::string receivables = HeaderAccount(request, ret, "ARAccountRef", &Receivables);
   const int64_t total = AmountOf(ret, "TotalAmount");
-  postings.push_back(MakePosting(IdOf(ret, "DepositToAccountRef"), total, customer, {}, ret.child_value("Memo")));
-  const int64_t applied = Applications(ret, receivables, customer, -1, postings);
-  postings.push_back(MakePosting(receivables, applied - total, customer, {}, ret.child_value("Memo")));
+  posted.postings.push_back(MakePosting(IdOf(ret, "DepositToAccountRef"), total, customer, {}, ret.child_value("Memo")));
+  const int64_t applied = Applications(ret, receivables, customer, -1, posted.postings);
+  posted.postings.push_back(MakePosting(receivables, applied - total, customer, {}, ret.child_value("Memo")));
 }
 
 // A bill payment: out of the account it was paid from, off the vendor's
 // payables, bill by bill.
 void PostBillPayment(RequestContext& request, std::string_view type, const pugi::xml_node& ret,
-                     std::vector<Posting>& postings) {
+                     PostedTransaction& posted) {
   const std::string payee = IdOf(ret, "PayeeEntityRef");
   const char* from = type == "BillPaymentCheck" ? "BankAccountRef" : "CreditCardAccountRef";
-  postings.push_back(MakePosting(IdOf(ret, from), -AmountOf(ret, "Amount"), payee, {}, ret.child_value("Memo")));
-  Applications(ret, HeaderAccount(request, ret, "APAccountRef", &Payables), payee, 1, postings);
+  posted.postings.push_back(MakePosting(IdOf(ret, from), -AmountOf(ret, "Amount"), payee, {}, ret.child_value("Memo")));
+  Applications(ret, HeaderAccount(request, ret, "APAccountRef", &Payables), payee, 1, posted.postings);
 }
 
 // A deposit: its total into its account, each line out of the account it
 // came from (a payment's out of the undeposited funds, counting against the
 // payment), the cash back into its account.
-void PostDeposit(RequestContext&, std::string_view, const pugi::xml_node& ret, std::vector<Posting>& postings) {
-  postings.push_back(MakePosting(IdOf(ret, "DepositToAccountRef"), AmountOf(ret, "DepositTotal"), {}, {}, ret.child_value("Memo")));
+void PostDeposit(RequestContext&, std::string_view, const pugi::xml_node& ret, PostedTransaction& posted) {
+  posted.postings.push_back(MakePosting(IdOf(ret, "DepositToAccountRef"), AmountOf(ret, "DepositTotal"), {}, {}, ret.child_value("Memo")));
   for (pugi::xml_node line : ret.children("DepositLineRet"))
-    postings.push_back(MakePosting(IdOf(line, "AccountRef"), -AmountOf(line, "Amount"), IdOf(line, "EntityRef"),
+    posted.postings.push_back(MakePosting(IdOf(line, "AccountRef"), -AmountOf(line, "Amount"), IdOf(line, "EntityRef"),
                         IdOf(line, "ClassRef"), line.child_value("Memo"), line.child_value("TxnID")));
   for (pugi::xml_node cashBack : ret.children("CashBackInfoRet"))
-    postings.push_back(MakePosting(IdOf(cashBack, "AccountRef"), AmountOf(cashBack, "Amount"), {}, {}, cashBack.child_value("Memo")));
+    posted.postings.push_back(MakePosting(IdOf(cashBack, "AccountRef"), AmountOf(cashBack, "Amount"), {}, {}, cashBack.child_value("Memo")));
 }
 
 void PostSalesTaxPayment(RequestContext& request, std::string_view, const pugi::xml_node& ret,
-                         std::vector<Posting>& postings) {
-  postings.push_back(MakePosting(IdOf(ret, "BankAccountRef"), -AmountOf(ret, "Amount"), IdOf(ret, "PayeeEntityRef"), {},
+                         PostedTransaction& posted) {
+  posted.postings.push_back(MakePosting(IdOf(ret, "BankAccountRef"), -AmountOf(ret, "Amount"), IdOf(ret, "PayeeEntityRef"), {},
                       ret.child_value("Memo")));
   for (pugi::xml_node line : ret.children("SalesTaxPaymentCheckLineRet"))
-    postings.push_back(MakePosting(SalesTaxPayable(request), AmountOf(line, "Amount"), {}, {}, {}));
+    posted.postings.push_back(MakePosting(SalesTaxPayable(request), AmountOf(line, "Amount"), {}, {}, {}));
 }
 
-// An inventory adjustment moves each line's change of value between the
-// item's asset account and the adjustment's account.
+// An inventory adjustment moves each line's change of quantity and value
+// into its item's stock, and the value between the item's asset account and
+// the adjustment's account.
 void PostInventoryAdjustment(RequestContext& request, std::string_view, const pugi::xml_node& ret,
-                             std::vector<Posting>& postings) {
+                             PostedTransaction& posted) {
   for (pugi::xml_node line : ret.children("InventoryAdjustmentLineRet")) {
     const int64_t value = AmountOf(line, "ValueDifference");
-    postings.push_back(MakePosting(ItemAccount(request, IdOf(line, "ItemRef"), Side::Purchase), value, IdOf(ret, "CustomerRef"),
+    posted.stock.push_back({IdOf(line, "ItemRef"), {AmountOf(line, "QuantityDifference"), value}});
+    posted.postings.push_back(MakePosting(ItemAccount(request, IdOf(line, "ItemRef"), Side::Purchase), value, IdOf(ret, "CustomerRef"),
                         IdOf(ret, "ClassRef"), ret.child_value("Memo")));
-    postings.push_back(MakePosting(IdOf(ret, "AccountRef"), -value, IdOf(ret, "CustomerRef"), IdOf(ret, "ClassRef"),
+    posted.postings.push_back(MakePosting(IdOf(ret, "AccountRef"), -value, IdOf(ret, "CustomerRef"), IdOf(ret, "ClassRef"),
                         ret.child_value("Memo")));
   }
 }
 
-void PostJournalEntry(RequestContext&, std::string_view, const pugi::xml_node& ret, std::vector<Posting>& postings) {
+void PostJournalEntry(RequestContext&, std::string_view, const pugi::xml_node& ret, PostedTransaction& posted) {
   for (pugi::xml_node line : ret.children()) {
     const std::string_view tag = line.name();
     if (tag != "JournalDebitLine" && tag != "JournalCreditLine") continue;
     const int64_t amount = AmountOf(line, "Amount");
-    postings.push_back(MakePosting(IdOf(line, "AccountRef"), tag == "JournalDebitLine" ? amount : -amount,
+    posted.postings.push_back(MakePosting(IdOf(line, "AccountRef"), tag == "JournalDebitLine" ? amount : -amount,
                         IdOf(line, "EntityRef"), IdOf(line, "ClassRef"), line.child_value("Memo")));
   }
 }
@@ -315,43 +367,61 @@ bool OpensAsCredit(std::string_view accountType) {
 
 }  // namespace
 
+// A voided transaction posts nothing and moves no stock: its amounts are
+// zero, and its quantities are no longer bought or sold. What a transaction
+// moved before is dropped before its sales are costed anew.
 void PostTransaction(RequestContext& request, std::string_view type, const pugi::xml_node& ret) {
   PostedTransaction posted{ret.child_value("TxnID"), std::string(type), ret.child_value("TxnDate"),
-                           ret.child_value("RefNumber"), {}};
+                           ret.child_value("RefNumber"), {}, {}};
+  request.ledger.Remove(posted.txnId);
   for (const PostingType& rule : kPostingTypes)
-    if (rule.name == type) rule.post(request, type, ret, posted.postings);
+    if (rule.name == type && !IsVoided(ret)) rule.post(request, type, ret, posted);
   request.ledger.Replace(posted);
 }
 
-void PostOpeningBalance(RequestContext& request, std::string_view recordType, const pugi::xml_node& ret) {
-  // A new record's balance is the balance it was opened with.
-  const int64_t opening = AmountOf(ret, "Balance");
-  if (opening == 0) return;
+namespace {
+
+// What a new record opens with, on the side it stands: a balance of an
+// account, of a customer's receivables or a vendor's payables, or the value
+// of an item's stock in its asset account; its record holds it already.
+struct Opening {
   std::string account;
   std::string name;
-  bool credit = false;
-  if (recordType == "Account") {
-    account = ret.child_value("ListID");
-    credit = OpensAsCredit(ret.child_value("AccountType"));
-  } else if (recordType == "Customer") {
-    account = Receivables(request);
-    name = ret.child_value("ListID");
-  } else if (recordType == "Vendor") {
-    account = Payables(request);
-    name = ret.child_value("ListID");
-    credit = true;
-  } else {
-    return;
-  }
-  const std::string dated = *ret.child_value("OpenBalanceDate") ? ret.child_value("OpenBalanceDate")
-                                                                 : std::string(ret.child_value("TimeCreated")).substr(0, 10);
-  const int64_t debit = credit ? -opening : opening;
-  PostedTransaction posted{ret.child_value("ListID"), "OpeningBalance", dated, {}, {}};
+  int64_t debit = 0;
+  std::optional<StockMove> stock;
+};
+
+std::optional<Opening> OpeningOf(RequestContext& request, std::string_view recordType, const pugi::xml_node& ret) {
+  const std::string listId = ret.child_value("ListID");
+  const int64_t balance = AmountOf(ret, "Balance");
+  if (recordType == "Account")
+    return Opening{listId, {}, OpensAsCredit(ret.child_value("AccountType")) ? -balance : balance, std::nullopt};
+  if (recordType == "Customer") return Opening{Receivables(request), listId, balance, std::nullopt};
+  if (recordType == "Vendor") return Opening{Payables(request), listId, -balance, std::nullopt};
+  const auto item = request.records.ById(listId);
+  if (!item || !IsStocked(*item)) return std::nullopt;
+  const int64_t quantity = AmountOf(ret, "QuantityOnHand");
+  const int64_t value = WholeCents(Extended(quantity, AmountOf(ret, "AverageCost")));
+  return Opening{ItemAccount(request, listId, Side::Purchase), {}, value, StockMove{listId, {quantity, value}}};
+}
+
+}  // namespace
+
+void PostOpeningBalance(RequestContext& request, std::string_view recordType, const pugi::xml_node& ret,
+                        const pugi::xml_node& input) {
+  const auto opening = OpeningOf(request, recordType, ret);
+  if (!opening || (opening->debit == 0 && !opening->stock)) return;
+  // Dated as the request dates it, else on the day the record was added.
+  const auto given = ParseDate(input.child_value(opening->stock ? "InventoryDate" : "OpenBalanceDate"));
+  const std::string dated =
+      given ? FormatDate(*given) : std::string(ret.child_value("TimeCreated")).substr(0, 10);
+  PostedTransaction posted{ret.child_value("ListID"), "OpeningBalance", dated, {}, {}, {}};
   // The name's record holds its opening balance already.
-  Posting held = MakePosting(account, debit, name, {}, "Opening balance", {}, dated);
+  Posting held = MakePosting(opening->account, opening->debit, opening->name, {}, "Opening balance", {}, dated);
   held.movesNameBalance = false;
   posted.postings.push_back(held);
-  posted.postings.push_back(MakePosting(OpeningBalanceEquity(request), -debit, {}, {}, "Opening balance"));
+  posted.postings.push_back(MakePosting(OpeningBalanceEquity(request), -opening->debit, {}, {}, "Opening balance"));
+  if (opening->stock) posted.stock.push_back(*opening->stock);
   request.ledger.Replace(posted);
 }
 

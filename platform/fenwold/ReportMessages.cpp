@@ -8,8 +8,12 @@
 // macros on the product's clock); without either it covers everything. Its
 // account, name, class, transaction type and posting status filters narrow
 // the postings it sums; a filter it cannot honour fails it with
-// ReportCannotBeMade, never an unfiltered answer.
+// ReportCannotBeMade, never an unfiltered answer, and a filter naming what
+// the company does not hold with InvalidReference. On the cash basis the
+// postings are read as paid (RowsOnBasis); every sum is checked.
 #include <algorithm>
+#include <cstddef>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <optional>
@@ -17,6 +21,7 @@
 #include <vector>
 
 #include "platform/fenwold/Messages.h"
+#include "platform/fenwold/TransactionLines.h"
 
 namespace pellamor::fenwold {
 namespace {
@@ -53,9 +58,13 @@ struct ReportRequest {
   NameFilter classes;
   std::vector<std::string> txnTypes;  // empty: every type
   bool nonPostingOnly = false;        // the ledger holds postings only
+  bool agingAsOfToday = false;        // an aging counts the days up to today, not the period's end
 };
 
+// A bound of a ReportPeriod; an absent bound (a balance sheet "as of" gives
+// no FromReportDate) leaves that end open, as "None" does.
 std::string DayText(const pugi::xml_node& element) {
+  if (!element) return {};
   const std::string text = LeafText(element);
   if (text == "None") return {};
   const auto date = ParseDate(text);
@@ -80,11 +89,13 @@ ReturnRows ReadReturnRows(const pugi::xml_node& element) {
   Refuse("\"" + text + "\" is not a valid ReturnRows.");
 }
 
-// A filter the product cannot honour fails the report: an unfiltered answer
-// would be taken for a filtered one.
-[[noreturn]] void CannotFilter(std::string_view what) {
-  throw MessageFailed(Failure(status::ReportCannotBeMade, "Fenwold cannot filter a report by " + std::string(what) + "."));
+// A filter or a setting the product cannot honour fails the report: an
+// unfiltered answer would be taken for a filtered one, an accrual one for
+// one on the cash basis.
+[[noreturn]] void CannotMake(std::string_view how) {
+  throw MessageFailed(Failure(status::ReportCannotBeMade, "Fenwold cannot make a report " + std::string(how) + "."));
 }
+[[noreturn]] void CannotFilter(std::string_view what) { CannotMake("filtered by " + std::string(what)); }
 
 // The account types an AccountTypeFilter takes, for the kinds it may name.
 std::vector<std::string> AccountTypesOf(std::string_view kind) {
@@ -114,23 +125,37 @@ std::vector<std::string> EntityTypesOf(std::string_view kind) {
   CannotFilter("the name type \"" + std::string(kind) + "\"");
 }
 
-// A ReportAccountFilter, ReportEntityFilter or ReportClassFilter: the
-// records it names by ListID are read as their full names.
-NameFilter ReadNameFilter(RequestContext& request, const pugi::xml_node& element,
+// The full name of the record of the target (an account, a name, a class)
+// that a filter's element names by its full name or its ListID: one the
+// company does not hold fails the report, which would otherwise be empty.
+// An account may be one of the system accounts the books keep.
+std::string RequireFiltered(RequestContext& request, std::string_view target, const pugi::xml_node& element) {
+  const std::string text = LeafText(element);
+  const ReferenceTarget of = ResolveTarget(target);
+  const bool byListId = std::string_view(element.name()).starts_with("ListID");
+  const auto byId = byListId ? request.records.ById(text) : std::nullopt;
+  const auto record = request.records.ByFullName(of, byId ? byId->fullName : text);
+  if (record && (!byListId || record->listId == text)) return record->fullName;
+  const bool system = !byListId && target == "Account" &&
+                      std::any_of(SystemAccounts().begin(), SystemAccounts().end(),
+                                  [&](const SystemAccount& account) { return account.name == text; });
+  if (system) return text;
+  throw MessageFailed(InvalidReference(target, text, element.parent().name()));
+}
+
+// A ReportAccountFilter, ReportEntityFilter or ReportClassFilter of records
+// of the target: the records it names by ListID are read as their full names.
+NameFilter ReadNameFilter(RequestContext& request, const pugi::xml_node& element, std::string_view target,
                           std::vector<std::string> (*typesOf)(std::string_view)) {
   NameFilter filter;
   filter.given = true;
   for (pugi::xml_node child : element.children()) {
     const std::string_view tag = child.name();
     const bool withChildren = tag.ends_with("WithChildren");
-    const std::string text = LeafText(child);
-    if (tag.starts_with("FullName")) {
-      filter.fullNames.emplace_back(text, withChildren);
-    } else if (tag.starts_with("ListID")) {
-      const auto record = request.records.ById(text);
-      filter.fullNames.emplace_back(record ? record->fullName : text, withChildren);
+    if (tag.starts_with("FullName") || tag.starts_with("ListID")) {
+      filter.fullNames.emplace_back(RequireFiltered(request, target, child), withChildren);
     } else if (tag.ends_with("TypeFilter") && typesOf) {
-      for (std::string& type : typesOf(text)) filter.types.push_back(std::move(type));
+      for (std::string& type : typesOf(LeafText(child))) filter.types.push_back(std::move(type));
     } else {
       Unexpected(child);
     }
@@ -143,6 +168,7 @@ void ReadTxnTypes(const pugi::xml_node& element, ReportRequest& request) {
     if (std::string_view(child.name()) != "TxnTypeFilter") Unexpected(child);
     const std::string type = LeafText(child);
     if (type == "All") return request.txnTypes.clear();
+    if (!FindTransactionType(type)) throw MessageFailed(InvalidReference("TxnType", type, "ReportTxnTypeFilter"));
     request.txnTypes.push_back(type);
   }
 }
@@ -161,15 +187,23 @@ ReportRequest ReadRequest(const MessageContext& message) {
       ReadPeriodMacro(message, element, request);
     } else if (tag == "ReportBasis") {
       request.basis = LeafText(element);
+    } else if (tag == "SummarizeColumnsBy") {
+      if (LeafText(element) != "TotalOnly") CannotMake("with its columns summarized by " + LeafText(element));
+    } else if (tag == "IncludeSubcolumns") {
+      if (LeafText(element) == "true") CannotMake("with subcolumns");
+    } else if (tag == "ReportAgingAsOf") {
+      const std::string asOf = LeafText(element);
+      if (asOf != "Today" && asOf != "ReportEndDate") Refuse("\"" + asOf + "\" is not a valid ReportAgingAsOf.");
+      request.agingAsOfToday = asOf == "Today";
     } else if (tag == "ReturnRows") {
       request.rows = ReadReturnRows(element);
       request.returnRowsGiven = true;
     } else if (tag == "ReportAccountFilter") {
-      request.accounts = ReadNameFilter(context, element, &AccountTypesOf);
+      request.accounts = ReadNameFilter(context, element, "Account", &AccountTypesOf);
     } else if (tag == "ReportEntityFilter") {
-      request.names = ReadNameFilter(context, element, &EntityTypesOf);
+      request.names = ReadNameFilter(context, element, kEntityGroup, &EntityTypesOf);
     } else if (tag == "ReportClassFilter") {
-      request.classes = ReadNameFilter(context, element, nullptr);
+      request.classes = ReadNameFilter(context, element, "Class", nullptr);
     } else if (tag == "ReportTxnTypeFilter") {
       ReadTxnTypes(element, request);
     } else if (tag == "ReportPostingStatusFilter") {
@@ -236,15 +270,28 @@ std::vector<Account> Accounts(RequestContext& context) {
   return accounts;
 }
 
-// The account a posting names, by its ListID or, for a system account, by
-// the name of the company's account that has taken its place.
-const Account* AccountOf(const std::map<std::string, const Account*>& byId,
-                         const std::map<std::string, const Account*>& byName, const std::string& accountId) {
-  const auto found = byId.find(accountId);
-  if (found != byId.end()) return found->second;
-  const auto named = accountId.starts_with('*') ? byName.find(accountId.substr(1)) : byName.end();
-  return named == byName.end() ? nullptr : named->second;
-}
+// The accounts postings name, by ListID or, for a system account, by the
+// name of the company's account that has taken its place.
+class AccountIndex {
+public:
+  explicit AccountIndex(const std::vector<Account>& accounts) {
+    for (const Account& account : accounts) {
+      byId_[account.listId] = &account;
+      byName_[account.fullName] = &account;
+    }
+  }
+
+  const Account* Of(const std::string& accountId) const {
+    const auto found = byId_.find(accountId);
+    if (found != byId_.end()) return found->second;
+    const auto named = accountId.starts_with('*') ? byName_.find(accountId.substr(1)) : byName_.end();
+    return named == byName_.end() ? nullptr : named->second;
+  }
+
+private:
+  std::map<std::string, const Account*> byId_;
+  std::map<std::string, const Account*> byName_;
+};
 
 // The full names and types of the records postings name, read once each.
 class NameBook {
@@ -264,31 +311,113 @@ private:
 
 // Every posting up to the period's end that the request's filters take, in
 // date order.
+// a + b, which a report's figure must hold: a sum beyond what the product
+// stores fails the report rather than wrap.
+int64_t Checked(int64_t a, int64_t b) {
+  const auto sum = AddAmounts(a, b);
+  if (!sum) throw MessageFailed(AmountOutOfRange("TOTAL"));
+  return *sum;
+}
+void Accumulate(int64_t& total, int64_t amount) { total = Checked(total, amount); }
+
+// The part `part` of `whole` of an amount, to the cent.
+int64_t ShareOf(int64_t amount, int64_t part, int64_t whole) {
+  const auto share = DivideAmounts(Extended(amount, part), whole);
+  if (!share) throw MessageFailed(AmountOutOfRange("TOTAL"));
+  return WholeCents(*share);
+}
+
+bool IsPayment(std::string_view txnType) {
+  return txnType == "ReceivePayment" || txnType == "BillPaymentCheck" || txnType == "BillPaymentCreditCard";
+}
+
+bool OnReceivablesOrPayables(const AccountIndex& index, const LedgerRow& row) {
+  const Account* account = index.Of(row.posting.accountId);
+  return account && (account->type == "AccountsReceivable" || account->type == "AccountsPayable");
+}
+
+// What settles a transaction: on a day, an amount (as its own receivables or
+// payables read it: a payment of an invoice is positive).
+using Settlements = std::vector<std::pair<std::string, int64_t>>;
+
+// The rows of a transaction as settled by `part` of the `whole` it holds in
+// receivables or payables, on `day`: each its share, the cent the shares
+// round away on its largest, so that they balance as the rows do.
+void AppendSettledShares(const std::vector<const LedgerRow*>& rows, const std::string& day, int64_t part,
+                         int64_t whole, std::vector<LedgerRow>& out) {
+  const auto first = static_cast<std::ptrdiff_t>(out.size());
+  int64_t total = 0;
+  for (const LedgerRow* row : rows) {
+    LedgerRow share = *row;
+    share.txnDate = day;
+    share.posting.amount = ShareOf(row->posting.amount, part, whole);
+    Accumulate(total, share.posting.amount);
+    out.push_back(std::move(share));
+  }
+  const auto largest = std::max_element(out.begin() + first, out.end(), [](const LedgerRow& a, const LedgerRow& b) {
+    return std::llabs(a.posting.amount) < std::llabs(b.posting.amount);
+  });
+  if (largest != out.end()) Accumulate(largest->posting.amount, -total);
+}
+
+// The ledger's rows up to the period's end as the report's basis reads them.
+// On the accrual basis (by default) as they were posted. On the cash basis
+// what a transaction holds in receivables or payables (an invoice, a credit
+// memo, a charge, a bill, a vendor credit, an opening balance) counts as what
+// settles it does (payments, discounts, credits set against it): on each
+// settlement's day each of its rows its share, so that its income and expense
+// count when paid and what was settled leaves receivables and payables. Every
+// other transaction (a sales receipt, a check, a payment) counts as posted.
+std::vector<LedgerRow> RowsOnBasis(RequestContext& context, const ReportRequest& request, const AccountIndex& index) {
+  std::vector<LedgerRow> rows;
+  context.ledger.Select(request.to, [&](const LedgerRow& row) {
+    rows.push_back(row);
+    return true;
+  });
+  if (request.basis != "Cash") return rows;
+  std::map<std::string, int64_t> owed;  // by TxnID
+  std::map<std::string, Settlements> settled;
+  std::map<std::string, std::vector<const LedgerRow*>> byTxn;
+  for (const LedgerRow& row : rows) {
+    byTxn[row.txnId].push_back(&row);
+    if (!OnReceivablesOrPayables(index, row)) continue;
+    if (row.posting.openKey == row.txnId)
+      Accumulate(owed[row.txnId], row.posting.amount);
+    else
+      settled[row.posting.openKey].emplace_back(row.txnDate, -row.posting.amount);
+  }
+  std::vector<LedgerRow> cash;
+  for (const auto& [txnId, own] : byTxn) {
+    const auto held = owed.find(txnId);
+    if (held == owed.end() || held->second == 0 || IsPayment(own.front()->txnType)) {
+      for (const LedgerRow* row : own) cash.push_back(*row);
+      continue;
+    }
+    for (const auto& [day, part] : settled[txnId]) AppendSettledShares(own, day, part, held->second, cash);
+  }
+  std::stable_sort(cash.begin(), cash.end(), [](const LedgerRow& a, const LedgerRow& b) { return a.txnDate < b.txnDate; });
+  return cash;
+}
+
 std::vector<Posting> Postings(RequestContext& context, const ReportRequest& request,
                               const std::vector<Account>& accounts) {
   std::vector<Posting> postings;
   if (request.nonPostingOnly) return postings;
-  std::map<std::string, const Account*> accountsById;
-  std::map<std::string, const Account*> accountsByName;
-  for (const Account& account : accounts) {
-    accountsById[account.listId] = &account;
-    accountsByName[account.fullName] = &account;
-  }
+  const AccountIndex index(accounts);
   NameBook names(context.records);
-  context.ledger.Select(request.to, [&](const LedgerRow& row) {
-    const Account* account = AccountOf(accountsById, accountsByName, row.posting.accountId);
-    if (!account || !request.accounts.Takes(account->fullName, account->type)) return true;
+  for (const LedgerRow& row : RowsOnBasis(context, request, index)) {
+    const Account* account = index.Of(row.posting.accountId);
+    if (!account || !request.accounts.Takes(account->fullName, account->type)) continue;
     const StoredRecord& name = names.Of(row.posting.nameId);
-    if (request.names.given && !request.names.Takes(name.fullName, name.type)) return true;
-    if (request.classes.given && !request.classes.Takes(names.Of(row.posting.classId).fullName, {})) return true;
+    if (request.names.given && !request.names.Takes(name.fullName, name.type)) continue;
+    if (request.classes.given && !request.classes.Takes(names.Of(row.posting.classId).fullName, {})) continue;
     if (!request.txnTypes.empty() &&
         std::find(request.txnTypes.begin(), request.txnTypes.end(), row.txnType) == request.txnTypes.end())
-      return true;
+      continue;
     postings.push_back({row.txnDate, row.txnType, row.refNumber, account->listId, row.posting.nameId,
                         name.fullName, row.posting.memo, row.posting.openKey, row.posting.dueDate,
                         row.posting.amount});
-    return true;
-  });
+  }
   return postings;
 }
 
@@ -305,8 +434,10 @@ bool IsLiability(std::string_view type) {
          type == "LongTermLiability";
 }
 bool IsEquity(std::string_view type) { return type == "Equity"; }
+bool IsIncomeOrExpense(std::string_view type) { return IsIncome(type) || IsCostOfGoods(type) || IsExpense(type); }
 // Accounts whose balances grow with credits.
 bool GrowsWithCredits(std::string_view type) { return IsIncome(type) || IsLiability(type) || IsEquity(type); }
+
 
 // The debits less the credits of each account, over the postings that
 // `counts` takes, with the opening balances up to `to` when asked.
@@ -315,13 +446,15 @@ struct Movements {
   std::map<std::string, bool> posted;     // accounts with a posting
 };
 
+void Move(Movements& movements, const std::string& accountId, int64_t debit) {
+  Accumulate(movements.net[accountId], debit);
+  movements.posted[accountId] = true;
+}
+
 Movements Sum(const std::vector<Posting>& postings, const std::function<bool(const Posting&)>& counts) {
   Movements movements;
-  for (const Posting& posting : postings) {
-    if (!counts(posting)) continue;
-    movements.net[posting.accountId] += posting.debit;
-    movements.posted[posting.accountId] = true;
-  }
+  for (const Posting& posting : postings)
+    if (counts(posting)) Move(movements, posting.accountId, posting.debit);
   return movements;
 }
 
@@ -330,6 +463,7 @@ Movements Sum(const std::vector<Posting>& postings, const std::function<bool(con
 int64_t Signed(const Account& account, int64_t debitsLessCredits) {
   return GrowsWithCredits(account.type) ? -debitsLessCredits : debitsLessCredits;
 }
+
 
 // ---- Writing the report ----
 
@@ -427,11 +561,11 @@ int64_t Section(ReportWriter& writer, const ReportRequest& request, const std::v
     const int64_t amount = Signed(account, net == movements.net.end() ? 0 : net->second);
     if (!Shown(request.rows, movements.posted.contains(account.listId), amount)) continue;
     writer.Cells("DataRow", {account.fullName, FormatAmount(amount)}, account.fullName, "account");
-    total += amount;
+    Accumulate(total, amount);
   }
   for (const ExtraRow& extra : extras) {
     writer.Cells("DataRow", {extra.label, FormatAmount(extra.amount)});
-    total += extra.amount;
+    Accumulate(total, extra.amount);
   }
   writer.Cells("SubtotalRow", {std::string(totalLabel), FormatAmount(total)});
   return total;
@@ -451,20 +585,14 @@ Status ProfitAndLoss(MessageContext& message, const ReportRequest& request) {
   writer.Text("Ordinary Income/Expense");
   const int64_t income = Section(writer, request, accounts, movements, IsIncome, "Income", "Total Income");
   const int64_t goods = Section(writer, request, accounts, movements, IsCostOfGoods, "Cost of Goods Sold", "Total COGS");
-  writer.Cells("SubtotalRow", {"Gross Profit", FormatAmount(income - goods)});
+  const int64_t gross = Checked(income, -goods);
+  writer.Cells("SubtotalRow", {"Gross Profit", FormatAmount(gross)});
   const int64_t expense = Section(writer, request, accounts, movements, IsExpense, "Expense", "Total Expense");
-  writer.Cells("SubtotalRow", {"Net Ordinary Income", FormatAmount(income - goods - expense)});
-  writer.Cells("TotalRow", {"Net Income", FormatAmount(income - goods - expense)});
+  const int64_t net = Checked(gross, -expense);
+  writer.Cells("SubtotalRow", {"Net Ordinary Income", FormatAmount(net)});
+  writer.Cells("TotalRow", {"Net Income", FormatAmount(net)});
   return Success();
 }
-
-// Balances at the period's end: every posting up to then, opening balances
-// among them.
-Movements BalancesAt(RequestContext& context, const std::vector<Account>& accounts, const ReportRequest& request) {
-  return Sum(Postings(context, request, accounts), [](const Posting&) { return true; });
-}
-
-bool IsIncomeOrExpense(std::string_view type) { return IsIncome(type) || IsCostOfGoods(type) || IsExpense(type); }
 
 // The first day of the fiscal year that `day` (yyyy-mm-dd) falls in.
 std::string FiscalYearStart(RequestContext& context, std::string_view day) {
@@ -474,21 +602,39 @@ std::string FiscalYearStart(RequestContext& context, std::string_view day) {
   return FormatDate(automation::Date::FromParts(year, firstMonth, 1));
 }
 
-// The balance sheet closes the result of every fiscal year before the one
-// it stands in into Retained Earnings; that year's result is its Net Income.
-Status BalanceSheet(MessageContext& message, const ReportRequest& request) {
-  RequestContext& context = message.request;
-  const std::vector<Account> accounts = Accounts(context);
-  const std::vector<Posting> postings = Postings(context, request, accounts);
-  const Movements movements = Sum(postings, [](const Posting&) { return true; });
+// The books at the period's end, every posting up to then (opening balances
+// among them), with the result of every fiscal year before the one the
+// period ends in closed: its income and expense accounts hold that year's
+// postings only, and what the years before earned is retained.
+struct ClosedBooks {
+  Movements movements;
+  int64_t retained = 0;   // as equity reads it: a profit is positive
+  int64_t netIncome = 0;  // the year's, alike
+};
+
+ClosedBooks CloseBooks(RequestContext& context, const std::vector<Account>& accounts, const ReportRequest& request) {
   const std::string yearStart =
       FiscalYearStart(context, request.to.empty() ? FormatDate(context.Now().DatePart()) : request.to);
   std::map<std::string, std::string_view> typeOf;
   for (const Account& account : accounts) typeOf[account.listId] = account.type;
-  int64_t retained = 0;
-  int64_t netIncome = 0;
+  ClosedBooks books;
+  const std::vector<Posting> postings = Postings(context, request, accounts);
+  books.movements = Sum(postings, [&](const Posting& posting) {
+    return !IsIncomeOrExpense(typeOf[posting.accountId]) || posting.date >= yearStart;
+  });
   for (const Posting& posting : postings)
-    if (IsIncomeOrExpense(typeOf[posting.accountId])) (posting.date < yearStart ? retained : netIncome) -= posting.debit;
+    if (IsIncomeOrExpense(typeOf[posting.accountId]))
+      Accumulate(posting.date < yearStart ? books.retained : books.netIncome, -posting.debit);
+  return books;
+}
+
+// The balance sheet shows what the years before the one it stands in earned
+// as Retained Earnings, and that year's result as its Net Income.
+Status BalanceSheet(MessageContext& message, const ReportRequest& request) {
+  RequestContext& context = message.request;
+  const std::vector<Account> accounts = Accounts(context);
+  const ClosedBooks books = CloseBooks(context, accounts, request);
+  const Movements& movements = books.movements;
 
   ReportWriter writer(message.out, "Balance Sheet", request.to.empty() ? "All Transactions" : "As of " + request.to,
                       request.basis);
@@ -498,19 +644,32 @@ Status BalanceSheet(MessageContext& message, const ReportRequest& request) {
   const int64_t liabilities =
       Section(writer, request, accounts, movements, IsLiability, "Liabilities", "Total Liabilities");
   std::vector<ExtraRow> results;
-  if (retained != 0) results.push_back({"Retained Earnings", retained});
-  results.push_back({"Net Income", netIncome});
+  if (books.retained != 0) results.push_back({"Retained Earnings", books.retained});
+  results.push_back({"Net Income", books.netIncome});
   const int64_t equity = Section(writer, request, accounts, movements, IsEquity, "Equity", "Total Equity", results);
-  writer.Cells("TotalRow", {"TOTAL LIABILITIES & EQUITY", FormatAmount(liabilities + equity)});
+  writer.Cells("TotalRow", {"TOTAL LIABILITIES & EQUITY", FormatAmount(Checked(liabilities, equity))});
   return Success();
 }
 
+// The trial balance closes the years before the one it stands in as the
+// balance sheet does: what they earned stands as Retained Earnings, a credit
+// for a profit.
 Status TrialBalance(MessageContext& message, const ReportRequest& request) {
   // Every account with a balance is listed; the product offers no choice of rows here.
   if (request.returnRowsGiven)
     return Failure(status::ReportCannotBeMade, "ReturnRows is not offered for the trial balance.");
   const std::vector<Account> accounts = Accounts(message.request);
-  const Movements movements = BalancesAt(message.request, accounts, request);
+  const ClosedBooks books = CloseBooks(message.request, accounts, request);
+  std::vector<std::pair<std::string, int64_t>> rows;  // label and debits less credits
+  for (const Account& account : accounts) {
+    const auto net = books.movements.net.find(account.listId);
+    if (net != books.movements.net.end()) rows.emplace_back(account.fullName, net->second);
+  }
+  const auto retained = std::find_if(rows.begin(), rows.end(), [](const auto& row) { return row.first == "Retained Earnings"; });
+  if (retained == rows.end())
+    rows.emplace_back("Retained Earnings", -books.retained);
+  else
+    retained->second = Checked(retained->second, -books.retained);
   ReportWriter writer(message.out, "Trial Balance", request.to.empty() ? "All Transactions" : "As of " + request.to,
                       request.basis);
   writer.Column("STRTYPE", "", "Label");
@@ -518,14 +677,11 @@ Status TrialBalance(MessageContext& message, const ReportRequest& request) {
   writer.Column("AMTTYPE", "Credit", "Credit");
   int64_t debits = 0;
   int64_t credits = 0;
-  for (const Account& account : accounts) {
-    const auto net = movements.net.find(account.listId);
-    if (net == movements.net.end() || net->second == 0) continue;
-    const bool debit = net->second > 0;
-    (debit ? debits : credits) += debit ? net->second : -net->second;
-    writer.Cells("DataRow",
-                 {account.fullName, debit ? FormatAmount(net->second) : "", debit ? "" : FormatAmount(-net->second)},
-                 account.fullName, "account");
+  for (const auto& [label, net] : rows) {
+    if (net == 0) continue;
+    const bool debit = net > 0;
+    Accumulate(debit ? debits : credits, debit ? net : -net);
+    writer.Cells("DataRow", {label, debit ? FormatAmount(net) : "", debit ? "" : FormatAmount(-net)}, label, "account");
   }
   writer.Cells("TotalRow", {"TOTAL", FormatAmount(debits), FormatAmount(credits)});
   return Success();
@@ -553,7 +709,7 @@ Status GeneralLedger(MessageContext& message, const ReportRequest& request) {
     int64_t credits = 0;
     for (const Posting* line : lines) {
       const bool debit = line->debit > 0;
-      (debit ? debits : credits) += debit ? line->debit : -line->debit;
+      Accumulate(debit ? debits : credits, debit ? line->debit : -line->debit);
       writer.Cells("DataRow",
                    {"", line->date, line->refNumber, line->entity, line->memo,
                     debit ? FormatAmount(line->debit) : "", debit ? "" : FormatAmount(-line->debit)},
@@ -561,6 +717,38 @@ Status GeneralLedger(MessageContext& message, const ReportRequest& request) {
     }
     writer.Cells("SubtotalRow", {"Total " + account.fullName, "", "", "", "", FormatAmount(debits), FormatAmount(credits)});
   }
+  return Success();
+}
+
+// The stock of the inventory items and assemblies at the period's end, in
+// list order: each item's quantity on hand, its average cost and its value,
+// which is what its stock moves hold, so that the total is what the
+// inventory asset accounts hold of them.
+Status InventoryValuation(MessageContext& message, const ReportRequest& request) {
+  RequestContext& context = message.request;
+  std::map<std::string, StockLevel> levels;
+  context.ledger.SelectStock(request.to, [&](const std::string& itemId, StockLevel level) { levels[itemId] = level; });
+  ReportWriter writer(message.out, "Inventory Valuation Summary",
+                      request.to.empty() ? "All Transactions" : "As of " + request.to, {});
+  writer.Column("STRTYPE", "", "Label");
+  writer.Column("QUANTYPE", "On Hand", "Quantity");
+  writer.Column("AMTTYPE", "Avg Cost", "AverageCost");
+  writer.Column("AMTTYPE", "Asset Value", "Amount");
+  Selection selection;
+  selection.types = {"ItemInventory", "ItemInventoryAssembly"};
+  selection.active = ActiveStatus::All;
+  int64_t total = 0;
+  context.records.Select(selection, [&](const StoredRecord& item) {
+    const auto found = levels.find(item.listId);
+    const StockLevel level = found == levels.end() ? StockLevel{} : found->second;
+    if (!Shown(request.rows, found != levels.end(), level.value)) return true;
+    const int64_t cost = DivideAmounts(level.value, level.quantity).value_or(0);
+    writer.Cells("DataRow", {item.fullName, FormatDecimals(level.quantity), FormatDecimals(cost), FormatAmount(level.value)},
+                 item.fullName, "item");
+    Accumulate(total, level.value);
+    return true;
+  });
+  writer.Cells("TotalRow", {"TOTAL", "", "", FormatAmount(total)});
   return Success();
 }
 
@@ -583,7 +771,7 @@ OpenByName OpenAmounts(RequestContext& context, const ReportRequest& request, st
   for (const Posting& posting : Postings(context, request, accounts)) {
     if (!ofType[posting.accountId] || posting.nameId.empty()) continue;
     OpenAmount& amount = open[posting.nameId][posting.openKey];
-    amount.amount += sign * posting.debit;
+    Accumulate(amount.amount, sign * posting.debit);
     amount.dueDate = std::max(amount.dueDate, posting.dueDate);
     if (amount.date.empty()) amount.date = posting.date;
   }
@@ -603,7 +791,7 @@ void EveryName(RequestContext& context, std::string_view type, const std::functi
 
 int64_t TotalOf(const std::map<std::string, OpenAmount>& open) {
   int64_t total = 0;
-  for (const auto& [key, amount] : open) total += amount.amount;
+  for (const auto& [key, amount] : open) Accumulate(total, amount.amount);
   return total;
 }
 
@@ -619,7 +807,7 @@ Status NameBalances(MessageContext& message, const ReportRequest& request, std::
     const int64_t balance = found == open.end() ? 0 : TotalOf(found->second);
     if (!Shown(request.rows, found != open.end(), balance)) return;
     writer.Cells("DataRow", {record.fullName, FormatAmount(balance)}, record.fullName, "name");
-    total += balance;
+    Accumulate(total, balance);
   });
   writer.Cells("TotalRow", {"TOTAL", FormatAmount(total)});
   return Success();
@@ -633,10 +821,12 @@ size_t AgingBucket(const automation::Date& reportDay, std::string_view dueDate) 
 }
 
 // What the customers owe, each open transaction by the days since it fell
-// due (one without a due date by its date).
+// due (one without a due date by its date), up to the period's end or, as
+// the request asks, to today.
 Status ReceivablesAging(MessageContext& message, const ReportRequest& request) {
-  const std::string asOf = request.to.empty() ? FormatDate(message.request.Now().DatePart()) : request.to;
-  const automation::Date reportDay = *ParseDate(asOf);
+  const std::string today = FormatDate(message.request.Now().DatePart());
+  const std::string asOf = request.to.empty() ? today : request.to;
+  const automation::Date reportDay = *ParseDate(request.agingAsOfToday ? today : asOf);
   ReportRequest upToDay = request;
   upToDay.from.clear();
   upToDay.to = asOf;
@@ -652,13 +842,13 @@ Status ReceivablesAging(MessageContext& message, const ReportRequest& request) {
     if (found == open.end() || TotalOf(found->second) == 0) return;
     std::vector<int64_t> amounts(6, 0);
     for (const auto& [key, amount] : found->second) {
-      amounts[AgingBucket(reportDay, amount.dueDate.empty() ? amount.date : amount.dueDate)] += amount.amount;
-      amounts[5] += amount.amount;
+      Accumulate(amounts[AgingBucket(reportDay, amount.dueDate.empty() ? amount.date : amount.dueDate)], amount.amount);
+      Accumulate(amounts[5], amount.amount);
     }
     std::vector<std::string> cells = {record.fullName};
     for (size_t at = 0; at < amounts.size(); ++at) {
       cells.push_back(amounts[at] != 0 || at == 5 ? FormatAmount(amounts[at]) : std::string());
-      totals[at] += amounts[at];
+      Accumulate(totals[at], amounts[at]);
     }
     writer.Cells("DataRow", cells, record.fullName, "name");
   });
@@ -682,6 +872,7 @@ Status AnswerReportQuery(MessageContext& message) {
   if (report == "VendorBalanceSummary")
     return NameBalances(message, request, "Vendor", "AccountsPayable", "Vendor Balance Summary");
   if (report == "ARAgingSummary") return ReceivablesAging(message, request);
+  if (report == "InventoryValuationSummary") return InventoryValuation(message, request);
   return Failure(status::NotAvailable,
                  "Fenwold cannot make the report \"" + report + "\" from what this company file holds.");
 }

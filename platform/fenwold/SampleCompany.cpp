@@ -961,10 +961,14 @@ void WriteChecksAndCardCharges(SampleWriter& writer, const std::vector<std::stri
   expenseLine(refund, "Office Supplies", "Returned supplies", 90);
 }
 
+// The terms the invoices are given in turn, which their due dates follow.
+constexpr std::string_view kInvoiceTerms[] = {"Net 30", "Net 15", "2% 10 Net 30", "15th of the month"};
+
 // Invoices numbered from 1001 for the first active customers, one a month
 // from March: consulting hours, now and then taxable copy paper or the
-// starter kit, with the state sales tax; the quantities are the same for the
-// same seed.
+// starter kit, with the state sales tax, due as their terms say; the
+// quantities are the same for the same seed.
+
 void WriteInvoices(SampleWriter& writer, const std::vector<std::string>& customers) {
   constexpr int kInvoices = 8;
   for (int n = 0; n < kInvoices && !customers.empty(); ++n) {
@@ -974,6 +978,7 @@ void WriteInvoices(SampleWriter& writer, const std::vector<std::string>& custome
     AppendRef(invoice, "ARAccountRef", "Accounts Receivable");
     AppendText(invoice, "TxnDate", "2023-" + std::string(month < 10 ? "0" : "") + std::to_string(month) + "-05");
     AppendText(invoice, "RefNumber", std::to_string(1001 + n));
+    AppendRef(invoice, "TermsRef", kInvoiceTerms[static_cast<size_t>(n) % std::size(kInvoiceTerms)]);
     AppendRef(invoice, "ItemSalesTaxRef", "State Tax");
     const auto line = [&](std::string_view item, int quantity) {
       pugi::xml_node add = invoice.append_child("InvoiceLineAdd");
@@ -996,8 +1001,8 @@ std::string DayOf2023(int month, int day) {
   return "2023-" + twoDigits(month) + "-" + twoDigits(day);
 }
 
-// Payments by check from the first active customers and cash sales, all
-// waiting in the undeposited funds; the owner's contribution deposited into
+// Payments by check from the first active customers, each applied to the
+// customer's invoice, and cash sales, all waiting in the undeposited funds; the owner's contribution deposited into
 // checking; and the state sales tax paid each quarter to the first vendor,
 // which collects it. The amounts are the same for the same seed.
 void WritePaymentsDepositsAndTaxChecks(SampleWriter& writer, const std::vector<std::string>& customers,
@@ -1011,6 +1016,8 @@ void WritePaymentsDepositsAndTaxChecks(SampleWriter& writer, const std::vector<s
     AppendText(payment, "RefNumber", std::to_string(5101 + n));
     AppendText(payment, "TotalAmount", FormatAmount(SampleAmount(writer, 150, 900)));
     AppendRef(payment, "PaymentMethodRef", "Check");
+    // As a bookkeeper applies a check: to the customer's oldest open invoices.
+    AppendText(payment, "IsAutoApply", "true");
   }
   for (int n = 0; n < 3 && !customers.empty(); ++n) {
     pugi::xml_node receipt = writer.Add("SalesReceipt");

@@ -52,9 +52,9 @@ Status InvalidReference(std::string_view kind, std::string_view value, std::stri
                                                " in the " + std::string(in) + ".");
 }
 
-Status InUse(std::string_view kind, std::string_view name) {
-  return Failure(status::InUse, "The " + std::string(kind) + " " + Quoted(name) +
-                                    " cannot be deleted because it is in use.");
+Status InUse(std::string_view kind, std::string_view name, std::string_view action) {
+  return Failure(status::InUse, "The " + std::string(kind) + " " + Quoted(name) + " cannot be " + std::string(action) +
+                                    " because it is in use.");
 }
 
 Status StaleEditSequence(std::string_view editSequence) {

@@ -247,6 +247,19 @@ int64_t PercentOf(int64_t amount, int64_t percent) {
   return (hundredths + half) / 100 * 100;
 }
 
+int64_t WholeCents(int64_t tenThousandths) {
+  const int64_t half = tenThousandths < 0 ? -50 : 50;
+  return Sum(tenThousandths, half, "Amount") / 100 * 100;
+}
+
+int64_t ValueAtAverageCost(const StockLevel& stock, int64_t quantity, int64_t averageCost) {
+  if (stock.quantity == 0) return WholeCents(Extended(quantity, averageCost));
+  if (quantity == stock.quantity) return stock.value;
+  const auto value = DivideAmounts(Extended(stock.value, quantity), stock.quantity);
+  if (!value) throw MessageFailed(AmountOutOfRange("Amount"));
+  return WholeCents(*value);
+}
+
 int64_t Sum(int64_t a, int64_t b, std::string_view field) {
   const auto sum = AddAmounts(a, b);
   if (!sum) throw MessageFailed(AmountOutOfRange(field));
@@ -305,6 +318,27 @@ Status AnswerTransactionAdd(MessageContext& message, TransactionWriter write) {
   return write(message, type, input, {}, ret, false);
 }
 
+namespace {
+
+// A transaction that another counts against (an invoice paid, a credit used,
+// a payment deposited) keeps what that one counts on: a modify that changed
+// it fails, and everything it changed is undone.
+void RequireKeptWhileApplied(RequestContext& request, const TransactionType& type, const pugi::xml_node& stored,
+                             const pugi::xml_node& ret) {
+  const std::string txnId = stored.child_value("TxnID");
+  if (type.keptWhileApplied.empty() || !request.ledger.IsCountedAgainst(txnId)) return;
+  for (const std::string_view path : type.keptWhileApplied) {
+    const std::string xpath(path);
+    const std::string_view before = stored.select_node(xpath.c_str()).node().child_value();
+    if (before == ret.select_node(xpath.c_str()).node().child_value()) continue;
+    const std::string_view ref = stored.child_value("RefNumber");
+    throw MessageFailed(InUse(type.name, ref.empty() ? std::string_view(txnId) : ref,
+                              "changed in its " + xpath.substr(0, xpath.find('/'))));
+  }
+}
+
+}  // namespace
+
 Status AnswerTransactionMod(MessageContext& message, TransactionWriter write) {
   const TransactionType& type = TransactionTypeOfMessage(message.in.name());
   const pugi::xml_node input = OnlyChild(message.in, Suffixed(type.name, "Mod"));
@@ -314,7 +348,9 @@ Status AnswerTransactionMod(MessageContext& message, TransactionWriter write) {
   const pugi::xml_node stored = RequireUnchanged(request, type.name, input, storedDoc);
   pugi::xml_document doc;
   const pugi::xml_node ret = OpenModifiedRet(request, doc, stored);
-  return write(message, type, input, stored, ret, true);
+  const Status status = write(message, type, input, stored, ret, true);
+  if (!status.IsError()) RequireKeptWhileApplied(request, type, stored, ret);
+  return status;
 }
 
 }  // namespace pellamor::fenwold

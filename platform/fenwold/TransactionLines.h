@@ -83,6 +83,12 @@ int64_t Extended(int64_t price, int64_t quantity);
 int64_t Sum(int64_t a, int64_t b, std::string_view field);
 // amount times percent per cent, to the cent.
 int64_t PercentOf(int64_t amount, int64_t percent);
+// An amount to the whole cent, half away from zero.
+int64_t WholeCents(int64_t tenThousandths);
+// The value, to the cent, of quantity (negative: taken out) of an item's
+// stock at its average cost: the share of the stock's value, all of it for
+// the whole quantity; with none in stock, at averageCost, the item's last.
+int64_t ValueAtAverageCost(const StockLevel& stock, int64_t quantity, int64_t averageCost);
 
 // The number a new transaction of the type takes when it gives none: one
 // above the highest number among the company's transactions of the type, the

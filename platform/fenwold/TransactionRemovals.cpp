@@ -37,17 +37,13 @@ TxnTarget LoadTxnTarget(MessageContext& message, std::string_view typeTag, pugi:
   return {kept, *txnId, message.request.transactions.Require(kept->name, *txnId, doc)};
 }
 
-// Whether the transaction was voided: the void marks its memo. What it took
-// back then is not taken back again when it is voided again or deleted.
-bool IsVoided(const pugi::xml_node& ret) { return std::string_view(ret.child_value("Memo")).starts_with("VOID:"); }
-
 // A transaction that a payment, a credit or a deposit counts against (an
 // invoice paid, a credit used, a payment deposited) stays: deleting or
-// voiding it would leave the other applied to nothing.
-std::optional<Status> RefuseIfApplied(RequestContext& request, const TxnTarget& target) {
+// voiding it (the action refused) would leave the other applied to nothing.
+std::optional<Status> RefuseIfApplied(RequestContext& request, const TxnTarget& target, std::string_view action) {
   if (!request.ledger.IsCountedAgainst(target.txnId)) return std::nullopt;
   const std::string_view ref = target.ret.child_value("RefNumber");
-  return InUse(target.type->name, ref.empty() ? target.txnId : ref);
+  return InUse(target.type->name, ref.empty() ? target.txnId : ref, action);
 }
 
 // Gives back what the transaction changed in other records, once.
@@ -57,13 +53,15 @@ void TakeBack(RequestContext& request, const TxnTarget& target) {
 
 }  // namespace
 
+bool IsVoided(const pugi::xml_node& ret) { return std::string_view(ret.child_value("Memo")).starts_with("VOID:"); }
+
 Status AnswerTxnDel(MessageContext& message) {
   pugi::xml_document doc;
   const TxnTarget target = LoadTxnTarget(message, "TxnDelType", doc);
   RequestContext& request = message.request;
   const std::string_view type = target.type->name;
   const pugi::xml_node ret = target.ret;
-  if (const auto refused = RefuseIfApplied(request, target)) return *refused;
+  if (const auto refused = RefuseIfApplied(request, target, "deleted")) return *refused;
 
   TakeBack(request, target);
   const std::string deleted = FormatDateTime(request.Now());
@@ -80,13 +78,14 @@ Status AnswerTxnDel(MessageContext& message) {
   return Success();
 }
 
-// A voided transaction stays, every amount of it and of its lines zero and
-// its memo marked, so that the company file keeps a trace of it. A voided
+// A voided transaction stays, every amount of it and of its lines zero (a
+// discount taken, an adjustment's differences) and its memo marked, so that the company file keeps a trace of it. A voided
 // invoice or bill owes nothing, so it counts as paid, a voided bill, vendor
 // credit or credit memo leaves nothing open, and what a deletion takes back
 // a void takes back too: a voided payment what it paid of its invoices, a
 // voided bill or receipt what it received of its orders, whose links to it go
-// (its own stay, as a trace).
+// (its own stay, as a trace), a voided deposit its payments to the
+// undeposited funds.
 Status AnswerTxnVoid(MessageContext& message) {
   pugi::xml_document doc;
   const TxnTarget target = LoadTxnTarget(message, "TxnVoidType", doc);
@@ -96,11 +95,12 @@ Status AnswerTxnVoid(MessageContext& message) {
 
   // An estimate promises nothing the books hold: it is deleted, never voided.
   if (type == "Estimate") Refuse("An Estimate cannot be voided.");
-  if (const auto refused = RefuseIfApplied(request, target)) return *refused;
+  if (const auto refused = RefuseIfApplied(request, target, "voided")) return *refused;
   TakeBack(request, target);
   constexpr const char* kAmounts =
       ".//Amount | .//TotalAmount | Subtotal | SalesTaxTotal | AppliedAmount | BalanceRemaining | AmountDue | "
-      "CreditAmount | OpenAmount | CreditRemaining";
+      "CreditAmount | OpenAmount | CreditRemaining | DepositTotal | UnusedPayment | UnusedCredits | "
+      ".//DiscountAmount | .//QuantityDifference | .//ValueDifference";
   for (const pugi::xpath_node amount : ret.select_nodes(kAmounts)) amount.node().text() = FormatAmount(0).c_str();
   if (pugi::xml_node isPaid = ret.child("IsPaid")) isPaid.text() = "true";
   const std::string memo = ret.child_value("Memo");

@@ -311,25 +311,36 @@ constexpr FieldSpec kTimeTrackingHeader[] = {
 };
 constexpr std::string_view kTimeTrackingEntityRefs[] = {"EntityRef"};
 
+// What an invoice, a credit or a bill keeps while it is paid or used, and a
+// payment or a receipt while it is deposited.
+constexpr std::string_view kKeepsCustomer[] = {"CustomerRef/ListID"};
+constexpr std::string_view kKeepsVendor[] = {"VendorRef/ListID"};
+constexpr std::string_view kKeepsDeposited[] = {"CustomerRef/ListID", "TotalAmount", "DepositToAccountRef/ListID"};
+
 constexpr TransactionType kTransactionTypes[] = {
     {"JournalEntry", kJournalEntryHeader, kJournalLines, kJournalEntityRefs},
     {"Check", kCheckHeader, kBankingLines, kPayeeRefs, "Bank"},
     {"CreditCardCharge", kCreditCardHeader, kBankingLines, kPayeeRefs, "CreditCard"},
     {"CreditCardCredit", kCreditCardHeader, kBankingLines, kPayeeRefs, "CreditCard"},
-    {"Invoice", kInvoiceHeader, kInvoiceLines, kCustomerRefs, "AccountsReceivable", "ARAccountRef"},
-    {"Bill", kBillHeader, kPurchaseLines, kVendorRefs, "AccountsPayable", "APAccountRef", &GiveBackToOrders},
-    {"VendorCredit", kVendorCreditHeader, kPurchaseLines, kVendorRefs, "AccountsPayable", "APAccountRef"},
+    {"Invoice", kInvoiceHeader, kInvoiceLines, kCustomerRefs, "AccountsReceivable", "ARAccountRef", nullptr,
+     kKeepsCustomer},
+    {"Bill", kBillHeader, kPurchaseLines, kVendorRefs, "AccountsPayable", "APAccountRef", &GiveBackToOrders,
+     kKeepsVendor},
+    {"VendorCredit", kVendorCreditHeader, kPurchaseLines, kVendorRefs, "AccountsPayable", "APAccountRef", nullptr,
+     kKeepsVendor},
     {"ItemReceipt", kItemReceiptHeader, kPurchaseLines, kVendorRefs, "AccountsPayable", "APAccountRef",
      &GiveBackToOrders},
     {"PurchaseOrder", kPurchaseOrderHeader, kPurchaseOrderLines, kVendorRefs},
-    {"ReceivePayment", kReceivePaymentHeader, kReceivePaymentLines, kCustomerRefs, {}, "ARAccountRef", &TakeBackPayment},
-    {"SalesReceipt", kSalesReceiptHeader, kSalesReceiptLines, kCustomerRefs},
+    {"ReceivePayment", kReceivePaymentHeader, kReceivePaymentLines, kCustomerRefs, {}, "ARAccountRef", &TakeBackPayment,
+     kKeepsDeposited},
+    {"SalesReceipt", kSalesReceiptHeader, kSalesReceiptLines, kCustomerRefs, {}, "AccountRef", nullptr,
+     kKeepsDeposited},
     {"Deposit", kDepositHeader, kDepositLines, kDepositEntityRefs},
     {"SalesTaxPaymentCheck", kSalesTaxPaymentCheckHeader, kSalesTaxPaymentCheckLines, kPayeeRefs},
-    {"Charge", kChargeHeader, {}, kCustomerRefs, {}, "ARAccountRef"},
-    {"InventoryAdjustment", kInventoryAdjustmentHeader, kInventoryAdjustmentLines, kCustomerRefs, {}, "AccountRef",
-     &TakeBackInventoryAdjustment},
-    {"CreditMemo", kCreditMemoHeader, kCreditMemoLines, kCustomerRefs, "AccountsReceivable", "ARAccountRef"},
+    {"Charge", kChargeHeader, {}, kCustomerRefs, {}, "ARAccountRef", nullptr, kKeepsCustomer},
+    {"InventoryAdjustment", kInventoryAdjustmentHeader, kInventoryAdjustmentLines, kCustomerRefs, {}, "AccountRef"},
+    {"CreditMemo", kCreditMemoHeader, kCreditMemoLines, kCustomerRefs, "AccountsReceivable", "ARAccountRef", nullptr,
+     kKeepsCustomer},
     {"Estimate", kEstimateHeader, kEstimateLines, kCustomerRefs},
     {"SalesOrder", kSalesOrderHeader, kSalesOrderLines, kCustomerRefs},
     {"BillPaymentCheck", kBillPaymentCheckHeader, kBillPaymentLines, kPayeeRefs, "Bank", "BankAccountRef",

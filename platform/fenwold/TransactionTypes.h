@@ -26,8 +26,13 @@ struct PELLAMOR_API TransactionType {
   std::string_view accountType = {};              // the AccountType its account reference must name, if it has one
   std::string_view accountRef = "AccountRef";     // that reference
   // What the product takes back from the records a transaction changed
-  // (a balance, a quantity on hand) when it is deleted; none for most types.
+  // (what a payment paid, what a receipt received of an order) when it is
+  // deleted; none for most types. The ledger takes back its postings and stock.
   void (*takeBack)(RequestContext& request, const pugi::xml_node& ret) = nullptr;
+  // The elements of its Ret (as paths) that the transactions counting
+  // against it count on (an invoice's customer, a deposited payment's
+  // amount): a modify may not change them while any does.
+  std::span<const std::string_view> keptWhileApplied = {};
 
   std::string RetTag() const { return std::string(name) + "Ret"; }
 };

@@ -125,9 +125,10 @@ TEST_F(AdjustmentsAgainstProduct, AChargeOfOneSavedToAFileLoadsBackWithItsQuanti
   EXPECT_EQ(again->Amount(), Currency::Parse("95"));
 }
 
-// The sample's reams: 240 on hand, bought at 3.20.
+// The sample's reams: 226 on hand, what its opening stock and its checks
+// brought in and its sales took out, all at 3.20.
 TEST_F(AdjustmentsAgainstProduct, AnAdjustmentChangesTheQuantityAndValueOfItsItemUntilItIsDeleted) {
-  ASSERT_EQ(Reams()->QuantityOnHand(), Currency::Parse("240"));
+  ASSERT_EQ(Reams()->QuantityOnHand(), Currency::Parse("226"));
   ASSERT_EQ(Reams()->AverageCost(), Currency::Parse("3.20"));
   const Ref<InventoryAdjustment> damaged = adjustments->Add({.Account = "Cost of Goods Sold", .Memo = "Four reams wet",
                                                              .RefNumber = "ADJ-9",
@@ -135,15 +136,15 @@ TEST_F(AdjustmentsAgainstProduct, AnAdjustmentChangesTheQuantityAndValueOfItsIte
   damaged->Lines()->Add("Paper Ream", Currency::Parse("-4"));
   ASSERT_EQ(adjustments->Commit(), 0) << FirstError(*damaged);
   EXPECT_EQ(damaged->ObjectState(), foObjectStateClean);
-  EXPECT_EQ(Reams()->QuantityOnHand(), Currency::Parse("236"));
+  EXPECT_EQ(Reams()->QuantityOnHand(), Currency::Parse("222"));
   EXPECT_EQ(Reams()->AverageCost(), Currency::Parse("3.20"));
 
   const Ref<InventoryAdjustment> revalued =
       adjustments->Add({.Account = "Cost of Goods Sold", .Memo = "Found and revalued"});
   revalued->Lines()->Add("Paper Ream", Currency::Parse("4"), Currency::Parse("20"));
   ASSERT_EQ(adjustments->Commit(), 0) << FirstError(*revalued);
-  EXPECT_EQ(Reams()->QuantityOnHand(), Currency::Parse("240"));
-  EXPECT_EQ(Reams()->AverageCost(), Currency::Parse("3.23")) << "775.20 over 240";
+  EXPECT_EQ(Reams()->QuantityOnHand(), Currency::Parse("226"));
+  EXPECT_EQ(Reams()->AverageCost(), Currency::Parse("3.2319")) << "730.40 over 226";
 
   const auto reader = New<InventoryAdjustments>();
   const Ref<InventoryAdjustment> read = reader->GetByTxnID(damaged->TxnId());
@@ -161,7 +162,7 @@ TEST_F(AdjustmentsAgainstProduct, AnAdjustmentChangesTheQuantityAndValueOfItsIte
   EXPECT_EQ(bare->Item(Variant(bare->Count()))->Lines()->Count(), 0) << "asked for without their lines";
 
   EXPECT_EQ(adjustments->Delete(damaged->TxnId()), 0);
-  EXPECT_EQ(Reams()->QuantityOnHand(), Currency::Parse("244"));
+  EXPECT_EQ(Reams()->QuantityOnHand(), Currency::Parse("230"));
   EXPECT_EQ(adjustments->Count(), 1);
 }
 

@@ -224,8 +224,9 @@ TEST_F(InvoicesAgainstProduct, TheQueriesFindTheSampleCompanysInvoices) {
   EXPECT_EQ(RefNumbersOf(*reader), (std::vector<std::string>{"1003", "1004", "1005"}));
   EXPECT_EQ(reader->GetByRefNumberMatch("8", fwMatchEndsWith), 1);
   EXPECT_EQ(reader->Item(Variant(1))->RefNumber(), "1008");
-  EXPECT_EQ(reader->GetAll({}, {}, fwPaidStatusNotPaidOnly), 8);
-  EXPECT_EQ(reader->GetAll({}, {}, fwPaidStatusPaidOnly), 0);
+  // The checks the customers sent pay one invoice in full.
+  EXPECT_EQ(reader->GetAll({}, {}, fwPaidStatusNotPaidOnly), 7);
+  EXPECT_EQ(reader->GetAll({}, {}, fwPaidStatusPaidOnly), 1);
   EXPECT_EQ(reader->GetAll({}, 5), 5);
   EXPECT_EQ(reader->Errors()->Count(), 0);
 }

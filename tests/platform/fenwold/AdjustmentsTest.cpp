@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/fenwold/CompanyFile.h"
 #include "tests/platform/fenwold/FenwoldTestSupport.h"
 
 namespace pellamor::fenwold::test_support {
@@ -153,11 +154,11 @@ TEST_F(AdjustmentsTest, AnAdjustmentChangesTheQuantityAndValueOfItsItems) {
        "20.00", "15.00", "3.00"},
       {"<ValueAdjustment><QuantityDifference>-10</QuantityDifference><NewValue>0</NewValue></ValueAdjustment>",
        "-10.00", "-25.00", "0.00", "2.50"},
-      // Quantities and average costs keep four decimals.
+      // Quantities and average costs keep four decimals, values whole cents.
       {"<ValueAdjustment><NewQuantity>3</NewQuantity><NewValue>10</NewValue></ValueAdjustment>", "-7.00", "-15.00",
        "3.00", "3.3333"},
-      {"<QuantityAdjustment><QuantityDifference>0.125</QuantityDifference></QuantityAdjustment>", "0.125", "0.3125",
-       "10.125", "2.50"},
+      {"<QuantityAdjustment><QuantityDifference>0.125</QuantityDifference></QuantityAdjustment>", "0.125", "0.31",
+       "10.125", "2.4998"},
   };
   for (const auto& c : cases) {
     const pugi::xml_document added = FirstRet(Send(AdjustmentAdd(
@@ -175,6 +176,22 @@ TEST_F(AdjustmentsTest, AnAdjustmentChangesTheQuantityAndValueOfItsItems) {
     EXPECT_EQ(BoltsField("QuantityOnHand"), "10.00") << "the deletion takes the change back";
     EXPECT_EQ(BoltsField("AverageCost"), "2.50") << c.adjustment;
   }
+}
+
+// A file made before the product kept stock moves held its items' stock in
+// their records alone: opened, each item's stock opens at what it held, and
+// what moves it later moves from there.
+TEST_F(AdjustmentsTest, AnItemOfAnOlderFileKeepsTheStockItHeld) {
+  {
+    CompanyFile file(CompanyPath());
+    file.Db().Execute("DROP TABLE stock_moves; UPDATE meta SET value = '5' WHERE key = 'schema'");
+  }
+  Reopen();
+  FirstRet(Send(AdjustmentAdd(
+      Named("AccountRef", "Stock") +
+      AdjustmentLine("Bolts", "<QuantityAdjustment><QuantityDifference>-2</QuantityDifference></QuantityAdjustment>"))));
+  EXPECT_EQ(BoltsField("QuantityOnHand"), "8.00");
+  EXPECT_EQ(BoltsField("AverageCost"), "2.50");
 }
 
 TEST_F(AdjustmentsTest, AnAdjustmentIsAnsweredWithItsLinesOnlyWhenAsked) {

@@ -129,6 +129,12 @@ TEST_F(LedgerTest, AgingAgesEachOpenTransactionByItsDueDate) {
   EXPECT_EQ(Cell(aging, "Zebra Café", 4), "250.00");
   EXPECT_EQ(Cell(aging, "Acme", 7), "650.00");
   EXPECT_EQ(Cell(aging, "TOTAL", 7), "1150.00");
+  // Zebra Café's invoice is 25 days overdue at the end of February, 39 today.
+  const std::string february = Period("2024-02-01", "2024-02-29");
+  EXPECT_EQ(Cell(Send(Report("Aging", "ARAgingSummary", february)), "Zebra Café", 3), "250.00");
+  EXPECT_EQ(Cell(Send(Report("Aging", "ARAgingSummary", february + "<ReportAgingAsOf>Today</ReportAgingAsOf>")),
+                 "Zebra Café", 4),
+            "250.00");
 }
 
 // A report narrows its postings by the filters it is given, and refuses one
@@ -157,13 +163,114 @@ TEST_F(LedgerTest, ReportsHonourTheirFiltersOrRefuseThem) {
     EXPECT_EQ(Cell(answer, "Sales"), c.sales) << c.filter;
     EXPECT_EQ(Cell(answer, "Supplies"), c.supplies) << c.filter;
   }
-  for (const std::string& refused :
-       {Wrapped("ReportItemFilter", Wrapped("FullName", "Labour")),
-        Wrapped("ReportModifiedDateRangeFilter", Wrapped("FromReportModifiedDate", "2024-03-01")),
-        Wrapped("ReportAccountFilter", Wrapped("AccountTypeFilter", "NonPosting"))}) {
-    const std::string answer = Send(Report("GeneralSummary", "ProfitAndLossStandard", march + refused));
-    EXPECT_EQ(Find(answer, "//@statusCode"), std::to_string(status::ReportCannotBeMade)) << refused;
-    EXPECT_EQ(Count(answer, "//ReportRet"), 0) << refused;
+  // A filter or a setting it cannot honour, and a filter naming what the
+  // company does not hold, fail the report: no report is answered.
+  const struct {
+    std::string refused;
+    int32_t status;
+  } refusals[] = {
+      {Wrapped("ReportItemFilter", Wrapped("FullName", "Labour")), status::ReportCannotBeMade},
+      {Wrapped("ReportModifiedDateRangeFilter", Wrapped("FromReportModifiedDate", "2024-03-01")),
+       status::ReportCannotBeMade},
+      {Wrapped("ReportAccountFilter", Wrapped("AccountTypeFilter", "NonPosting")), status::ReportCannotBeMade},
+      {"<SummarizeColumnsBy>Month</SummarizeColumnsBy>", status::ReportCannotBeMade},
+      {"<IncludeSubcolumns>true</IncludeSubcolumns>", status::ReportCannotBeMade},
+      {Wrapped("ReportAccountFilter", Wrapped("FullName", "Nowhere")), status::InvalidReference},
+      {Wrapped("ReportAccountFilter", Wrapped("ListID", "80000999-1710408413")), status::InvalidReference},
+      {Wrapped("ReportEntityFilter", Wrapped("FullName", "Nobody")), status::InvalidReference},
+      {Wrapped("ReportEntityFilter", Wrapped("ListID", "80000001-1710408413")), status::InvalidReference},
+      {Wrapped("ReportClassFilter", Wrapped("FullName", "Wholesale")), status::InvalidReference},
+      {Wrapped("ReportTxnTypeFilter", Wrapped("TxnTypeFilter", "Teleport")), status::InvalidReference},
+  };
+  for (const auto& c : refusals) {
+    const std::string answer = Send(Report("GeneralSummary", "ProfitAndLossStandard", march + c.refused));
+    EXPECT_EQ(Find(answer, "//@statusCode"), std::to_string(c.status)) << c.refused;
+    EXPECT_EQ(Count(answer, "//ReportRet"), 0) << c.refused;
+  }
+  EXPECT_EQ(Find(Send(Report("GeneralSummary", "ProfitAndLossStandard",
+                             march + "<ReportBasis>Accrual</ReportBasis><SummarizeColumnsBy>TotalOnly</SummarizeColumnsBy>" +
+                                 Wrapped("ReportClassFilter", Wrapped("FullName", "Retail")))),
+                 "//@statusCode"),
+            "0");
+}
+
+// On the cash basis the profit and loss counts income and expense when they
+// are paid: an invoice's or a bill's as payments settle it, each payment its
+// share on its day; a sales receipt's and a check's on their own day.
+TEST_F(LedgerTest, TheProfitAndLossOnTheCashBasisCountsWhatWasPaid) {
+  const std::string paidInPart = Invoice("Acme", "2024-03-06", "2");  // 500.00
+  Invoice("Zebra Café", "2024-03-06", "1");                            // 250.00, never paid
+  const std::string february = Invoice("Acme", "2024-02-10", "1");    // 250.00, paid in March
+  Payment(paidInPart, "200");
+  Payment(february, "250");
+  const std::string bill = Bill("2024-03-07", "120");
+  const auto sent = [&](const std::string& add) { return Find(Send(add), "//@statusCode"); };
+  EXPECT_EQ(sent(Add("BillPaymentCheck", Named("PayeeEntityRef", "Ironbridge Supply") + "<TxnDate>2024-03-15</TxnDate>" +
+                                             Named("BankAccountRef", "Checking") +
+                                             Wrapped("AppliedToTxnAdd", Wrapped("TxnID", bill) +
+                                                                            "<PaymentAmount>90.00</PaymentAmount>"))),
+            "0");
+  EXPECT_EQ(sent(Add("SalesReceipt", Named("CustomerRef", "Acme") + "<TxnDate>2024-03-20</TxnDate>" +
+                                         Wrapped("SalesReceiptLineAdd", Named("ItemRef", "Labour") + "<Quantity>1</Quantity>"))),
+            "0");
+  EXPECT_EQ(sent(Add("Check", Named("AccountRef", "Checking") + Named("PayeeEntityRef", "Ironbridge Supply") +
+                                  "<TxnDate>2024-03-20</TxnDate>" +
+                                  Wrapped("ExpenseLineAdd", Named("AccountRef", "Supplies") + "<Amount>30.00</Amount>"))),
+            "0");
+
+  const std::string march = Period("2024-03-01", "2024-03-31");
+  const struct {
+    std::string basis, sales, supplies, net;
+  } cases[] = {
+      // 500 + 250 invoiced, 250 received; 120 billed, 30 by check.
+      {"Accrual", "1000.00", "150.00", "850.00"},
+      // 200 of the first invoice, the 250 of February's, the receipt's 250; 90 of the bill, the check's 30.
+      {"Cash", "700.00", "120.00", "580.00"},
+  };
+  for (const auto& c : cases) {
+    const std::string answer =
+        Send(Report("GeneralSummary", "ProfitAndLossStandard", march + Wrapped("ReportBasis", c.basis)));
+    EXPECT_EQ(Cell(answer, "Sales"), c.sales) << c.basis;
+    EXPECT_EQ(Cell(answer, "Supplies"), c.supplies) << c.basis;
+    EXPECT_EQ(Cell(answer, "Net Income"), c.net) << c.basis;
+    EXPECT_EQ(Find(answer, "//ReportBasis"), c.basis);
+  }
+  // The books on the cash basis balance too, and hold no receivables or
+  // payables of what was invoiced or billed: every invoice and bill here was
+  // paid in full or in part, or not at all, and what was paid left them.
+  const std::string cash = Period("2024-01-01", "2024-03-31") + "<ReportBasis>Cash</ReportBasis>";
+  const std::string trial = Send(Report("GeneralSummary", "TrialBalance", cash));
+  EXPECT_EQ(Cell(trial, "TOTAL", 2), Cell(trial, "TOTAL", 3)) << trial;
+  const std::string sheet = Send(Report("GeneralSummary", "BalanceSheetStandard", cash));
+  EXPECT_EQ(Cell(sheet, "TOTAL ASSETS"), Cell(sheet, "TOTAL LIABILITIES & EQUITY")) << sheet;
+  EXPECT_EQ(Cell(sheet, "Receivables"), "0.00");
+  EXPECT_EQ(Cell(sheet, "Payables"), "0.00");
+  EXPECT_EQ(Cell(Send(Report("GeneralSummary", "CustomerBalanceSummary", cash)), "TOTAL"), "0.00");
+}
+
+// An amount that would take an account's balance beyond what the product
+// stores is refused where it enters. Balances each within it may still add
+// up beyond it in a report, which then fails rather than show a wrapped total.
+TEST_F(LedgerTest, BalancesAndReportSumsStayWithinWhatTheProductStores) {
+  const std::string huge = "<Amount>900000000000000</Amount>";
+  const auto opened = [&](const char* name) {
+    return Find(Send(Add("Customer", Wrapped("Name", name) + "<OpenBalance>900000000000000</OpenBalance>")),
+                "//@statusCode");
+  };
+  EXPECT_EQ(opened("Ocean"), "0");
+  EXPECT_EQ(opened("Liner"), std::to_string(status::AmountOutOfRange)) << "receivables would hold 1800 trillion";
+  EXPECT_EQ(Count(Send("<CustomerQueryRq><FullName>Liner</FullName></CustomerQueryRq>"), "//CustomerRet"), 0);
+
+  Send(Add("Account", "<Name>Fees</Name><AccountType>Income</AccountType>"));
+  for (const auto& [debit, credit] : {std::pair{"Checking", "Sales"}, {"Wages", "Fees"}})
+    EXPECT_EQ(Find(Send(Add("JournalEntry", Wrapped("JournalDebitLine", Named("AccountRef", debit) + huge) +
+                                                 Wrapped("JournalCreditLine", Named("AccountRef", credit) + huge))),
+                   "//@statusCode"),
+              "0");
+  for (const char* type : {"TrialBalance", "ProfitAndLossStandard", "BalanceSheetStandard"}) {
+    const std::string answer = Send(Report("GeneralSummary", type));
+    EXPECT_EQ(Find(answer, "//@statusCode"), std::to_string(status::AmountOutOfRange)) << type;
+    EXPECT_EQ(Count(answer, "//ReportRet"), 0) << type;
   }
 }
 

@@ -81,12 +81,13 @@ TEST_F(ReportsTest, TrialBalanceAndLedgerAddUpEveryPosting) {
   // Checking opened with 1500.50, the job owes 250.00 and the company owes
   // Ironbridge Supply 75.25, each against Opening Balance Equity; the
   // company holds no receivables or payables account, so the books keep
-  // their own.
+  // their own. The 50.00 of sales of the year before this fiscal year is
+  // closed into Retained Earnings, as on the balance sheet.
   EXPECT_EQ(Rows(trial),
             (std::vector<std::string>{"DataRow|Accounts Payable||75.25", "DataRow|Accounts Receivable|250.00|",
                                       "DataRow|Checking|2450.25|", "DataRow|Opening Balance Equity||1675.25",
-                                      "DataRow|Sales||1250.00", "DataRow|Wages|300.25|",
-                                      "TotalRow|TOTAL|3000.50|3000.50"}));
+                                      "DataRow|Sales||1200.00", "DataRow|Wages|300.25|",
+                                      "DataRow|Retained Earnings||50.00", "TotalRow|TOTAL|3000.50|3000.50"}));
   // The year before this fiscal year is closed into Retained Earnings.
   EXPECT_EQ(Rows(Send(Report("GeneralSummary", "BalanceSheetStandard"))),
             (std::vector<std::string>{"TextRow|ASSETS", "DataRow|Accounts Receivable|250.00", "DataRow|Checking|2450.25",
@@ -100,11 +101,16 @@ TEST_F(ReportsTest, TrialBalanceAndLedgerAddUpEveryPosting) {
   const std::string ledger = Send(Report("GeneralDetail", "GeneralLedger",
                                          "<ReportDateMacro>LastMonth</ReportDateMacro>"
                                          "<IncludeColumn>Date</IncludeColumn>"));
-  EXPECT_EQ(Rows(ledger), (std::vector<std::string>{"TextRow|Checking", "DataRow||2024-02-10|||||300.25",
-                                                    "SubtotalRow|Total Checking|||||0.00|300.25", "TextRow|Wages",
-                                                    "DataRow||2024-02-10||||300.25|",
-                                                    "SubtotalRow|Total Wages|||||300.25|0.00"}));
-  EXPECT_EQ(Find(ledger, "//DataRow/RowData/@value"), "Checking");
+  // Ironbridge Supply's opening balance posts on its OpenBalanceDate, in February.
+  EXPECT_EQ(Rows(ledger),
+            (std::vector<std::string>{
+                "TextRow|Accounts Payable", "DataRow||2024-02-01||Ironbridge Supply|Opening balance||75.25",
+                "SubtotalRow|Total Accounts Payable|||||0.00|75.25", "TextRow|Checking",
+                "DataRow||2024-02-10|||||300.25", "SubtotalRow|Total Checking|||||0.00|300.25",
+                "TextRow|Opening Balance Equity", "DataRow||2024-02-01|||Opening balance|75.25|",
+                "SubtotalRow|Total Opening Balance Equity|||||75.25|0.00", "TextRow|Wages",
+                "DataRow||2024-02-10||||300.25|", "SubtotalRow|Total Wages|||||300.25|0.00"}));
+  EXPECT_EQ(Find(ledger, "//DataRow/RowData/@value"), "Accounts Payable");
 }
 
 TEST_F(ReportsTest, NameListsAndAgingShowTheBalancesTheNamesHold) {

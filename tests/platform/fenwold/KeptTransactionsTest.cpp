@@ -1,0 +1,316 @@
+// What happens to the sample company's books after a transaction is kept:
+// voids take back everything the transaction posted, journal lines on
+// receivables and payables name who owes, every sales line posts, stock moves
+// at the average cost, and the identities hold after each of them.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/platform/fenwold/BooksTestSupport.h"
+
+namespace pellamor::fenwold::test_support::books::kept {
+namespace {
+
+std::string Add(std::string_view type, std::string_view content) {
+  return Wrapped(std::string(type) + "AddRq", Wrapped(std::string(type) + "Add", content));
+}
+std::string Ref(std::string_view tag, std::string_view listId) { return Wrapped(tag, Wrapped("ListID", listId)); }
+std::string Void(std::string_view type, std::string_view txnId) {
+  return Wrapped("TxnVoidRq", Wrapped("TxnVoidType", type) + Wrapped("TxnID", txnId));
+}
+std::string Delete(std::string_view type, std::string_view txnId) {
+  return Wrapped("TxnDelRq", Wrapped("TxnDelType", type) + Wrapped("TxnID", txnId));
+}
+
+class KeptTransactionsTest : public SampleBooksTest {
+protected:
+  // The first customer and the first vendor of the sample, by ListID.
+  std::string Customer() { return Find(Send("<CustomerQueryRq><MaxReturned>1</MaxReturned></CustomerQueryRq>"), "//ListID"); }
+  std::string Vendor() { return Find(Send("<VendorQueryRq><MaxReturned>1</MaxReturned></VendorQueryRq>"), "//ListID"); }
+  int64_t BalanceOfName(std::string_view query, std::string_view listId) {
+    return ParseAmount(Find(Send(Wrapped(query, Wrapped("ListID", listId))), "//Balance")).value_or(0);
+  }
+  std::string Field(std::string_view type, std::string_view txnId, const std::string& tag) {
+    return Find(Send(Wrapped(std::string(type) + "QueryRq",
+                             Wrapped("TxnID", txnId) + "<IncludeLineItems>true</IncludeLineItems>")),
+                ("//" + tag).c_str());
+  }
+
+  // An invoice of the customer for one line of Consulting of the amount.
+  std::string Invoice(const std::string& customer, std::string_view amount) {
+    return IdOf(SendOk(Add("Invoice", Ref("CustomerRef", customer) + "<TxnDate>2024-02-01</TxnDate>" +
+                                          Wrapped("InvoiceLineAdd", Named("ItemRef", "Consulting") +
+                                                                        Wrapped("Amount", amount)))));
+  }
+  // A bill of the vendor for office supplies of the amount.
+  std::string Bill(const std::string& vendor, std::string_view amount) {
+    return IdOf(SendOk(Add("Bill", Ref("VendorRef", vendor) + "<TxnDate>2024-02-01</TxnDate>" +
+                                       Wrapped("ExpenseLineAdd", Named("AccountRef", "Office Supplies") +
+                                                                     Wrapped("Amount", amount)))));
+  }
+  // A payment of the customer into the undeposited funds, applied to nothing.
+  std::string Payment(const std::string& customer, std::string_view total, std::string_view applied = {}) {
+    return IdOf(SendOk(Add("ReceivePayment", Ref("CustomerRef", customer) + "<TxnDate>2024-02-05</TxnDate>" +
+                                                 Wrapped("TotalAmount", total) + std::string(applied))));
+  }
+
+  // A modify of the transaction with the elements given, at its edit sequence now.
+  std::string Modify(std::string_view type, std::string_view txnId, std::string_view content) {
+    const std::string sequence = Field(type, txnId, "EditSequence");
+    return Send(Wrapped(std::string(type) + "ModRq",
+                        Wrapped(std::string(type) + "Mod", Wrapped("TxnID", txnId) + Wrapped("EditSequence", sequence) +
+                                                               std::string(content))));
+  }
+  std::string OtherCustomer() {
+    return Find(Send("<CustomerQueryRq><MaxReturned>2</MaxReturned></CustomerQueryRq>"), "//CustomerRet[2]/ListID");
+  }
+  std::string OtherVendor() {
+    return Find(Send("<VendorQueryRq><MaxReturned>2</MaxReturned></VendorQueryRq>"), "//VendorRet[2]/ListID");
+  }
+
+  void ExpectIdentities() { SampleBooksTest::ExpectIdentities("2023-04-01", "2024-03-31", true); }
+};
+
+// A voided deposit posts nothing: its total goes with its lines, and the
+// payments it took wait for a deposit again.
+TEST_F(KeptTransactionsTest, AVoidedDepositPostsNothingAndGivesItsPaymentsBack) {
+  const int64_t checking = BalanceOf("Checking");
+  const std::string own = IdOf(SendOk(Add(
+      "Deposit", "<TxnDate>2024-02-10</TxnDate>" + Named("DepositToAccountRef", "Checking") +
+                     Wrapped("DepositLineAdd", Named("AccountRef", "Opening Balance Equity") + "<Amount>100.00</Amount>"))));
+  const std::string payment = Payment(Customer(), "75.00");
+  const std::string taking = Add("Deposit", "<TxnDate>2024-02-10</TxnDate>" + Named("DepositToAccountRef", "Checking") +
+                                                Wrapped("DepositLineAdd", Wrapped("PaymentTxnID", payment)));
+  const std::string taken = IdOf(SendOk(taking));
+  EXPECT_EQ(BalanceOf("Checking"), checking + 1'750'000);
+
+  SendOk(Void("Deposit", own) + Void("Deposit", taken));
+  EXPECT_EQ(Field("Deposit", own, "DepositTotal"), "0.00");
+  EXPECT_EQ(BalanceOf("Checking"), checking);
+  EXPECT_EQ(Count(Send("<ReceivePaymentToDepositQueryRq/>"), ("//ReceivePaymentToDepositRet[TxnID='" + payment + "']").c_str()), 1);
+  ExpectIdentities();
+  SendOk(taking);
+  ExpectIdentities();
+}
+
+// A voided adjustment gives its item back its quantity and value, and the
+// inventory asset and the adjustment's account what it moved.
+TEST_F(KeptTransactionsTest, AVoidedAdjustmentTakesBackItsQuantityAndValue) {
+  const int64_t asset = BalanceOf("Inventory Asset");
+  const std::string onHand = Find(Send("<ItemInventoryQueryRq><FullName>Paper Ream</FullName></ItemInventoryQueryRq>"),
+                                  "//QuantityOnHand");
+  const std::string adjustment = IdOf(SendOk(Add(
+      "InventoryAdjustment", Named("AccountRef", "Cost of Goods Sold") + "<TxnDate>2024-02-10</TxnDate>" +
+                                 Wrapped("InventoryAdjustmentLineAdd",
+                                         Named("ItemRef", "Paper Ream") +
+                                             "<QuantityAdjustment><QuantityDifference>-10</QuantityDifference>"
+                                             "</QuantityAdjustment>"))));
+  EXPECT_LT(BalanceOf("Inventory Asset"), asset);
+  SendOk(Void("InventoryAdjustment", adjustment));
+  EXPECT_EQ(Field("InventoryAdjustment", adjustment, "ValueDifference"), "0.00");
+  EXPECT_EQ(BalanceOf("Inventory Asset"), asset);
+  EXPECT_EQ(Find(Send("<ItemInventoryQueryRq><FullName>Paper Ream</FullName></ItemInventoryQueryRq>"), "//QuantityOnHand"),
+            onHand);
+  ExpectIdentities();
+}
+
+// A voided payment that took a discount gives the whole of it back: the
+// invoice or bill owes all of it again, and so does the name.
+TEST_F(KeptTransactionsTest, AVoidedPaymentGivesBackItsDiscount) {
+  const std::string customer = Customer();
+  const int64_t owed = BalanceOfName("CustomerQueryRq", customer);
+  const std::string invoice = Invoice(customer, "200.00");
+  const std::string discount = "<DiscountAmount>10.00</DiscountAmount>" + Named("DiscountAccountRef", "Sales");
+  const std::string received = Payment(
+      customer, "190.00", Wrapped("AppliedToTxnAdd", Wrapped("TxnID", invoice) + "<PaymentAmount>190.00</PaymentAmount>" + discount));
+  const std::string vendor = Vendor();
+  const int64_t owing = BalanceOfName("VendorQueryRq", vendor);
+  const std::string bill = Bill(vendor, "200.00");
+  const std::string paid = IdOf(SendOk(Add(
+      "BillPaymentCheck", Ref("PayeeEntityRef", vendor) + "<TxnDate>2024-02-06</TxnDate>" +
+                              Named("BankAccountRef", "Checking") +
+                              Wrapped("AppliedToTxnAdd", Wrapped("TxnID", bill) + "<PaymentAmount>190.00</PaymentAmount>" +
+                                                             discount))));
+
+  SendOk(Void("ReceivePayment", received) + Void("BillPaymentCheck", paid));
+  EXPECT_EQ(Field("Invoice", invoice, "BalanceRemaining"), "200.00");
+  EXPECT_EQ(BalanceOfName("CustomerQueryRq", customer), owed + 2'000'000);
+  EXPECT_EQ(Field("Bill", bill, "OpenAmount"), "200.00");
+  EXPECT_EQ(BalanceOfName("VendorQueryRq", vendor), owing + 2'000'000);
+  ExpectIdentities();
+}
+
+// A voided payment leaves nothing unused: what its customer holds besides
+// its open transactions stays as it was.
+TEST_F(KeptTransactionsTest, AVoidedPaymentLeavesNothingUnused) {
+  const OpenByName beside = BalancesBesideTransactions();
+  const std::string payment = Payment(Customer(), "45.00");
+  SendOk(Void("ReceivePayment", payment));
+  EXPECT_EQ(Field("ReceivePayment", payment, "UnusedPayment"), "0.00");
+  EXPECT_EQ(BalancesBesideTransactions(), beside);
+  ExpectIdentities();
+}
+
+// A journal line on receivables names the customer or job who owes it, one
+// on payables the vendor it is owed to; another line moves no one's balance
+// and is refused.
+TEST_F(KeptTransactionsTest, AJournalLineOnReceivablesOrPayablesNamesWhoOwes) {
+  const std::string customer = Ref("EntityRef", Customer());
+  const std::string vendor = Ref("EntityRef", Vendor());
+  const struct {
+    std::string account, name, status;
+  } cases[] = {
+      {"Accounts Receivable", "", "3140"},      {"Accounts Receivable", vendor, "3140"},
+      {"Accounts Payable", customer, "3140"},   {"Accounts Payable", "", "3140"},
+      {"Accounts Receivable", customer, "0"},   {"Accounts Payable", vendor, "0"},
+  };
+  for (const auto& c : cases) {
+    const std::string answer = Send(Add(
+        "JournalEntry", "<TxnDate>2024-02-10</TxnDate>" +
+                            Wrapped("JournalDebitLine", Named("AccountRef", c.account) + "<Amount>40.00</Amount>" + c.name) +
+                            Wrapped("JournalCreditLine", Named("AccountRef", "Opening Balance Equity") + "<Amount>40.00</Amount>")));
+    EXPECT_EQ(Find(answer, "//@statusCode"), c.status) << c.account << c.name;
+    const bool namesTheAccount = Find(answer, "//@statusMessage").find(c.account) != std::string::npos;
+    EXPECT_EQ(namesTheAccount, c.status != "0") << answer;
+  }
+  ExpectIdentities();
+}
+
+// A sales line of an amount without an item posts that amount to the
+// uncategorized income, as the sale counts it in its total.
+TEST_F(KeptTransactionsTest, ASalesLineWithoutAnItemPostsItsAmount) {
+  const std::string customer = Customer();
+  const struct {
+    std::string type;
+    int64_t income;
+  } cases[] = {{"Invoice", 1'000'0000}, {"SalesReceipt", 1'000'0000}, {"CreditMemo", -1'000'0000}};
+  int64_t income = 0;
+  for (const auto& c : cases) {
+    SendOk(Add(c.type, Ref("CustomerRef", customer) + "<TxnDate>2024-02-01</TxnDate>" +
+                           Wrapped(c.type + "LineAdd", "<Desc>Work done</Desc><Amount>1000.00</Amount>")));
+    income += c.income;
+    EXPECT_EQ(Figure(Report("GeneralSummary", "ProfitAndLossStandard", "2024-02-01", "2024-02-01"), "Uncategorized Income"),
+              income)
+        << c.type;
+    ExpectIdentities();
+  }
+}
+
+// An invoice or a bill that a payment paid stays with its customer or
+// vendor; one that nothing paid may move.
+TEST_F(KeptTransactionsTest, APaidInvoiceOrBillStaysWithItsName) {
+  const std::string customer = Customer();
+  const std::string paid = Invoice(customer, "120.00");
+  Payment(customer, "50.00", Wrapped("AppliedToTxnAdd", Wrapped("TxnID", paid) + "<PaymentAmount>50.00</PaymentAmount>"));
+  const std::string open = Invoice(customer, "30.00");
+  const std::string vendor = Vendor();
+  const std::string bill = Bill(vendor, "60.00");
+  SendOk(Add("BillPaymentCheck", Ref("PayeeEntityRef", vendor) + "<TxnDate>2024-02-06</TxnDate>" +
+                                     Named("BankAccountRef", "Checking") +
+                                     Wrapped("AppliedToTxnAdd", Wrapped("TxnID", bill) + "<PaymentAmount>20.00</PaymentAmount>")));
+  const struct {
+    std::string type, txnId, reference, status;
+  } cases[] = {
+      {"Invoice", paid, Ref("CustomerRef", OtherCustomer()), "3170"},
+      {"Bill", bill, Ref("VendorRef", OtherVendor()), "3170"},
+      {"Invoice", open, Ref("CustomerRef", OtherCustomer()), "0"},
+  };
+  for (const auto& c : cases) {
+    const std::string answer = Modify(c.type, c.txnId, c.reference);
+    EXPECT_EQ(Find(answer, "//@statusCode"), c.status) << answer;
+    ExpectIdentities();
+  }
+  EXPECT_EQ(Field("Invoice", paid, "BalanceRemaining"), "70.00");
+}
+
+// A deposited payment keeps its amount, which the deposit took; what else
+// it holds may change.
+TEST_F(KeptTransactionsTest, ADepositedPaymentKeepsItsAmount) {
+  const std::string payment = Payment(Customer(), "64.00");
+  SendOk(Add("Deposit", "<TxnDate>2024-02-10</TxnDate>" + Named("DepositToAccountRef", "Checking") +
+                            Wrapped("DepositLineAdd", Wrapped("PaymentTxnID", payment))));
+  EXPECT_EQ(Find(Modify("ReceivePayment", payment, "<TotalAmount>80.00</TotalAmount>"), "//@statusCode"), "3170");
+  EXPECT_EQ(Find(Modify("ReceivePayment", payment, "<Memo>Paid in cash</Memo>"), "//@statusCode"), "0");
+  EXPECT_EQ(Field("ReceivePayment", payment, "TotalAmount"), "64.00");
+  ExpectIdentities();
+}
+
+// A refused void says what it refused.
+TEST_F(KeptTransactionsTest, ARefusedVoidSaysTheTransactionCannotBeVoided) {
+  const std::string customer = Customer();
+  const std::string invoice = Invoice(customer, "80.00");
+  Payment(customer, "80.00", Wrapped("AppliedToTxnAdd", Wrapped("TxnID", invoice) + "<PaymentAmount>80.00</PaymentAmount>"));
+  const std::string answer = Send(Void("Invoice", invoice));
+  EXPECT_EQ(Find(answer, "//@statusCode"), "3170");
+  EXPECT_NE(Find(answer, "//@statusMessage").find("cannot be voided because it is in use"), std::string::npos) << answer;
+  EXPECT_NE(Find(Send(Delete("Invoice", invoice)), "//@statusMessage").find("cannot be deleted"), std::string::npos);
+}
+
+// An opening balance posts on the day the request gives, not the day the
+// record was added.
+TEST_F(KeptTransactionsTest, AnOpeningBalancePostsOnItsOpenBalanceDate) {
+  SendOk(Add("Customer", "<Name>Late Opener</Name><OpenBalance>300.00</OpenBalance>"
+                         "<OpenBalanceDate>2023-05-01</OpenBalanceDate>"));
+  const std::string row = "//DataRow[RowData/@value='Late Opener']/ColData[@colID='2']/@value";
+  EXPECT_EQ(Find(Report("GeneralSummary", "CustomerBalanceSummary", {}, "2023-04-30"), row.c_str()), "");
+  EXPECT_EQ(Find(Report("GeneralSummary", "CustomerBalanceSummary", {}, "2023-05-01"), row.c_str()), "300.00");
+  ExpectIdentities();
+}
+
+// A period that gives only its end is open at its start: a balance sheet
+// "as of", answered beside the other messages of its request.
+TEST_F(KeptTransactionsTest, AReportPeriodOfOnlyAnEndIsOpenAtItsStart) {
+  const std::string answers = Send(
+      "<GeneralSummaryReportQueryRq><GeneralSummaryReportType>BalanceSheetStandard</GeneralSummaryReportType>"
+      "<ReportPeriod><ToReportDate>2023-12-31</ToReportDate></ReportPeriod></GeneralSummaryReportQueryRq>"
+      "<CompanyQueryRq/>");
+  EXPECT_EQ(Count(answers, "/*[@statusCode='0']"), 2) << answers;
+  EXPECT_EQ(Find(answers, "//ReportSubtitle"), "As of 2023-12-31");
+  EXPECT_EQ(Figure(answers, "TOTAL ASSETS"), BalanceOf("TOTAL ASSETS", "2023-12-31"));
+  EXPECT_NE(Figure(answers, "TOTAL ASSETS"), 0);
+}
+
+// Stock at the average cost: an item added with stock opens it against
+// Opening Balance Equity; a purchase brings quantity and value in and
+// re-averages the cost, a sale takes them out at that cost into the cost of
+// goods sold, a return brings them back, and a deletion takes its move back.
+TEST_F(KeptTransactionsTest, StockMovesAtTheAverageCost) {
+  SendOk(Add("ItemInventory", "<Name>Toner</Name>" + Named("IncomeAccountRef", "Sales") +
+                                  "<PurchaseCost>2.00</PurchaseCost>" + Named("COGSAccountRef", "Cost of Goods Sold") +
+                                  Named("AssetAccountRef", "Inventory Asset") +
+                                  "<QuantityOnHand>10</QuantityOnHand><InventoryDate>2024-01-02</InventoryDate>"));
+  const auto stock = [&] {
+    const std::string item = Send("<ItemInventoryQueryRq><FullName>Toner</FullName></ItemInventoryQueryRq>");
+    const std::string value = Find(Report("GeneralSummary", "InventoryValuationSummary"),
+                                   "//DataRow[RowData/@value='Toner']/ColData[@colID='4']/@value");
+    return Find(item, "//QuantityOnHand") + " at " + Find(item, "//AverageCost") + " is " + value;
+  };
+  const auto goodsSold = [&] {
+    return Figure(Report("GeneralSummary", "ProfitAndLossStandard", "2024-01-01", "2024-03-31"), "Cost of Goods Sold");
+  };
+  const int64_t goodsBefore = goodsSold();
+  EXPECT_EQ(stock(), "10.00 at 2.00 is 20.00");
+
+  const std::string vendor = Vendor();
+  const std::string bill = IdOf(SendOk(Add(
+      "Bill", Ref("VendorRef", vendor) + "<TxnDate>2024-02-01</TxnDate>" +
+                  Wrapped("ItemLineAdd", Named("ItemRef", "Toner") + "<Quantity>10</Quantity><Cost>3.00</Cost>"))));
+  EXPECT_EQ(stock(), "20.00 at 2.50 is 50.00");
+  const std::string customer = Customer();
+  SendOk(Add("Invoice", Ref("CustomerRef", customer) + "<TxnDate>2024-02-02</TxnDate>" +
+                            Wrapped("InvoiceLineAdd", Named("ItemRef", "Toner") + "<Quantity>4</Quantity><Rate>9.00</Rate>")));
+  EXPECT_EQ(stock(), "16.00 at 2.50 is 40.00");
+  EXPECT_EQ(goodsSold(), goodsBefore + 100'000);
+  SendOk(Add("CreditMemo", Ref("CustomerRef", customer) + "<TxnDate>2024-02-03</TxnDate>" +
+                               Wrapped("CreditMemoLineAdd", Named("ItemRef", "Toner") + "<Quantity>1</Quantity><Rate>9.00</Rate>")));
+  EXPECT_EQ(stock(), "17.00 at 2.50 is 42.50");
+  EXPECT_EQ(goodsSold(), goodsBefore + 75'000);
+  ExpectIdentities();
+
+  SendOk(Delete("Bill", bill));
+  EXPECT_EQ(stock(), "7.00 at 1.7857 is 12.50");
+  ExpectIdentities();
+}
+
+}  // namespace
+}  // namespace pellamor::fenwold::test_support::books::kept
