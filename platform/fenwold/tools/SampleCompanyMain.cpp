@@ -1,6 +1,11 @@
 // Writes the sample company file that the system's main job runs on.
 //
 //   fenwold-sample-company [--force] [--own] [--customers N] [--seed S] FILE
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <limits>
@@ -71,12 +76,24 @@ std::variant<Call, std::string> ReadCall(std::span<char* const> arguments) {
   return call;
 }
 
+// The system's reason when the folder takes no new file (read-only, or a
+// folder of the kernel's): a file made there and removed at once tells.
+std::optional<std::string> CannotMakeFilesIn(const std::filesystem::path& folder) {
+  std::string probe = (folder.empty() ? std::filesystem::path(".") : folder) / ".fenwold-sample-XXXXXX";
+  const int fd = ::mkstemp(probe.data());
+  if (fd < 0) return std::strerror(errno);
+  ::close(fd);
+  ::unlink(probe.c_str());
+  return std::nullopt;
+}
+
 // Why the file must be left alone, or cannot be written, if so.
 std::optional<std::string> ReasonToKeep(const Call& call) {
   std::error_code error;
   const std::filesystem::path folder = call.file.parent_path();
   if (!folder.empty() && !std::filesystem::is_directory(folder, error))
     return "cannot write " + call.file.string() + ": the folder " + folder.string() + " does not exist";
+  if (const auto reason = CannotMakeFilesIn(folder)) return "cannot write " + call.file.string() + ": " + *reason;
   const auto status = std::filesystem::symlink_status(call.file, error);
   if (!std::filesystem::exists(status)) return std::nullopt;
   if (!std::filesystem::is_regular_file(status)) return call.file.string() + " is not a regular file";

@@ -173,7 +173,7 @@ TEST_F(DebugLog, OnlyItsOwnerMayReadTheLog) {
 TEST_F(DebugLog, AClosingLineThatCannotBeWrittenIsRaisedAndTheSwitchStands) {
   Session().debugLogPath = folder.Path().string();  // a folder, not a file
   const std::string next = PathOf("next.log");
-  EXPECT_EQ(ErrorNumberOf([&] { SetDebugLogPath(next, kHeader); }), automation::errors::PathNotFound);
+  EXPECT_EQ(ErrorNumberOf([&] { SetDebugLogPath(next, kHeader); }), automation::errors::PathFileAccessError);
   EXPECT_EQ(Session().debugLogPath, next);
 }
 

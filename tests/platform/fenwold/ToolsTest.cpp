@@ -225,6 +225,17 @@ TEST_F(ToolsTest, NamesAMissingFolderAndWritesNothing) {
   EXPECT_TRUE(ContentsOf(Work()).empty());
 }
 
+// A folder that takes no new file (the kernel's /proc, as a read-only mount
+// would) is named with the system's reason, in the words of the file asked
+// for, not those of the program's own file beside it.
+TEST_F(ToolsTest, NamesAFolderThatTakesNoFileInTheSystemsWords) {
+  const Outcome outcome = Run(SampleCompanyProgram(), {"/proc/sample.fww"});
+  EXPECT_EQ(outcome.exitCode, 1);
+  EXPECT_EQ(outcome.err.rfind("fenwold-sample-company: cannot write /proc/sample.fww: ", 0), 0u) << outcome.err;
+  EXPECT_EQ(outcome.err.find(".partial"), std::string::npos) << outcome.err;
+  EXPECT_EQ(outcome.err.find("database"), std::string::npos) << outcome.err;
+}
+
 TEST_F(ToolsTest, ReplacesNoFolderEvenWhenForced) {
   std::filesystem::create_directory(Work() / "folder.fww");
   const Outcome outcome = Run(SampleCompanyProgram(), {"--force", "folder.fww"});
