@@ -90,6 +90,13 @@ std::string EntryIDOf(const std::string& fileName) {
   return fileName.ends_with(".vcf") ? fileName.substr(0, fileName.size() - 4) : fileName;
 }
 
+// The properties that FullName and FileAs (and so FN) are made from.
+bool IsShownNameSource(std::string_view name) {
+  for (const std::string_view source : {"FirstName", "MiddleName", "LastName", "FileAs", "CompanyName"})
+    if (automation::EqualsNoCase(name, source)) return true;
+  return false;
+}
+
 void SetOnly(VCard& card, std::string_view name, std::string value) {
   if (VCardProperty* property = card.Find(name)) property->value = std::move(value);
   else card.properties.push_back({{}, std::string(name), {}, std::move(value)});
@@ -226,9 +233,12 @@ Variant ContactItem::GetProperty(std::string_view name) const {
 }
 
 void ContactItem::SetProperty(std::string_view name, const Variant& value) {
-  const std::string shownBefore = ShownName();
+  // Only the names that FN is made from can change it: the rest of a fill
+  // (a sync sets some twenty properties a contact) need not rebuild it.
+  const bool shapesShownName = IsShownNameSource(name);
+  const std::string shownBefore = shapesShownName ? ShownName() : std::string();
   SetContactProperty(card_, name, value);
-  if (ShownName() != shownBefore) nameChanged_ = true;
+  if (shapesShownName && ShownName() != shownBefore) nameChanged_ = true;
   dirty_ = true;
   const std::string changed(ContactPropertyName(name));
   events_.Raise([&changed](ContactItemEvents& sink) { sink.PropertyChange(changed); });
