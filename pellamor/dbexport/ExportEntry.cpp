@@ -50,23 +50,33 @@ std::string ExportTableNames() {
 // A server keeps text in the character set of each column, and one that
 // cannot hold every character (latin1, a server's own default) would refuse
 // the company's text value by value. A database whose export tables do so
-// is refused before anything is written, naming a column that shows it; the
-// database's other tables are none of the export's business.
-void RequireUnicodeText(const automation::Ref<ado::Connection>& connection) {
+// is refused before anything is written, naming a column that shows it, one
+// of the table being exported where it has one; the database's other tables
+// are none of the export's business.
+void RequireUnicodeText(const automation::Ref<ado::Connection>& connection, std::string_view exportedTable) {
   static const std::string exportTables = ExportTableNames();
   auto narrow = automation::New<ado::Recordset>();
   narrow->Open(
       "SELECT TABLE_NAME, COLUMN_NAME, CHARACTER_SET_NAME FROM information_schema.COLUMNS "
       "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME IN (" + exportTables + ") "
       "AND CHARACTER_SET_NAME NOT IN ('utf8mb4', 'utf16', 'utf16le', 'utf32') "
-      "ORDER BY TABLE_NAME, ORDINAL_POSITION LIMIT 1",
+      "ORDER BY TABLE_NAME, ORDINAL_POSITION",
       connection);
   if (narrow->Eof()) return;
   const auto text = [&](std::string_view column) { return narrow->GetField(column)->Value().ToString(); };
+  const auto column = [&] {
+    return text("TABLE_NAME") + "." + text("COLUMN_NAME") + " keeps its text in the character set " +
+           text("CHARACTER_SET_NAME");
+  };
+  std::string shown;
+  for (; !narrow->Eof(); narrow->MoveNext()) {
+    const bool exported = text("TABLE_NAME") == exportedTable;
+    if (shown.empty() || exported) shown = column();
+    if (exported) break;
+  }
   throw automation::ComError(
       errors::DatabaseConnectionFailed.number, "Pellamor",
-      "The database cannot hold every character of the company's text: the column " + text("TABLE_NAME") + "." +
-          text("COLUMN_NAME") + " keeps its text in the character set " + text("CHARACTER_SET_NAME") +
+      "The database cannot hold every character of the company's text: the column " + shown +
           ". Set the server's character set to utf8mb4 (character-set-server = utf8mb4) and convert the tables "
           "made before (ALTER TABLE ... CONVERT TO CHARACTER SET utf8mb4).");
 }
@@ -87,7 +97,7 @@ void UseClientConnection(ExportState& state) {
     throw errors::DatabaseConnectionFailed.Error("Pellamor");
   }
   state.isMySql = IsMySqlConnectionString(state.connection->ConnectionString());
-  if (state.connection->IsMySql()) RequireUnicodeText(state.connection);
+  if (state.connection->IsMySql()) RequireUnicodeText(state.connection, state.tableName);
 }
 
 // An existing database file, never made: a missing one is an error. The
@@ -127,6 +137,16 @@ void RollBackQuietly(ado::Connection& connection) {
   }
 }
 
+// Where in the export a failure happened: the element of the record being
+// written and its table; before the first record, the failure is the
+// database's own (a connection, a character set) and names what it is about.
+std::string WhereItFailed(const ExportState& state) {
+  if (state.typeTable.empty() && state.elementName.empty()) return {};
+  std::string where = state.typeTable;
+  if (!where.empty() && !state.elementName.empty()) where += ' ';
+  return ": " + where + state.elementName + " in table " + state.tableName;
+}
+
 // A failed export raises, named with where it happened; its transaction
 // has been rolled back, so it keeps nothing of what it wrote.
 [[noreturn]] void Fail(const automation::ComError& failure) {
@@ -137,9 +157,7 @@ void RollBackQuietly(ado::Connection& connection) {
     throw automation::ComError(failure.Number(), failure.Source(),
                                failure.Description() + "\r\n(Please reconnect to your database server and try again.)");
   }
-  throw automation::ComError(failure.Number(), failure.Source(),
-                             failure.Description() + ": " + state.typeTable + " " + state.elementName + " in table " +
-                                 state.tableName);
+  throw automation::ComError(failure.Number(), failure.Source(), failure.Description() + WhereItFailed(state));
 }
 
 // What an export keeps, let go when it ends however it ends: the detail

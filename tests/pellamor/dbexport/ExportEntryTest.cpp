@@ -31,6 +31,7 @@ using automation::ComError;
 using test_support::Customer;
 using test_support::QueryResponse;
 using test_support::RaisedBy;
+using ::testing::EndsWith;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::Not;
@@ -400,14 +401,22 @@ TEST_P(ExportToAServer, AServerThatStopsAnsweringEndsTheExportAsALostConnectionW
 // A database whose export tables keep text in a character set that cannot
 // hold every character (made by hand, or by an earlier version) is refused
 // before anything is written, with the setting to change.
+// The column named is one of the table being exported, and the message is
+// the database's alone: no record was being written.
 TEST_P(ExportToAServer, ADatabaseWhoseTextCannotHoldEveryCharacterIsRefusedBeforeAnythingIsWritten) {
-  Target().CreateTables("Customer: &list\nhistory: TableName(64) ModifiedDate@ FWWFile*");
+  Target().CreateTables("Customer: &list\nVendor: &list\nhistory: TableName(64) ModifiedDate@ FWWFile*");
   Target().Execute("ALTER TABLE Customer CONVERT TO CHARACTER SET latin1");
-  const ComError failure = RaisedBy([&] { Target().Export(Customers(3), "Customer"); });
-  EXPECT_EQ(failure.Number(), errors::DatabaseConnectionFailed.number);
-  EXPECT_THAT(failure.Description(), HasSubstr("the column Customer.ListID keeps its text in the character set latin1"));
-  EXPECT_THAT(failure.Description(), HasSubstr("character-set-server = utf8mb4"));
-  EXPECT_EQ(Target().Count("Customer"), 0);
+  Target().Execute("ALTER TABLE Vendor CONVERT TO CHARACTER SET latin1");
+  for (const std::string table : {"Customer", "Vendor"}) {
+    SCOPED_TRACE(table);
+    const ComError failure = RaisedBy([&] { Target().Export(Customers(3), table); });
+    EXPECT_EQ(failure.Number(), errors::DatabaseConnectionFailed.number);
+    EXPECT_THAT(failure.Description(),
+                HasSubstr("the column " + table + ".ListID keeps its text in the character set latin1. "));
+    EXPECT_THAT(failure.Description(), HasSubstr("character-set-server = utf8mb4"));
+    EXPECT_THAT(failure.Description(), EndsWith("CONVERT TO CHARACTER SET utf8mb4)."));
+    EXPECT_EQ(Target().Count(table), 0);
+  }
   EXPECT_EQ(Target().Count("history"), 0);
   EXPECT_THAT(host.events, ::testing::IsEmpty());
 }
