@@ -1,5 +1,6 @@
 #include "fwMerrowin/wizard/FolderSearch.h"
 
+#include "fwMerrowin/wizard/FormLayout.h"
 #include "platform/automation/ComError.h"
 #include "platform/forms/Desktop.h"
 
@@ -95,18 +96,16 @@ void frmFolderWait::OnLoad() {
   auto& ui = UI();
   SetCaption("Contact Folder Search - Fenwold Tandera");
   Resize(400, 300);
-  ui.lblSearching.SetCaption(
-      "Fenwold Tandera is still searching your computer for contact folders.  Below is a list of the folders we have "
-      "identified so far.");
-  ui.lblSearching.Move(12, 12, 376, 40);
-  ui.fpList1.Move(12, 56, 376, 150);
-  ui.lblContinue.SetCaption("Do you want to continue searching?");
-  ui.lblContinue.SetFontBold(true);
-  ui.lblContinue.Move(12, 214, 376, 20);
-  ui.Command1[0].SetCaption("Yes");
-  ui.Command1[0].Move(220, 250, 80, 28);
-  ui.Command1[1].SetCaption("No");
-  ui.Command1[1].Move(308, 250, 80, 28);
+  LayOut({
+      {ui.lblSearching,
+       "Fenwold Tandera is still searching your computer for contact folders.  Below is a list of the folders we "
+       "have identified so far.",
+       {12, 12, 376, 40}},
+      {ui.fpList1, {12, 56, 376, 150}},
+      {ui.lblContinue, "Do you want to continue searching?", {12, 214, 376, 20}, kBold},
+      {ui.Command1[0], "Yes", {220, 250, 80, 28}},
+      {ui.Command1[1], "No", {308, 250, 80, 28}},
+  });
   ui.Command1.Handle(&forms::CommandButton::Click, [this](int32_t index) {
     answer_ = index == 0;
     Hide();

@@ -1,11 +1,9 @@
-// The wizard's page flow as data: where Next and Back lead, what each page
-// does with the bottom buttons and which help topic it opens. The form
-// (frmWizard) follows these; the tests read them as the routing table.
+// The wizards' pages and the synchronisation wizard's page flow: where Next
+// and Back lead. The form (frmWizard) follows it; the tests read it as the
+// routing table.
 #pragma once
 
 #include <cstdint>
-#include <utility>
-#include <vector>
 
 namespace pellamor::kantrell {
 
@@ -53,18 +51,5 @@ int32_t NextPage(int32_t page, const WizardChoices& choices, bool unmatchedConta
 // The page "< &Back" (or "Se&tup" on page 0) leads to, before the issue page's
 // own rule: the mirror of NextPage.
 int32_t PreviousPage(int32_t page, bool setupCaption, const WizardChoices& choices);
-
-// What a page sets of the bottom buttons; everything else keeps its state.
-struct ButtonStates {
-  std::vector<int32_t> visible;
-  std::vector<int32_t> hidden;
-  std::vector<std::pair<int32_t, const char*>> captions;
-  std::vector<int32_t> enabled;
-  bool focusNext = false;
-};
-const ButtonStates& ButtonStatesOf(int32_t page);
-
-// The help id of a page whose topic does not depend on the run; 0 for none.
-int32_t PageHelpId(int32_t page);
 
 }  // namespace pellamor::kantrell

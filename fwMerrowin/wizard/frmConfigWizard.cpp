@@ -24,18 +24,10 @@
 namespace pellamor::kantrell {
 namespace {
 
-using forms::Rgb;
-
 constexpr const char* kClose = "C&lose";
 constexpr const char* kSave = "&Save";
 constexpr const char* kNext = "&Next >";
 constexpr const char* kSynchronize = "Synchronize";
-
-enum ConfigButton : int32_t { kConfigCancel = 0, kConfigNext = 1, kConfigBack = 2, kConfigHelp = 3 };
-
-// The step each page lights, and its help topic (0: none).
-constexpr int32_t kStepOfPage[kConfigPages] = {0, 1, 2, 2, 2, 3, 4};
-constexpr int32_t kHelpOfPage[kConfigPages] = {24, 25, 26, 27, 28, 0, 29};
 
 // The engine's events during the import, as the wizard shows and counts them.
 class ImportEvents final : public veltrane::fwSyncOutlookEvents {
@@ -100,30 +92,89 @@ ConfigWizardControls& frmConfigWizard::UI() {
   return *controls_;
 }
 
+// The pages as the frame shows them.
+struct frmConfigWizard::Pages {
+  // A page on the way: on with Next, back with Back.
+  static constexpr ButtonStates kOnThrough{.visible = {kBackButton}, .nextCaption = kNext, .focusNext = true};
+
+  static constexpr WizardPageTable<frmConfigWizard, kConfigPages> kRows{{
+      {.page = kConfigConfirm,
+       .step = 0,
+       .buttons = {.visible = {kNextButton, kHelpButton}, .hidden = {kBackButton}, .nextCaption = kNext, .focusNext = true},
+       .helpId = 24},
+      {.page = kConfigChoose,
+       .step = 1,
+       .buttons = kOnThrough,
+       .helpId = 25,
+       .enter = [](frmConfigWizard& wizard) { wizard.ApplyPermissions(); }},
+      {.page = kConfigCustomerMapping,
+       .step = 2,
+       .buttons = kOnThrough,
+       .helpId = 26,
+       .enter =
+           [](frmConfigWizard& wizard) {
+             wizard.UI().customerMapping.Enter(wizard.Ticked(kSelectVendors));
+             wizard.CollectChanges();
+           }},
+      {.page = kConfigVendorMapping,
+       .step = 2,
+       .buttons = kOnThrough,
+       .helpId = 27,
+       .enter =
+           [](frmConfigWizard& wizard) {
+             wizard.UI().vendorMapping.Enter(wizard.Ticked(kSelectCustomers));
+             wizard.CollectChanges();
+           }},
+      {.page = kConfigChanges,
+       .step = 2,
+       .buttons = {.visible = {kBackButton}, .nextCaption = kSave, .focusNext = true},
+       .helpId = 28,
+       .enter =
+           [](frmConfigWizard& wizard) {
+             wizard.CollectChanges();
+             wizard.ShowConfirmChanges();
+           }},
+      {.page = kConfigImport,
+       .step = 3,
+       .buttons = {.hidden = {kNextButton, kBackButton, kHelpButton}},
+       .enter = [](frmConfigWizard& wizard) { wizard.RunImportStep(); }},
+      {.page = kConfigFinish,
+       .step = 4,
+       .buttons = {.cancelCaption = kClose, .enabled = {kCancelButton}},
+       .helpId = 29,
+       .enter =
+           [](frmConfigWizard& wizard) {
+             wizard.OfferSynchronisation();
+             wizard.ShowImportCounts();
+           }},
+  }};
+  static_assert(InPageOrder(kRows));
+};
+
+const WizardPageRow<frmConfigWizard>& frmConfigWizard::PageRow(int32_t page) {
+  return Pages::kRows.at(static_cast<size_t>(page));
+}
+
+ConfigWizardFrame::ConfigWizardFrame(forms::Form& owner, const bool& loadingFlag)
+    : WizardFrame(owner, loadingFlag, kConfigPages, kHelpButton + 1) {}
+
 ConfigWizardControls::ConfigWizardControls(forms::Form& owner, const bool& loadingFlag)
-    : ConfigWizardFrame{owner},
+    : ConfigWizardFrame(owner, loadingFlag),
       ConfirmPage(Frame1[kConfigConfirm]),
       ChoosePage(Frame1[kConfigChoose]),
       ChangesPage(Frame1[kConfigChanges]),
       ImportPage(Frame1[kConfigImport]),
-      FinishPage(Frame1[kConfigFinish]),
-      loading(loadingFlag) {}
+      FinishPage(Frame1[kConfigFinish]) {}
 
 void ConfigWizardFrame::LayOut() {
-  form.Resize(kWizardWidth, kWizardHeight);
-  LayOutStepBar(fraStepBar, lblStep, PicArrow, {"Confirm", "Choose", "Map", "Import", "Finish"});
-  for (int32_t page = 0; page < kConfigPages; ++page)
-    Frame1[page].Move(0, kWizardPanelTop, kWizardWidth, kWizardPanelHeight);
+  WizardFrame::LayOut({"Confirm", "Choose", "Map", "Import", "Finish"});
   kantrell::LayOut({
-      {Command1[kConfigHelp], "&Help", {12, 476, 80, 28}},
-      {Command1[kConfigBack], "< &Back", {256, 476, 80, 28}},
+      {Command1[kHelpButton], "&Help", {12, 476, 80, 28}},
+      {Command1[kBackButton], "< &Back", {256, 476, 80, 28}},
       // Wide enough for the finish page's "Synchronize".
-      {Command1[kConfigNext], kNext, {344, 476, 96, 28}},
-      {Command1[kConfigCancel], "&Cancel", {448, 476, 80, 28}},
+      {Command1[kNextButton], kNext, {344, 476, 96, 28}},
+      {Command1[kCancelButton], "&Cancel", {448, 476, 80, 28}},
   });
-  Command1[kConfigCancel].SetCancel(true);
-  // Cancel stays usable during the import, where it asks the engine to stop.
-  Command1[kConfigCancel].SetTakesInputDuringWork(true);
 }
 
 void ConfigWizardControls::LayOut() {
@@ -171,7 +222,7 @@ void frmConfigWizard::RestoreDefaultMappings(MappingType type) {
   if (differed) MarkMappingAltered(type);
 }
 
-void frmConfigWizard::OnActivate() { FocusOn(UI().Command1[kConfigNext]); }
+void frmConfigWizard::OnActivate() { FocusOn(UI().Command1[kNextButton]); }
 
 void frmConfigWizard::OnQueryUnload(bool& /*cancel*/, forms::UnloadMode mode) {
   // The close box leaves as the left-hand button does: Cancel, or Close on the last page.
@@ -228,93 +279,16 @@ void frmConfigWizard::CommitMappings() {
   SyncSettings().SaveManifest(false);
 }
 
-void frmConfigWizard::ShowForm(int32_t page) {
-  DoFrameWork(page);
-  SetButtons(page);
-  EnterPage(page);
-}
+void frmConfigWizard::ShowForm(int32_t page) { UI().Show(*this, PageRow(page), folder_); }
 
-void frmConfigWizard::DoFrameWork(int32_t page) {
-  auto& ui = UI();
-  LightStep(ui.lblStep, ui.PicArrow, folder_, page < kConfigFinish ? kStepOfPage[page] : -1);
-  if (page == kConfigFinish) {
-    ui.lblStep[kStepOfPage[page]].SetForeColor(Rgb(64, 64, 64));
-    ui.lblStep[kStepOfPage[page]].SetFontBold(true);
-  }
-  for (int32_t panel = 0; panel < kConfigPages; ++panel) ui.Frame1[panel].SetVisible(panel == page);
-  ui.Frame1[page].ZOrder();
-}
-
-void frmConfigWizard::SetButtons(int32_t page) {
+// The finish page offers a synchronisation where the changes call for one.
+void frmConfigWizard::OfferSynchronisation() {
   auto& buttons = UI().Command1;
-  try {
-    switch (page) {
-      case kConfigConfirm:
-        buttons[kConfigBack].SetVisible(false);
-        buttons[kConfigHelp].SetVisible(true);
-        buttons[kConfigNext].SetVisible(true);
-        buttons[kConfigNext].SetCaption(kNext);
-        if (!loading_) buttons[kConfigNext].SetFocus();
-        break;
-      case kConfigChoose:
-      case kConfigCustomerMapping:
-      case kConfigVendorMapping:
-        buttons[kConfigBack].SetVisible(true);
-        buttons[kConfigNext].SetCaption(kNext);
-        buttons[kConfigNext].SetFocus();
-        break;
-      case kConfigChanges:
-        buttons[kConfigNext].SetCaption(kSave);
-        buttons[kConfigBack].SetVisible(true);
-        buttons[kConfigNext].SetFocus();
-        break;
-      case kConfigImport:
-        for (const int32_t hidden : {kConfigNext, kConfigBack, kConfigHelp}) buttons[hidden].SetVisible(false);
-        break;
-      case kConfigFinish:
-        buttons[kConfigCancel].SetEnabled(true);
-        buttons[kConfigCancel].SetCaption(kClose);
-        buttons[kConfigNext].SetVisible(offerSync_);
-        buttons[kConfigHelp].SetVisible(!offerSync_);
-        UI().lblEmergencySync.SetVisible(offerSync_);
-        if (offerSync_) buttons[kConfigNext].SetCaption(kSynchronize);
-        buttons[offerSync_ ? kConfigNext : kConfigCancel].SetFocus();
-        break;
-      default:
-        break;
-    }
-  } catch (const automation::ComError& error) {
-    SpitLog("SetButtons - Error setting state: " + error.Description(), 1);
-  }
-}
-
-void frmConfigWizard::EnterPage(int32_t page) {
-  auto& ui = UI();
-  switch (page) {
-    case kConfigChoose:
-      ApplyPermissions();
-      break;
-    case kConfigCustomerMapping:
-      ui.customerMapping.Enter(Ticked(kSelectVendors));
-      CollectChanges();
-      break;
-    case kConfigVendorMapping:
-      ui.vendorMapping.Enter(Ticked(kSelectCustomers));
-      CollectChanges();
-      break;
-    case kConfigChanges:
-      CollectChanges();
-      ShowConfirmChanges();
-      break;
-    case kConfigImport:
-      RunImportStep();
-      break;
-    case kConfigFinish:
-      ShowImportCounts();
-      break;
-    default:
-      break;
-  }
+  buttons[kNextButton].SetVisible(offerSync_);
+  buttons[kHelpButton].SetVisible(!offerSync_);
+  UI().lblEmergencySync.SetVisible(offerSync_);
+  if (offerSync_) buttons[kNextButton].SetCaption(kSynchronize);
+  buttons[offerSync_ ? kNextButton : kCancelButton].SetFocus();
 }
 
 bool frmConfigWizard::ValidatePage(int32_t page) {
@@ -349,11 +323,11 @@ void frmConfigWizard::EntitySelectClick() {
 
 void frmConfigWizard::Command1Click(int32_t index) {
   switch (index) {
-    case kConfigCancel: return CancelClick();
-    case kConfigNext: NextClick(); break;
-    case kConfigBack: BackClick(); break;
-    case kConfigHelp:
-      if (const int32_t topic = kHelpOfPage[currentPage_]) ShowHelpTopic(topic);
+    case kCancelButton: return CancelClick();
+    case kNextButton: NextClick(); break;
+    case kBackButton: BackClick(); break;
+    case kHelpButton:
+      if (const int32_t topic = PageRow(currentPage_).helpId) ShowHelpTopic(topic);
       break;
     default: break;
   }
@@ -364,7 +338,7 @@ void frmConfigWizard::Command1Click(int32_t index) {
 }
 
 void frmConfigWizard::NextClick() {
-  const std::string caption = UI().Command1[kConfigNext].Caption();
+  const std::string caption = UI().Command1[kNextButton].Caption();
   if (caption == kSynchronize) {
     ThreadAddinState().ContinueRun = true;
     return Hide();
@@ -395,7 +369,7 @@ void frmConfigWizard::CancelClick() {
     ChangeStatusLabel("Cancelling...");
     return;
   }
-  if (UI().Command1[kConfigCancel].Caption() != kClose) {
+  if (UI().Command1[kCancelButton].Caption() != kClose) {
     ombrise::fwDatabase& company = *SyncSettings().ActiveDB();
     company.SetCustMappingAltered(openedCustAltered_);
     company.SetVendMappingAltered(openedVendAltered_);
@@ -454,8 +428,8 @@ void frmConfigWizard::NotifyWorkComplete(bool badError) {
     currentPage_ = kConfigFinish;
     return ShowForm(kConfigFinish);
   }
-  ui.Command1[kConfigCancel].SetCaption(kClose);
-  ui.Command1[kConfigCancel].SetEnabled(true);
+  ui.Command1[kCancelButton].SetCaption(kClose);
+  ui.Command1[kCancelButton].SetEnabled(true);
   ui.lblStatus.SetCaption("Complete");
   for (int32_t row = 0; row < 2; ++row) {
     ui.lblContact[row].SetVisible(false);

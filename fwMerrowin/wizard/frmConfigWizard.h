@@ -18,6 +18,7 @@
 
 #include "fwMerrowin/wizard/ConfigWizardPages.h"
 #include "fwMerrowin/wizard/MappingPage.h"
+#include "fwMerrowin/wizard/WizardFrame.h"
 #include "fwMerrowin/wizard/frmWizard.h"
 #include "fwSyncDataShare/EnumTypes.h"
 #include "platform/forms/ControlArray.h"
@@ -44,22 +45,15 @@ void SetInitialRun(ombrise::fwDatabase& company, ombrise::ktRunInitialOpt option
 // The line page 4 shows for a change; empty for a mapping refresh.
 std::string ChangeLine(ombrise::ktEntTypeModify change, const std::string& companyName);
 
-// The window around the pages: their panels, the step bar and the bottom buttons.
-struct ConfigWizardFrame {
-  forms::Form& form;
-  forms::ControlArray<forms::Frame> Frame1{form, "Frame1", {0, 1, 2, 3, 4, 5, 6}};
-  forms::Frame fraStepBar{form, "fraStepBar"};
-  forms::ControlArray<forms::Label> lblStep{fraStepBar, "lblStep", {0, 1, 2, 3, 4}};
-  forms::ControlArray<forms::PictureBox> PicArrow{fraStepBar, "PicArrow", {0, 1, 2, 3}};
-  forms::ControlArray<forms::CommandButton> Command1{form, "Command1", {0, 1, 2, 3}};
-
+// The window around the pages: the frame both wizards share.
+struct ConfigWizardFrame : WizardFrame {
+  ConfigWizardFrame(forms::Form& owner, const bool& loadingFlag);
   void LayOut();
 };
 
 // Every control of the settings wizard: the frame, then each page's own,
 // each under its own name (ui.chkEntitySelect).
 struct ConfigWizardControls : ConfigWizardFrame, ConfirmPage, ChoosePage, ChangesPage, ImportPage, FinishPage {
-  const bool& loading;
   MappingPage customerMapping{Frame1[kConfigCustomerMapping], kCustomerMapping, MappingWizard::kSettings, loading};
   MappingPage vendorMapping{Frame1[kConfigVendorMapping], kVendorMapping, MappingWizard::kSettings, loading};
 
@@ -98,6 +92,8 @@ public:
   // once it closed. ContinueRun tells whether a synchronisation should follow.
   void LoadWizard(clsMerrowin& controller);
   void ShowForm(int32_t page);
+  // The row of a page in the wizard's table of pages.
+  static const WizardPageRow<frmConfigWizard>& PageRow(int32_t page);
   // The import has ended; badError: cancelled or failed.
   void NotifyWorkComplete(bool badError);
   void ChangeStatusLabel(const std::string& text);
@@ -116,10 +112,11 @@ protected:
   void OnQueryUnload(bool& cancel, forms::UnloadMode mode) override;
 
 private:
+  // The table of the pages.
+  struct Pages;
+
   void InitWizard();
-  void DoFrameWork(int32_t page);
-  void SetButtons(int32_t page);
-  void EnterPage(int32_t page);
+  void OfferSynchronisation();
   bool ValidatePage(int32_t page);
   void ApplyPermissions();
   void EntitySelectClick();

@@ -25,45 +25,110 @@
 namespace pellamor::kantrell {
 namespace {
 
-using forms::Rgb;
 using veltrane::fwSyncActionType;
 
 constexpr int32_t kKeepAliveMs = 60000;
 constexpr const char* kSyncOrange = "\\images\\Sync_Orange.jpg";
 constexpr const char* kSyncGreen = "\\images\\Sync_Green.jpg";
 
-// The step (and its arrow) that a set-up page lights; -1 for none.
-int32_t StepOf(int32_t page) {
-  switch (page) {
-    case kPageFolder: return 0;
-    case kPageLists: return 1;
-    case kPageExclusions: return 2;
-    case kPageCustomerMapping:
-    case kPageVendorMapping: return 3;
-    case kPageConflict: return 4;
-    default: return -1;
-  }
-}
-
 }  // namespace
 
+// The pages as the frame shows them. Where a page's help depends on the run,
+// HelpIdOf decides it.
+struct frmWizard::Pages {
+  // The set-up pages after the folder page: on with Next, back with Back.
+  static constexpr ButtonStates kOnThrough{.visible = {kBackButton}, .nextCaption = "&Next >", .focusNext = true};
+
+  static constexpr WizardPageTable<frmWizard, kWizardPages> kRows{{
+      {.page = kPageBegin,
+       .buttons = {.visible = {kNextButton, kBackButton, kHelpButton},
+                   .hidden = {kIgnoreAllButton},
+                   .nextCaption = "&Sync Now",
+                   .backCaption = "Se&tup",
+                   .focusNext = true},
+       .helpId = 16,
+       // Synchronising waits for the first run's set-up to be saved.
+       .nextEnabled = [](const frmWizard& wizard) { return !wizard.firstRun_; },
+       .enter =
+           [](frmWizard& wizard) {
+             wizard.CoverStepBar(true);
+             wizard.ShowCurrentSettings();
+           }},
+      {.page = kPageFolder,
+       .step = 0,
+       .buttons = {.visible = {kBackButton},
+                   .nextCaption = "&Next >",
+                   .backCaption = "< &Back",
+                   .enabled = {kNextButton},
+                   .focusNext = true},
+       .helpId = 41,
+       .enter = [](frmWizard& wizard) { wizard.EnterFolderPage(); }},
+      {.page = kPageLists,
+       .step = 1,
+       .buttons = kOnThrough,
+       .helpId = 20,
+       .enter =
+           [](frmWizard& wizard) {
+             wizard.CoverStepBar(!wizard.firstRun_);
+             wizard.ApplyPermissions();
+           }},
+      {.page = kPageExclusions, .step = 2, .buttons = kOnThrough, .helpId = 42},
+      {.page = kPageCustomerMapping,
+       .step = 3,
+       .buttons = kOnThrough,
+       .helpId = 21,
+       .enter = [](frmWizard& wizard) { wizard.UI().customerMapping.Enter(wizard.UI().Vendors()); }},
+      {.page = kPageVendorMapping,
+       .step = 3,
+       .buttons = kOnThrough,
+       .helpId = 22,
+       .enter = [](frmWizard& wizard) { wizard.UI().vendorMapping.Enter(wizard.UI().Customers()); }},
+      {.page = kPageConflict,
+       .step = 4,
+       .buttons = {.visible = {kNextButton, kBackButton, kHelpButton}, .nextCaption = "&Save", .focusNext = true},
+       .helpId = 47},
+      {.page = kPageRun,
+       .buttons = {.hidden = {kNextButton, kBackButton, kHelpButton}, .nextCaption = "&Next >", .backCaption = "< &Back"},
+       .enter = [](frmWizard& wizard) { wizard.RunEngine(); }},
+      {.page = kPageCategories,
+       .buttons = {.visible = {kNextButton, kHelpButton},
+                   .hidden = {kBackButton, kIgnoreAllButton},
+                   .nextCaption = "&Next >",
+                   .enabled = {kNextButton}},
+       .helpId = 44,
+       .enter = [](frmWizard& wizard) { wizard.review_.FillCategoryGrid(); }},
+      {.page = kPageIssues, .buttons = {.visible = {kBackButton, kHelpButton, kIgnoreAllButton}}},
+      {.page = kPageAccept,
+       .buttons = {.visible = {kHelpButton},
+                   .hidden = {kBackButton, kIgnoreAllButton},
+                   .nextCaption = "&Accept",
+                   .enabled = {kNextButton}},
+       .enter = [](frmWizard& wizard) { wizard.review_.FillAcceptTree(); }},
+      {.page = kPageComplete,
+       .buttons = {.visible = {kHelpButton}, .hidden = {kNextButton, kBackButton, kIgnoreAllButton}, .cancelCaption = "C&lose"},
+       .helpId = 48,
+       .enter = [](frmWizard& wizard) { wizard.CommitDecisionsOnce(); }},
+  }};
+  static_assert(InPageOrder(kRows));
+};
+
+const WizardPageRow<frmWizard>& frmWizard::PageRow(int32_t page) { return Pages::kRows.at(static_cast<size_t>(page)); }
+
+SyncWizardFrame::SyncWizardFrame(forms::Form& owner, const bool& loadingFlag)
+    : WizardFrame(owner, loadingFlag, kWizardPages, kIgnoreAllButton + 1) {}
+
 WizardControls::WizardControls(forms::Form& owner, const bool& loadingFlag)
-    : WizardFrame{owner},
+    : SyncWizardFrame(owner, loadingFlag),
       BeginPage(Frame1[kPageBegin]),
       FolderPage(Frame1[kPageFolder]),
       ListsPage(Frame1[kPageLists]),
       ExclusionsPage(Frame1[kPageExclusions]),
       ConflictPage(Frame1[kPageConflict]),
       RunPage(Frame1[kPageRun]),
-      CompletePage(Frame1[kPageComplete]),
-      loading(loadingFlag) {}
+      CompletePage(Frame1[kPageComplete]) {}
 
-void WizardFrame::LayOut() {
-  form.Resize(kWizardWidth, kWizardHeight);
-  for (int32_t page = 0; page < kWizardPages; ++page)
-    Frame1[page].Move(0, kWizardPanelTop, kWizardWidth, kWizardPanelHeight);
-  LayOutStepBar(fraStepBar, lblStep, PicArrow,
-                {"Choose Folders", "Select Lists", "Set Exclusions", "Mapping", "Choose Conflict Options"});
+void SyncWizardFrame::LayOut() {
+  WizardFrame::LayOut({"Choose Folders", "Select Lists", "Set Exclusions", "Mapping", "Choose Conflict Options"});
   kantrell::LayOut({
       {fraStatusCover, {0, 0, kWizardWidth, kWizardPanelTop}},
       {Command1[kCancelButton], "&Cancel", {452, 476, 80, 28}},
@@ -77,7 +142,7 @@ void WizardFrame::LayOut() {
 }
 
 void WizardControls::LayOut() {
-  WizardFrame::LayOut();
+  SyncWizardFrame::LayOut();
   BeginPage::LayOut();
   FolderPage::LayOut();
   ListsPage::LayOut();
@@ -122,8 +187,6 @@ void frmWizard::OnLoad() {
   auto& ui = *controls_;
   ui.LayOut();
   ui.Command1.Handle(&forms::CommandButton::Click, [this](int32_t index) { Command1Click(index); });
-  ui.Command1[kCancelButton].SetCancel(true);
-  ui.Command1[kCancelButton].SetTakesInputDuringWork(true);
   ui.Timer1.Tick = [this] { controller_->UpdateTimeStamp(false); };
   ui.chkEntitySelect[0].Click = [this] { EntitySelectClick(); };
   ui.lstFolders.SelChange = [this] { UI().ShowSelectedFolder(); };
@@ -207,28 +270,9 @@ void frmWizard::ShowPicture(forms::PictureBox& box, const char* windowsPath) {
 }
 
 void frmWizard::ShowForm(int32_t page) {
-  DoFrameWork(page);
-  Raise("Wizard - ShowForm", [&] {
-    SetButtons(page);
-    EnterPage(page);
-  });
-}
-
-void frmWizard::DoFrameWork(int32_t page) {
-  auto& ui = UI();
   Owner().Log("DoFrameWork - Init", 1);
-  try {
-    if (page == kPageBegin) CoverStepBar(true);
-    LightStep(ui.lblStep, ui.PicArrow, folder_, StepOf(page));
-    Owner().Log("DoFrameWork - Enumerating through frames", 1);
-    for (int32_t panel = 0; panel < kWizardPages; ++panel) {
-      ui.Frame1[panel].SetVisible(panel == page);
-      ui.Frame1[panel].ZOrder();
-    }
-    ui.Frame1[page].ZOrder();
-  } catch (const automation::ComError& error) {
-    Owner().Log("DoFrameWork - ERROR: " + error.Description(), 1);
-  }
+  Owner().Log("DoFrameWork - Enumerating through frames", 1);
+  Raise("Wizard - ShowForm", [&] { UI().Show(*this, PageRow(page), folder_); });
 }
 
 // The cover hides the bar: drawn over it, the bar's captions would show through.
@@ -237,56 +281,11 @@ void frmWizard::CoverStepBar(bool cover) {
   UI().fraStepBar.SetVisible(!cover);
 }
 
-void frmWizard::SetButtons(int32_t page) {
-  const ButtonStates& states = ButtonStatesOf(page);
-  auto& buttons = UI().Command1;
-  for (const int32_t shown : states.visible) buttons[shown].SetVisible(true);
-  for (const int32_t hidden : states.hidden) buttons[hidden].SetVisible(false);
-  for (const auto& [button, caption] : states.captions) buttons[button].SetCaption(caption);
-  if (page == kPageBegin)
-    buttons[kNextButton].SetEnabled(!firstRun_);
-  else
-    for (const int32_t enabled : states.enabled) buttons[enabled].SetEnabled(true);
-  if (states.focusNext && !(page == kPageBegin && loading_)) buttons[kNextButton].SetFocus();
-}
-
-void frmWizard::EnterPage(int32_t page) {
-  auto& ui = UI();
-  switch (page) {
-    case kPageBegin:
-      ShowCurrentSettings();
-      break;
-    case kPageFolder:
-      Owner().SetMousePointer(forms::Pointer::Hourglass);
-      review_.DetermineSize();
-      Owner().SetMousePointer(forms::Pointer::Default);
-      CoverStepBar(!firstRun_);
-      break;
-    case kPageLists:
-      CoverStepBar(!firstRun_);
-      ApplyPermissions();
-      break;
-    case kPageCustomerMapping:
-      ui.customerMapping.Enter(ui.Vendors());
-      break;
-    case kPageVendorMapping:
-      ui.vendorMapping.Enter(ui.Customers());
-      break;
-    case kPageRun:
-      RunEngine();
-      break;
-    case kPageCategories:
-      review_.FillCategoryGrid();
-      break;
-    case kPageAccept:
-      review_.FillAcceptTree();
-      break;
-    case kPageComplete:
-      CommitDecisionsOnce();
-      break;
-    default:
-      break;
-  }
+void frmWizard::EnterFolderPage() {
+  Owner().SetMousePointer(forms::Pointer::Hourglass);
+  review_.DetermineSize();
+  Owner().SetMousePointer(forms::Pointer::Default);
+  CoverStepBar(!firstRun_);
 }
 
 void frmWizard::Command1Click(int32_t index) {
@@ -375,7 +374,7 @@ int32_t frmWizard::HelpIdOf(int32_t page) const {
       return issue == ktConflict ? 31 : issue == ktDuplicate ? 30 : 0;
     }
     case kPageAccept: return HasPendingChanges(false) ? 46 : 45;
-    default: return PageHelpId(page);
+    default: return PageRow(page).helpId;
   }
 }
 

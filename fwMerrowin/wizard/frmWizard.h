@@ -25,6 +25,7 @@
 #include "fwMerrowin/wizard/MappingPage.h"
 #include "fwMerrowin/wizard/ReviewControls.h"
 #include "fwMerrowin/wizard/WizardFlow.h"
+#include "fwMerrowin/wizard/WizardFrame.h"
 #include "fwMerrowin/wizard/WizardPages.h"
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/Controls.h"
@@ -36,9 +37,6 @@ namespace pellamor::kantrell {
 
 class clsMerrowin;
 class frmWizard;
-
-// The bottom buttons, Command1(index).
-enum WizardButton : int32_t { kCancelButton = 0, kNextButton = 1, kBackButton = 2, kHelpButton = 3, kIgnoreAllButton = 4 };
 
 // The review pages 8 to 10, as the frame calls them.
 class ReviewPages {
@@ -66,29 +64,22 @@ struct WizardCompany {
   std::string name;
 };
 
-// The window around the pages: their panels, the step bar, the bottom
-// buttons and the timers.
-struct WizardFrame {
-  forms::Form& form;
-  forms::ControlArray<forms::Frame> Frame1{form, "Frame1", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}};
-  // The step bar, and the panel that covers it while it is not wanted.
-  forms::Frame fraStepBar{form, "fraStepBar"};
-  forms::ControlArray<forms::Label> lblStep{fraStepBar, "lblStep", {0, 1, 2, 3, 4}};
-  forms::ControlArray<forms::PictureBox> PicArrow{fraStepBar, "PicArrow", {0, 1, 2, 3}};
+// The window around the pages: the frame both wizards share, the cover of
+// the step bar and the timers.
+struct SyncWizardFrame : WizardFrame {
+  // The panel that covers the step bar while it is not wanted.
   forms::Frame fraStatusCover{form, "fraStatusCover"};
-  forms::ControlArray<forms::CommandButton> Command1{form, "Command1", {0, 1, 2, 3, 4}};
   forms::Timer Timer1{form, "Timer1"};
   forms::Timer Timer2{form, "Timer2"};
 
+  SyncWizardFrame(forms::Form& owner, const bool& loadingFlag);
   void LayOut();
 };
 
 // Every control of the wizard: the frame, then each page's own, each under
 // its own name (ui.lstFolders).
-struct WizardControls : WizardFrame, BeginPage, FolderPage, ListsPage, ExclusionsPage, ConflictPage, RunPage,
+struct WizardControls : SyncWizardFrame, BeginPage, FolderPage, ListsPage, ExclusionsPage, ConflictPage, RunPage,
                         CompletePage {
-  // Inside the constructor of the controls, the wizard's own flag.
-  const bool& loading;
   MappingPage customerMapping{Frame1[kPageCustomerMapping], kCustomerMapping, MappingWizard::kSetup, loading};
   MappingPage vendorMapping{Frame1[kPageVendorMapping], kVendorMapping, MappingWizard::kSetup, loading};
   ReviewControls review{Frame1[kPageCategories], Frame1[kPageIssues], Frame1[kPageAccept]};
@@ -132,6 +123,8 @@ public:
 
   // The help id of a page, as Help shows it; 0 for none.
   int32_t HelpIdOf(int32_t page) const;
+  // The row of a page in the wizard's table of pages.
+  static const WizardPageRow<frmWizard>& PageRow(int32_t page);
 
 protected:
   void CreateControls() override;
@@ -142,16 +135,17 @@ protected:
   void OnUnload(bool& cancel) override;
 
 private:
+  // The table of the pages.
+  struct Pages;
+
   void FillFolderList();
   void Command1Click(int32_t index);
   void NextClick();
   void BackClick();
   void CancelClick();
   void Close();
-  void DoFrameWork(int32_t page);
   void CoverStepBar(bool cover);
-  void SetButtons(int32_t page);
-  void EnterPage(int32_t page);
+  void EnterFolderPage();
   void RunEngine();
   void ShowRunFinished();
   void ForgetCompanyFile();

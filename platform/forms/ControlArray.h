@@ -22,6 +22,10 @@ public:
       : parent_(parent), name_(std::move(name)) {
     for (const int32_t index : indexes) elements_.emplace(index, std::make_unique<T>(parent_, name_, index));
   }
+  // The elements 0 to count - 1.
+  ControlArray(Container& parent, std::string name, int32_t count) : parent_(parent), name_(std::move(name)) {
+    for (int32_t index = 0; index < count; ++index) elements_.emplace(index, std::make_unique<T>(parent_, name_, index));
+  }
 
   // Error 340 "Control array element doesn't exist" for an index that has none.
   T& operator[](int32_t index) const {

@@ -65,15 +65,14 @@ TEST(WizardRoutingTest, EveryPageSetsItsButtonsAndHelp) {
                         {4, "&Next >", 21},   {5, "&Next >", 22}, {6, "&Save", 47},   {7, "&Next >", 0},
                         {8, "&Next >", 44},   {9, nullptr, 0},    {10, "&Accept", 0}, {11, nullptr, 48}};
   for (const Page& page : pages) {
-    const ButtonStates& states = ButtonStatesOf(page.page);
-    const auto caption = std::ranges::find(states.captions, kNextButton, &std::pair<int32_t, const char*>::first);
+    const ButtonStates& states = frmWizard::PageRow(page.page).buttons;
     if (page.nextCaption == nullptr)
-      EXPECT_EQ(caption, states.captions.end()) << page.page;
+      EXPECT_EQ(states.nextCaption, nullptr) << page.page;
     else
-      EXPECT_STREQ(caption->second, page.nextCaption) << page.page;
-    EXPECT_EQ(PageHelpId(page.page), page.helpId) << page.page;
+      EXPECT_STREQ(states.nextCaption, page.nextCaption) << page.page;
+    EXPECT_EQ(frmWizard::PageRow(page.page).helpId, page.helpId) << page.page;
   }
-  EXPECT_EQ(ButtonStatesOf(11).captions.front().second, std::string("C&lose"));
+  EXPECT_EQ(frmWizard::PageRow(11).buttons.cancelCaption, std::string("C&lose"));
 }
 
 TEST_F(WizardTest, FirstRunSetsUpSavesSynchronisesAndCompletes) {
