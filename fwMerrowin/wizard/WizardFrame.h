@@ -9,7 +9,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 
+#include "fwMerrowin/wizard/FormHelpers.h"
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
@@ -102,6 +104,56 @@ struct WizardFrame {
 private:
   void ShowPanel(int32_t page, int32_t step, const forms::AddInFolder& folder);
   void SetButtons(const ButtonStates& states);
+};
+
+// A page unit on its panel: the unit made on the frame's panel of its page.
+template <int32_t kPage, class Page> struct OnPanel : Page {
+  explicit OnPanel(forms::ControlArray<forms::Frame>& panels) : Page(panels[kPage]) {}
+};
+
+// A wizard's controls: its frame, then its page units on their panels
+// (OnPanel), each named once here, in page order.
+template <class FrameControls, class... Pages> struct WizardPanels : FrameControls, Pages... {
+  WizardPanels(forms::Form& owner, const bool& loadingFlag, int32_t pages, int32_t buttons)
+      : FrameControls(owner, loadingFlag, pages, buttons), Pages(this->Frame1)... {}
+
+  // Sets the frame, then every page, to its design: caption, look and place.
+  void LayOut() {
+    FrameControls::LayOut();
+    (Pages::LayOut(), ...);
+  }
+};
+
+// The window of a wizard, as both wizards treat it: its controls, made anew
+// at every load, the frame first; Next takes the focus when it shows; the
+// close box leaves as the left-hand button does.
+template <class Controls> class WizardWindow : public forms::Form {
+public:
+  using Form::Form;
+
+  // The controls; touching them loads the window.
+  Controls& UI() {
+    Load();
+    return *controls_;
+  }
+
+protected:
+  // The left-hand button: Cancel, or Close on the last page.
+  virtual void CancelClick() = 0;
+
+  void CreateControls() override { controls_ = std::make_unique<Controls>(*this, loading_); }
+  void DestroyControls() override { controls_.reset(); }
+  void OnActivate() override { FocusOn(UI().Command1[kNextButton]); }
+  void OnQueryUnload(bool& /*cancel*/, forms::UnloadMode mode) override {
+    if (mode == forms::vbFormControlMenu) CancelClick();
+  }
+
+  // While the wizard loads: a page shown then gives no focus, and a control's
+  // change is the wizard's own.
+  bool loading_ = false;
+
+private:
+  std::unique_ptr<Controls> controls_;
 };
 
 }  // namespace pellamor::kantrell

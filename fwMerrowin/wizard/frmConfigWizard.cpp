@@ -83,14 +83,9 @@ void EngineImport::RunImport(frmConfigWizard& wizard) {
 
 frmConfigWizard::frmConfigWizard(forms::Desktop& desktop, const forms::AddInFolder& folder, WizardCompany company,
                                  ImportRunner& importer)
-    : Form(desktop, "frmConfigWizard"), folder_(folder), company_(std::move(company)), importer_(importer) {}
+    : WizardWindow(desktop, "frmConfigWizard"), folder_(folder), company_(std::move(company)), importer_(importer) {}
 
 frmConfigWizard::~frmConfigWizard() = default;
-
-ConfigWizardControls& frmConfigWizard::UI() {
-  Load();
-  return *controls_;
-}
 
 // The pages as the frame shows them.
 struct frmConfigWizard::Pages {
@@ -155,17 +150,6 @@ const WizardPageRow<frmConfigWizard>& frmConfigWizard::PageRow(int32_t page) {
   return Pages::kRows.at(static_cast<size_t>(page));
 }
 
-ConfigWizardFrame::ConfigWizardFrame(forms::Form& owner, const bool& loadingFlag)
-    : WizardFrame(owner, loadingFlag, kConfigPages, kHelpButton + 1) {}
-
-ConfigWizardControls::ConfigWizardControls(forms::Form& owner, const bool& loadingFlag)
-    : ConfigWizardFrame(owner, loadingFlag),
-      ConfirmPage(Frame1[kConfigConfirm]),
-      ChoosePage(Frame1[kConfigChoose]),
-      ChangesPage(Frame1[kConfigChanges]),
-      ImportPage(Frame1[kConfigImport]),
-      FinishPage(Frame1[kConfigFinish]) {}
-
 void ConfigWizardFrame::LayOut() {
   WizardFrame::LayOut({"Confirm", "Choose", "Map", "Import", "Finish"});
   kantrell::LayOut({
@@ -177,17 +161,6 @@ void ConfigWizardFrame::LayOut() {
   });
 }
 
-void ConfigWizardControls::LayOut() {
-  ConfigWizardFrame::LayOut();
-  ConfirmPage::LayOut();
-  ChoosePage::LayOut();
-  ChangesPage::LayOut();
-  ImportPage::LayOut();
-  FinishPage::LayOut();
-}
-
-void frmConfigWizard::CreateControls() { controls_ = std::make_unique<ConfigWizardControls>(*this, loading_); }
-void frmConfigWizard::DestroyControls() { controls_.reset(); }
 
 void frmConfigWizard::OnLoad() {
   auto& ui = UI();
@@ -220,13 +193,6 @@ void frmConfigWizard::RestoreDefaultMappings(MappingType type) {
   page.SetDefaults();
   loading_ = false;
   if (differed) MarkMappingAltered(type);
-}
-
-void frmConfigWizard::OnActivate() { FocusOn(UI().Command1[kNextButton]); }
-
-void frmConfigWizard::OnQueryUnload(bool& /*cancel*/, forms::UnloadMode mode) {
-  // The close box leaves as the left-hand button does: Cancel, or Close on the last page.
-  if (mode == forms::vbFormControlMenu) CancelClick();
 }
 
 void frmConfigWizard::LoadWizard(clsMerrowin& controller) {

@@ -47,20 +47,22 @@ std::string ChangeLine(ombrise::ktEntTypeModify change, const std::string& compa
 
 // The window around the pages: the frame both wizards share.
 struct ConfigWizardFrame : WizardFrame {
-  ConfigWizardFrame(forms::Form& owner, const bool& loadingFlag);
+  using WizardFrame::WizardFrame;
   void LayOut();
 };
 
 // Every control of the settings wizard: the frame, then each page's own,
 // each under its own name (ui.chkEntitySelect).
-struct ConfigWizardControls : ConfigWizardFrame, ConfirmPage, ChoosePage, ChangesPage, ImportPage, FinishPage {
+struct ConfigWizardControls
+    : WizardPanels<ConfigWizardFrame, OnPanel<kConfigConfirm, ConfirmPage>, OnPanel<kConfigChoose, ChoosePage>,
+                   OnPanel<kConfigChanges, ChangesPage>, OnPanel<kConfigImport, ImportPage>,
+                   OnPanel<kConfigFinish, FinishPage>> {
   MappingPage customerMapping{Frame1[kConfigCustomerMapping], kCustomerMapping, MappingWizard::kSettings, loading};
   MappingPage vendorMapping{Frame1[kConfigVendorMapping], kVendorMapping, MappingWizard::kSettings, loading};
 
-  ConfigWizardControls(forms::Form& owner, const bool& loadingFlag);
+  ConfigWizardControls(forms::Form& owner, const bool& loadingFlag)
+      : WizardPanels(owner, loadingFlag, kConfigPages, kHelpButton + 1) {}
   MappingPage& Mapping(MappingType type) { return type == kCustomerMapping ? customerMapping : vendorMapping; }
-  // Sets every control to its design: caption, look and place.
-  void LayOut();
 };
 
 // Runs the import the changes call for; the wizard is told of its progress
@@ -80,13 +82,11 @@ public:
   void RunImport(frmConfigWizard& wizard) override;
 };
 
-class frmConfigWizard : public forms::Form {
+class frmConfigWizard : public WizardWindow<ConfigWizardControls> {
 public:
   frmConfigWizard(forms::Desktop& desktop, const forms::AddInFolder& folder, WizardCompany company,
                   ImportRunner& importer);
   ~frmConfigWizard() override;
-
-  ConfigWizardControls& UI();
 
   // Opens the wizard modally for the controller's company file; returns
   // once it closed. ContinueRun tells whether a synchronisation should follow.
@@ -105,11 +105,8 @@ public:
   bool HasChanges() const noexcept { return hasChanges_; }
 
 protected:
-  void CreateControls() override;
-  void DestroyControls() override;
   void OnLoad() override;
-  void OnActivate() override;
-  void OnQueryUnload(bool& cancel, forms::UnloadMode mode) override;
+  void CancelClick() override;
 
 private:
   // The table of the pages.
@@ -125,7 +122,6 @@ private:
   void Command1Click(int32_t index);
   void NextClick();
   void BackClick();
-  void CancelClick();
   void ShowImportCounts();
   bool Ticked(EntitySelect box) { return UI().Ticked(box); }
 
@@ -142,10 +138,8 @@ private:
   const forms::AddInFolder& folder_;
   WizardCompany company_;
   ImportRunner& importer_;
-  std::unique_ptr<ConfigWizardControls> controls_;
   clsMerrowin* controller_ = nullptr;
   int32_t currentPage_ = 0;
-  bool loading_ = false;
   bool hasChanges_ = false;
   bool importNeeded_ = false;
   bool offerSync_ = false;

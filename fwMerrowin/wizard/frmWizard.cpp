@@ -114,19 +114,6 @@ struct frmWizard::Pages {
 
 const WizardPageRow<frmWizard>& frmWizard::PageRow(int32_t page) { return Pages::kRows.at(static_cast<size_t>(page)); }
 
-SyncWizardFrame::SyncWizardFrame(forms::Form& owner, const bool& loadingFlag)
-    : WizardFrame(owner, loadingFlag, kWizardPages, kIgnoreAllButton + 1) {}
-
-WizardControls::WizardControls(forms::Form& owner, const bool& loadingFlag)
-    : SyncWizardFrame(owner, loadingFlag),
-      BeginPage(Frame1[kPageBegin]),
-      FolderPage(Frame1[kPageFolder]),
-      ListsPage(Frame1[kPageLists]),
-      ExclusionsPage(Frame1[kPageExclusions]),
-      ConflictPage(Frame1[kPageConflict]),
-      RunPage(Frame1[kPageRun]),
-      CompletePage(Frame1[kPageComplete]) {}
-
 void SyncWizardFrame::LayOut() {
   WizardFrame::LayOut({"Choose Folders", "Select Lists", "Set Exclusions", "Mapping", "Choose Conflict Options"});
   kantrell::LayOut({
@@ -142,33 +129,21 @@ void SyncWizardFrame::LayOut() {
 }
 
 void WizardControls::LayOut() {
-  SyncWizardFrame::LayOut();
-  BeginPage::LayOut();
-  FolderPage::LayOut();
-  ListsPage::LayOut();
-  ExclusionsPage::LayOut();
-  ConflictPage::LayOut();
-  RunPage::LayOut();
+  WizardPanels::LayOut();
   review.LayOut();
-  CompletePage::LayOut();
 }
 
 frmWizard::frmWizard(forms::Desktop& desktop, ReviewPages& review, const forms::AddInFolder& folder, WizardCompany company)
-    : Form(desktop, "frmWizard"), review_(review), folder_(folder), company_(std::move(company)) {
+    : WizardWindow(desktop, "frmWizard"), review_(review), folder_(folder), company_(std::move(company)) {
   review_.Attach(*this);
 }
 
 frmWizard::~frmWizard() = default;
 
-WizardControls& frmWizard::UI() {
-  Load();
-  return *controls_;
-}
-
 void frmWizard::CreateControls() {
-  controls_ = std::make_unique<WizardControls>(*this, loading_);
-  folderSearch_.emplace(Owner(), controls_->lstFolders, controls_->Timer2);
-  review_.WireControls(controls_->review);
+  WizardWindow::CreateControls();
+  folderSearch_.emplace(Owner(), UI().lstFolders, UI().Timer2);
+  review_.WireControls(UI().review);
 }
 
 void frmWizard::GoToPage(int32_t page) {
@@ -178,13 +153,13 @@ void frmWizard::GoToPage(int32_t page) {
 
 void frmWizard::DestroyControls() {
   folderSearch_.reset();
-  controls_.reset();
+  WizardWindow::DestroyControls();
 }
 
 void frmWizard::OnLoad() {
   SetCaption("Fenwold Tandera");
   SetStyle({.fixedBorder = true, .minMaxButtons = false, .controlBox = true, .showInTaskbar = false, .centred = true});
-  auto& ui = *controls_;
+  auto& ui = UI();
   ui.LayOut();
   ui.Command1.Handle(&forms::CommandButton::Click, [this](int32_t index) { Command1Click(index); });
   ui.Timer1.Tick = [this] { controller_->UpdateTimeStamp(false); };
@@ -199,21 +174,8 @@ void frmWizard::OnLoad() {
   }
 }
 
-void frmWizard::OnActivate() {
-  try {
-    UI().Command1[kNextButton].SetFocus();
-  } catch (const automation::ComError&) {
-    // A button that cannot take the focus keeps the window as it is.
-  }
-}
-
-void frmWizard::OnQueryUnload(bool& /*cancel*/, forms::UnloadMode mode) {
-  // The close box leaves as the left-hand button does: Cancel, or Close on the last page.
-  if (mode == forms::vbFormControlMenu) CancelClick();
-}
-
 void frmWizard::OnUnload(bool& /*cancel*/) {
-  controls_->Timer1.SetInterval(0);
+  UI().Timer1.SetInterval(0);
   controller_ = nullptr;
 }
 

@@ -72,31 +72,33 @@ struct SyncWizardFrame : WizardFrame {
   forms::Timer Timer1{form, "Timer1"};
   forms::Timer Timer2{form, "Timer2"};
 
-  SyncWizardFrame(forms::Form& owner, const bool& loadingFlag);
+  using WizardFrame::WizardFrame;
   void LayOut();
 };
 
 // Every control of the wizard: the frame, then each page's own, each under
 // its own name (ui.lstFolders).
-struct WizardControls : SyncWizardFrame, BeginPage, FolderPage, ListsPage, ExclusionsPage, ConflictPage, RunPage,
-                        CompletePage {
+struct WizardControls
+    : WizardPanels<SyncWizardFrame, OnPanel<kPageBegin, BeginPage>, OnPanel<kPageFolder, FolderPage>,
+                   OnPanel<kPageLists, ListsPage>, OnPanel<kPageExclusions, ExclusionsPage>,
+                   OnPanel<kPageConflict, ConflictPage>, OnPanel<kPageRun, RunPage>,
+                   OnPanel<kPageComplete, CompletePage>> {
   MappingPage customerMapping{Frame1[kPageCustomerMapping], kCustomerMapping, MappingWizard::kSetup, loading};
   MappingPage vendorMapping{Frame1[kPageVendorMapping], kVendorMapping, MappingWizard::kSetup, loading};
   ReviewControls review{Frame1[kPageCategories], Frame1[kPageIssues], Frame1[kPageAccept]};
 
-  WizardControls(forms::Form& owner, const bool& loadingFlag);
+  WizardControls(forms::Form& owner, const bool& loadingFlag)
+      : WizardPanels(owner, loadingFlag, kWizardPages, kIgnoreAllButton + 1) {}
   MappingPage& Mapping(MappingType type) { return type == kCustomerMapping ? customerMapping : vendorMapping; }
   // Sets every control to its design: caption, look and place.
   void LayOut();
 };
 
-class frmWizard : public forms::Form {
+class frmWizard : public WizardWindow<WizardControls> {
 public:
   frmWizard(forms::Desktop& desktop, ReviewPages& review, const forms::AddInFolder& folder,
             WizardCompany company);
   ~frmWizard() override;
-
-  WizardControls& UI();
 
   // Prepares every page and shows the wizard modally; returns once it closed.
   void LoadWizard(clsMerrowin& controller, bool firstRun);
@@ -130,9 +132,8 @@ protected:
   void CreateControls() override;
   void DestroyControls() override;
   void OnLoad() override;
-  void OnActivate() override;
-  void OnQueryUnload(bool& cancel, forms::UnloadMode mode) override;
   void OnUnload(bool& cancel) override;
+  void CancelClick() override;
 
 private:
   // The table of the pages.
@@ -142,7 +143,6 @@ private:
   void Command1Click(int32_t index);
   void NextClick();
   void BackClick();
-  void CancelClick();
   void Close();
   void CoverStepBar(bool cover);
   void EnterFolderPage();
@@ -166,12 +166,10 @@ private:
   ReviewPages& review_;
   const forms::AddInFolder& folder_;
   std::optional<FolderSearch> folderSearch_;
-  std::unique_ptr<WizardControls> controls_;
   WizardCompany company_;
   clsMerrowin* controller_ = nullptr;
   int32_t currentPage_ = 0;
   bool firstRun_ = false;
-  bool loading_ = false;
   bool decisionsCommitted_ = false;
 };
 

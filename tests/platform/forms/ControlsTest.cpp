@@ -125,6 +125,15 @@ TEST_F(ControlsTest, ComboOptionsAndBarsCheckTheirValues) {
   EXPECT_THAT([&] { ui.barProgress.SetValue(41); }, RaisesError(380));
 }
 
+TEST_F(ControlsTest, AnArrayMadeByCountHoldsTheIndexesFromZero) {
+  const ControlArray<Label> lblCounted{form, "lblCounted", 3};
+  EXPECT_EQ(lblCounted.Count(), 3);
+  EXPECT_EQ(lblCounted.LBound(), 0);
+  EXPECT_EQ(lblCounted.UBound(), 2);
+  EXPECT_EQ(lblCounted[2].Index(), 2);
+  EXPECT_THAT([&] { lblCounted[3]; }, RaisesError(kNoSuchArrayElement, "lblCounted", "Control array element '3' doesn't exist"));
+}
+
 TEST_F(ControlsTest, TheScreenPointerAndFocusReachTheDisplay) {
   desktop.SetMousePointer(Pointer::Hourglass);
   EXPECT_EQ(display.ScreenPointer(), Pointer::Hourglass);
