@@ -106,20 +106,12 @@ struct frmConfigWizard::Pages {
        .step = 2,
        .buttons = kOnThrough,
        .helpId = 26,
-       .enter =
-           [](frmConfigWizard& wizard) {
-             wizard.UI().customerMapping.Enter(wizard.Ticked(kSelectVendors));
-             wizard.CollectChanges();
-           }},
+       .enter = [](frmConfigWizard& wizard) { wizard.EnterMapping(kCustomerMapping); }},
       {.page = kConfigVendorMapping,
        .step = 2,
        .buttons = kOnThrough,
        .helpId = 27,
-       .enter =
-           [](frmConfigWizard& wizard) {
-             wizard.UI().vendorMapping.Enter(wizard.Ticked(kSelectCustomers));
-             wizard.CollectChanges();
-           }},
+       .enter = [](frmConfigWizard& wizard) { wizard.EnterMapping(kVendorMapping); }},
       {.page = kConfigChanges,
        .step = 2,
        .buttons = {.visible = {kBackButton}, .nextCaption = kSave, .focusNext = true},
@@ -246,6 +238,13 @@ void frmConfigWizard::CommitMappings() {
 }
 
 void frmConfigWizard::ShowForm(int32_t page) { UI().Show(*this, PageRow(page), folder_); }
+
+// A mapping page shows whether the other type is synchronised too; the
+// changes are collected as they stand.
+void frmConfigWizard::EnterMapping(MappingType type) {
+  UI().Mapping(type).Enter(Ticked(type == kCustomerMapping ? kSelectVendors : kSelectCustomers));
+  CollectChanges();
+}
 
 // The finish page offers a synchronisation where the changes call for one.
 void frmConfigWizard::OfferSynchronisation() {

@@ -113,6 +113,7 @@ private:
   struct Pages;
 
   void InitWizard();
+  void EnterMapping(MappingType type);
   void OfferSynchronisation();
   bool ValidatePage(int32_t page);
   void ApplyPermissions();
