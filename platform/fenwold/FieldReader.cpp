@@ -8,8 +8,8 @@ namespace {
 // range, fails the message; nothing when the text is no amount.
 std::optional<int64_t> ReadRate(std::string_view field, std::string_view text) {
   constexpr int64_t kHundredPercent = 100 * 10'000;
-  if (IsFinerThanFourDecimals(text)) throw MessageFailed(RateOutOfRange(field));
-  const auto rate = ReadAmount(field, text);
+  if (HasMoreDecimalsThan(text, kQuantityDecimals)) throw MessageFailed(RateOutOfRange(field));
+  const auto rate = ReadAmount(field, text, kQuantityDecimals);
   if (!rate) return std::nullopt;
   if (*rate < 0 || *rate > kHundredPercent) throw MessageFailed(RateOutOfRange(field));
   return rate;
@@ -23,6 +23,9 @@ std::optional<std::string> Normalize(const FieldSpec& field, const std::string& 
     return NormalizeBoolean(text);
   case FieldKind::Amount:
     if (const auto amount = ReadAmount(field.tag, text)) return FormatAmount(*amount);
+    return std::nullopt;
+  case FieldKind::Quantity:
+    if (const auto quantity = ReadAmount(field.tag, text, kQuantityDecimals)) return FormatDecimals(*quantity);
     return std::nullopt;
   case FieldKind::Rate:
     if (const auto rate = ReadRate(field.tag, text)) return FormatRate(*rate);

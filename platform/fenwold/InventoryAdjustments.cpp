@@ -71,14 +71,15 @@ void WriteLine(MessageContext& message, const pugi::xml_node& line, pugi::xml_no
   for (pugi::xml_node element : adjustment.children()) {
     const std::string_view tag = element.name();
     if (tag != "QuantityDifference" && tag != "NewQuantity" && !(revalues && tag == "NewValue")) Unexpected(element);
-    if (!ReadAmount(tag, LeafText(element))) Refuse(std::string(tag) + " must be a number.");
+    const int decimals = tag == "NewValue" ? kAmountDecimals : kQuantityDecimals;
+    if (!ReadAmount(tag, LeafText(element), decimals)) Refuse(std::string(tag) + " must be a number.");
   }
   const int64_t quantity = QuantityChange(adjustment, stock);
   int64_t value =
       ValueAtAverageCost(stock, quantity, AmountOf(ParseStored(item).document_element(), "AverageCost"));
   if (revalues) {
     if (!adjustment.child("NewValue")) Refuse("ValueAdjustment needs a NewValue.");
-    value = Sum(WholeCents(AmountOf(adjustment, "NewValue")), -stock.value, "NewValue");
+    value = Sum(AmountOf(adjustment, "NewValue"), -stock.value, "NewValue");
   }
   stock.quantity = Sum(stock.quantity, quantity, "QuantityOnHand");
   stock.value = Sum(stock.value, value, "NewValue");

@@ -405,7 +405,7 @@ std::optional<std::string> OpeningAverageCost(const RecordType& type, const pugi
   if (!stocked) return std::nullopt;
   const auto amount = [&](const char* tag) { return ParseAmount(LeafText(input.child(tag))).value_or(0); };
   const auto fromValue = DivideAmounts(amount("TotalValue"), amount("QuantityOnHand"));
-  return FormatAmount(input.child("TotalValue") && fromValue ? *fromValue : amount("PurchaseCost"));
+  return FormatDecimals(input.child("TotalValue") && fromValue ? *fromValue : amount("PurchaseCost"));
 }
 
 }  // namespace

@@ -33,8 +33,8 @@ std::string LeafText(const pugi::xml_node& element) {
   return element.text().get();
 }
 
-std::optional<int64_t> ReadAmount(std::string_view field, std::string_view text) {
-  if (IsFinerThanFourDecimals(text)) throw MessageFailed(AmountTooFine(field));
+std::optional<int64_t> ReadAmount(std::string_view field, std::string_view text, int decimals) {
+  if (HasMoreDecimalsThan(text, decimals)) throw MessageFailed(AmountTooFine(field, text, decimals));
   if (const auto amount = ParseAmount(text)) return amount;
   if (IsAmountText(text)) throw MessageFailed(AmountOutOfRange(field));
   return std::nullopt;

@@ -232,10 +232,12 @@ PELLAMOR_API pugi::xml_node OnlyChild(const pugi::xml_node& parent, std::string_
 // Refuses an element that the request's fwXML version does not have yet.
 PELLAMOR_API void RequireVersion(const MessageContext& message, const pugi::xml_node& element, Version since);
 
-// The amount of a field's text; nothing when the text is no amount. An
-// amount beyond what the product stores, or finer than its four decimals
-// (which it would have to round), fails the message.
-PELLAMOR_API std::optional<int64_t> ReadAmount(std::string_view field, std::string_view text);
+// The amount of the text of a field that holds `decimals` decimals; nothing
+// when the text is no amount. An amount beyond what the product stores, or
+// with more decimals than the field holds (which it would have to round),
+// fails the message.
+PELLAMOR_API std::optional<int64_t> ReadAmount(std::string_view field, std::string_view text,
+                                               int decimals = kAmountDecimals);
 // Fails the message when text is longer than the field holds.
 PELLAMOR_API void RequireLength(std::string_view field, std::string_view text);
 // A bound of a date filter; "None" leaves that side open. A To bound given

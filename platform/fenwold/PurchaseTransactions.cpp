@@ -202,7 +202,7 @@ private:
     };
     fill("ItemRef", "ItemRef");
     fill("Desc", "Desc");
-    if (!line.child("Quantity")) AppendText(line, "Quantity", FormatAmount(OpenQuantity(orderLine)));
+    if (!line.child("Quantity")) AppendText(line, "Quantity", FormatDecimals(OpenQuantity(orderLine)));
     if (!line.child("Amount")) fill("Cost", "Rate");
     fill("CustomerRef", "CustomerRef");
     fill("ClassRef", "ClassRef");
@@ -215,7 +215,7 @@ private:
     for (pugi::xml_node line : order.children("PurchaseOrderLineRet"))
       if (lineId == line.child_value("TxnLineID"))
         SetHeader(line, PurchaseOrderLineFields(), "ReceivedQuantity",
-                  FormatAmount(Sum(AmountOf(line, "ReceivedQuantity"), quantity, "ReceivedQuantity")));
+                  FormatDecimals(Sum(AmountOf(line, "ReceivedQuantity"), quantity, "ReceivedQuantity")));
   }
 
   MessageContext& message_;
@@ -325,7 +325,7 @@ void GiveBackToOrders(RequestContext& request, const pugi::xml_node& ret) {
         const int64_t received = AmountOf(orderLine, "ReceivedQuantity");
         const int64_t given = std::min(left, received);
         if (given <= 0) continue;
-        SetHeader(orderLine, PurchaseOrderLineFields(), "ReceivedQuantity", FormatAmount(received - given));
+        SetHeader(orderLine, PurchaseOrderLineFields(), "ReceivedQuantity", FormatDecimals(received - given));
         left -= given;
       }
     }

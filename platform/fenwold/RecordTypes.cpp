@@ -248,11 +248,11 @@ constexpr FieldSpec kTemplateFields[] = {OneOf("TemplateType", kTemplateTypes)};
 // ---- Items ----
 
 constexpr FieldSpec kSalesOrPurchase[] = {
-    Text("Desc"), Money("Price"), Money("PricePercent"), Ref("AccountRef", "Account"),
+    Text("Desc"), Price("Price"), Money("PricePercent"), Ref("AccountRef", "Account"),
 };
 constexpr FieldSpec kSalesAndPurchase[] = {
-    Text("SalesDesc"),    Money("SalesPrice"),  Ref("IncomeAccountRef", "Account"),
-    Text("PurchaseDesc"), Money("PurchaseCost"), Ref("ExpenseAccountRef", "Account"),
+    Text("SalesDesc"),    Price("SalesPrice"),  Ref("IncomeAccountRef", "Account"),
+    Text("PurchaseDesc"), Price("PurchaseCost"), Ref("ExpenseAccountRef", "Account"),
     Ref("PrefVendorRef", "Vendor"),
 };
 // The service, non-inventory and other-charge items: a tax code and one price block.
@@ -265,40 +265,40 @@ constexpr FieldSpec kPricedItemFields[] = {
 constexpr FieldSpec kStockedItemFields[] = {
     Ref("SalesTaxCodeRef", "SalesTaxCode"),
     Text("SalesDesc"),
-    Money("SalesPrice"),
+    Price("SalesPrice"),
     Ref("IncomeAccountRef", "Account"),
     Text("PurchaseDesc"),
-    Money("PurchaseCost"),
+    Price("PurchaseCost"),
     Ref("COGSAccountRef", "Account"),
     Ref("PrefVendorRef", "Vendor"),
     Ref("AssetAccountRef", "Account"),
-    Money("ReorderPoint"),
+    Quantity("ReorderPoint"),
 };
 constexpr FieldSpec kInventoryStock[] = {
-    Money("QuantityOnHand").WithUse(kInAdd | kInRet),
+    Quantity("QuantityOnHand").WithUse(kInAdd | kInRet),
     // From the opening stock; the inventory adjustments that revalue the item set it anew.
-    Money("AverageCost").Computed(),
-    Money("QuantityOnOrder").Computed(),
-    Money("QuantityOnSalesOrder").Computed(),
+    Price("AverageCost").Computed(),
+    Quantity("QuantityOnOrder").Computed(),
+    Quantity("QuantityOnSalesOrder").Computed(),
     Money("TotalValue").AddInput(),
     Day("InventoryDate").AddInput(),
 };
 // An assembly is also built from components, to a build point.
-constexpr FieldSpec kAssemblyLine[] = {Ref("ItemInventoryRef", "Item"), Money("Quantity")};
+constexpr FieldSpec kAssemblyLine[] = {Ref("ItemInventoryRef", "Item"), Quantity("Quantity")};
 constexpr FieldSpec kAssemblyBuild[] = {
-    Money("BuildPoint").WithUse(kInAdd | kInRet),
+    Quantity("BuildPoint").WithUse(kInAdd | kInRet),
     Group("ItemInventoryAssemblyLine", kAssemblyLine).WithUse(kInAdd | kInRet).Repeated(),
 };
 constexpr auto kItemInventoryFields = Joined(kStockedItemFields, kInventoryStock);
 constexpr auto kItemAssemblyFields = Joined(Joined(kStockedItemFields, kInventoryStock), kAssemblyBuild);
 constexpr FieldSpec kItemSubtotalFields[] = {Text("ItemDesc")};
 constexpr std::string_view kAcquiredAs[] = {"New", "Old"};
-constexpr FieldSpec kFixedAssetSale[] = {Text("SalesDesc"), Day("SalesDate"), Money("SalesPrice"), Money("SalesExpense")};
+constexpr FieldSpec kFixedAssetSale[] = {Text("SalesDesc"), Day("SalesDate"), Price("SalesPrice"), Price("SalesExpense")};
 constexpr FieldSpec kItemFixedAssetFields[] = {
     OneOf("AcquiredAs", kAcquiredAs),
     Text("PurchaseDesc"),
     Day("PurchaseDate"),
-    Money("PurchaseCost"),
+    Price("PurchaseCost"),
     Text("VendorOrPayeeName"),
     Ref("AssetAccountRef", "Account"),
     Group("FixedAssetSalesInfo", kFixedAssetSale),
@@ -315,10 +315,10 @@ constexpr FieldSpec kItemFixedAssetFields[] = {
 };
 // A discount holds a fixed rate or a percentage.
 constexpr FieldSpec kItemDiscountFields[] = {
-    Text("ItemDesc"),         Ref("SalesTaxCodeRef", "SalesTaxCode"), Money("DiscountRate"),
+    Text("ItemDesc"),         Ref("SalesTaxCodeRef", "SalesTaxCode"), Price("DiscountRate"),
     Money("DiscountRatePercent"), Ref("AccountRef", "Account"),
 };
-constexpr FieldSpec kItemGroupLine[] = {Ref("ItemRef", "Item"), Money("Quantity")};
+constexpr FieldSpec kItemGroupLine[] = {Ref("ItemRef", "Item"), Quantity("Quantity")};
 constexpr FieldSpec kItemGroupFields[] = {
     Text("ItemDesc"), Flag("IsPrintItemsInGroup"), Group("ItemGroupLine", kItemGroupLine).Repeated(),
 };

@@ -17,7 +17,8 @@ namespace pellamor::fenwold {
 enum class FieldKind : uint8_t {
   Text,
   Boolean,    // stored "true" or "false"
-  Amount,     // stored with two decimals
+  Amount,     // money, stored with two decimals
+  Quantity,   // a quantity or a price per unit, stored with the decimals it has, two to four
   Rate,       // a percentage, stored with the decimals it has, two to four
   Integer,
   Date,       // "yyyy-mm-dd"; "None" clears it
@@ -89,6 +90,9 @@ namespace fields {
 constexpr FieldSpec Text(std::string_view tag) { return {.tag = tag}; }
 constexpr FieldSpec Flag(std::string_view tag) { return {.tag = tag, .kind = FieldKind::Boolean}; }
 constexpr FieldSpec Money(std::string_view tag) { return {.tag = tag, .kind = FieldKind::Amount}; }
+constexpr FieldSpec Quantity(std::string_view tag) { return {.tag = tag, .kind = FieldKind::Quantity}; }
+// A price, cost or rate per unit, which holds the decimals of a quantity.
+constexpr FieldSpec Price(std::string_view tag) { return {.tag = tag, .kind = FieldKind::Quantity}; }
 constexpr FieldSpec Percent(std::string_view tag) { return {.tag = tag, .kind = FieldKind::Rate}; }
 constexpr FieldSpec Whole(std::string_view tag) { return {.tag = tag, .kind = FieldKind::Integer}; }
 constexpr FieldSpec Day(std::string_view tag) { return {.tag = tag, .kind = FieldKind::Date}; }

@@ -441,8 +441,8 @@ private:
       pugi::xml_node taken = NewLine(given, group, line);
       if (order) {
         const int64_t open = OpenQuantity(line);
-        SetChild(taken, "Quantity", FormatAmount(open));
-        SetHeader(line, SalesOrderLineFields(), "Invoiced", FormatAmount(Ordered(line)));
+        SetChild(taken, "Quantity", FormatDecimals(open));
+        SetHeader(line, SalesOrderLineFields(), "Invoiced", FormatDecimals(Ordered(line)));
         source.amount = Sum(source.amount, Extended(AmountOf(line, "Rate"), open), "Amount");
       } else {
         source.amount = Sum(source.amount, AmountOf(line, group ? "TotalAmount" : "Amount"), "Amount");

@@ -35,7 +35,7 @@ Status WriteAndKeep(MessageContext& message, const TransactionType& type, const 
   ComputedFields computed;
   if (!inMod) {
     computed["TxnDate"] = FormatDate(request.Now());
-    computed["Quantity"] = FormatAmount(kOne);
+    computed["Quantity"] = FormatDecimals(kOne);
   }
   FieldReader(message, type.name, inMod)
       .Assemble(type.header, input, stored, ret, computed, [&](std::string_view tag) { return inMod && IsModIdentity(tag); });

@@ -77,9 +77,10 @@ Status AmountOutOfRange(std::string_view field) {
                  "The amount in the field " + std::string(field) + " is out of the range Fenwold stores.");
 }
 
-Status AmountTooFine(std::string_view field) {
-  return Failure(status::AmountOutOfRange, "The amount in the field " + std::string(field) +
-                                               " is finer than Fenwold stores: at most four decimals.");
+Status AmountTooFine(std::string_view field, std::string_view text, int decimals) {
+  return Failure(status::AmountOutOfRange, "The amount " + Quoted(text) + " in the field " + std::string(field) +
+                                               " is finer than Fenwold stores there: at most " +
+                                               std::to_string(decimals) + " decimals.");
 }
 
 Status AppliedBeyondOpen(std::string_view txnId) {

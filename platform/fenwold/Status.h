@@ -41,8 +41,8 @@ PELLAMOR_API Status StaleEditSequence(std::string_view editSequence);
 PELLAMOR_API Status NotInBalance(int64_t debits, int64_t credits);
 PELLAMOR_API Status PermissionDenied();
 PELLAMOR_API Status AmountOutOfRange(std::string_view field);
-// An amount finer than the four decimals the product keeps.
-PELLAMOR_API Status AmountTooFine(std::string_view field);
+// An amount, text, with more decimals than the field holds.
+PELLAMOR_API Status AmountTooFine(std::string_view field, std::string_view text, int decimals);
 // A payment or credit applied to the transaction txnId for more than it leaves open.
 PELLAMOR_API Status AppliedBeyondOpen(std::string_view txnId);
 // A percentage the product does not keep: below 0, above 100, or finer than its four decimals.

@@ -72,7 +72,7 @@ private:
       std::optional<int64_t> price = AmountIn(line, stored, priceTag);
       if (!price && family_.pricesFromItem && line.child("ItemRef")) {
         price = family_.priceOf(ItemOf(line.child("ItemRef")));
-        if (*price != 0) computed[priceTag] = FormatAmount(*price);
+        if (*price != 0) computed[priceTag] = FormatDecimals(*price);
       }
       computed["Amount"] = FormatAmount(Extended(price.value_or(0), AmountIn(line, stored, "Quantity").value_or(10'000)));
     }
@@ -119,14 +119,14 @@ private:
       pugi::xml_node member = list.append_child(std::string(family_.memberTag).c_str());
       AppendText(member, "TxnLineID", message_.request.file.NewListId(message_.request.Now()));
       AppendReference(member, "ItemRef", item);
-      AppendText(member, "Quantity", FormatAmount(count));
+      AppendText(member, "Quantity", FormatDecimals(count));
       const std::optional<int64_t> percent = family_.percentOf ? family_.percentOf(item) : std::nullopt;
       if (percent) {
         AppendText(member, Suffixed(family_.priceTag, "Percent").c_str(), FormatRate(*percent));
         before = PercentOf(before, *percent);
       } else {
         const int64_t price = family_.priceOf(item);
-        AppendText(member, family_.priceTag, FormatAmount(price));
+        AppendText(member, family_.priceTag, FormatDecimals(price));
         before = Extended(price, count);
       }
       AppendText(member, "Amount", FormatAmount(before));

@@ -261,8 +261,8 @@ constexpr FieldSpec kChargeHeader[] = {
     Day("TxnDate"),
     Text("RefNumber"),
     Ref("ItemRef", kItemGroup),
-    Money("Quantity"),
-    Money("Rate"),
+    Quantity("Quantity"),
+    Price("Rate"),
     Money("Amount"),
     Money("BalanceRemaining").Computed(),
     Text("Desc"),
@@ -301,7 +301,7 @@ constexpr FieldSpec kTimeTrackingHeader[] = {
     Ref("EntityRef", kEntityGroup),
     Ref("CustomerRef", "Customer"),
     Ref("ItemServiceRef", "ItemService"),
-    Money("Rate"),
+    Price("Rate"),
     Text("Duration"),
     Ref("ClassRef", "Class"),
     Ref("PayrollItemWageRef", "PayrollItemWage"),
@@ -357,13 +357,13 @@ constexpr FieldSpec kExpenseLine[] = {
     Ref("CustomerRef", "Customer"), Ref("ClassRef", "Class"), OneOf("BillableStatus", kBillableStatuses),
 };
 constexpr FieldSpec kItemLine[] = {
-    Ref("ItemRef", kItemGroup),     Text("Desc"),             Money("Quantity"), Money("Cost"), Money("Amount"),
+    Ref("ItemRef", kItemGroup),     Text("Desc"),             Quantity("Quantity"), Price("Cost"), Money("Amount"),
     Ref("CustomerRef", "Customer"), Ref("ClassRef", "Class"), OneOf("BillableStatus", kBillableStatuses),
 };
 // A group line's amount is the sum of the member lines the product writes
 // below it, from the group's items.
 constexpr FieldSpec kItemGroupLine[] = {
-    Ref("ItemGroupRef", "ItemGroup"),       Text("Desc"), Money("Quantity"),
+    Ref("ItemGroupRef", "ItemGroup"),       Text("Desc"), Quantity("Quantity"),
     Flag("IsPrintItemsInGroup").Computed(), Money("TotalAmount").Computed(),
 };
 
@@ -372,25 +372,25 @@ constexpr FieldSpec kItemGroupLine[] = {
 // RatePercent (or whose item charges a percentage) takes that share of the
 // lines above it instead (SalesTransactions.cpp).
 constexpr FieldSpec kInvoiceLine[] = {
-    Ref("ItemRef", kItemGroup), Text("Desc"),     Money("Quantity"),      Money("Rate"),
+    Ref("ItemRef", kItemGroup), Text("Desc"),     Quantity("Quantity"),      Price("Rate"),
     Percent("RatePercent"),     Ref("ClassRef", "Class"),  Money("Amount"), Day("ServiceDate"),
     Ref("SalesTaxCodeRef", "SalesTaxCode"),
 };
 constexpr FieldSpec kInvoiceLineGroup[] = {
-    Ref("ItemGroupRef", "ItemGroup"),       Text("Desc"), Money("Quantity"),
+    Ref("ItemGroupRef", "ItemGroup"),       Text("Desc"), Quantity("Quantity"),
     Flag("IsPrintItemsInGroup").Computed(), Money("TotalAmount").Computed(),
 };
 
 // A purchase order line's rate is its item's purchase cost unless it gives
 // one; the bills and receipts that receive it raise its received quantity.
 constexpr FieldSpec kPurchaseOrderLine[] = {
-    Ref("ItemRef", kItemGroup),     Text("Desc"),         Money("Quantity"),
-    Money("Rate"),                  Ref("ClassRef", "Class"), Money("Amount"),
-    Ref("CustomerRef", "Customer"), Day("ServiceDate"),   Money("ReceivedQuantity").Computed(),
+    Ref("ItemRef", kItemGroup),     Text("Desc"),         Quantity("Quantity"),
+    Price("Rate"),                  Ref("ClassRef", "Class"), Money("Amount"),
+    Ref("CustomerRef", "Customer"), Day("ServiceDate"),   Quantity("ReceivedQuantity").Computed(),
     Flag("IsManuallyClosed").WithUse(kInMod | kInRet),
 };
 constexpr FieldSpec kPurchaseOrderLineGroup[] = {
-    Ref("ItemGroupRef", "ItemGroup"), Text("Desc"), Money("Quantity"), Day("ServiceDate"),
+    Ref("ItemGroupRef", "ItemGroup"), Text("Desc"), Quantity("Quantity"), Day("ServiceDate"),
     Flag("IsPrintItemsInGroup").Computed(), Money("TotalAmount").Computed(),
 };
 // A free deposit line: the amount, the account it comes from and its payer.
@@ -403,14 +403,14 @@ constexpr FieldSpec kSalesTaxPaymentCheckLine[] = {Ref("ItemSalesTaxRef", kItemG
 // An estimate line may mark its item's cost up; a sales order line counts
 // what the invoices made from the order took of it, and may be closed by hand.
 constexpr FieldSpec kEstimateLine[] = {
-    Ref("ItemRef", kItemGroup), Text("Desc"),     Money("Quantity"),   Money("Rate"),
+    Ref("ItemRef", kItemGroup), Text("Desc"),     Quantity("Quantity"),   Price("Rate"),
     Percent("RatePercent"),     Ref("ClassRef", "Class"), Money("Amount"), Ref("SalesTaxCodeRef", "SalesTaxCode"),
-    Money("MarkupRate"),        Percent("MarkupRatePercent"),
+    Price("MarkupRate"),        Percent("MarkupRatePercent"),
 };
 constexpr FieldSpec kSalesOrderLine[] = {
-    Ref("ItemRef", kItemGroup), Text("Desc"),     Money("Quantity"),      Money("Rate"),
+    Ref("ItemRef", kItemGroup), Text("Desc"),     Quantity("Quantity"),      Price("Rate"),
     Percent("RatePercent"),     Ref("ClassRef", "Class"),  Money("Amount"), Day("ServiceDate"),
-    Ref("SalesTaxCodeRef", "SalesTaxCode"), Money("Invoiced").Computed(), Flag("IsManuallyClosed"),
+    Ref("SalesTaxCodeRef", "SalesTaxCode"), Quantity("Invoiced").Computed(), Flag("IsManuallyClosed"),
 };
 
 }  // namespace

@@ -97,9 +97,9 @@ std::optional<std::string> NormalizeBoolean(std::string_view text) {
 
 bool IsAmountText(std::string_view text) { return SplitAmount(text).has_value(); }
 
-bool IsFinerThanFourDecimals(std::string_view text) {
+bool HasMoreDecimalsThan(std::string_view text, int decimals) {
   const std::optional<AmountText> amount = SplitAmount(text);
-  return amount && amount->decimals.find_first_not_of('0', 4) != std::string_view::npos;
+  return amount && amount->decimals.find_first_not_of('0', static_cast<size_t>(decimals)) != std::string_view::npos;
 }
 
 std::optional<int64_t> ParseAmount(std::string_view text) {

@@ -38,9 +38,13 @@ PELLAMOR_API bool IsAmountText(std::string_view text);
 // round half away from zero); nothing when text is no amount or one beyond
 // what the product stores, a magnitude of 922337203685477.5807.
 PELLAMOR_API std::optional<int64_t> ParseAmount(std::string_view text);
-// Whether such a text has a digit other than 0 after its fourth decimal,
-// which ParseAmount would round away.
-PELLAMOR_API bool IsFinerThanFourDecimals(std::string_view text);
+// The decimals the product keeps of an amount of money, and of a quantity, a
+// price or a rate.
+constexpr int kAmountDecimals = 2;
+constexpr int kQuantityDecimals = 4;
+// Whether such a text has a digit other than 0 after its decimals-th decimal,
+// which storing it with that many would round away.
+PELLAMOR_API bool HasMoreDecimalsThan(std::string_view text, int decimals);
 // The sum of two amounts; nothing when it lies beyond what the product stores.
 PELLAMOR_API std::optional<int64_t> AddAmounts(int64_t a, int64_t b);
 // a / b, amounts in ten-thousandths, rounded half away from zero; nothing

@@ -145,6 +145,41 @@ TEST_F(InvoicesTest, AddsAndModifiesAreChecked) {
     EXPECT_THAT([&] { Send(message); }, RaisesError(processor_errors::MalformedRequest)) << message;
 }
 
+TEST_F(InvoicesTest, ALineKeepsTheDecimalsItsFieldHoldsAndRefusesMore) {
+  const struct {
+    const char* field;
+    const char* given;
+    const char* kept;  // nullptr: refused
+  } cases[] = {
+      {"Quantity", "1.0001", "1.0001"},  {"Quantity", "2.5", "2.50"},      {"Quantity", "3", "3.00"},
+      {"Quantity", "1.00010", "1.0001"}, {"Quantity", "1.00001", nullptr}, {"Rate", "19.9999", "19.9999"},
+      {"Rate", "0.125", "0.125"},        {"Rate", "19.99991", nullptr},    {"Amount", "1.01", "1.01"},
+      {"Amount", "1.0100", "1.01"},      {"Amount", "1.001", nullptr},     {"Amount", "1.0001", nullptr},
+  };
+  int kept = 0;
+  for (const auto& c : cases) {
+    const std::string answer =
+        Send(InvoiceAdd(Named("CustomerRef", "Acme") + LineAdd("Bolts", Wrapped(c.field, c.given))));
+    const std::string where = std::string(c.field) + " " + c.given;
+    if (c.kept) {
+      ++kept;
+      EXPECT_EQ(Find(answer, "//@statusCode"), "0") << where;
+      EXPECT_EQ(Find(answer, ("//InvoiceLineRet/" + std::string(c.field)).c_str()), c.kept) << where;
+    } else {
+      EXPECT_EQ(Find(answer, "//@statusCode"), std::to_string(status::AmountOutOfRange)) << where;
+      const std::string message = Find(answer, "//@statusMessage");
+      EXPECT_NE(message.find(c.field), std::string::npos) << message;
+      EXPECT_NE(message.find(c.given), std::string::npos) << message;
+    }
+  }
+  EXPECT_EQ(Count(Send(InvoiceQuery("")), "//InvoiceRet"), kept) << "nothing refused was kept";
+
+  const pugi::xml_document added = FirstRet(Send(InvoiceAdd(
+      Named("CustomerRef", "Acme") + LineAdd("Bolts", "<Quantity>1.0001</Quantity><Rate>10000</Rate>"))));
+  EXPECT_EQ(std::string(added.document_element().child("InvoiceLineRet").child_value("Amount")), "10001.00")
+      << "the fourth decimal of the quantity counts in the amount";
+}
+
 TEST_F(InvoicesTest, QueriesSelectByTheirFiltersInAnyOrder) {
   AddInvoice("2024-01-10", "A-100", "1");
   AddInvoice("2024-03-05", "A-200", "2", "Zebra Café");

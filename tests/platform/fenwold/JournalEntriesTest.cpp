@@ -74,7 +74,6 @@ TEST_F(JournalEntriesTest, AnEntryWhoseDebitsAndCreditsDifferIsRefusedAndNotKept
     std::string message;
   } cases[] = {
       {Line(true, "Wages", "100") + Line(false, "Checking", "99.99"), "(100.00) and credits (99.99)"},
-      {Line(true, "Wages", "0.0001"), "(0.00) and credits (0.00)"},
       {Line(false, "Checking", "5"), "(0.00) and credits (5.00)"},
   };
   for (const auto& c : cases) {
@@ -95,6 +94,7 @@ TEST_F(JournalEntriesTest, LinesAreChecked) {
       {Line(true, "Wages", "1", "<EntityRef><FullName>Nobody</FullName></EntityRef>"), status::InvalidReference},
       {Line(true, "Wages", "1", "<ClassRef><FullName>Nothing</FullName></ClassRef>"), status::InvalidReference},
       {Line(true, "Wages", "-1"), status::AmountOutOfRange},
+      {Line(true, "Wages", "0.0001"), status::AmountOutOfRange},
   };
   for (const auto& c : cases) {
     const std::string answer = Send(Add("", c.line + Line(false, "Checking", "1")));
