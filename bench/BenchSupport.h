@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -409,9 +410,9 @@ void MeasureGetAllPrepared(benchmark::State& state, const std::string& response,
 
 // A document written as a client that holds its records' values in plain
 // structs writes it by hand: a loop appending each element's tags and its
-// value escaped into one text. The values are held unescaped, in the code
-// page the product reads (a character above 127 is one byte, written as a
-// reference to its code). Taken apart from a text that the library wrote;
+// value escaped into one text. The values are held unescaped: a character
+// of the code page the product reads is one byte, written as a reference to
+// its code; one that the code page lacks stays in UTF-8, as it is written. Taken apart from a text that the library wrote;
 // a text that the loop does not write back byte for byte stops the run.
 class HandWritten {
 public:
@@ -426,7 +427,13 @@ public:
     TakeApart(document.document_element());
     std::string written;
     AppendTo(written);
-    if (written != text) std::abort();
+    if (written != text) {
+      const size_t differs = static_cast<size_t>(
+          std::mismatch(written.begin(), written.end(), text.begin(), text.end()).first - written.begin());
+      std::fprintf(stderr, "written by hand: %s\nthe library's:   %s\n", written.substr(differs, 80).c_str(),
+                   text.substr(differs, 80).c_str());
+      std::abort();
+    }
   }
 
   void AppendTo(std::string& out) const {
@@ -489,6 +496,18 @@ private:
     return value;
   }
 
+  // The length of the UTF-8 character of more than one byte that `text`
+  // begins with, or 0: a character that the code page lacks, which the text
+  // holds as it stands.
+  static size_t Utf8Length(std::string_view text) {
+    const auto lead = static_cast<unsigned char>(text[0]);
+    const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
+    if (length == 0 || text.size() < length) return 0;
+    for (size_t at = 1; at < length; ++at)
+      if ((static_cast<unsigned char>(text[at]) & 0xC0) != 0x80) return 0;
+    return length;
+  }
+
   static void AppendEscaped(std::string& out, std::string_view value) {
     size_t run = 0;
     for (size_t at = 0; at < value.size(); ++at) {
@@ -503,6 +522,10 @@ private:
         case '@': replacement = "&#64;"; break;
         default:
           if (byte < 0x80) continue;
+          if (const size_t length = Utf8Length(value.substr(at)); length > 0) {
+            at += length - 1;
+            continue;
+          }
       }
       out.append(value.data() + run, at - run);
       if (replacement != nullptr)
