@@ -13,12 +13,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <set>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -333,26 +335,47 @@ struct ReadNothing {
   template <class Record> void operator()(const Record&) const noexcept {}
 };
 
+// New collections, each holding every record of a prepared response as a
+// first GetAll leaves them (no record made yet, nothing indexed); a GetAll
+// that finds other than `members` records stops the run. The response is
+// handed to the prepared processor before each read.
+template <class Collection> class FreshlyRead {
+public:
+  FreshlyRead(const std::string& response, int32_t members)
+      : processor_(PreparedProcessor::InstallInSession({})), response_(response), members_(members) {}
+
+  automation::Ref<Collection> operator()() const {
+    processor_->Prepare(response_);
+    const automation::Ref<Collection> read = automation::New<Collection>();
+    if (read->GetAll() != members_) std::abort();
+    return read;
+  }
+
+private:
+  automation::Ref<PreparedProcessor> processor_;
+  const std::string& response_;
+  int32_t members_;
+};
+
 // A collection holding every record of the prepared response, read by
-// GetAll; a load that finds other than `members` records stops the run.
+// GetAll.
 template <class Collection>
-automation::Ref<Collection> LoadedFrom(std::string response, int32_t members) {
-  PreparedProcessor::InstallInSession(std::move(response));
-  const automation::Ref<Collection> loaded = automation::New<Collection>();
-  if (loaded->GetAll() != members) std::abort();
-  return loaded;
+automation::Ref<Collection> LoadedFrom(const std::string& response, int32_t members) {
+  return FreshlyRead<Collection>(response, members)();
 }
 
-// GetAll of a collection from a prepared response, then `read` of every
-// member in turn (through Item, as a client reads them), against pugixml
-// parsing that response; a GetAll that finds other than `members` records
-// stops the run. Also the heap a collection keeps per record after GetAll,
-// the response and its document gone (mallinfo2 before and after), and,
-// where `read` reads something, after `read` of every member.
+// GetAll from a prepared response into a new, empty collection, then `read`
+// of every member in turn (through Item, as a client reads them), against
+// pugixml parsing that response; a GetAll that finds other than `members`
+// records stops the run. The collection is made, and the one before
+// released, untimed before each iteration. Also the heap a collection keeps
+// per record after GetAll, the response and its document gone (mallinfo2
+// before and after), and, where `read` reads something, after `read` of
+// every member.
 template <class Collection, class Read = ReadNothing>
 void MeasureGetAllPrepared(benchmark::State& state, const std::string& response, int32_t members, Read read = {}) {
   const automation::Ref<PreparedProcessor> processor = PreparedProcessor::InstallInSession({});
-  const automation::Ref<Collection> collection = automation::New<Collection>();
+  automation::Ref<Collection> collection;
   MeasureAgainst(
       state,
       [&] {
@@ -360,7 +383,12 @@ void MeasureGetAllPrepared(benchmark::State& state, const std::string& response,
         if constexpr (!std::is_same_v<Read, ReadNothing>)
           for (int32_t at = 1; at <= members; ++at) read(*collection->Item(automation::Variant(at)));
       },
-      [&] { ParseWithPugixml(response); }, [&] { processor->Prepare(response); });
+      [&] { ParseWithPugixml(response); },
+      [&] {
+        collection = nullptr;
+        collection = automation::New<Collection>();
+        processor->Prepare(response);
+      });
   state.counters["response_bytes"] = static_cast<double>(response.size());
   state.counters["records"] = members;
 
@@ -378,10 +406,174 @@ void MeasureGetAllPrepared(benchmark::State& state, const std::string& response,
   }
 }
 
-// A save file of every member of `collection`, against writing the same
-// bytes with the same durability (winsys::WriteTextFile: a temporary
-// sibling, fsync, rename).
-template <class Collection> void MeasureSaveToXml(benchmark::State& state, Collection& collection) {
+// ---- Requests and save files written by hand ----
+
+// A document written as a client that holds its records' values in plain
+// structs writes it by hand: a loop appending each element's tags and its
+// value escaped into one text. The values are held unescaped: a character
+// of the code page the product reads is one byte, written as a reference to
+// its code; one that the code page lacks stays in UTF-8, as it is written. Taken apart from a text that the library wrote;
+// a text that the loop does not write back byte for byte stops the run.
+class HandWritten {
+public:
+  explicit HandWritten(const std::string& text) {
+    pugi::xml_document document;
+    // Values and attributes as they stand: escapes and line ends untouched.
+    if (!document.load_buffer(text.data(), text.size(), pugi::parse_minimal | pugi::parse_ws_pcdata_single))
+      std::abort();
+    const std::string root = std::string("<") + document.document_element().name();
+    prologue_ = text.substr(0, text.find(root));
+    epilogue_ = text.substr(text.rfind('>') + 1);
+    TakeApart(document.document_element());
+    std::string written;
+    AppendTo(written);
+    if (written != text) {
+      const size_t differs = static_cast<size_t>(
+          std::mismatch(written.begin(), written.end(), text.begin(), text.end()).first - written.begin());
+      std::fprintf(stderr, "written by hand: %s\nthe library's:   %s\n", written.substr(differs, 80).c_str(),
+                   text.substr(differs, 80).c_str());
+      std::abort();
+    }
+  }
+
+  void AppendTo(std::string& out) const {
+    out += prologue_;
+    for (const Element& element : elements_) {
+      if (element.kind == Kind::Close) {
+        out.append("</").append(*element.name).append(">");
+        continue;
+      }
+      out.append("<").append(*element.name).append(element.attributes).append(">");
+      if (element.kind == Kind::Open) continue;
+      AppendEscaped(out, element.value);
+      out.append("</").append(*element.name).append(">");
+    }
+    out += epilogue_;
+  }
+
+private:
+  enum class Kind : uint8_t { Open, Value, Close };
+  struct Element {
+    Kind kind;
+    const std::string* name;
+    std::string attributes;  // as written after the name
+    std::string value;       // unescaped
+  };
+
+  void TakeApart(const pugi::xml_node node) {
+    const std::string* name = &*names_.insert(node.name()).first;
+    std::string attributes;
+    for (const pugi::xml_attribute attribute : node.attributes())
+      attributes.append(" ").append(attribute.name()).append(" = \"").append(attribute.value()).append("\"");
+    if (!node.first_child() || node.first_child().type() == pugi::node_pcdata) {
+      elements_.push_back({Kind::Value, name, std::move(attributes), Unescaped(node.text().get())});
+      return;
+    }
+    elements_.push_back({Kind::Open, name, std::move(attributes), {}});
+    for (const pugi::xml_node child : node.children()) TakeApart(child);
+    elements_.push_back({Kind::Close, name, {}, {}});
+  }
+
+  static std::string Unescaped(std::string_view raw) {
+    static const std::pair<std::string_view, char> kNamed[] = {
+        {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}};
+    std::string value;
+    for (size_t at = 0; at < raw.size();) {
+      if (raw[at] != '&') {
+        value += raw[at++];
+        continue;
+      }
+      const size_t end = raw.find(';', at);
+      const std::string_view reference = raw.substr(at, end + 1 - at);
+      at = end + 1;
+      if (reference.starts_with("&#")) {
+        value += static_cast<char>(std::stoi(std::string(reference.substr(2))));
+        continue;
+      }
+      for (const auto& [name, character] : kNamed)
+        if (reference == name) value += character;
+    }
+    return value;
+  }
+
+  // The length of the UTF-8 character of more than one byte that `text`
+  // begins with, or 0: a character that the code page lacks, which the text
+  // holds as it stands.
+  static size_t Utf8Length(std::string_view text) {
+    const auto lead = static_cast<unsigned char>(text[0]);
+    const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
+    if (length == 0 || text.size() < length) return 0;
+    for (size_t at = 1; at < length; ++at)
+      if ((static_cast<unsigned char>(text[at]) & 0xC0) != 0x80) return 0;
+    return length;
+  }
+
+  static void AppendEscaped(std::string& out, std::string_view value) {
+    size_t run = 0;
+    for (size_t at = 0; at < value.size(); ++at) {
+      const auto byte = static_cast<unsigned char>(value[at]);
+      const char* replacement = nullptr;
+      switch (byte) {
+        case '&': replacement = "&amp;"; break;
+        case '<': replacement = "&lt;"; break;
+        case '>': replacement = "&gt;"; break;
+        case '"': replacement = "&quot;"; break;
+        case '\'': replacement = "&apos;"; break;
+        case '@': replacement = "&#64;"; break;
+        default:
+          if (byte < 0x80) continue;
+          if (const size_t length = Utf8Length(value.substr(at)); length > 0) {
+            at += length - 1;
+            continue;
+          }
+      }
+      out.append(value.data() + run, at - run);
+      if (replacement != nullptr)
+        out.append(replacement);
+      else
+        out.append("&#").append(std::to_string(byte)).append(";");
+      run = at + 1;
+    }
+    out.append(value.data() + run, value.size() - run);
+  }
+
+  std::string prologue_, epilogue_;
+  std::set<std::string> names_;
+  std::vector<Element> elements_;
+};
+
+// A first save: a save file of every member of a collection just read
+// (`readAfresh` makes it, untimed, before each iteration: no member has
+// written its saved form yet), against the same text written by hand
+// (HandWritten) and written with the same durability (winsys::WriteTextFile:
+// a temporary sibling, fsync, rename).
+template <class ReadAfresh> void MeasureSaveToXml(benchmark::State& state, ReadAfresh&& readAfresh) {
+  const TempFile saved("pellamor-bench-save.xml");
+  const TempFile copy("pellamor-bench-copy.xml");
+  auto collection = readAfresh();
+  collection->SaveToXml(saved.Path());
+  const std::string bytes = ReadWhole(saved.Path());
+  const HandWritten byHand(bytes);
+  std::string written;
+  MeasureAgainst(
+      state, [&] { benchmark::DoNotOptimize(collection->SaveToXml(saved.Path())); },
+      [&] {
+        written.clear();
+        byHand.AppendTo(written);
+        winsys::WriteTextFile(copy.Path(), written);
+      },
+      [&] {
+        collection = nullptr;
+        collection = readAfresh();
+      });
+  if (ReadWhole(saved.Path()) != bytes || ReadWhole(copy.Path()) != bytes) std::abort();
+  state.counters["file_bytes"] = static_cast<double>(bytes.size());
+}
+
+// A save repeated on the same unchanged collection, whose members keep the
+// saved form that the save before wrote, against writing the same bytes
+// durably: what a save costs beyond the write when nothing is written anew.
+template <class Collection> void MeasureSaveAgain(benchmark::State& state, Collection& collection) {
   const TempFile saved("pellamor-bench-save.xml");
   const TempFile copy("pellamor-bench-copy.xml");
   collection.SaveToXml(saved.Path());
@@ -392,13 +584,14 @@ template <class Collection> void MeasureSaveToXml(benchmark::State& state, Colle
   state.counters["file_bytes"] = static_cast<double>(bytes.size());
 }
 
-// The members of the save file of `filled` loaded into a new collection,
-// against pugixml loading that file.
+// The members of the save file of `filled` loaded into a new, empty
+// collection (made, and the one before released, untimed before each
+// iteration), against pugixml loading that file.
 template <class Collection> void MeasureLoadFromXml(benchmark::State& state, Collection& filled) {
   const TempFile saved("pellamor-bench-load.xml");
   filled.SaveToXml(saved.Path());
   const int32_t members = filled.Count();
-  const automation::Ref<Collection> collection = automation::New<Collection>();
+  automation::Ref<Collection> collection;
   MeasureAgainst(
       state,
       [&] {
@@ -408,13 +601,20 @@ template <class Collection> void MeasureLoadFromXml(benchmark::State& state, Col
       [&] {
         pugi::xml_document document;
         benchmark::DoNotOptimize(document.load_file(saved.Path().c_str()).status);
+      },
+      [&] {
+        collection = nullptr;
+        collection = automation::New<Collection>();
       });
 }
 
 // 10,000 look-ups of members by their identifiers (`find`, a hit each),
 // spread over the members, against a hash map's find of the same texts.
-template <class Find>
-void MeasureLookups(benchmark::State& state, const std::vector<std::string>& identifiers, Find&& find) {
+// `prepare` runs untimed before each iteration: a first look-up's benchmark
+// reads its collection afresh there.
+template <class Find, class Prepare>
+void MeasureLookups(benchmark::State& state, const std::vector<std::string>& identifiers, Find&& find,
+                    Prepare&& prepare) {
   constexpr size_t kLookups = 10'000;
   std::unordered_map<std::string, size_t> positions;
   for (size_t at = 0; at < identifiers.size(); ++at) positions.emplace(identifiers[at], at);
@@ -427,7 +627,8 @@ void MeasureLookups(benchmark::State& state, const std::vector<std::string>& ide
       },
       [&] {
         for (const std::string& identifier : wanted) benchmark::DoNotOptimize(positions.find(identifier));
-      });
+      },
+      prepare);
 }
 
 // The text a product that stores every record gives to `request`: each
@@ -478,48 +679,63 @@ inline std::string StoredListIdentity(const std::string& requestID) {
          "</TimeModified><EditSequence>1700000000</EditSequence>";
 }
 
-// A commit of new records to a product that stores every one, against
-// appending the pieces of its request (cut before each `<{kind}AddRq`) into a
-// text that keeps its buffer, as the builder does, and parsing the product's
-// answer with pugixml: the least that sending and reading back can cost.
-// `addNew` fills the master
-// collection with the same new records before each iteration, untimed; the
-// product's answer is made once from the first request, so each iteration
-// reads as many Ret elements as it sent adds.
+// A first commit of new records: `addNew` fills the master collection with
+// fresh records before each iteration, untimed (the records before cleared
+// out), and the product's answer, made once from the first request by
+// `answerTo`, is handed over untimed too. The floor is the same request
+// written by hand (HandWritten) and pugixml's parse of the answer: what a
+// client writing its own request and reading the answer cannot do without.
+// The commit must return `failures`, and its last request is checked
+// byte for byte against the first.
 template <class Collection, class AddNew>
-void MeasureCommitStored(benchmark::State& state, Collection& master, const std::string& kind, AddNew&& addNew,
-                         const std::function<std::string(const std::string& requestID)>& identity) {
+void MeasureFirstCommit(benchmark::State& state, Collection& master, AddNew&& addNew,
+                        const std::function<std::string(const std::string& request)>& answerTo, int32_t failures) {
   const automation::Ref<PreparedProcessor> processor =
       PreparedProcessor::InstallInSession("<?xml version=\"1.0\" ?><FWXML/>");
   // After the first library object, whose thread start-up turns ErrorMode
-  // on: the first commit, unanswered, returns its entries.
+  // on: a commit that fails returns its entries.
   pellamor::Session().errorMode = false;
   master.SetIsMaster(true);
   addNew(master);
   master.Commit();
   const std::string request = processor->LastRequest();
-  const std::string stored = StoredAnswerTo(request, kind, identity);
-  const std::vector<std::string> pieces = PiecesOf(request, "<" + kind + "AddRq");
+  const std::string answer = answerTo(request);
+  const HandWritten byHand(request);
   processor->SetKeepsRequests(false);
-  std::string joined;
+  std::string written;
+  const auto prepare = [&] {
+    master.Clear();
+    addNew(master);
+    processor->Prepare(answer);
+  };
   MeasureAgainst(
       state,
       [&] {
-        if (master.Commit() != 0) std::abort();
+        if (master.Commit() != failures) std::abort();
       },
       [&] {
-        joined.clear();
-        for (const std::string& piece : pieces) joined += piece;
-        benchmark::DoNotOptimize(joined.data());
-        ParseWithPugixml(stored);
+        written.clear();
+        byHand.AppendTo(written);
+        benchmark::DoNotOptimize(written.data());
+        ParseWithPugixml(answer);
       },
-      [&] {
-        master.Clear();
-        addNew(master);
-        processor->Prepare(stored);
-      });
+      prepare);
+  processor->SetKeepsRequests(true);
+  prepare();
+  master.Commit();
+  if (processor->LastRequest() != request) std::abort();
   state.counters["request_bytes"] = static_cast<double>(request.size());
-  state.counters["answer_bytes"] = static_cast<double>(stored.size());
+  state.counters["answer_bytes"] = static_cast<double>(answer.size());
+}
+
+// A first commit of new records to a product that stores every one: every
+// add answered by its Ret, read back (StoredAnswerTo, of `kind` and the
+// product's `identity`).
+template <class Collection, class AddNew>
+void MeasureCommitStored(benchmark::State& state, Collection& master, const std::string& kind, AddNew&& addNew,
+                         const std::function<std::string(const std::string& requestID)>& identity) {
+  MeasureFirstCommit(
+      state, master, addNew, [&](const std::string& request) { return StoredAnswerTo(request, kind, identity); }, 0);
 }
 
 }  // namespace pellamor::bench_support

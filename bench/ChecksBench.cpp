@@ -109,7 +109,7 @@ void BM_GetAllReadFields(benchmark::State& state) {
 
 Ref<Checks> LoadedChecks() { return LoadedFrom<Checks>(Response(), kChecks); }
 
-void BM_SaveToXml(benchmark::State& state) { MeasureSaveToXml(state, *LoadedChecks()); }
+void BM_SaveToXml(benchmark::State& state) { MeasureSaveToXml(state, FreshlyRead<Checks>(Response(), kChecks)); }
 void BM_LoadFromXml(benchmark::State& state) { MeasureLoadFromXml(state, *LoadedChecks()); }
 
 void AddNewChecks(Checks& master) {

@@ -1,17 +1,26 @@
 // The customer collection at 10,000 and 100,000 records, each operation
 // against the bare work it cannot do without, timed in the same iteration
-// (bench/README.md gives the method; the counter `ratio` is how many times
-// more CPU the library spends):
-//   GetAllPrepared    GetAll from a prepared response   vs  pugixml parsing it
+// (bench/README.md gives the method and, per benchmark, what is prepared
+// untimed; the counter `ratio` is how many times more CPU the library
+// spends). Each times what a user does the first time; the rows ending in
+// Again time a repeat that is cheaper on purpose:
+//   GetAllPrepared    GetAll from a prepared response into an empty collection
+//                                                       vs  pugixml parsing it
 //   GetAllReadFields  the same, then five fields of every member read
 //                                                       vs  pugixml parsing it
-//   CommitStored      a commit of New customers, each stored by the product
-//                                                       vs  appending the request's bytes, parsing the answer
-//   CommitNew         a commit of New customers that the product leaves
-//                     unanswered                        vs  appending the request's bytes
-//   SaveToXml         a save file of every member       vs  writing its bytes, with the same fsync and rename
-//   LoadFromXml       the members of that save file     vs  pugixml parsing it
-//   GetByListID       10,000 hits on a loaded collection vs a hash lookup
+//   CommitStored      a commit of fresh New customers, each stored by the product
+//                                                       vs  the request written by hand, the answer parsed
+//   CommitNew         a commit of fresh New customers that the product leaves
+//                     unanswered                        vs  the request written by hand
+//   CommitNewAgain    that commit retried on the same customers
+//                                                       vs  appending the request's bytes
+//   SaveToXml         a save file of a collection just read
+//                                                       vs  its text written by hand, with the same fsync and rename
+//   SaveToXmlAgain    that save repeated, nothing changed vs  writing its bytes, with the same fsync and rename
+//   LoadFromXml       the members of that save file, into an empty collection
+//                                                       vs  pugixml parsing it
+//   GetByListID       10,000 hits on a collection just read vs a hash lookup
+//   GetByListIDAgain  the same hits again               vs  a hash lookup
 //   GetAllProduct     GetAll through the simulated product vs the product alone
 // The prepared response is the simulated product's own answer.
 #include <benchmark/benchmark.h>
@@ -35,12 +44,15 @@ using pellamor::automation::Ref;
 using pellamor::bench_support::AtCompanySizes;
 using pellamor::bench_support::CustomerQueryResponse;
 using pellamor::bench_support::CustomerSample;
+using pellamor::bench_support::FreshlyRead;
 using pellamor::bench_support::MeasureAgainst;
 using pellamor::bench_support::MeasureCommitStored;
+using pellamor::bench_support::MeasureFirstCommit;
 using pellamor::bench_support::LoadedFrom;
 using pellamor::bench_support::MeasureGetAllPrepared;
 using pellamor::bench_support::MeasureLoadFromXml;
 using pellamor::bench_support::MeasureLookups;
+using pellamor::bench_support::MeasureSaveAgain;
 using pellamor::bench_support::MeasureSaveToXml;
 using pellamor::bench_support::PiecesOf;
 using pellamor::bench_support::PreparedProcessor;
@@ -101,14 +113,24 @@ void BM_CommitStored(benchmark::State& state) {
 }
 
 // The response of a product that answered no request of the commit: the
-// members stay New, so every iteration commits the same request. Each
-// unanswered member is an entry in Errors, which the commit returns rather
-// than raises with ErrorMode off.
+// members stay New. Each unanswered member is an entry in Errors, which the
+// commit returns rather than raises with ErrorMode off.
 constexpr const char* kNoMatchResponse =
     "<?xml version=\"1.0\" ?>\r\n<FWXML>\r\n<FWXMLMsgsRs>\r\n<CustomerAddRs requestID=\"0\" statusCode=\"0\" "
     "statusSeverity=\"Info\" statusMessage=\"Status OK\"/>\r\n</FWXMLMsgsRs>\r\n</FWXML>\r\n";
 
 void BM_CommitNew(benchmark::State& state) {
+  const int customers = static_cast<int>(state.range(0));
+  const Ref<Customers> master = New<Customers>();
+  MeasureFirstCommit(
+      state, *master, [&](Customers& into) { AddNewCustomers(into, customers); },
+      [](const std::string&) { return std::string(kNoMatchResponse); }, customers);
+}
+
+// A commit retried on the same customers, which keep the bodies and the
+// checks' verdicts of the commit before: every iteration sends the same
+// request.
+void BM_CommitNewAgain(benchmark::State& state) {
   const Ref<PreparedProcessor> processor = PreparedProcessor::InstallInSession(kNoMatchResponse);
   const Ref<Customers> master = New<Customers>();
   // After the first library object, whose thread start-up turns ErrorMode on.
@@ -131,19 +153,46 @@ void BM_CommitNew(benchmark::State& state) {
 }
 
 void BM_SaveToXml(benchmark::State& state) {
-  MeasureSaveToXml(state, *LoadedCustomers(static_cast<int>(state.range(0))));
+  const int customers = static_cast<int>(state.range(0));
+  MeasureSaveToXml(state, FreshlyRead<Customers>(CustomerQueryResponse(customers), customers));
+}
+
+void BM_SaveToXmlAgain(benchmark::State& state) {
+  MeasureSaveAgain(state, *LoadedCustomers(static_cast<int>(state.range(0))));
 }
 
 void BM_LoadFromXml(benchmark::State& state) {
   MeasureLoadFromXml(state, *LoadedCustomers(static_cast<int>(state.range(0))));
 }
 
-void BM_GetByListID(benchmark::State& state) {
-  const Ref<Customers> collection = LoadedCustomers(static_cast<int>(state.range(0)));
+// The identifiers of every member of `collection`.
+std::vector<std::string> ListIDsOf(Customers& collection) {
   std::vector<std::string> listIDs;
-  for (const Ref<Customer>& customer : collection->Records<Customer>()) listIDs.push_back(customer->ListID());
+  for (const Ref<Customer>& customer : collection.Records<Customer>()) listIDs.push_back(customer->ListID());
+  return listIDs;
+}
+
+// The first look-ups in a collection just read, read afresh before each
+// iteration.
+void BM_GetByListID(benchmark::State& state) {
+  const int customers = static_cast<int>(state.range(0));
+  const FreshlyRead<Customers> readAfresh(CustomerQueryResponse(customers), customers);
+  Ref<Customers> collection = readAfresh();
   MeasureLookups(
-      state, listIDs, [&](const std::string& listID) { return collection->GetByListID(listID).get(); });
+      state, ListIDsOf(*collection), [&](const std::string& listID) { return collection->GetByListID(listID).get(); },
+      [&] {
+        collection = nullptr;
+        collection = readAfresh();
+      });
+}
+
+// The same look-ups again in the same collection, whose records and index
+// the look-ups before made.
+void BM_GetByListIDAgain(benchmark::State& state) {
+  const Ref<Customers> collection = LoadedCustomers(static_cast<int>(state.range(0)));
+  MeasureLookups(
+      state, ListIDsOf(*collection), [&](const std::string& listID) { return collection->GetByListID(listID).get(); },
+      [] {});
 }
 
 void BM_GetAllProduct(benchmark::State& state) {
@@ -164,9 +213,12 @@ BENCHMARK(BM_GetAllPrepared)->Apply(AtCompanySizes);
 BENCHMARK(BM_GetAllReadFields)->Apply(AtCompanySizes);
 BENCHMARK(BM_CommitStored)->Apply(AtCompanySizes);
 BENCHMARK(BM_CommitNew)->Apply(AtCompanySizes);
+BENCHMARK(BM_CommitNewAgain)->Apply(AtCompanySizes);
 BENCHMARK(BM_SaveToXml)->Apply(AtCompanySizes);
+BENCHMARK(BM_SaveToXmlAgain)->Apply(AtCompanySizes);
 BENCHMARK(BM_LoadFromXml)->Apply(AtCompanySizes);
 BENCHMARK(BM_GetByListID)->Apply(AtCompanySizes);
+BENCHMARK(BM_GetByListIDAgain)->Apply(AtCompanySizes);
 BENCHMARK(BM_GetAllProduct)->Apply(AtCompanySizes);
 
 }  // namespace

@@ -72,17 +72,29 @@ void BM_GetAllReadFields(benchmark::State& state) {
 // A collection holding every item of the prepared response.
 Ref<Items> LoadedItems(int items) { return LoadedFrom<Items>(KeptResponseOf(items), items); }
 
-void BM_SaveToXml(benchmark::State& state) { MeasureSaveToXml(state, *LoadedItems(static_cast<int>(state.range(0)))); }
+void BM_SaveToXml(benchmark::State& state) {
+  const int items = static_cast<int>(state.range(0));
+  MeasureSaveToXml(state, FreshlyRead<Items>(KeptResponseOf(items), items));
+}
 
 void BM_LoadFromXml(benchmark::State& state) {
   MeasureLoadFromXml(state, *LoadedItems(static_cast<int>(state.range(0))));
 }
 
+// The first look-ups in a collection just read, read afresh before each
+// iteration.
 void BM_GetByListID(benchmark::State& state) {
-  const Ref<Items> collection = LoadedItems(static_cast<int>(state.range(0)));
+  const int items = static_cast<int>(state.range(0));
+  const FreshlyRead<Items> readAfresh(KeptResponseOf(items), items);
+  Ref<Items> collection = readAfresh();
   std::vector<std::string> listIDs;
   for (const Ref<Record>& item : collection->Records()) listIDs.push_back(item->ListID());
-  MeasureLookups(state, listIDs, [&](const std::string& listID) { return collection->GetByListID(listID).get(); });
+  MeasureLookups(
+      state, listIDs, [&](const std::string& listID) { return collection->GetByListID(listID).get(); },
+      [&] {
+        collection = nullptr;
+        collection = readAfresh();
+      });
 }
 
 // Subtotals refer to no account, so that validation asks the product for

@@ -111,15 +111,21 @@ void BM_GetAllReadFields(benchmark::State& state) {
   MeasureGetAllPrepared<JournalEntries>(state, Response(), kEntries, &ReadFields);
 }
 
-Ref<JournalEntries> LoadedEntries() { return LoadedFrom<JournalEntries>(Response(), kEntries); }
+void BM_SaveToXml(benchmark::State& state) { MeasureSaveToXml(state, FreshlyRead<JournalEntries>(Response(), kEntries)); }
 
-void BM_SaveToXml(benchmark::State& state) { MeasureSaveToXml(state, *LoadedEntries()); }
-
+// The first look-ups in a collection just read, read afresh before each
+// iteration.
 void BM_GetByTxnID(benchmark::State& state) {
-  const Ref<JournalEntries> collection = LoadedEntries();
+  const FreshlyRead<JournalEntries> readAfresh(Response(), kEntries);
+  Ref<JournalEntries> collection = readAfresh();
   std::vector<std::string> txnIDs;
   for (int32_t at = 1; at <= collection->Count(); ++at) txnIDs.push_back(collection->Item(Variant(at))->TxnId());
-  MeasureLookups(state, txnIDs, [&](const std::string& txnID) { return collection->GetByTxnID(txnID).get(); });
+  MeasureLookups(
+      state, txnIDs, [&](const std::string& txnID) { return collection->GetByTxnID(txnID).get(); },
+      [&] {
+        collection = nullptr;
+        collection = readAfresh();
+      });
 }
 
 // Balanced entries of two to four lines, as the response holds them.
