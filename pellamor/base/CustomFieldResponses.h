@@ -6,7 +6,6 @@
 #include <functional>
 #include <string>
 
-#include "platform/automation/Export.h"
 #include "platform/automation/Object.h"
 
 namespace pellamor::xmldom {
@@ -21,14 +20,14 @@ class RowNode;
 // collections, reached by name: "CustomFields" for OwnerID "0", otherwise
 // "ApplicationFields" ("CompanyApplicationFields" on the company). An owner
 // without the collection that an OwnerID names fails as that call does.
-PELLAMOR_API void ParseDataExtRet(automation::Object& Owner, const xmldom::Node& Node);
+void ParseDataExtRet(automation::Object& Owner, const xmldom::Node& Node);
 // The same, the values of owner "0" going into publicValues: for an owner
 // that keeps them where no property reaches them, or holds them at hand. The
 // item lines, which read compact rows too, hand over a row's entry.
-PELLAMOR_API void ParseDataExtRet(automation::Object& Owner, const xmldom::Node& Node, automation::Object& publicValues);
+void ParseDataExtRet(automation::Object& Owner, const xmldom::Node& Node, automation::Object& publicValues);
 // Both for the element of a compact row.
-PELLAMOR_API void ParseDataExtRet(automation::Object& Owner, const RowNode& Node);
-PELLAMOR_API void ParseDataExtRet(automation::Object& Owner, const RowNode& Node, automation::Object& publicValues);
+void ParseDataExtRet(automation::Object& Owner, const RowNode& Node);
+void ParseDataExtRet(automation::Object& Owner, const RowNode& Node, automation::Object& publicValues);
 
 // An empty collection like the one that an OwnerID names on the owner, made
 // for one check and kept by nobody.
@@ -38,6 +37,6 @@ using ScratchValues = std::function<automation::Ref<automation::Object>(const st
 // collection that scratchValuesOf makes for its OwnerID instead of the
 // owner's (a field that the company does not define, a text that the
 // field's type cannot read, a value before any OwnerID).
-PELLAMOR_API void CheckDataExtRet(const RowNode& Node, const ScratchValues& scratchValuesOf);
+void CheckDataExtRet(const RowNode& Node, const ScratchValues& scratchValuesOf);
 
 }  // namespace pellamor

@@ -5,16 +5,14 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/automation/Export.h"
-
 namespace pellamor {
 
 // "Pending1", "Pending2", ...: the key of a new record until its first
 // commit. One counter per thread; overflow (error 6) after 2147483647 keys.
-PELLAMOR_API std::string NewPendingKey();
+std::string NewPendingKey();
 // The numbers of count keys drawn at once, for records made later that take
 // them (a save file's rows): the first of them; PendingKey gives each key.
-PELLAMOR_API int32_t ReservePendingKeys(int32_t count);
-PELLAMOR_API std::string PendingKey(int32_t number);
+int32_t ReservePendingKeys(int32_t count);
+std::string PendingKey(int32_t number);
 
 }  // namespace pellamor

@@ -11,7 +11,6 @@
 
 #include "pellamor/base/ListPolicy.h"
 #include "pellamor/base/MemberSet.h"
-#include "platform/automation/Export.h"
 
 namespace pellamor {
 
@@ -27,7 +26,7 @@ struct SaveWindow {
   constexpr bool EndsAt(int32_t position) const { return end > 0 && position >= end; }
 };
 
-class PELLAMOR_API SaveFiles {
+class SaveFiles {
 public:
   // type and keys must outlive the pass and the member sets it makes.
   SaveFiles(const RecordType& type, const Keys& keys, SavedRecords savedRecords) noexcept

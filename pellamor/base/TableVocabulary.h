@@ -104,7 +104,6 @@
 #include "pellamor/core/pmErrors.h"
 #include "pellamor/core/xmlBldr.h"
 #include "platform/automation/Dispatch.h"
-#include "platform/automation/Export.h"
 #include "platform/automation/Text.h"
 
 namespace pellamor::record {
@@ -152,7 +151,7 @@ enum class Presence : uint8_t {
 };
 
 // What a field says besides where its value lives.
-struct PELLAMOR_API FieldInfo {
+struct FieldInfo {
   std::string_view property;  // the public property; empty for a value without one
   std::string_view element;   // the fwXML element
   SetterRule setter;

@@ -10,13 +10,12 @@
 #include "pellamor/base/KeptBodies.h"
 #include "pellamor/base/ListPolicy.h"
 #include "pellamor/base/MemberSet.h"
-#include "platform/automation/Export.h"
 
 namespace pellamor {
 
 class pmErrors;
 
-class PELLAMOR_API ValidationPass {
+class ValidationPass {
 public:
   // Handed each valid member with its position, in position order. The
   // member set holds it: the walk holds no reference of its own.

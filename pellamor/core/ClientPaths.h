@@ -4,13 +4,11 @@
 #include <filesystem>
 #include <string_view>
 
-#include "platform/automation/Export.h"
-
 namespace pellamor {
 
 // The file on this machine that a client's path names. A path of this
 // machine ("/home/ann/x.xml") stands as it is; a Windows path ("C:\x.xml")
 // goes through the platform's drive mapping.
-PELLAMOR_API std::filesystem::path LocalPathOf(std::string_view clientPath);
+std::filesystem::path LocalPathOf(std::string_view clientPath);
 
 }  // namespace pellamor

@@ -22,13 +22,11 @@
 #include <string>
 #include <string_view>
 
-#include "platform/automation/Export.h"
-
 namespace pellamor {
 
 // The values of the connection whose DebugLogPath was set; empty where it
 // has not connected yet.
-struct PELLAMOR_API DebugLogHeader {
+struct DebugLogHeader {
   std::string companyPath;
   std::string fwXMLVersion;
   std::string productName;
@@ -43,13 +41,13 @@ struct PELLAMOR_API DebugLogHeader {
 // another value: the new value is stored as it is, so a new file is appended
 // to without a header, and the closing line goes to the old file; when that
 // fails, the platform's file error is raised.
-PELLAMOR_API void SetDebugLogPath(const std::string& path, const DebugLogHeader& header);
+void SetDebugLogPath(const std::string& path, const DebugLogHeader& header);
 
 // The end of a connection object: the closing line goes to the current file.
-PELLAMOR_API void EndDebugLog();
+void EndDebugLog();
 
 // One entry (a marker line, a request or a response), with the declarations
 // left out and the secrets masked; nothing while no path is set.
-PELLAMOR_API void LogDebug(std::string_view text);
+void LogDebug(std::string_view text);
 
 }  // namespace pellamor

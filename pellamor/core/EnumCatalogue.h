@@ -7,17 +7,16 @@
 #include <string_view>
 
 #include "pellamor/core/EnumTypes.h"
-#include "platform/automation/Export.h"
 
 namespace pellamor {
 
-struct PELLAMOR_API EnumRow {
+struct EnumRow {
   int16_t code;
   std::string_view description;
   std::string_view xmlTag;
 };
 
-struct PELLAMOR_API RegisteredTable {
+struct RegisteredTable {
   foEnumerationType position;
   std::string_view key;  // the name it is registered under in Enumerations
   std::span<const EnumRow> rows = {};
@@ -26,7 +25,7 @@ struct PELLAMOR_API RegisteredTable {
 // The 56 registered tables in the order of their positions. The report
 // table has no rows here: its rows are report descriptors, which
 // BuildReportTypes adds.
-PELLAMOR_API std::span<const RegisteredTable> RegisteredTables() noexcept;
-PELLAMOR_API std::span<const EnumRow> DoneStatusRows() noexcept;
+std::span<const RegisteredTable> RegisteredTables() noexcept;
+std::span<const EnumRow> DoneStatusRows() noexcept;
 
 }  // namespace pellamor

@@ -11,39 +11,38 @@
 #include <string_view>
 
 #include "pellamor/core/EnumTypes.h"
-#include "platform/automation/Export.h"
 
 namespace pellamor {
 
 // The row's XMLTag, or its CollectionKey where the tag is empty.
 // 0x800403EF "An invalid enumeration value was supplied."
-PELLAMOR_API std::string EnumToXMLTag(int32_t Code, foEnumerationType Table);
+std::string EnumToXMLTag(int32_t Code, foEnumerationType Table);
 // The row's Description. 0x800403EF.
-PELLAMOR_API std::string EnumToDescription(int32_t Code, foEnumerationType Table);
+std::string EnumToDescription(int32_t Code, foEnumerationType Table);
 // The code of the row that the key finds (blanks removed, case ignored).
 // 0x800403F0 "An invalid enumeration string was supplied."
-PELLAMOR_API int32_t EnumFromKey(std::string_view Key, foEnumerationType Table);
+int32_t EnumFromKey(std::string_view Key, foEnumerationType Table);
 // The position of the first row whose XMLTag (or CollectionKey, where the
 // tag is empty) is exactly Tag. 0x800403F0.
-PELLAMOR_API int32_t EnumFromXMLTag(const std::string& Tag, foEnumerationType Table);
+int32_t EnumFromXMLTag(const std::string& Tag, foEnumerationType Table);
 
 // The code of the row that a response's text names: by the row's key (as
 // EnumFromKey finds it) or by the fwXML name the library writes for it (as
 // EnumToXMLTag gives it); nothing when it names no row.
-PELLAMOR_API std::optional<int32_t> EnumCodeOfName(const std::string& Name, foEnumerationType Table);
+std::optional<int32_t> EnumCodeOfName(const std::string& Name, foEnumerationType Table);
 // The code of a transaction type a response names, as EnumCodeOfName finds
 // it. An empty text is no type (0); a type this library does not know (a
 // later product's) is reported as an unknown TxnType element of `group` and
 // read as no type too, so that the record is kept with everything else it
 // says.
-PELLAMOR_API int32_t TxnTypeCodeOf(const std::string& text, foEnumerationType table, std::string_view group);
+int32_t TxnTypeCodeOf(const std::string& text, foEnumerationType table, std::string_view group);
 
 // The CollectionKey of the row with this code, raising the table lookup's
 // own "Unknown Code" when there is none: the writers that name a row by its
 // key report a bad code that way.
-PELLAMOR_API std::string EnumKey(int32_t code, foEnumerationType table);
+std::string EnumKey(int32_t code, foEnumerationType table);
 // The stem of a record type's fwXML message names ("Customer" for 14):
 // CustomerAddRq, CustomerQueryRs, CustomerRet, ...
-PELLAMOR_API std::string MessageStem(foEnumListObjectType type);
+std::string MessageStem(foEnumListObjectType type);
 
 }  // namespace pellamor

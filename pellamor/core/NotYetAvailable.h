@@ -5,12 +5,10 @@
 
 #include <string_view>
 
-#include "platform/automation/Export.h"
-
 namespace pellamor {
 
 // E_NOTIMPL from "Pellamor": "<member> is not available in this version of
 // the library."
-[[noreturn]] PELLAMOR_API void RaiseNotYetAvailable(std::string_view member);
+[[noreturn]] void RaiseNotYetAvailable(std::string_view member);
 
 }  // namespace pellamor

@@ -8,8 +8,6 @@
 #include <string>
 #include <string_view>
 
-#include "platform/automation/Export.h"
-
 namespace pellamor::xmldom {
 struct ParseErrorInfo;
 }
@@ -18,17 +16,17 @@ namespace pellamor {
 
 // The file's text, as xmlBldr::ReadXml reads it: empty for a missing file;
 // an empty file is error 62.
-PELLAMOR_API std::string ReadSaveFileText(const std::string& FilePath);
+std::string ReadSaveFileText(const std::string& FilePath);
 // The envelope: the names of the file's document element and of its first
 // element (empty when it has none), and why its text was not read.
-PELLAMOR_API void CheckSaveFileEnvelope(std::string_view source, const std::string& FilePath,
-                                        const xmldom::ParseErrorInfo& parseError, std::string_view rootName,
-                                        std::string_view messagesName);
+void CheckSaveFileEnvelope(std::string_view source, const std::string& FilePath,
+                           const xmldom::ParseErrorInfo& parseError, std::string_view rootName,
+                           std::string_view messagesName);
 // The block at position: the name of its first element (empty when it has
 // none) must be retTag, or any name when retTag is empty; Is tells,
 // Check raises.
-PELLAMOR_API bool IsSavedRecordElement(std::string_view retTag, std::string_view retName);
-PELLAMOR_API void CheckSavedRecordElement(std::string_view source, int32_t position, std::string_view retTag,
-                                          std::string_view retName);
+bool IsSavedRecordElement(std::string_view retTag, std::string_view retName);
+void CheckSavedRecordElement(std::string_view source, int32_t position, std::string_view retTag,
+                             std::string_view retName);
 
 }  // namespace pellamor

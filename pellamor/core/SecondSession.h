@@ -33,11 +33,11 @@ struct SessionState;
 // A failure reaches the caller, so the flag stays False; a processor created
 // before it stays the thread's, and a later True neither creates nor opens
 // it again.
-PELLAMOR_API bool SwitchNumbering(bool requested);
+bool SwitchNumbering(bool requested);
 
 // The second processor through the product's early-bound interface, failing
 // as an unset (91) or mistyped (13) object variable does.
-PELLAMOR_API fenwold::RequestProcessorInterface& SecondProcessor(const SessionState& session);
+fenwold::RequestProcessorInterface& SecondProcessor(const SessionState& session);
 
 // The version text of a numbered add: "2.1" when the session's text is a
 // number, otherwise its two-letter country prefix followed by "2.0" (the
@@ -50,7 +50,7 @@ PELLAMOR_API std::string NumberingVersionText(const std::string& sessionText);
 // back by PutBack or at the end of the object, whichever way its scope is
 // left, so an error on the way keeps its number, source and description and
 // finds the session as it was.
-class PELLAMOR_API SecondSessionSwap {
+class SecondSessionSwap {
 public:
   SecondSessionSwap();
   ~SecondSessionSwap() { PutBack(); }

@@ -2,11 +2,9 @@
 // object of the library is used there.
 #pragma once
 
-#include "platform/automation/Export.h"
-
 namespace pellamor {
 
 // Sets the thread's default session settings and builds its enumeration tables.
-PELLAMOR_API void RunThreadStartup();
+void RunThreadStartup();
 
 }  // namespace pellamor

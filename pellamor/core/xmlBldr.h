@@ -26,7 +26,6 @@
 #include "platform/automation/BoundedArray.h"
 #include "platform/automation/Currency.h"
 #include "platform/automation/Date.h"
-#include "platform/automation/Export.h"
 #include "platform/automation/Variant.h"
 #include "platform/xml/Dom.h"
 
@@ -34,7 +33,7 @@ namespace pellamor {
 
 class pmBase;
 
-class PELLAMOR_API xmlBldr : public LibraryObject {
+class xmlBldr : public LibraryObject {
 public:
   // Appends XMLString as it stands, unescaped; returns the empty text.
   std::string InsertRawXML(const std::string& XMLString);
@@ -263,22 +262,22 @@ private:
 // notice and raises XmlParserMissing. Null restores the platform's document.
 // Returns the factory it replaces.
 using ResponseDocumentFactory = xmldom::Document (*)();
-PELLAMOR_API ResponseDocumentFactory SetResponseDocumentFactory(ResponseDocumentFactory factory) noexcept;
+ResponseDocumentFactory SetResponseDocumentFactory(ResponseDocumentFactory factory) noexcept;
 
 // Shows the notice that the XML parser must be installed and returns when the
 // user has closed it. The forms layer installs its window here; until then
 // nothing is shown. Returns the hook it replaces.
 using ParserNoticeHook = void (*)();
-PELLAMOR_API ParserNoticeHook SetParserNoticeHook(ParserNoticeHook hook) noexcept;
+ParserNoticeHook SetParserNoticeHook(ParserNoticeHook hook) noexcept;
 
 // The Ret elements named retTag (any name when it is empty) of the save file
 // at FilePath, each handed to read with its position from 1, in order. A file that holds no save file,
 // or a block without such an element, raises 0x80040405 from source naming
 // the file's reason or the block's position; read raises the same for a
 // record it cannot read (RaiseUnreadableSavedRecord).
-PELLAMOR_API void ForEachSavedRecord(xmlBldr& builder, const std::string& FilePath, std::string_view retTag,
-                                     std::string_view source,
-                                     const std::function<void(const xmldom::Node& ret, int32_t position)>& read);
-[[noreturn]] PELLAMOR_API void RaiseUnreadableSavedRecord(std::string_view source, int32_t position, const std::string& reason);
+void ForEachSavedRecord(xmlBldr& builder, const std::string& FilePath, std::string_view retTag,
+                        std::string_view source,
+                        const std::function<void(const xmldom::Node& ret, int32_t position)>& read);
+[[noreturn]] void RaiseUnreadableSavedRecord(std::string_view source, int32_t position, const std::string& reason);
 
 }  // namespace pellamor

@@ -58,7 +58,7 @@ struct CustomFieldDefinition {
 // the company's deleted records, its custom fields and the queries of the
 // records an update refers to. Without them (the defaults) nothing is
 // deleted, no custom field has a column and nothing is refetched.
-class PELLAMOR_API ExportHost {
+class ExportHost {
 public:
   virtual void RecordProcessed2(int32_t CurrentRecord, int32_t TotalRecord, bool& bCancel) = 0;
   virtual std::string CompanyPath() = 0;
@@ -79,6 +79,6 @@ protected:
 
 // Installed once for the process by the library's session layer; without
 // one the export raises no progress and names no company file.
-PELLAMOR_API void SetExportHost(ExportHost* host) noexcept;
+void SetExportHost(ExportHost* host) noexcept;
 
 }  // namespace pellamor

@@ -10,12 +10,11 @@
 #include "pellamor/base/RecordTable.h"
 #include "pellamor/core/LibraryErrors.h"
 #include "pellamor/lists/Fields.h"
-#include "platform/automation/Export.h"
 
 namespace pellamor {
 
 // What one class of the family says beyond the shared tables.
-struct PELLAMOR_API ClassificationShape {
+struct ClassificationShape {
   size_t longestName = 31;
   const LibraryError* nameTooLong = &errors::NameTooLong;
   // Library-internal for every class but the customer message, whose public

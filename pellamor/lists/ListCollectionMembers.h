@@ -9,6 +9,7 @@
 #include "pellamor/base/ListCollection.h"
 #include "pellamor/core/pmErrors.h"
 #include "platform/automation/Dispatch.h"
+#include "platform/automation/Export.h"
 
 namespace pellamor::list_members {
 
@@ -45,7 +46,7 @@ inline constexpr Member kDateSpanAndCommits[] = {
 // (GetByListIDs to Commit): their own, with the balance filter, for the
 // collection class L.
 template <class L>
-inline constexpr Member kBalanceQueriesAndCommits[] = {
+PELLAMOR_LOCAL inline constexpr Member kBalanceQueriesAndCommits[] = {
     automation::Method<&ListCollection::GetByListIDs>("GetByListIDs"),
     automation::Method<&L::GetByNameRange>("GetByNameRange"),
     automation::Method<&L::GetByNameMatch>("GetByNameMatch"),

@@ -5,8 +5,6 @@
 
 #include <vector>
 
-#include "platform/automation/Export.h"
-
 namespace pellamor {
 
 class rptRow;
@@ -16,7 +14,7 @@ class rptRow;
 // its name; a text row's, the position of its text among the parts of the
 // name below it (0 when none is equal, or no data row lies below); other
 // rows take the current level. Texts are compared exactly.
-PELLAMOR_API void IndentByRowPath(const std::vector<rptRow*>& rows);
+void IndentByRowPath(const std::vector<rptRow*>& rows);
 
 // For summary reports, whose totals close the groups above them: a total
 // or subtotal row opens a group named by its first cell (less "TOTAL " or
@@ -24,6 +22,6 @@ PELLAMOR_API void IndentByRowPath(const std::vector<rptRow*>& rows);
 // it; "Cost of Goods Sold" also closes a group named "COGS". Texts are
 // compared in upper case. Any number of groups may be open; a depth
 // stops at the largest an IndentLevel holds.
-PELLAMOR_API void IndentByTotals(const std::vector<rptRow*>& rows);
+void IndentByTotals(const std::vector<rptRow*>& rows);
 
 }  // namespace pellamor

@@ -4,7 +4,6 @@
 #pragma once
 
 #include "platform/automation/Date.h"
-#include "platform/automation/Export.h"
 
 namespace pellamor {
 
@@ -21,6 +20,6 @@ class pmTerm;
 //   (the 31st of April is 1 May), as the terms count it.
 // Without terms and with standard terms the due date keeps the transaction
 // date's time of day; a date-driven due date, as the terms give it, has none.
-PELLAMOR_API automation::Date DueDateFromTerms(automation::Date txnDate, const pmTerm* terms);
+automation::Date DueDateFromTerms(automation::Date txnDate, const pmTerm* terms);
 
 }  // namespace pellamor

@@ -12,7 +12,6 @@
 #include "pellamor/base/CompanyCollections.h"
 #include "pellamor/transactions/TransactionCollection.h"
 #include "platform/automation/Currency.h"
-#include "platform/automation/Export.h"
 
 namespace pellamor {
 
@@ -22,7 +21,7 @@ class RowNode;
 class txnExpenseLines;
 class txnItemLines;
 
-class PELLAMOR_API ExpenseAndItemLines {
+class ExpenseAndItemLines {
 public:
   ExpenseAndItemLines(int32_t ownerType, std::function<void()> amountChanged);
   ~ExpenseAndItemLines();

@@ -12,7 +12,6 @@
 #include <string_view>
 
 #include "pellamor/core/EnumTypes.h"
-#include "platform/automation/Export.h"
 #include "platform/automation/Object.h"
 
 namespace pellamor {
@@ -26,25 +25,25 @@ class xmlBldr;
 // sales type (invoices, sales receipts, credit memos, estimates, sales
 // orders) gives false; any other type raises 0x800403EB "Unknown
 // Transaction Type" from "Pellamor: " followed by `context`.
-PELLAMOR_API bool IsPurchaseOwnerType(int32_t ownerType, std::string_view context);
+bool IsPurchaseOwnerType(int32_t ownerType, std::string_view context);
 
 // Whether the product modifies a transaction of that object type once it is
 // added: it keeps sales receipts, checks, credit-card charges and credits
 // and vendor credits as they were added. Any other type gives true.
-PELLAMOR_API bool IsModifiableOwnerType(int32_t ownerType) noexcept;
+bool IsModifiableOwnerType(int32_t ownerType) noexcept;
 
 // Whether a code (an owner type, an item type) is one of `codes`.
-PELLAMOR_API bool IsOneOf(int32_t code, std::initializer_list<int32_t> codes) noexcept;
+bool IsOneOf(int32_t code, std::initializer_list<int32_t> codes) noexcept;
 
 // Tells the owner through its sink that line amounts changed (nothing
 // without a sink), so that it recomputes its totals.
-PELLAMOR_API void RaiseAmountChange(pmEventSink* sink);
+void RaiseAmountChange(pmEventSink* sink);
 
 // The sink a transaction hands its lines, connected for as long as the
 // transaction lives: a line a client still holds keeps the sink, which must
 // not call back into a transaction that is gone. Each amount change the lines
 // raise reaches `changed`; other events pass.
-class PELLAMOR_API AmountChangeListener {
+class AmountChangeListener {
 public:
   explicit AmountChangeListener(std::function<void()> changed);
   ~AmountChangeListener();
@@ -64,8 +63,8 @@ private:
 };
 
 // A line's own reference into `list`, naming `fullName`.
-PELLAMOR_API automation::Ref<pmListObjectRef> NewLineReference(foEnumListType list, const std::string& fullName = {});
+automation::Ref<pmListObjectRef> NewLineReference(foEnumListType list, const std::string& fullName = {});
 // <tag><FullName/></tag>, else the ListID; nothing for a reference to nothing.
-PELLAMOR_API void WriteLineReference(const pmListObjectRef& reference, xmlBldr& builder, const std::string& tag);
+void WriteLineReference(const pmListObjectRef& reference, xmlBldr& builder, const std::string& tag);
 
 }  // namespace pellamor

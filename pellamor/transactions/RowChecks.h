@@ -6,7 +6,6 @@
 #include "pellamor/base/Record.h"
 #include "pellamor/base/RowNode.h"
 #include "pellamor/lists/NameRecord.h"
-#include "platform/automation/Export.h"
 #include "platform/automation/Object.h"
 
 namespace pellamor {
@@ -22,7 +21,7 @@ template <class R, void (*read)(R&, const RowNode&)> void CheckOnNew(const RowNo
 }
 
 // A LinkedTxn element, read into a link made for the check.
-PELLAMOR_API void CheckLinkedTxn(const RowNode& element);
+void CheckLinkedTxn(const RowNode& element);
 
 // A DataExtRet element of a record of `type` that keeps its values in
 // NameRecordFields, read into collections of a record that holds none.

@@ -122,9 +122,11 @@ std::set<std::string> DistinguishingTypes(const VCardProperty& property) {
   return types;
 }
 
+// The rank that PREF gives (vCard 4.0), else 1 for the TYPE "pref" of the
+// earlier versions, else 0.
 int Pref(const VCardProperty& property) {
   const VCardParameter* pref = property.Parameter("PREF");
-  if (pref == nullptr || pref->values.empty()) return 0;
+  if (pref == nullptr || pref->values.empty()) return property.Types().contains("pref") ? 1 : 0;
   const std::string& text = pref->values.front();
   return text.size() == 1 && text[0] >= '1' && text[0] <= '9' ? text[0] - '0' : 0;
 }
@@ -219,7 +221,11 @@ Variant ReadField(const Field& field, const VCardProperty* property) {
 VCardProperty NewProperty(const Slot& slot) {
   VCardProperty property{{}, std::string(slot.name), {}, {}};
   if (slot.types != "*" && !slot.types.empty()) property.SetParameter("TYPE", SplitValue(slot.types, ','));
-  if (slot.pref != 0) property.SetParameter("PREF", {std::to_string(slot.pref)});
+  // The preferred property has the TYPE "pref", vCard 3.0's mark of the
+  // preferred one, which khard shows as the plain label "pref" (4.0's PREF=1
+  // it shows as "pref=1"); the others rank by PREF.
+  if (slot.pref == 1) property.SetParameter("TYPE", {"pref"});
+  else if (slot.pref != 0) property.SetParameter("PREF", {std::to_string(slot.pref)});
   if (slot.name == "RELATED") property.SetParameter("VALUE", {"text"});
   return property;
 }

@@ -8,10 +8,12 @@
 // properties; the spouse and the children are RELATED with a TYPE.
 //
 // Telephones are told apart by their TYPE set (ignoring "voice" and "pref",
-// which other programs add freely); the e-mail addresses by PREF 1 to 3, and
-// an address without PREF fills the first free one. Line breaks read back as
-// CR LF, the form in which the mail client hands text out, whatever line end
-// the writer used.
+// which other programs add freely); the e-mail addresses by their rank: the
+// first is written with the TYPE "pref" and read in that form or with
+// PREF=1, the second and third have PREF 2 and 3, and an address with
+// neither fills the first free one. Line breaks read back as CR LF, the
+// form in which the mail client hands text out, whatever line end the writer
+// used.
 #pragma once
 
 #include <string_view>

@@ -60,6 +60,7 @@ TEST(ContactCardTest, WritesTheVCardPropertiesThatOtherProgramsRead) {
       {"BusinessTelephoneNumber", "+1 555 0100", "TEL;TYPE=work:+1 555 0100"},
       {"MobileTelephoneNumber", "+1 555 0101", "TEL;TYPE=cell:+1 555 0101"},
       {"BusinessFaxNumber", "+1 555 0102", "TEL;TYPE=work,fax:+1 555 0102"},
+      {"Email1Address", "j@example.com", "EMAIL;TYPE=pref:j@example.com"},
       {"Email2Address", "j@example.com", "EMAIL;PREF=2:j@example.com"},
       {"HomeAddressCity", "Springfield", "ADR;TYPE=home:;;;Springfield;;;"},
       {"OtherAddressCity", "Portby", "ADR;TYPE=other:;;;Portby;;;"},
@@ -101,6 +102,22 @@ TEST(ContactCardTest, ReadsCardsThatOtherProgramsWrote) {
   EXPECT_EQ(GetContactProperty(card, "Department").ToString(), "");
   EXPECT_EQ(GetContactProperty(card, "BusinessAddressStreet").ToString(), "1 Main St\r\nSuite 2");
   EXPECT_EQ(GetContactProperty(card, "Sensitivity").ToLong(), olNormal);
+}
+
+// The first address in each form that marks an address preferred, wherever
+// it stands among the others: 4.0's PREF=1, 3.0's TYPE "pref" (with other
+// types, in any case) and 2.1's bare PREF.
+TEST(ContactCardTest, ThePreferredAddressIsTheFirstInEachVersionsForm) {
+  const char* forms[] = {"EMAIL;PREF=1:", "EMAIL;TYPE=pref:", "EMAIL;TYPE=INTERNET,PREF:", "EMAIL;PREF;INTERNET:"};
+  for (const char* form : forms) {
+    SCOPED_TRACE(form);
+    const VCard card = OneCard((std::string("BEGIN:VCARD\r\nEMAIL:other@example.com\r\n") + form +
+                                "first@example.com\r\nEMAIL;PREF=3:third@example.com\r\nEND:VCARD\r\n")
+                                   .c_str());
+    EXPECT_EQ(GetContactProperty(card, "Email1Address").ToString(), "first@example.com");
+    EXPECT_EQ(GetContactProperty(card, "Email2Address").ToString(), "other@example.com");
+    EXPECT_EQ(GetContactProperty(card, "Email3Address").ToString(), "third@example.com");
+  }
 }
 
 // The Other Address in each form it is found in: ours, khard's label form of

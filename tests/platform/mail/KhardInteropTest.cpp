@@ -42,7 +42,8 @@ protected:
 
   // What khard writes to its standard output.
   std::string KhardOutput(const std::string& arguments) {
-    const std::string command = "khard -c '" + config.string() + "' " + arguments + " </dev/null 2>/dev/null";
+    const std::string command =
+        shellSetup + "khard -c '" + config.string() + "' " + arguments + " </dev/null 2>/dev/null";
     std::string output;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) return output;
@@ -68,6 +69,7 @@ protected:
   MailFixture mail;
   winsys::test_support::TemporaryFolder temp;
   fs::path config = temp.Path() / "khard.conf";
+  std::string shellSetup;  // what the shell runs before khard
 };
 
 TEST_F(KhardInteropTest, KhardListsTheContactsThatWeWrite) {
@@ -85,8 +87,9 @@ TEST_F(KhardInteropTest, KhardListsTheContactsThatWeWrite) {
                                                      pat->EntryID() + "\tPat O'Neill\tcontacts"));
   EXPECT_THAT(Khard("phone -p"),
               UnorderedElementsAre("+1 555 0100\tJane Doe\twork", "+1 555 0101\tJane Doe\tcell"));
-  EXPECT_THAT(Khard("email -p"), UnorderedElementsAre(::testing::StartsWith("jane@example.com\tJane Doe"),
-                                                      ::testing::StartsWith("pat@example.com\tPat O'Neill")));
+  // The first address is the preferred one, under khard's plain label for it.
+  EXPECT_THAT(Khard("email -p"), UnorderedElementsAre("jane@example.com\tJane Doe\tpref",
+                                                      "pat@example.com\tPat O'Neill\tpref=2"));
 }
 
 TEST_F(KhardInteropTest, WeReadAContactThatKhardMade) {
@@ -111,15 +114,22 @@ TEST_F(KhardInteropTest, WeReadAContactThatKhardMade) {
   EXPECT_THAT(Khard("phone -p"), UnorderedElementsAre("+44 20 1234\tAda Lovelace\tcell", "+44 20 9999\tAda Lovelace\twork"));
 }
 
+// The sample configuration finds the store where it lies by default, with
+// XDG_DATA_HOME set and unset, run as the README runs it: after the line that
+// gives XDG_DATA_HOME its default where it is unset.
 TEST_F(KhardInteropTest, TheSampleConfigurationListsTheContactsWhereTheStoreLiesByDefault) {
   const ScopedEnvironment home("HOME", (temp.Path() / "home").string());
-  const ScopedEnvironment dataHome("XDG_DATA_HOME", std::nullopt);
   const ScopedEnvironment store("PELLAMOR_MAIL_STORE", std::nullopt);
-  const Ref<MAPIFolder> contacts = Application::Open()->GetNamespace("MAPI")->GetDefaultFolder(olFolderContacts);
-  const Ref<ContactItem> jane = mail.SaveContact(contacts, "Jane", "Doe");
-
   config = SampleConfig();
-  EXPECT_THAT(Khard("list -p"), ElementsAre(jane->EntryID() + "\tJane Doe\tcontacts"));
+  shellSetup = "export XDG_DATA_HOME=\"${XDG_DATA_HOME:-$HOME/.local/share}\"; ";
+  const std::optional<std::string> dataHomes[] = {std::nullopt, (temp.Path() / "data").string()};
+  for (const std::optional<std::string>& dataHome : dataHomes) {
+    SCOPED_TRACE(dataHome.value_or("XDG_DATA_HOME unset"));
+    const ScopedEnvironment dataHomeVariable("XDG_DATA_HOME", dataHome);
+    const Ref<MAPIFolder> contacts = Application::Open()->GetNamespace("MAPI")->GetDefaultFolder(olFolderContacts);
+    const Ref<ContactItem> jane = mail.SaveContact(contacts, "Jane", dataHome ? "Set" : "Unset");
+    EXPECT_THAT(Khard("list -p"), ElementsAre(jane->EntryID() + "\tJane " + (dataHome ? "Set" : "Unset") + "\tcontacts"));
+  }
 }
 
 // khard rewrites the whole card when it saves an edit of one field: every
