@@ -81,8 +81,8 @@ pellamor_install_headers(pellamor INTERNALS
   lists/ClassificationTables.h lists/ItemTables.h lists/ListCollectionMembers.h lists/NameRecordTable.h
   reports/ReportIndent.h
   transactions/DueDates.h transactions/ExpenseAndItemLines.h transactions/HeldLinesRow.h transactions/ItemLinesRow.h
-  transactions/LineOwners.h
-  transactions/LinePositions.h transactions/NamedRecords.h transactions/RowChecks.h transactions/SalesFields.h
+  transactions/LineCollectionMembers.h transactions/LineOwners.h
+  transactions/NamedRecords.h transactions/RowChecks.h transactions/SalesFields.h
   transactions/SalesMembers.h
   transactions/UsedLines.h)
 pellamor_install_headers(fwSyncDataShare INTERNALS Registry.h SettingsStore.h SettingsTexts.h)

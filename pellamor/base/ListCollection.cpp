@@ -7,9 +7,7 @@
 #include <vector>
 
 #include "pellamor/base/RowNode.h"
-#include "pellamor/base/SaveFiles.h"
 #include "pellamor/base/pmListObjectRefRoutines.h"
-#include "pellamor/base/ValidationPass.h"
 #include "pellamor/core/ClientPaths.h"
 #include "pellamor/core/EnumTexts.h"
 #include "pellamor/core/LibraryErrors.h"
@@ -35,36 +33,16 @@ xmlBldr& GivenBuilder(const Ref<xmlBldr>& builder, std::string_view source) {
   return *builder;
 }
 
-SaveFiles SaveFilesOf(const ListPolicy& policy) { return SaveFiles(policy.type, policy.keys, policy.savedRecords); }
-
 }  // namespace
 
 ListCollection::ListCollection(const ListPolicy& policy, ListCallbacks callbacks)
-    : policy_(policy),
-      callbacks_(std::move(callbacks)),
-      members_(policy.type.name, policy.keys),
-      errors_(automation::New<pmErrors>()) {}
+    : RecordCollection(policy.type, policy.keys, policy.savedRecords),
+      policy_(policy),
+      callbacks_(std::move(callbacks)) {}
 
 ListCollection::~ListCollection() = default;
 
-xmlBldr& ListCollection::Builder() {
-  if (!builder_) builder_ = automation::New<xmlBldr>();
-  return *builder_;
-}
-
 // ---- Membership ----
-
-Ref<Record> ListCollection::Item(const Variant& vntIndexKey) const { return members_.Item(vntIndexKey); }
-
-bool ListCollection::ItemExists(const Variant& vntIndexKey) const { return members_.ItemExists(vntIndexKey); }
-
-Ref<Object> ListCollection::NewEnum() const {
-  return automation::MakeEnumerator(std::vector<Variant>(members_.begin(), members_.end()));
-}
-
-void ListCollection::Remove(const Variant& vntIndexKey) { members_.Remove(vntIndexKey); }
-
-Ref<pmErrors> ListCollection::Errors() const { return errors_; }
 
 int32_t ListCollection::KeyedAdd(const Ref<Record>& record) {
   members_.AddUnderOwnKey(record);
@@ -72,7 +50,7 @@ int32_t ListCollection::KeyedAdd(const Ref<Record>& record) {
 }
 
 int32_t ListCollection::AddExisting(const Ref<pmListObject>& oNew) {
-  if (isMaster_) throw errors::NotOnMaster.Error(policy_.type.name);
+  if (IsMaster()) throw errors::NotOnMaster.Error(policy_.type.name);
   return KeyedAdd(RecordOfThisList(oNew));
 }
 
@@ -93,16 +71,7 @@ bool ListCollection::HoldsKindOf(const Record& record) const {
          policy_.type.kinds.end();
 }
 
-void ListCollection::RequireMaster() const {
-  if (!isMaster_) throw errors::MasterOnly.Error(policy_.type.name);
-}
-
 int32_t ListCollection::IndexOfMember(const Object& record) const { return members_.PositionOf(record); }
-
-void ListCollection::SetIncludeDataExtensions(bool value) {
-  RequireVersion(FwXML(2));
-  includeDataExtensions_ = value;
-}
 
 // ---- Add ----
 
@@ -159,40 +128,11 @@ std::string ListCollection::FullNameAfterRename(const Record& record, const std:
 
 automation::Member ListCollection::AddMember() { return {"Add", automation::MemberKind::Method, &InvokeAdd}; }
 
-automation::MemberLine ListCollection::MembershipMembers() {
-  using namespace automation;
-  static constexpr Member members[] = {
-      Get<&ListCollection::IncludeDataExtensions>("IncludeDataExtensions"),
-      Let<&ListCollection::SetIncludeDataExtensions>("IncludeDataExtensions"),
-      Get<&ListCollection::Errors>("Errors"),
-      Get<&ListCollection::ItemExists>("ItemExists"),
-      Default(Method<&ListCollection::Item>("Item")),
-      Get<&ListCollection::Count>("Count"),
-      EnumeratorMember(Get<&ListCollection::NewEnum>("NewEnum")),
-      Method<&ListCollection::Remove>("Remove"),
-      Method<&ListCollection::Clear>("Clear"),
-  };
-  return members;
-}
-
-automation::MemberLine ListCollection::SaveFileMembers() {
-  using namespace automation;
-  static constexpr Member members[] = {
-      Method<&ListCollection::SaveToXml>("SaveToXml"),
-      Method<&ListCollection::LoadFromXml>("LoadFromXml"),
-      Get<&ListCollection::XMLSaveStart>("XMLSaveStart"),
-      Let<&ListCollection::SetXMLSaveStart>("XMLSaveStart"),
-      Get<&ListCollection::XMLSaveEnd>("XMLSaveEnd"),
-      Let<&ListCollection::SetXMLSaveEnd>("XMLSaveEnd"),
-  };
-  return members;
-}
-
 // ---- Queries ----
 
 // A list loads its answers as rows, its members made when first needed.
 ListQueries ListCollection::QueryRoad() {
-  return ListQueries({policy_.type, policy_.queries, policy_.customFields, policy_.refusals, policy_.keys},
+  return ListQueries({policy_.type, policy_.queries, policy_.customFields, policy_.refusals, keys_},
                      {members_, *errors_, Builder(), [this] { return QueryStem(); }, [this] { return ExportName(); },
                       includeDataExtensions_, [this](const xmldom::Node& ret) { return ReadMember(ret); },
                       [this] { MembersLoaded(); }, [this](const RowRef& ret) { return ReadMember(ret); },
@@ -349,11 +289,6 @@ int32_t ListCollection::Commit(std::optional<Ref<Object>> OptionalMember) {
   return errors_->Count();
 }
 
-bool ListCollection::Validate() {
-  errors_->Clear();
-  return ValidationPass(members_, *errors_).AllMembers();
-}
-
 // ---- Delete ----
 
 int32_t ListCollection::Delete(const std::string& ListID, std::optional<bool> bRemove) {
@@ -380,20 +315,6 @@ int32_t ListCollection::DeleteAs(foEnumListObjectType type, const std::string& L
   if (!bRemove.value_or(true) || !found) return 0;
   if (const int32_t position = IndexOfMember(*found); position > 0) members_.RemoveAt(position);
   return 0;
-}
-
-// ---- Save files ----
-
-int32_t ListCollection::SaveToXml(const std::string& FilePath) {
-  return SaveFilesOf(policy_).Save(members_, Builder(), {xmlSaveStart_, xmlSaveEnd_}, FilePath);
-}
-
-// A damaged record, or a file of another record type, leaves the members as
-// they were. The file's records are made when first needed, as a query's.
-Ref<Object> ListCollection::LoadFromXml(const std::string& FilePath) {
-  members_ = SaveFilesOf(policy_).Load(FilePath, RowMembers());
-  MembersLoaded();
-  return nullptr;
 }
 
 // ---- Reading members ----

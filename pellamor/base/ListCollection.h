@@ -18,8 +18,9 @@
 //                   Dirty one in one request, the answers matched by
 //                   requestID, the failures entered and raised.
 //   SaveFiles       SaveToXml with its window, LoadFromXml.
-// ListCollection itself holds the members, Errors, the builders and the
-// settings, and adds what only a list does: Add from its parameter rows,
+// RecordCollection, the face it shares with the transaction collections,
+// holds the members, Errors, the builder, the settings and the save files;
+// ListCollection adds the commits' spare builder and what only a list does: Add from its parameter rows,
 // AddExisting, Delete (ListDelRq), the choice of a commit's builder, the
 // custom fields saved after a commit from fwXML 2.0 on, and pmList.
 //
@@ -53,6 +54,7 @@
 #include "pellamor/base/ListPolicy.h"
 #include "pellamor/base/ListQueries.h"
 #include "pellamor/base/Record.h"
+#include "pellamor/base/RecordCollection.h"
 #include "pellamor/base/MemberSet.h"
 #include "platform/automation/BoundedArray.h"
 #include "platform/automation/Date.h"
@@ -114,43 +116,21 @@ struct ListCallbacks {
   bool madeAtLoad = false;
 };
 
-class PELLAMOR_API ListCollection : public pmList {
+class PELLAMOR_API ListCollection : public RecordCollection, public pmList {
 public:
   // Writes the elements of a query inside its <XQueryRq>.
   using QueryElements = ListQueries::Elements;
 
-  // ---- Membership ----
-
-  // A number is a position from 1, a text a key, an object its default
-  // member's value; a missing one is the member set's error (9 or 5). A list
-  // with numbered records also finds a member by its number (Nothing when
-  // none has it) and by "number · name".
-  automation::Ref<Record> Item(const automation::Variant& vntIndexKey) const;
-  bool ItemExists(const automation::Variant& vntIndexKey) const;
-  int32_t Count() const noexcept { return members_.Count(); }
-  automation::Ref<automation::Object> NewEnum() const;
-  // The C++ form of the enumerator, for a range-for:
-  //   for (const Ref<Customer>& customer : customers->Records<Customer>())
-  // Like the enumerator it walks the members as they are now, so the loop may
-  // change the collection; a member that is no R comes as an empty Ref.
-  template <class R = Record> std::vector<automation::Ref<R>> Records() const {
-    return members_.template Snapshot<R>();
-  }
-  void Remove(const automation::Variant& vntIndexKey);
-  // Empties the member set; the records live on while others hold them, and
-  // Errors stays as it is.
-  void Clear() noexcept { members_.Clear(); }
-  automation::Ref<pmErrors> Errors() const;
-
-  // ---- Settings ----
-
-  bool IncludeDataExtensions() const noexcept { return includeDataExtensions_; }
-  // From fwXML 2.0 on: the queries ask for custom-field values.
-  void SetIncludeDataExtensions(bool value);
-  int32_t XMLSaveStart() const noexcept { return xmlSaveStart_; }
-  void SetXMLSaveStart(int32_t value) noexcept { xmlSaveStart_ = value; }
-  int32_t XMLSaveEnd() const noexcept { return xmlSaveEnd_; }
-  void SetXMLSaveEnd(int32_t value) noexcept { xmlSaveEnd_ = value; }
+  // The membership is the collection's own (RecordCollection), not pmList's
+  // forwarders of it.
+  using RecordCollection::Clear;
+  using RecordCollection::Count;
+  using RecordCollection::Errors;
+  using RecordCollection::Item;
+  using RecordCollection::ItemExists;
+  using RecordCollection::NewEnum;
+  using RecordCollection::Remove;
+  using RecordCollection::Validate;
 
   // ---- Queries ----
 
@@ -183,36 +163,21 @@ public:
   // 13); the number of entries in Errors.
   int32_t Commit(std::optional<automation::Ref<automation::Object>> Member = std::nullopt);
   int32_t Commit2() { return Commit(); }
-  bool Validate();
   // Deletes a record in the company file by its ListID; a refusal raises
   // 0x80040402 with the product's message. With bRemove the record found
   // leaves the members too. The request names the list by its message stem,
   // as the product knows it ("TaxCode", never the type's description "Tax
   // Code").
   int32_t Delete(const std::string& ListID, std::optional<bool> bRemove = std::nullopt);
-  // The members in the window XMLSaveStart..XMLSaveEnd (all of them while
-  // both are 0), each with its position as requestID.
-  int32_t SaveToXml(const std::string& FilePath);
-  // Replaces the members by the records of a save file; always Nothing. A
-  // file that holds no save file, a record that cannot be read and a file of
-  // another record type raise 0x80040405 and leave the members as they were.
-  automation::Ref<automation::Object> LoadFromXml(const std::string& FilePath);
 
   // ---- Library-internal ----
 
-  bool IsMaster() const noexcept { return isMaster_; }
-  void SetIsMaster(bool value) noexcept { isMaster_ = value; }
   // Add: a new record from the arguments of the policy's parameters, at the
   // end under its own key; master collection only, unless the policy lets
   // any instance add. Nothing is sent before Commit.
   automation::Ref<Record> AddFromArguments(const automation::Arguments& args);
   // The late-bound Add, with its arguments in slot order.
   static automation::Member AddMember();
-  // The member groups that list collections' interfaces share, in their
-  // order: the settings and membership (IncludeDataExtensions to Clear),
-  // and the save files (SaveToXml to XMLSaveEnd).
-  static automation::MemberLine MembershipMembers();
-  static automation::MemberLine SaveFileMembers();
   // A new record of the collection's kind read from one Ret element, outside
   // the collection (the generic readers make their records so).
   automation::Ref<Record> RecordFrom(const xmldom::Node& ret) { return ReadMember(ret); }
@@ -233,11 +198,7 @@ protected:
   ~ListCollection() override;
 
   const ListPolicy& Policy() const noexcept { return policy_; }
-  // The collection's own builder, created on first use.
-  xmlBldr& Builder();
 
-  // Add and Commit work only on the master collection (0x800403FD).
-  void RequireMaster() const;
   // Add of a list with several kinds of records: record, New, takes the
   // arguments of parameters and joins the members at the end.
   automation::Ref<Record> AddRecord(const automation::Arguments& args, automation::Ref<Record> record,
@@ -314,9 +275,9 @@ private:
   automation::Ref<Record> MemberRead(automation::Ref<Record> record);
   // After Add put a new record among the members.
   void MemberAdded(Record& record);
-  // After the members were loaded from a response or a save file; a nested
-  // list links each parent as it is made from its row.
-  void MembersLoaded();
+  // A nested list links each parent as it is made from its row.
+  void MembersLoaded() override;
+  MemberSet::RowLoading SavedRowLoading() override { return RowMembers(); }
   std::string QueryStem() const;
   std::string ExportName() const;
   // Whether the record is of a kind this list holds.
@@ -328,14 +289,7 @@ private:
 
   const ListPolicy& policy_;
   const ListCallbacks callbacks_;
-  MemberSet members_;
-  automation::Ref<pmErrors> errors_;
-  automation::Ref<xmlBldr> builder_;
   automation::Ref<xmlBldr> spareBuilder_;  // the commits' own, between commits
-  bool includeDataExtensions_ = false;
-  bool isMaster_ = false;
-  int32_t xmlSaveStart_ = 0;
-  int32_t xmlSaveEnd_ = 0;
 };
 
 // The types of a typed Add's arguments, in slot order (ListOf).

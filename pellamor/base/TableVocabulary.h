@@ -571,6 +571,13 @@ template <class R, ValueHome home> struct Table {
     step.hook = hook;
     return step;
   }
+  // The body of a request the product does not take for the type (a modify
+  // of a record it keeps as added): writes nothing and raises `refusal` from
+  // the record's word.
+  template <const LibraryError* Refusal> static constexpr Step Refuses() { return Write(&RaiseRefusal<Refusal>); }
+  template <const LibraryError* Refusal> static void RaiseRefusal(const R& record, xmlBldr&) {
+    RaiseLibError(record.RecordWord(), *Refusal);
+  }
   // The steps of a group, in its order.
   static constexpr Step Steps(std::span<const Step> group) {
     Step step;

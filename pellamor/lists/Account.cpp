@@ -63,9 +63,6 @@ struct AccountTable : record::Table<Account> {
       account.openingBalanceDate_ = winsys::CurrentClock().Now().DatePart();
     builder.CreateElement("OpenBalanceDate", ModConvertDtypes::DateToXML(account.openingBalanceDate_));
   }
-  static void RefuseModify(const Account& account, xmlBldr&) {
-    RaiseLibError(account.ClassName(), errors::XMLModifyNotSupported);
-  }
 
   static constexpr Field Name = Field::Property(Keys::Name, OwnName, SetterRule::Plain());
   static constexpr Field IsActive = Field::Property(Keys::IsActive, &Account::isActive_, SetterRule::Plain());
@@ -100,7 +97,7 @@ struct AccountTable : record::Table<Account> {
 
   // The opening balance goes with the add only when it is above zero.
   static constexpr Step AddBody[] = {Steps(Identity), Steps(Opening).When(&HasOpeningBalance)};
-  static constexpr Step ModBody[] = {Write(&RefuseModify)};
+  static constexpr Step ModBody[] = {Refuses<&errors::XMLModifyNotSupported>()};
   // IsActive stands in it twice.
   static constexpr Step RetForm[] = {
       Steps(Identity),         Steps(Opening),     Always(IsActive),        Always(Sublevel),

@@ -66,8 +66,7 @@ struct ClassificationFields : record::Table<R, home> {
   static constexpr Step UserDataSaved = UnlessEmpty(UserData);
 
   // XMLModify writes nothing and refuses.
-  static void RefuseModify(const R& record, xmlBldr&) { RaiseLibError(record.RecordWord(), *S.modifyRefusal); }
-  static constexpr Step ModBody[] = {Base::Write(&RefuseModify)};
+  static constexpr Step ModBody[] = {Base::template Refuses<S.modifyRefusal>()};
   // Every element the class reads is one its saved form writes.
   static constexpr std::span<const Reader> AlsoReads{};
   static constexpr Check NameCheck = Check::Name(Name, S.longestName, *S.nameTooLong);

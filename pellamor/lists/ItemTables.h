@@ -59,10 +59,8 @@ template <class R> struct ItemFrameTable : record::Table<R> {
     if (!(mayBeEmpty ? IsRefEmptyOrValid(ref) : IsRefValid(ref))) item.Errors()->Add(*Refusal, std::string(*Label));
   }
   // The modify body of a kind the product only adds: nothing is written.
-  template <const LibraryError* Refusal> static void RefuseModify(const R& item, xmlBldr&) {
-    RaiseLibError(item.ClassName(), *Refusal);
-  }
-  template <const LibraryError* Refusal> static constexpr Step ModifyRefused[] = {Base::Write(&RefuseModify<Refusal>)};
+  template <const LibraryError* Refusal>
+  static constexpr Step ModifyRefused[] = {Base::template Refuses<Refusal>()};
   // A parent the list cannot find is entered by ResolveParent; a parent of
   // another kind is entered here.
   static void CheckParent(R& record) {

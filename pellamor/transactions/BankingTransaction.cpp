@@ -55,8 +55,7 @@ struct BankingFields : record::Table<BankingTransaction> {
   }
 
   // The product keeps a banking transaction as it was added.
-  static void RefuseModify(const B& record, xmlBldr&) { RaiseLibError(record.RecordWord(), errors::ModRqNotSupported); }
-  static constexpr Step ModBody[] = {Write(&RefuseModify)};
+  static constexpr Step ModBody[] = {Refuses<&errors::ModRqNotSupported>()};
 
   static constexpr Step Stamps[] = {Always(TxnID), Always(TimeCreated), Always(TimeModified), Always(EditSequence),
                                     Always(TxnNumber)};

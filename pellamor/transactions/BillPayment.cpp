@@ -80,10 +80,7 @@ struct BillPaymentTable : record::Table<BillPayment> {
       Lines(AppliedTos, record::LineBody::Add, "AppliedToTxnAdd"),
   };
   // The product keeps a payment as it was added.
-  static void RefuseModify(const B& payment, xmlBldr&) {
-    RaiseLibError(payment.RecordWord(), errors::ModRqNotSupported);
-  }
-  static constexpr Step ModBody[] = {Write(&RefuseModify)};
+  static constexpr Step ModBody[] = {Refuses<&errors::ModRqNotSupported>()};
   // Every field the payment reads, its kind and applied-to transactions
   // included, so that a save file loses nothing.
   static constexpr Step RetForm[] = {

@@ -55,10 +55,7 @@ struct DepositTable : record::Table<Deposit> {
       Aggregate("CashBackInfoAdd", CashBack).When(&HasCashBack), Lines(DepositedLines, record::LineBody::Add, "DepositLineAdd"),
   };
   // The product keeps a deposit as it was added.
-  static void RefuseModify(const D& deposit, xmlBldr&) {
-    RaiseLibError(deposit.RecordWord(), errors::ModRqNotSupported);
-  }
-  static constexpr Step ModBody[] = {Write(&RefuseModify)};
+  static constexpr Step ModBody[] = {Refuses<&errors::ModRqNotSupported>()};
   // Everything the reader takes, so that a save file loses nothing.
   static constexpr Step RetForm[] = {
       Always(TxnID),         Always(TimeCreated),   Always(TimeModified),

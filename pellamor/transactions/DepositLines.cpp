@@ -13,7 +13,7 @@
 #include "pellamor/core/xmlBldr.h"
 #include "pellamor/lists/Account.h"
 #include "pellamor/transactions/Fields.h"
-#include "pellamor/transactions/LinePositions.h"
+#include "pellamor/transactions/LineCollectionMembers.h"
 #include "pellamor/transactions/RowChecks.h"
 #include "platform/automation/Dispatch.h"
 #include "platform/automation/VbConvert.h"
@@ -204,7 +204,7 @@ const automation::MemberTable* DepositLine::Members() const noexcept {
 
 // ---- The collection ----
 
-DepositLines::DepositLines() = default;
+DepositLines::DepositLines() : LineCollection(kLinesClass, LineChanges::WhileNew) {}
 DepositLines::~DepositLines() = default;
 
 Ref<DepositLine> DepositLines::Add(const std::optional<std::string>& TxnId, const std::optional<std::string>& TxnLineId,
@@ -214,12 +214,8 @@ Ref<DepositLine> DepositLines::Add(const std::optional<std::string>& TxnId, cons
                                    const std::optional<std::string>& Memo,
                                    const std::optional<std::string>& PaymentMethod,
                                    const std::optional<int32_t>& Before) {
-  state_.RequireNew(kLinesClass);
-  const size_t at = Before.value_or(0) == 0 ? lines_.Count() : LineIndexOf(Variant(*Before), lines_.Count(), kLinesClass);
-  auto& line = static_cast<DepositLine&>(lines_.Insert(DepositLine::kLineKind, at));
-  // The line has no sink yet, so its own setters tell the deposit nothing;
-  // Add tells it once, below. A setter that refuses takes the line out again.
-  try {
+  AdmitChange();
+  return InsertLine(Before.value_or(0), [&](DepositLine& line) {
     line.SetTxnId(TxnId.value_or(""));
     line.SetTxnLineId(TxnLineId.value_or(""));
     line.SetAccount(Account.value_or(""));
@@ -229,60 +225,14 @@ Ref<DepositLine> DepositLines::Add(const std::optional<std::string>& TxnId, cons
     line.SetEntity(Entity.value_or(""));
     line.SetMemo(Memo.value_or(""));
     line.SetPaymentMethod(PaymentMethod.value_or(""));
-  } catch (...) {
-    lines_.RemoveAt(at);
-    throw;
-  }
-  line.SetEventSink(state_.SinkRef());
-  state_.RaiseAmountChange();
-  return Ref<DepositLine>(&line);
-}
-
-bool DepositLines::ItemExists(const Variant& vntIndexKey) const { return LineExists(vntIndexKey, lines_.Count()); }
-
-Ref<DepositLine> DepositLines::Item(const Variant& vntIndexKey) const {
-  return Ref<DepositLine>(&LineAt(LineIndexOf(vntIndexKey, lines_.Count(), kLinesClass)));
-}
-
-Ref<automation::Object> DepositLines::NewEnum() const { return LineEnumerator(lines_); }
-
-Currency DepositLines::Total() const {
-  Currency total;
-  for (size_t at = 0; at < lines_.Count(); ++at) total += LineAt(at).Amount();
-  return total;
-}
-
-void DepositLines::Remove(const Variant& vntIndexKey) {
-  state_.RequireNew(kLinesClass);
-  lines_.RemoveAt(LineIndexOf(vntIndexKey, lines_.Count(), kLinesClass));
-  state_.RaiseAmountChange();
-}
-
-void DepositLines::AddRead(const RowNode& element) {
-  auto& line = static_cast<DepositLine&>(lines_.Append(DepositLine::kLineKind));
-  DepositLine::kLineKind.read(line, element);
-  state_.SetObjectState(foObjectStateClean);
-}
-
-void DepositLines::MarkNew() {
-  state_.SetObjectState(foObjectStateNew);
+  });
 }
 
 const automation::MemberTable* DepositLines::Members() const noexcept {
-  using namespace automation;
-  using C = DepositLines;
-  static const MemberTable table(kLinesClass, {
-      Get<&C::ObjectState>("ObjectState"),
-      Get<&C::Errors>("Errors"),
-      Method<&C::Add>("Add"),
-      Get<&C::ItemExists>("ItemExists"),
-      Default(Method<&C::Item>("Item")),
-      Method<&C::Clear>("Clear"),
-      Get<&C::Count>("Count"),
-      EnumeratorMember(Get<&C::NewEnum>("NewEnum")),
-      Get<&C::Total>("Total"),
-      Method<&C::Remove>("Remove"),
-  });
+  using Shared = line_members::Of<DepositLine>;
+  static constexpr auto members =
+      Shared::Members(automation::Method<&DepositLines::Add>("Add"), automation::Get<&DepositLines::Total>("Total"));
+  static const automation::MemberTable table(kLinesClass, {automation::MemberLine(members)});
   return &table;
 }
 

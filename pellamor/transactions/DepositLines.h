@@ -23,6 +23,7 @@
 #include "pellamor/core/EnumTypes.h"
 #include "pellamor/core/LibraryObject.h"
 #include "pellamor/core/pmErrors.h"
+#include "pellamor/transactions/LineCollection.h"
 #include "pellamor/transactions/LineState.h"
 #include "platform/automation/Currency.h"
 #include "platform/automation/Export.h"
@@ -121,14 +122,11 @@ private:
   automation::Variant userData_;
 };
 
-class PELLAMOR_API DepositLines : public LibraryObject {
+class PELLAMOR_API DepositLines : public LineCollection<DepositLine> {
 public:
   DepositLines();
   ~DepositLines() override;
 
-  // New until a line is read into it, then Clean for good.
-  foEnumObjectState ObjectState() const noexcept { return state_.ObjectState(); }
-  automation::Ref<pmErrors> Errors() const { return state_.Errors(); }
   // A new line through its setters in this order: TxnId, TxnLineId,
   // Account, Amount, CheckNumber, Class, Entity, Memo, PaymentMethod; at the
   // end, or in front of the line at position Before. A setter that refuses
@@ -142,36 +140,8 @@ public:
                                    const std::optional<std::string>& Memo,
                                    const std::optional<std::string>& PaymentMethod,
                                    const std::optional<int32_t>& Before);
-  bool ItemExists(const automation::Variant& vntIndexKey) const;
-  // By position from 1; any other index raises 9.
-  automation::Ref<DepositLine> Item(const automation::Variant& vntIndexKey) const;
-  // Empties the lines without a word to the deposit.
-  void Clear() noexcept { lines_.Clear(); }
-  int32_t Count() const noexcept { return static_cast<int32_t>(lines_.Count()); }
-  automation::Ref<automation::Object> NewEnum() const;
-  // The sum of the lines' amounts.
-  automation::Currency Total() const;
-  void Remove(const automation::Variant& vntIndexKey);
 
   const automation::MemberTable* Members() const noexcept override;
-
-  // ---- What the library asks of the collection ----
-
-  void SetEventSink(const automation::Ref<pmEventSink>& value) { state_.SetSink(value); }
-  // Appends a line read from its element, with no sink; the collection ends Clean.
-  void AddRead(const RowNode& element);
-  // The lines themselves, as their owner's lines row reaches them.
-  record::LineSet& HeldLines() noexcept { return lines_; }
-  // The line at an index from 0.
-  DepositLine& LineAt(size_t index) const { return static_cast<DepositLine&>(lines_.At(index)); }
-  // Marks the collection New, as a loaded save file leaves it (its owner's
-  // lines row sets the lines New): a deposit loaded from a file can drop its
-  // blank lines and be added.
-  void MarkNew();
-
-private:
-  record::LineSet lines_;
-  LineState state_;
 };
 
 }  // namespace pellamor

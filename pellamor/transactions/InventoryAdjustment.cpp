@@ -61,10 +61,7 @@ struct InventoryAdjustmentTable : record::Table<InventoryAdjustment> {
       Lines(AdjustmentLines, record::LineBody::Add, "InventoryAdjustmentLineAdd"),
   };
   // The product keeps an adjustment as it was added.
-  static void RefuseModify(const A& adjustment, xmlBldr&) {
-    RaiseLibError(adjustment.RecordWord(), errors::ModRqNotSupported);
-  }
-  static constexpr Step ModBody[] = {Write(&RefuseModify)};
+  static constexpr Step ModBody[] = {Refuses<&errors::ModRqNotSupported>()};
   // Every field the adjustment reads, its lines included, so that a save file loses nothing.
   static constexpr Step RetForm[] = {
       Write(&WriteTxnId),   Always(TimeCreated), Always(TimeModified), Always(EditSequence),     Always(TxnNumber),

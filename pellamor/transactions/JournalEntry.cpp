@@ -54,8 +54,7 @@ struct JournalEntryTable : record::Table<JournalEntry> {
 
   static constexpr Step AddBody[] = {Always(TxnDate), Always(RefNumber), Always(Memo), Steps(DebitsThenCredits)};
   // The product keeps a journal entry as it was added.
-  static void RefuseModify(const E& entry, xmlBldr&) { RaiseLibError(entry.RecordWord(), errors::ModRqNotSupported); }
-  static constexpr Step ModBody[] = {Write(&RefuseModify)};
+  static constexpr Step ModBody[] = {Refuses<&errors::ModRqNotSupported>()};
   static constexpr Step RetForm[] = {
       Always(TxnID),     Always(TimeCreated), Always(TimeModified), Always(EditSequence), Always(TxnNumber),
       Always(TxnDate),   Always(RefNumber),   Always(Memo),         Steps(DebitsThenCredits), UnlessEmpty(UserData),

@@ -113,10 +113,7 @@ struct ReceivePaymentTable : record::Table<ReceivePayment> {
       ByName(PaymentMethod), Always(Memo), ByName(DepositToAccount), Steps(Application),
   };
   // The product keeps a payment as it was added.
-  static void RefuseModify(const P& payment, xmlBldr&) {
-    RaiseLibError(payment.RecordWord(), errors::ModRqNotSupported);
-  }
-  static constexpr Step ModBody[] = {Write(&RefuseModify)};
+  static constexpr Step ModBody[] = {Refuses<&errors::ModRqNotSupported>()};
   // Everything the reader takes, so that a save file loses nothing.
   static constexpr Step RetForm[] = {
       Write(&WriteTxnId),    Always(TimeCreated),    Always(TimeModified),       Always(EditSequence),

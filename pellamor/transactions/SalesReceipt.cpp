@@ -40,12 +40,10 @@ struct ReceiptFields : SalesFields {
 };
 
 struct SalesReceiptTable : ReceiptFields {
-  // The product keeps a receipt as it was added.
-  static void RefuseModify(const S& record, xmlBldr&) { RaiseLibError(record.RecordWord(), errors::ModRqNotSupported); }
-
   static constexpr auto Header = ReceiptOf(SalesHeader).Replacing(SalesTaxItem, TaxItemBesideDefault);
   static constexpr auto AddBody = AddBodyOf(Header);
-  static constexpr Step ModBody[] = {Write(&RefuseModify)};
+  // The product keeps a receipt as it was added.
+  static constexpr Step ModBody[] = {Refuses<&errors::ModRqNotSupported>()};
   static constexpr auto SavedHeader = ReceiptOf(SalesSavedHeader);
   static constexpr auto RetForm = RetFormOf(SavedHeader);
   // Read besides what the saved form writes.

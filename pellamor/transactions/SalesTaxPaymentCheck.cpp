@@ -152,8 +152,7 @@ struct SalesTaxPaymentCheckTable : record::Table<SalesTaxPaymentCheck> {
 
   // The product keeps no check of the library's: nothing is ever added or changed.
   static constexpr std::span<const Step> AddBody = EmptyXMLBody;
-  static void RefuseModify(const S& check, xmlBldr&) { RaiseLibError(check.RecordWord(), errors::ModRqNotSupported); }
-  static constexpr Step ModBody[] = {Write(&RefuseModify)};
+  static constexpr Step ModBody[] = {Refuses<&errors::ModRqNotSupported>()};
   // Everything the reader takes, so that a saved form loses nothing.
   static constexpr Step RetForm[] = {
       Always(TxnID),     Always(TimeCreated), Always(TimeModified),   Always(EditSequence), Always(TxnNumber),

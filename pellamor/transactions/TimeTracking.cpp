@@ -110,8 +110,7 @@ struct TimeTrackingTable : record::Table<TimeTracking> {
       Always(IsBillable),
   };
   // The product keeps an entry as it was added.
-  static void RefuseModify(const T& entry, xmlBldr&) { RaiseLibError(entry.RecordWord(), errors::ModifyNotAllowed); }
-  static constexpr Step ModBody[] = {Write(&RefuseModify)};
+  static constexpr Step ModBody[] = {Refuses<&errors::ModifyNotAllowed>()};
   // Every field the entry reads, the rate too, so that a save file loses nothing.
   static constexpr Step RetForm[] = {
       Write(&WriteTxnId),    Always(TimeCreated), Always(TimeModified),  Always(EditSequence),

@@ -5,8 +5,6 @@
 #include "pellamor/base/CommitPass.h"
 #include "pellamor/base/Company.h"
 #include "pellamor/base/RowNode.h"
-#include "pellamor/base/SaveFiles.h"
-#include "pellamor/base/ValidationPass.h"
 #include "pellamor/core/DomElements.h"
 #include "pellamor/core/EnumTexts.h"
 #include "pellamor/core/LibraryErrors.h"
@@ -102,42 +100,9 @@ void PendingLines::Complete(const Record& record, CompanyCollection master, cons
 }
 
 TransactionCollection::TransactionCollection(const TxnPolicy& policy)
-    : policy_(policy),
-      keys_(KeysOf(policy.keys)),
-      members_(policy.type.name, keys_, policy.txnIdOf),
-      errors_(automation::New<pmErrors>()) {}
+    : RecordCollection(policy.type, KeysOf(policy.keys), SavedRecords::LoadAsNew, policy.txnIdOf), policy_(policy) {}
 
 TransactionCollection::~TransactionCollection() = default;
-
-// ---- Membership ----
-
-Ref<Record> TransactionCollection::Item(const Variant& vntIndexKey) const { return members_.Item(vntIndexKey); }
-
-bool TransactionCollection::ItemExists(const Variant& vntIndexKey) const { return members_.ItemExists(vntIndexKey); }
-
-Ref<Object> TransactionCollection::NewEnum() const {
-  return automation::MakeEnumerator(std::vector<Variant>(members_.begin(), members_.end()));
-}
-
-void TransactionCollection::Remove(const Variant& vntIndexKey) { members_.Remove(vntIndexKey); }
-
-Ref<pmErrors> TransactionCollection::Errors() const { return errors_; }
-
-// ---- Settings ----
-
-void TransactionCollection::SetIncludeDataExtensions(bool value) {
-  RequireVersion(FwXML(2));
-  includeDataExtensions_ = value;
-}
-
-xmlBldr& TransactionCollection::Builder() {
-  if (!builder_) builder_ = automation::New<xmlBldr>();
-  return *builder_;
-}
-
-void TransactionCollection::RequireMaster() const {
-  if (!isMaster_) throw errors::MasterOnly.Error(policy_.type.name);
-}
 
 Ref<Record> TransactionCollection::AddFrom(const TxnAdds& adds, const automation::Arguments& args) {
   if (adds.version != automation::Currency()) RequireVersion(adds.version);
@@ -410,11 +375,6 @@ bool TransactionCollection::SendNumbered(const Ref<Object>& member, xmlBldr& bui
   return pass.SendFollowUp(builder);
 }
 
-bool TransactionCollection::Validate() {
-  errors_->Clear();
-  return ValidationPass(members_, *errors_).AllMembers();
-}
-
 int32_t TransactionCollection::Delete(const std::string& TxnId, std::optional<bool> bRemove) {
   return SendDeletion("TxnDelRq", "TxnDelType", errors::DeleteRefused, TxnId, bRemove);
 }
@@ -453,28 +413,6 @@ int32_t TransactionCollection::SendDeletion(std::string_view request, std::strin
   return 0;
 }
 
-namespace {
-using T = TransactionCollection;
-constexpr automation::Member kSaveFiles[] = {
-    automation::Method<&T::SaveToXml>("SaveToXml"),
-    automation::Method<&T::LoadFromXml>("LoadFromXml"),
-    automation::Get<&T::XMLSaveStart>("XMLSaveStart"),
-    automation::Let<&T::SetXMLSaveStart>("XMLSaveStart"),
-    automation::Get<&T::XMLSaveEnd>("XMLSaveEnd"),
-    automation::Let<&T::SetXMLSaveEnd>("XMLSaveEnd"),
-};
-}  // namespace
-
-std::span<const automation::Member> TransactionCollection::SaveFileMembers() { return kSaveFiles; }
-
-int32_t TransactionCollection::SaveToXml(const std::string& FilePath) {
-  return SaveFiles(policy_.type, keys_, SavedRecords::LoadAsNew)
-      .Save(members_, Builder(), {xmlSaveStart_, xmlSaveEnd_}, FilePath);
-}
-
-Ref<Object> TransactionCollection::LoadFromXml(const std::string& FilePath) {
-  members_ = SaveFiles(policy_.type, keys_, SavedRecords::LoadAsNew).Load(FilePath, RowMembers(policy_));
-  return nullptr;
-}
+MemberSet::RowLoading TransactionCollection::SavedRowLoading() { return RowMembers(policy_); }
 
 }  // namespace pellamor

@@ -1,7 +1,8 @@
 // The transaction-collection engine: what every collection of transactions
 // (journal entries now; deposits, checks, bills and the others after them)
-// does alike, assembled from the components the list collections are made
-// of (MemberSet, ListQueries, ValidationPass, CommitPass, SaveFiles), with a
+// does alike, on the face it shares with the list collections
+// (RecordCollection) and assembled from the components they are made of
+// (MemberSet, ListQueries, ValidationPass, CommitPass, SaveFiles), with a
 // policy of the values in which transaction collections differ
 // (docs/transaction-policy.md tables how the transaction types differ; a
 // value joins TxnPolicy with the first collection that names it).
@@ -25,6 +26,7 @@
 #include "pellamor/base/ListPolicy.h"
 #include "pellamor/base/ListQueries.h"
 #include "pellamor/base/Record.h"
+#include "pellamor/base/RecordCollection.h"
 #include "pellamor/base/MemberSet.h"
 #include "platform/automation/BoundedArray.h"
 #include "platform/automation/Currency.h"
@@ -179,37 +181,8 @@ private:
   bool missing_ = false;
 };
 
-class PELLAMOR_API TransactionCollection : public automation::Object {
+class PELLAMOR_API TransactionCollection : public RecordCollection {
 public:
-  // ---- Membership ----
-
-  // A number is a position from 1, a text a key; a missing one raises 9 or 5.
-  automation::Ref<Record> Item(const automation::Variant& vntIndexKey) const;
-  bool ItemExists(const automation::Variant& vntIndexKey) const;
-  int32_t Count() const noexcept { return members_.Count(); }
-  automation::Ref<automation::Object> NewEnum() const;
-  // The C++ form of the enumerator, for a range-for, as the lists have it:
-  //   for (const Ref<Invoice>& invoice : invoices->Records<Invoice>())
-  // It walks the members as they are now, so the loop may change the
-  // collection; a member that is no R comes as an empty Ref.
-  template <class R = Record> std::vector<automation::Ref<R>> Records() const {
-    return members_.template Snapshot<R>();
-  }
-  void Remove(const automation::Variant& vntIndexKey);
-  void Clear() noexcept { members_.Clear(); }
-  automation::Ref<pmErrors> Errors() const;
-
-  // ---- Settings ----
-
-  bool IncludeDataExtensions() const noexcept { return includeDataExtensions_; }
-  // Custom fields exist from fwXML 2.0 on: below it the setter raises
-  // 0x800403ED and the flag keeps its value, for False too.
-  void SetIncludeDataExtensions(bool value);
-  int32_t XMLSaveStart() const noexcept { return xmlSaveStart_; }
-  void SetXMLSaveStart(int32_t value) noexcept { xmlSaveStart_ = value; }
-  int32_t XMLSaveEnd() const noexcept { return xmlSaveEnd_; }
-  void SetXMLSaveEnd(int32_t value) noexcept { xmlSaveEnd_ = value; }
-
   // ---- Queries ----
 
   // A member holding the TxnID, or else the record the product gives, with
@@ -225,29 +198,18 @@ public:
   // no status of an earlier send.
   int32_t Commit(std::optional<automation::Ref<automation::Object>> Member = std::nullopt);
   int32_t Commit2() { return Commit(); }
-  bool Validate();
   // Deletes or voids a transaction in the company file by its TxnID, in a
   // builder of its own; a refusal raises 0x80040402 (delete) or 0x80040403
   // (void) with the product's message. With bRemove (the default) the first
   // member holding the TxnID leaves. Errors is left alone. 0.
   int32_t Delete(const std::string& TxnId, std::optional<bool> bRemove = std::nullopt);
   int32_t Void(const std::string& TxnId, std::optional<bool> bRemove = std::nullopt);
-  // The members in the window XMLSaveStart..XMLSaveEnd, each in its saved
-  // form with its position as requestID. 0.
-  int32_t SaveToXml(const std::string& FilePath);
-  // The records of a save file in place of the members, each New with its
-  // lines and keyed as TxnKeys keys a record read (journal entries under
-  // their TxnID, the banking transactions under none); all or nothing: a
-  // file that cannot be read leaves the members as they were. Nothing.
-  automation::Ref<automation::Object> LoadFromXml(const std::string& FilePath);
-  // The save files' members in the order every collection's interface gives
-  // them: SaveToXml, LoadFromXml, then XMLSaveStart and XMLSaveEnd.
-  static std::span<const automation::Member> SaveFileMembers();
+  // LoadFromXml keys each record, New with its lines, as TxnKeys keys a
+  // record read: journal entries under their TxnID, the banking transactions
+  // under none.
 
   // ---- Library-internal ----
 
-  bool IsMaster() const noexcept { return isMaster_; }
-  void SetIsMaster(bool value) noexcept { isMaster_ = value; }
   // The session company's default receivables account: Add's account when
   // none is given; empty without a company.
   static std::string DefaultARAccount();
@@ -284,8 +246,6 @@ protected:
   ~TransactionCollection() override;
 
   const TxnPolicy& Policy() const noexcept { return policy_; }
-  // Add and Commit work only on the master collection (0x800403FD).
-  void RequireMaster() const;
   // Add by its table: a new record from the arguments, in slot order.
   automation::Ref<Record> AddFrom(const TxnAdds& adds, const automation::Arguments& args);
   // Add's store: Errors emptied, the record at the end under its own key.
@@ -382,24 +342,16 @@ private:
   void ReadWithLinesInto(const Record& record, Record& into, const ListQueries::Elements& linked);
   int32_t SendDeletion(std::string_view request, std::string_view typeTag, const LibraryError& refused,
                        const std::string& TxnId, std::optional<bool> bRemove);
-  xmlBldr& Builder();
+  MemberSet::RowLoading SavedRowLoading() override;
   bool TakesTwoSteps(const automation::Ref<automation::Object>& member) const;
   bool SendNumbered(const automation::Ref<automation::Object>& member, xmlBldr& builder, CommitPass& pass);
 
   const TxnPolicy& policy_;
-  Keys keys_;
   CommitStyle commitStyle_{CommitStyle::Builder::Own, CommitStyle::FailedMember::ByPosition,
                            CommitStyle::StoredMember::StaysInPlace};
   Writes writes_{};
   Queries queries_{};
-  MemberSet members_;
-  automation::Ref<pmErrors> errors_;
-  automation::Ref<xmlBldr> builder_;
-  bool includeDataExtensions_ = false;
-  bool isMaster_ = false;
   bool numbersNewMembers_ = false;
-  int32_t xmlSaveStart_ = 0;
-  int32_t xmlSaveEnd_ = 0;
 };
 
 }  // namespace pellamor

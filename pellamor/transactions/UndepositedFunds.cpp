@@ -33,8 +33,7 @@ struct UndepositedFundTable : record::Table<UndepositedFund> {
 
   // The product keeps no fund of the library's: nothing is ever added or changed.
   static constexpr std::span<const Step> AddBody = EmptyXMLBody;
-  static void RefuseModify(const F&, xmlBldr&) { RaiseLibError("UndepositedFund", errors::ModRqNotSupported); }
-  static constexpr Step ModBody[] = {Write(&RefuseModify)};
+  static constexpr Step ModBody[] = {Refuses<&errors::ModRqNotSupported>()};
   // Everything the reader takes, so that a save file loses nothing of it.
   static constexpr Step RetForm[] = {
       Always(TxnID),   UnlessEmpty(TxnLineID), Always(TxnType), ByName(Customer),

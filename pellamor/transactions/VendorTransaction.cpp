@@ -141,8 +141,7 @@ struct VendorCreditTable : VendorFields {
       ByName(Vendor), ByName(APAccount).From(FwXML(2)), Always(TxnDate), Always(RefNumber), Always(Memo),
       AddedLines,
   };
-  static void RefuseModify(const V& record, xmlBldr&) { RaiseLibError(record.RecordWord(), errors::ModRqNotSupported); }
-  static constexpr Step ModBody[] = {Write(&RefuseModify)};
+  static constexpr Step ModBody[] = {Refuses<&errors::ModRqNotSupported>()};
   static constexpr Step RetForm[] = {
       Steps(Stamps),     ByName(Vendor), ByName(APAccount),       Always(TxnDate),
       Always(CreditAmount), Always(RefNumber), Always(Memo),      Write(&WriteLinkedTxns),

@@ -13,7 +13,7 @@
 #include "pellamor/lists/ItemKinds.h"
 #include "pellamor/lists/Items.h"
 #include "pellamor/transactions/Fields.h"
-#include "pellamor/transactions/LinePositions.h"
+#include "pellamor/transactions/LineCollectionMembers.h"
 #include "platform/automation/Dispatch.h"
 #include "platform/xml/Dom.h"
 
@@ -133,13 +133,13 @@ const automation::MemberTable* invAdjLine::Members() const noexcept {
 
 // ---- The collection ----
 
-invAdjLines::invAdjLines() = default;
+invAdjLines::invAdjLines() : LineCollection(kLinesClass, LineChanges::WhileNew) {}
 invAdjLines::~invAdjLines() = default;
 
 Ref<invAdjLine> invAdjLines::Add(const std::optional<std::string>& Item,
                                  const std::optional<Currency>& QuantityDifference,
                                  const std::optional<Currency>& ValueDifference) {
-  state_.RequireNew(kLinesClass);
+  AdmitChange();
   state_.ClearErrors();
   const Ref<invAdjLine> line = automation::New<invAdjLine>();
   line->SetItem(Item.value_or(""));
@@ -149,46 +149,16 @@ Ref<invAdjLine> invAdjLines::Add(const std::optional<std::string>& Item,
   return line;
 }
 
-bool invAdjLines::ItemExists(const Variant& vntIndexKey) const { return LineExists(vntIndexKey, lines_.Count()); }
-
-Ref<invAdjLine> invAdjLines::Item(const Variant& vntIndexKey) const {
-  return Ref<invAdjLine>(&LineAt(LineIndexOf(vntIndexKey, lines_.Count(), kLinesClass)));
-}
-
-Ref<automation::Object> invAdjLines::NewEnum() const { return LineEnumerator(lines_); }
-
-void invAdjLines::Remove(const Variant& vntIndexKey) {
-  state_.RequireNew(kLinesClass);
-  lines_.RemoveAt(LineIndexOf(vntIndexKey, lines_.Count(), kLinesClass));
-}
-
-void invAdjLines::AddRead(const RowNode& element) {
-  invAdjLine::kLineKind.read(lines_.Append(invAdjLine::kLineKind), element);
-  state_.SetObjectState(foObjectStateClean);
-}
-
 void invAdjLines::Validate() {
   for (size_t at = 0; at < lines_.Count(); ++at) LineAt(at).Validate();
 }
 
-void invAdjLines::MarkNew() {
-  state_.SetObjectState(foObjectStateNew);
-}
-
 const automation::MemberTable* invAdjLines::Members() const noexcept {
-  using namespace automation;
-  using C = invAdjLines;
-  static const MemberTable table(kLinesClass, {
-      Get<&C::ObjectState>("ObjectState"),
-      Get<&C::Errors>("Errors"),
-      Method<&C::Add>("Add"),
-      Get<&C::ItemExists>("ItemExists"),
-      Default(Method<&C::Item>("Item")),
-      Get<&C::Count>("Count"),
-      EnumeratorMember(Get<&C::NewEnum>("NewEnum")),
-      Method<&C::Clear>("Clear"),
-      Method<&C::Remove>("Remove"),
-  });
+  using Shared = line_members::Of<invAdjLine>;
+  static constexpr auto members = Shared::Members(automation::Method<&invAdjLines::Add>("Add"))
+                                      .Without(Shared::kClear)
+                                      .After(Shared::kNewEnum, Shared::kClear);
+  static const automation::MemberTable table(kLinesClass, {automation::MemberLine(members)});
   return &table;
 }
 

@@ -21,6 +21,7 @@
 #include "pellamor/core/EnumTypes.h"
 #include "pellamor/core/LibraryObject.h"
 #include "pellamor/core/pmErrors.h"
+#include "pellamor/transactions/LineCollection.h"
 #include "pellamor/transactions/LineState.h"
 #include "platform/automation/Currency.h"
 #include "platform/automation/Export.h"
@@ -91,47 +92,25 @@ private:
   automation::Variant userData_;
 };
 
-class PELLAMOR_API invAdjLines : public LibraryObject {
+// Nothing enters its Errors; Clear empties the lines in any state, and
+// keeps the state.
+class PELLAMOR_API invAdjLines : public LineCollection<invAdjLine> {
 public:
   invAdjLines();
   ~invAdjLines() override;
 
-  foEnumObjectState ObjectState() const noexcept { return state_.ObjectState(); }
-  // Always empty: nothing enters errors here.
-  automation::Ref<pmErrors> Errors() const { return state_.Errors(); }
   // A new line through its setters (Item, QuantityDifference,
   // ValueDifference) at the end; one its item refuses is not added.
   automation::Ref<invAdjLine> Add(const std::optional<std::string>& Item = {},
                                   const std::optional<automation::Currency>& QuantityDifference = {},
                                   const std::optional<automation::Currency>& ValueDifference = {});
-  bool ItemExists(const automation::Variant& vntIndexKey) const;
-  // By position from 1; any other index raises 9.
-  automation::Ref<invAdjLine> Item(const automation::Variant& vntIndexKey) const;
-  int32_t Count() const noexcept { return static_cast<int32_t>(lines_.Count()); }
-  automation::Ref<automation::Object> NewEnum() const;
-  // Empties the lines in any state, and keeps the state.
-  void Clear() noexcept { lines_.Clear(); }
-  void Remove(const automation::Variant& vntIndexKey);
 
   const automation::MemberTable* Members() const noexcept override;
 
   // ---- What the library asks of the collection ----
 
-  // Appends a line read from its element; the collection ends Clean.
-  void AddRead(const RowNode& element);
   // Each line's own validation; none fails.
   void Validate();
-  // The collection New again, for a record loaded from a save file (its
-  // owner's lines row sets the lines New).
-  void MarkNew();
-  // The lines themselves, as their owner's lines row reaches them.
-  record::LineSet& HeldLines() noexcept { return lines_; }
-
-private:
-  invAdjLine& LineAt(size_t index) const { return static_cast<invAdjLine&>(lines_.At(index)); }
-
-  record::LineSet lines_;
-  LineState state_;
 };
 
 }  // namespace pellamor

@@ -17,7 +17,7 @@
 #include "pellamor/lists/Account.h"
 #include "pellamor/transactions/Fields.h"
 #include "pellamor/transactions/LineOwners.h"
-#include "pellamor/transactions/LinePositions.h"
+#include "pellamor/transactions/LineCollectionMembers.h"
 #include "platform/automation/Dispatch.h"
 #include "platform/xml/Dom.h"
 
@@ -334,17 +334,17 @@ const automation::MemberTable* txnAppliedTo::Members() const noexcept {
 
 // ---- The paid transactions of a payment ----
 
-txnAppliedTos::txnAppliedTos() = default;
+txnAppliedTos::txnAppliedTos() : LineCollection(kMembersClass, LineChanges::WhileNew) {}
 txnAppliedTos::~txnAppliedTos() = default;
 
 Ref<txnAppliedTo> txnAppliedTos::Add(const std::optional<std::string>& TxnId,
                                      const std::optional<Currency>& PaymentAmount,
                                      const std::optional<Currency>& DiscountAmount,
                                      const std::optional<std::string>& DiscountAccount) {
-  state_.RequireNew(kMembersClass);
+  AdmitChange();
   state_.ClearErrors();
-  const size_t at = members_.Count();
-  auto& member = static_cast<txnAppliedTo&>(members_.Append(txnAppliedTo::kLineKind));
+  const size_t at = lines_.Count();
+  auto& member = static_cast<txnAppliedTo&>(lines_.Append(txnAppliedTo::kLineKind));
   member.SetOwnerType(state_.OwnerType());
   // A setter that refuses takes the member out again.
   try {
@@ -353,7 +353,7 @@ Ref<txnAppliedTo> txnAppliedTos::Add(const std::optional<std::string>& TxnId,
     member.SetDiscountAmount(DiscountAmount.value_or(Currency()));
     member.SetDiscountAccount(DiscountAccount.value_or(""));
   } catch (...) {
-    members_.RemoveAt(at);
+    lines_.RemoveAt(at);
     throw;
   }
   member.Validate();
@@ -362,74 +362,41 @@ Ref<txnAppliedTo> txnAppliedTos::Add(const std::optional<std::string>& TxnId,
   try {
     state_.RaiseAmountChange();
   } catch (...) {
-    members_.RemoveAt(at);
+    lines_.RemoveAt(at);
     throw;
   }
   return Ref<txnAppliedTo>(&member);
 }
 
-bool txnAppliedTos::ItemExists(const Variant& vntIndexKey) const { return LineExists(vntIndexKey, members_.Count()); }
-
-Ref<txnAppliedTo> txnAppliedTos::Item(const Variant& vntIndexKey) const {
-  return Ref<txnAppliedTo>(&MemberAt(LineIndexOf(vntIndexKey, members_.Count(), kMembersClass)));
-}
-
-Ref<automation::Object> txnAppliedTos::NewEnum() const { return LineEnumerator(members_); }
-
 Currency txnAppliedTos::TotalDiscounts() const {
-  Currency total;
-  for (size_t at = 0; at < members_.Count(); ++at) total += MemberAt(at).DiscountAmount();
-  return total;
+  return Sum([](const txnAppliedTo& member) { return member.DiscountAmount(); });
 }
 
 Currency txnAppliedTos::TotalCredits() const {
-  Currency total;
-  for (size_t at = 0; at < members_.Count(); ++at) total += MemberAt(at).Credits()->Total();
-  return total;
-}
-
-Currency txnAppliedTos::Total() const {
-  Currency total;
-  for (size_t at = 0; at < members_.Count(); ++at) total += MemberAt(at).Amount();
-  return total;
-}
-
-void txnAppliedTos::Remove(const Variant& vntIndexKey) {
-  state_.RequireNew(kMembersClass);
-  members_.RemoveAt(LineIndexOf(vntIndexKey, members_.Count(), kMembersClass));
-  state_.RaiseAmountChange();
+  return Sum([](const txnAppliedTo& member) { return member.Credits()->Total(); });
 }
 
 void txnAppliedTos::MarkNew() noexcept {
-  state_.SetObjectState(foObjectStateNew);
-  for (size_t at = 0; at < members_.Count(); ++at) MemberAt(at).SetObjectState(foObjectStateNew);
+  LineCollection::MarkNew();
+  for (size_t at = 0; at < lines_.Count(); ++at) LineAt(at).SetObjectState(foObjectStateNew);
 }
 
-void txnAppliedTos::AddRead(const RowNode& element) {
-  auto& member = static_cast<txnAppliedTo&>(members_.Append(txnAppliedTo::kLineKind));
+void txnAppliedTos::JoinRead(txnAppliedTo& member) const {
   member.SetOwnerType(state_.OwnerType());
   member.SetEventSink(state_.SinkRef());
-  txnAppliedTo::kLineKind.read(member, element);
-  state_.SetObjectState(foObjectStateClean);
 }
 
 const automation::MemberTable* txnAppliedTos::Members() const noexcept {
   using namespace automation;
+  using Shared = line_members::Of<txnAppliedTo>;
   using C = txnAppliedTos;
-  static const MemberTable table(kMembersClass, {
-      Get<&C::ObjectState>("ObjectState"),
-      Get<&C::Errors>("Errors"),
-      Method<&C::Add>("Add"),
-      Get<&C::ItemExists>("ItemExists"),
-      Method<&C::Item>("Item"),
-      Get<&C::Count>("Count"),
-      EnumeratorMember(Get<&C::NewEnum>("NewEnum")),
-      Method<&C::Clear>("Clear"),
-      Get<&C::TotalDiscounts>("TotalDiscounts"),
-      Get<&C::TotalCredits>("TotalCredits"),
-      Get<&C::Total>("Total"),
-      Method<&C::Remove>("Remove"),
-  });
+  static constexpr auto members =
+      Shared::Members(Method<&C::Add>("Add"), Get<&C::TotalDiscounts>("TotalDiscounts"),
+                      Get<&C::TotalCredits>("TotalCredits"), Get<&C::Total>("Total"))
+          .Without(Shared::kClear)
+          .After(Shared::kNewEnum, Shared::kClear)
+          .Replacing(Shared::kItem, Method<&C::Item>("Item"));
+  static const MemberTable table(kMembersClass, {MemberLine(members)});
   return &table;
 }
 

@@ -22,6 +22,7 @@
 #include "pellamor/core/EnumTypes.h"
 #include "pellamor/core/LibraryObject.h"
 #include "pellamor/core/pmErrors.h"
+#include "pellamor/transactions/LineCollection.h"
 #include "pellamor/transactions/LineState.h"
 #include "platform/automation/Currency.h"
 #include "platform/automation/Date.h"
@@ -179,51 +180,32 @@ private:
   automation::Variant userData_;
 };
 
-class PELLAMOR_API txnAppliedTos : public LibraryObject {
+// Clear empties the list whatever the state: a payment's parser starts with
+// it. Item is no default member here.
+class PELLAMOR_API txnAppliedTos : public LineCollection<txnAppliedTo> {
 public:
   txnAppliedTos();
   ~txnAppliedTos() override;
 
-  // The collection's own state: New until it is read from a response.
-  foEnumObjectState ObjectState() const noexcept { return state_.ObjectState(); }
-  automation::Ref<pmErrors> Errors() const { return state_.Errors(); }
   // A new member through its setters in this order: TxnId, Amount,
   // DiscountAmount, DiscountAccount; appended.
   automation::Ref<txnAppliedTo> Add(const std::optional<std::string>& TxnId,
                                     const std::optional<automation::Currency>& PaymentAmount,
                                     const std::optional<automation::Currency>& DiscountAmount,
                                     const std::optional<std::string>& DiscountAccount);
-  bool ItemExists(const automation::Variant& vntIndexKey) const;
-  automation::Ref<txnAppliedTo> Item(const automation::Variant& vntIndexKey) const;
-  int32_t Count() const noexcept { return static_cast<int32_t>(members_.Count()); }
-  automation::Ref<automation::Object> NewEnum() const;
-  // Empties the list, whatever the state: a payment's parser starts with it.
-  void Clear() noexcept { members_.Clear(); }
   automation::Currency TotalDiscounts() const;
   automation::Currency TotalCredits() const;
-  automation::Currency Total() const;
-  void Remove(const automation::Variant& vntIndexKey);
 
   const automation::MemberTable* Members() const noexcept override;
 
   // ---- What the library asks of the collection ----
 
-  void SetEventSink(const automation::Ref<pmEventSink>& value) { state_.SetSink(value); }
-  void SetOwnerType(int32_t value) noexcept { state_.SetOwnerType(value); }
-  // Appends a member read from its row element; the collection ends Clean.
-  void AddRead(const RowNode& element);
-  // The members, as their payment's row writes them: AppliedToTxnAdd with
-  // the credits, or AppliedToTxnRet.
-  record::LineSet& HeldLines() noexcept { return members_; }
   // The list and its members New again, as a payment loaded from a save file.
   void MarkNew() noexcept;
 
 private:
-  // The member at an index from 0.
-  txnAppliedTo& MemberAt(size_t index) const { return static_cast<txnAppliedTo&>(members_.At(index)); }
-
-  record::LineSet members_;
-  LineState state_;
+  // A member read takes the payment's type and sink.
+  void JoinRead(txnAppliedTo& member) const override;
 };
 
 }  // namespace pellamor

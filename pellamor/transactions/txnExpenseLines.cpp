@@ -15,7 +15,7 @@
 #include "pellamor/core/xmlBldr.h"
 #include "pellamor/lists/Account.h"
 #include "pellamor/transactions/Fields.h"
-#include "pellamor/transactions/LinePositions.h"
+#include "pellamor/transactions/LineCollectionMembers.h"
 #include "platform/automation/Dispatch.h"
 #include "platform/automation/VbConvert.h"
 #include "platform/xml/Dom.h"
@@ -170,12 +170,8 @@ const automation::MemberTable* txnExpenseLine::Members() const noexcept {
 
 // ---- The collection ----
 
-txnExpenseLines::txnExpenseLines() = default;
+txnExpenseLines::txnExpenseLines() : LineCollection(kLinesClass, LineChanges::AddOnly) {}
 txnExpenseLines::~txnExpenseLines() = default;
-
-foEnumObjectState txnExpenseLines::ObjectState() const {
-  return state_.CollectionState([this] { return lines_.AnyChanged(txnExpenseLine::kLineKind); });
-}
 
 Ref<txnExpenseLine> txnExpenseLines::Add(const std::optional<std::string>& Account,
                                          const std::optional<Currency>& Amount,
@@ -183,74 +179,24 @@ Ref<txnExpenseLine> txnExpenseLines::Add(const std::optional<std::string>& Accou
                                          const std::optional<std::string>& Class,
                                          const std::optional<std::string>& Customer,
                                          const std::optional<int16_t>& Before) {
-  state_.AdmitChange(true, kLinesClass);
-  const size_t at = Before.value_or(0) == 0 ? lines_.Count() : LineIndexOf(Variant(*Before), lines_.Count(), kLinesClass);
-  auto& line = static_cast<txnExpenseLine&>(lines_.Insert(txnExpenseLine::kLineKind, at));
-  line.SetOwnerType(state_.OwnerType());
-  // The line has no sink yet, so its own setters tell the owner nothing;
-  // Add tells it once, below. A setter that refuses takes the line out again.
-  try {
+  AdmitChange();
+  return InsertLine(Before.value_or(0), [&](txnExpenseLine& line) {
+    line.SetOwnerType(state_.OwnerType());
     line.SetAccount(Account.value_or(""));
     line.SetAmount(Amount.value_or(Currency()));
     line.SetClass(Class.value_or(""));
     line.SetCustomer(Customer.value_or(""));
     line.SetMemo(Memo.value_or(""));
-  } catch (...) {
-    lines_.RemoveAt(at);
-    throw;
-  }
-  line.SetEventSink(state_.SinkRef());
-  state_.RaiseAmountChange();
-  return Ref<txnExpenseLine>(&line);
+  });
 }
 
-bool txnExpenseLines::ItemExists(const Variant& vntIndexKey) const { return LineExists(vntIndexKey, lines_.Count()); }
-
-Ref<txnExpenseLine> txnExpenseLines::Item(const Variant& vntIndexKey) const {
-  return Ref<txnExpenseLine>(&LineAt(LineIndexOf(vntIndexKey, lines_.Count(), kLinesClass)));
-}
-
-void txnExpenseLines::Clear() {
-  state_.AdmitChange(true, kLinesClass);
-  lines_.Clear();
-}
-
-Ref<automation::Object> txnExpenseLines::NewEnum() const { return LineEnumerator(lines_); }
-
-Currency txnExpenseLines::Total() const {
-  Currency total;
-  for (size_t at = 0; at < lines_.Count(); ++at) total += LineAt(at).Amount();
-  return total;
-}
-
-void txnExpenseLines::Remove(const Variant& vntIndexKey) {
-  state_.AdmitChange(true, kLinesClass);
-  lines_.RemoveAt(LineIndexOf(vntIndexKey, lines_.Count(), kLinesClass));
-  state_.RaiseAmountChange();
-}
-
-void txnExpenseLines::AddRead(const RowNode& element) {
-  auto& line = static_cast<txnExpenseLine&>(lines_.Append(txnExpenseLine::kLineKind));
-  line.SetOwnerType(state_.OwnerType());
-  txnExpenseLine::kLineKind.read(line, element);
-  state_.SetObjectState(foObjectStateClean);
-}
+void txnExpenseLines::JoinRead(txnExpenseLine& line) const { line.SetOwnerType(state_.OwnerType()); }
 
 const automation::MemberTable* txnExpenseLines::Members() const noexcept {
-  using namespace automation;
-  using C = txnExpenseLines;
-  static const MemberTable table(kLinesClass, {
-      Get<&C::ObjectState>("ObjectState"),
-      Get<&C::Errors>("Errors"),
-      Method<&C::Add>("Add"),
-      Get<&C::ItemExists>("ItemExists"),
-      Default(Method<&C::Item>("Item")),
-      Method<&C::Clear>("Clear"),
-      Get<&C::Count>("Count"),
-      EnumeratorMember(Get<&C::NewEnum>("NewEnum")),
-      Get<&C::Total>("Total"),
-      Method<&C::Remove>("Remove"),
-  });
+  using Shared = line_members::Of<txnExpenseLine>;
+  static constexpr auto members =
+      Shared::Members(automation::Method<&txnExpenseLines::Add>("Add"), automation::Get<&txnExpenseLines::Total>("Total"));
+  static const automation::MemberTable table(kLinesClass, {automation::MemberLine(members)});
   return &table;
 }
 

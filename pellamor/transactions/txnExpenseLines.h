@@ -18,6 +18,7 @@
 #include "pellamor/core/EnumTypes.h"
 #include "pellamor/core/LibraryObject.h"
 #include "pellamor/core/pmErrors.h"
+#include "pellamor/transactions/LineCollection.h"
 #include "pellamor/transactions/LineState.h"
 #include "platform/automation/Currency.h"
 #include "platform/automation/Export.h"
@@ -101,14 +102,11 @@ private:
   automation::Variant userData_;
 };
 
-class PELLAMOR_API txnExpenseLines : public LibraryObject {
+class PELLAMOR_API txnExpenseLines : public LineCollection<txnExpenseLine> {
 public:
   txnExpenseLines();
   ~txnExpenseLines() override;
 
-  // A Clean collection reports Dirty while any line is not Clean.
-  foEnumObjectState ObjectState() const;
-  automation::Ref<pmErrors> Errors() const { return state_.Errors(); }
   // A new line through its setters in this order: Account, Amount, Class,
   // Customer, Memo; at the end, or in front of the line at position Before.
   automation::Ref<txnExpenseLine> Add(const std::optional<std::string>& Account,
@@ -116,37 +114,17 @@ public:
                                       const std::optional<std::string>& Memo, const std::optional<std::string>& Class,
                                       const std::optional<std::string>& Customer,
                                       const std::optional<int16_t>& Before);
-  bool ItemExists(const automation::Variant& vntIndexKey) const;
-  // By position from 1; any other index raises 9.
-  automation::Ref<txnExpenseLine> Item(const automation::Variant& vntIndexKey) const;
-  void Clear();
-  int32_t Count() const noexcept { return static_cast<int32_t>(lines_.Count()); }
-  automation::Ref<automation::Object> NewEnum() const;
-  // The sum of the lines' amounts.
-  automation::Currency Total() const;
-  void Remove(const automation::Variant& vntIndexKey);
 
   const automation::MemberTable* Members() const noexcept override;
 
   // ---- What the library asks of the collection ----
 
-  void SetOwnerType(int32_t value) noexcept { state_.SetOwnerType(value); }
-  void SetEventSink(const automation::Ref<pmEventSink>& value) { state_.SetSink(value); }
-  // Appends a line read from its element; parsed lines never notify. The
-  // collection ends Clean.
-  void AddRead(const RowNode& element);
   // Empties the lines before a read, whatever the state and version.
   void ClearForRead() noexcept { lines_.Clear(); }
-  // The lines, as their owner's row writes them: each under ExpenseLineAdd,
-  // ExpenseLineMod or ExpenseLineRet, a new line in a modify numbered "-1".
-  record::LineSet& HeldLines() noexcept { return lines_; }
 
 private:
-  // The line at an index from 0.
-  txnExpenseLine& LineAt(size_t index) const { return static_cast<txnExpenseLine&>(lines_.At(index)); }
-
-  record::LineSet lines_;
-  LineState state_;
+  // Parsed lines never notify.
+  void JoinRead(txnExpenseLine& line) const override;
 };
 
 }  // namespace pellamor
