@@ -62,6 +62,12 @@ Status StaleEditSequence(std::string_view editSequence) {
                  "The provided edit sequence " + Quoted(editSequence) + " is out-of-date.");
 }
 
+// The product's code for a modify it cannot carry out.
+Status Voided(std::string_view type, std::string_view txnId) {
+  return Failure(status::InUse, "The " + std::string(type) + " " + Quoted(txnId) +
+                                    " was voided and cannot be modified.");
+}
+
 Status NotInBalance(int64_t debits, int64_t credits) {
   return Failure(status::NotInBalance, "The transaction could not be recorded. Fenwold error message: Its debits (" +
                                            FormatAmount(debits) + ") and credits (" + FormatAmount(credits) +

@@ -37,6 +37,8 @@ PELLAMOR_API Status InvalidReference(std::string_view kind, std::string_view val
 // A record others still refer to, which therefore cannot be `action` ("deleted", "voided").
 PELLAMOR_API Status InUse(std::string_view kind, std::string_view name, std::string_view action = "deleted");
 PELLAMOR_API Status StaleEditSequence(std::string_view editSequence);
+// A voided transaction, which is kept as it was voided and cannot be modified.
+PELLAMOR_API Status Voided(std::string_view type, std::string_view txnId);
 // A transaction whose debits and credits (in ten-thousandths) differ.
 PELLAMOR_API Status NotInBalance(int64_t debits, int64_t credits);
 PELLAMOR_API Status PermissionDenied();

@@ -97,6 +97,9 @@ pugi::xml_node RequireUnchanged(RequestContext& request, std::string_view type, 
   const std::string editSequence = RequiredText(input, "EditSequence");
   const pugi::xml_node stored = request.transactions.Require(type, txnId, doc);
   if (editSequence != stored.child_value("EditSequence")) throw MessageFailed(StaleEditSequence(editSequence));
+  // A void took back what the transaction held and posts nothing for it
+  // since: amounts given to it again would stand in no account.
+  if (IsVoided(stored)) throw MessageFailed(Voided(type, txnId));
   return stored;
 }
 

@@ -149,6 +149,8 @@ protected:
     const KeptTxn* txn = KeptOf({"Invoice", "ReceivePayment", "Bill"});
     if (!txn) return AddSale("Invoice");
     const std::string sequence = Find(Send(Wrapped(txn->type + "QueryRq", Wrapped("TxnID", txn->txnId))), "//EditSequence");
+    // A transaction deleted since is modified no more.
+    if (sequence.empty()) return AddSale("Invoice");
     std::string change;
     if (txn->type == "Invoice") change = ById("CustomerRef", PickOf(customers_));
     if (txn->type == "ReceivePayment") change = Wrapped("TotalAmount", Amount(300));

@@ -151,6 +151,20 @@ TEST_F(KeptTransactionsTest, AVoidedPaymentLeavesNothingUnused) {
   ExpectIdentities();
 }
 
+// A voided transaction is kept as it was voided: a modify that would give it
+// amounts again, which it posts nowhere, is refused and changes nothing.
+TEST_F(KeptTransactionsTest, AVoidedTransactionCannotBeModified) {
+  const OpenByName beside = BalancesBesideTransactions();
+  const std::string payment = Payment(Customer(), "17.70");
+  SendOk(Void("ReceivePayment", payment));
+  const std::string answer = Modify("ReceivePayment", payment, "<TotalAmount>17.70</TotalAmount>");
+  EXPECT_THAT(answer, ::testing::HasSubstr("statusCode=\"3170\""));
+  EXPECT_THAT(answer, ::testing::HasSubstr("was voided and cannot be modified"));
+  EXPECT_EQ(Field("ReceivePayment", payment, "TotalAmount"), "0.00");
+  EXPECT_EQ(BalancesBesideTransactions(), beside);
+  ExpectIdentities();
+}
+
 // A journal line on receivables names the customer or job who owes it, one
 // on payables the vendor it is owed to; another line moves no one's balance
 // and is refused.
