@@ -34,9 +34,10 @@ struct TracedControls {
 // caption is "Ready".
 class TracedForm : public FormWith<TracedControls> {
 public:
-  TracedForm(Desktop& desktop, std::vector<std::string>& trace, std::string name = "frmTraced")
+  TracedForm(Desktop& desktop, std::vector<std::string>& trace, std::string name = kName)
       : FormWith(desktop, std::move(name)), trace_(trace) {}
-  explicit TracedForm(Desktop& desktop) : TracedForm(desktop, ownTrace_) {}
+  // Traces into a trace of its own, made before the reference to it.
+  explicit TracedForm(Desktop& desktop) : FormWith(desktop, kName), trace_(ownTrace_) {}
 
   bool cancelQueryUnload = false;
 
@@ -53,6 +54,7 @@ protected:
   void OnUnload(bool&) override { trace_.push_back(Name() + " Unload"); }
 
 private:
+  static constexpr const char* kName = "frmTraced";
   std::vector<std::string> ownTrace_;
   std::vector<std::string>& trace_;
 };
