@@ -6,7 +6,6 @@
 
 #include "fwMerrowin/AddinLog.h"
 #include "fwMerrowin/SyncFolders.h"
-#include "fwMerrowin/clsIssues.h"
 #include "fwMerrowin/IssueRecords.h"
 #include "fwSyncDataShare/fwDatabase.h"
 #include "fwSyncDataShare/fwSyncDataShare.h"

@@ -1,6 +1,6 @@
 #include "fwMerrowin/IssueRecords.h"
 
-#include "fwMerrowin/clsIssues.h"
+#include "fwMerrowin/CollectionItems.h"
 #include "fwSyncDataShare/fwDatabase.h"
 #include "fwSyncDataShare/fwSyncDataShare.h"
 #include "fwSyncOutlook/dbManager.h"
@@ -12,6 +12,24 @@
 #include "platform/mail/MAPIFolder.h"
 
 namespace pellamor::kantrell {
+using automation::Ref;
+using automation::Variant;
+
+Ref<clsConflictItem> clsConflictItems::Item(const Variant& IndexOrKey) const {
+  return ItemOrNothing<clsConflictItem>(*items_, IndexOrKey);
+}
+
+Ref<clsConflictItem> clsConflictItems::Add(const std::string& OLField, const std::string& OLValue,
+                                           const std::string& FWField, const std::string& FWValue) {
+  if (!items_) Clear();
+  const auto item = automation::New<clsConflictItem>();
+  item->SetOutlookField(OLField);
+  item->SetOutlookValue(OLValue);
+  item->SetFenwoldField(FWField);
+  item->SetFenwoldValue(FWValue);
+  items_->Add(Variant(Ref<automation::Object>(item)));
+  return item;
+}
 
 const automation::MemberTable* clsIssue::Members() const noexcept {
   using namespace automation;
@@ -68,6 +86,20 @@ const automation::MemberTable* clsConflictItem::Members() const noexcept {
       Get<&C::FenwoldField>("FenwoldField"), Let<&C::SetFenwoldField>("FenwoldField"),
       Get<&C::OutlookValue>("OutlookValue"), Let<&C::SetOutlookValue>("OutlookValue"),
       Get<&C::OutlookField>("OutlookField"), Let<&C::SetOutlookField>("OutlookField"),
+  });
+  return &table;
+}
+
+const automation::MemberTable* clsConflictItems::Members() const noexcept {
+  using namespace automation;
+  using C = clsConflictItems;
+  static const MemberTable table("clsConflictItems", {
+      Method<&C::Clear>("Clear"),
+      Default(Method<&C::Item>("Item")),
+      Get<&C::Count>("Count"),
+      EnumeratorMember(Get<&C::NewEnum>("NewEnum")),
+      Method<&C::Remove>("Remove"),
+      Method<&C::Add>("Add"),
   });
   return &table;
 }
