@@ -1,6 +1,5 @@
 #include "pellamor/base/txnLinkedTransactions.h"
 
-#include "pellamor/base/RecordValues.h"
 #include "pellamor/base/RowNode.h"
 
 #include "pellamor/core/EnumTexts.h"
@@ -11,7 +10,6 @@
 #include "pellamor/core/xmlBldr.h"
 #include "platform/automation/Collection.h"
 #include "platform/automation/Dispatch.h"
-#include "platform/xml/Dom.h"
 
 namespace pellamor {
 
@@ -176,11 +174,6 @@ void txnLinkedTransactions::AddRead(const RowNode& element) {
   const std::string key = member->TxnId();
   const bool keyed = !key.empty() && !ItemExists(Variant(key));
   entries_->Add(Variant(member), keyed ? Variant(key) : Variant::Missing());
-}
-
-int32_t txnLinkedTransactions::AddFromDom(const xmldom::Node& element) {
-  AddRead(RowRef::OfElement(element).Node());
-  return 0;
 }
 
 void txnLinkedTransactions::ToXML(xmlBldr& builder) const {

@@ -3,6 +3,8 @@
 #include "pellamor/base/Address.h"
 #include "pellamor/base/CustomFieldResponses.h"
 #include "pellamor/base/RecordTable.h"
+#include "pellamor/base/ResponseRows.h"
+#include "pellamor/base/RowNode.h"
 #include "pellamor/base/pmListObjectRef.h"
 #include "pellamor/base/txnLinkedTransactions.h"
 #include "pellamor/core/LibraryErrors.h"
@@ -193,15 +195,16 @@ int32_t Vendor::GetBillsAndCredits(const std::string& APAccount) {
     builder_->EndAggregate("APAccountRef");
   }
   builder_->EndAggregate("BillToPayQueryRq");
-  const xmldom::Document response = builder_->NewSendRequest();
+  const ResponseRows rows = ResponseRows::ReadAnswerTo(*builder_, RowKeyRule::TxnID);
 
   openCredits_ = automation::New<txnLinkedTransactions>();
   openBills_ = automation::New<txnLinkedTransactions>();
-  // The document's root, its message set, its one response, the response's records.
-  for (const xmldom::Node& ret : response.DocumentElement().Child().Child().ChildElements()) {
-    const xmldom::Node entry = ret.Child();
+  if (rows.Responses().empty()) return 0;
+  // Each BillToPayRet of the one answer holds a bill to pay or a credit to apply.
+  for (const ResponseRows::Row& ret : rows.RowsOf(rows.Responses().front())) {
+    const RowNode entry = RowNode::OfRow(rows, ret).Child();
     if (!entry) continue;
-    (entry.BaseName() == "BillToPay" ? openBills_ : openCredits_)->AddFromDom(entry);
+    (entry.ElementBaseName() == "BillToPay" ? openBills_ : openCredits_)->AddRead(entry);
   }
   return 0;
 }
