@@ -77,6 +77,7 @@ Ref<clsIssue> clsIssues::Add(const Ref<automation::Object>& Issue, ktIssueType I
 const automation::MemberTable* clsIssues::Members() const noexcept {
   using namespace automation;
   using C = clsIssues;
+  // clang-format off
   static const MemberTable table("clsIssues", {
       Method<&C::Clear>("Clear"),
       Default(Method<&C::Item>("Item")),
@@ -88,6 +89,7 @@ const automation::MemberTable* clsIssues::Members() const noexcept {
       Method<&C::GetUnresolvedCount>("GetUnresolvedCount"),
       Method<&C::Add>("Add"),
   });
+  // clang-format on
   return &table;
 }
 

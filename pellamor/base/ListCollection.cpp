@@ -161,6 +161,7 @@ automation::Member ListCollection::AddMember() { return {"Add", automation::Memb
 
 automation::MemberLine ListCollection::MembershipMembers() {
   using namespace automation;
+  // clang-format off
   static constexpr Member members[] = {
       Get<&ListCollection::IncludeDataExtensions>("IncludeDataExtensions"),
       Let<&ListCollection::SetIncludeDataExtensions>("IncludeDataExtensions"),
@@ -172,11 +173,13 @@ automation::MemberLine ListCollection::MembershipMembers() {
       Method<&ListCollection::Remove>("Remove"),
       Method<&ListCollection::Clear>("Clear"),
   };
+  // clang-format on
   return members;
 }
 
 automation::MemberLine ListCollection::SaveFileMembers() {
   using namespace automation;
+  // clang-format off
   static constexpr Member members[] = {
       Method<&ListCollection::SaveToXml>("SaveToXml"),
       Method<&ListCollection::LoadFromXml>("LoadFromXml"),
@@ -185,6 +188,7 @@ automation::MemberLine ListCollection::SaveFileMembers() {
       Get<&ListCollection::XMLSaveEnd>("XMLSaveEnd"),
       Let<&ListCollection::SetXMLSaveEnd>("XMLSaveEnd"),
   };
+  // clang-format on
   return members;
 }
 

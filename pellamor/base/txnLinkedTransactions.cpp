@@ -92,6 +92,7 @@ void txnLinkedTransaction::ToXML(xmlBldr& builder) const {
 const automation::MemberTable* txnLinkedTransaction::Members() const noexcept {
   using namespace automation;
   using T = txnLinkedTransaction;
+  // clang-format off
   static const MemberTable table("txnLinkedTransaction", {
       Get<&T::IsQuantityLink>("IsQuantityLink"),
       Let<&T::SetUserData>("UserData"),
@@ -108,6 +109,7 @@ const automation::MemberTable* txnLinkedTransaction::Members() const noexcept {
       Let<&T::SetAmount>("Amount"),
       Get<&T::Amount>("Amount"),
   });
+  // clang-format on
   return &table;
 }
 
@@ -183,6 +185,7 @@ void txnLinkedTransactions::ToXML(xmlBldr& builder) const {
 const automation::MemberTable* txnLinkedTransactions::Members() const noexcept {
   using namespace automation;
   using T = txnLinkedTransactions;
+  // clang-format off
   static const MemberTable table("txnLinkedTransactions", {
       Get<&T::ObjectState>("ObjectState"),
       Get<&T::Errors>("Errors"),
@@ -194,6 +197,7 @@ const automation::MemberTable* txnLinkedTransactions::Members() const noexcept {
       Method<&T::Add>("Add"),
       Method<&T::Remove>("Remove"),
   });
+  // clang-format on
   return &table;
 }
 

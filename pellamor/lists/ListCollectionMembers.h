@@ -27,6 +27,7 @@ inline constexpr Member kCommit2 = automation::Method<&ListCollection::Commit2>(
 inline constexpr Member kCommit = automation::Method<&ListCollection::Commit>("Commit");
 // GetAll to Commit, alike in most of these interfaces; the to-do list
 // puts its own query between the two runs.
+// clang-format off
 inline constexpr Member kLookups[] = {
     automation::Method<&ListCollection::GetAll>("GetAll"),
     automation::Method<&ListCollection::GetActive>("GetActive"),
@@ -40,11 +41,13 @@ inline constexpr Member kDateSpanAndCommits[] = {
     kCommit2,
     kCommit,
 };
+// clang-format on
 
 // The queries that customers and vendors list together, in their order
 // (GetByListIDs to Commit): their own, with the balance filter, for the
 // collection class L.
 template <class L>
+// clang-format off
 inline constexpr Member kBalanceQueriesAndCommits[] = {
     automation::Method<&ListCollection::GetByListIDs>("GetByListIDs"),
     automation::Method<&L::GetByNameRange>("GetByNameRange"),
@@ -53,6 +56,7 @@ inline constexpr Member kBalanceQueriesAndCommits[] = {
     kCommit2,
     kCommit,
 };
+// clang-format on
 
 // The members that employees and other names list alike, in their order
 // (IncludeDataExtensions to Validate): the engine's queries.

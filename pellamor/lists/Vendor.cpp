@@ -56,6 +56,7 @@ struct VendorTable : NameRecordTable<Vendor> {
     return vendor.OpeningBalance() != automation::Currency();
   }
 
+  // clang-format off
   static constexpr Step AddBody[] = {
       Always(Name),
       Always(IsActive),
@@ -74,7 +75,9 @@ struct VendorTable : NameRecordTable<Vendor> {
       Always(OpeningBalance).When(&OpeningBalanceGiven),
       Always(OpeningBalanceDate).When(&OpeningBalanceGiven),
   };
+  // clang-format on
 
+  // clang-format off
   static constexpr Step ModBody[] = {
       Always(ListID),
       Always(EditSequence),
@@ -91,7 +94,9 @@ struct VendorTable : NameRecordTable<Vendor> {
       Always(CreditLimit).From(FwXML(3)).When(&CreditLimitAboveZero),
       Always(TaxId).From(FwXML(3)),
   };
+  // clang-format on
 
+  // clang-format off
   static constexpr Step RetForm[] = {
       Always(ListID),
       Always(TimeCreated),
@@ -114,14 +119,17 @@ struct VendorTable : NameRecordTable<Vendor> {
       Always(Balance),
       UnlessEmpty(UserData),
   };
+  // clang-format on
 
   // Read besides the fields of the saved form.
+  // clang-format off
   static constexpr Reader AlsoReads[] = {
       Reads(AppendNotes),
       Reads(OpeningBalance),
       Reads(OpeningBalanceDate),
       Reads("DataExtRet", &ReadDataExtRet).CheckedBy(&CheckDataExtRet),
   };
+  // clang-format on
 
   // ---- Validation: one entry per failed check, in this order ----
 
@@ -139,6 +147,7 @@ struct VendorTable : NameRecordTable<Vendor> {
       vendor.Errors()->Add(errors::Vendor1099NeedsAddressAndTaxID, "Eligible For 1099");
   }
 
+  // clang-format off
   static constexpr Check Checks[] = {
       Check::Name(Name, 41, errors::NameTooLong),
       Check::Length("Company Name", CompanyName, 41, errors::VendorNameTooLong),
@@ -153,6 +162,7 @@ struct VendorTable : NameRecordTable<Vendor> {
       Check::Length("Notes", Notes, 4095, errors::NotesTooLong),
       Check::Rule(&Check1099),
   };
+  // clang-format on
 };
 
 // ---- Creation ----
@@ -251,6 +261,7 @@ int32_t Vendor::AddPaymentForPosting() {
 const automation::MemberTable* Vendor::Members() const noexcept {
   using namespace automation;
   using T = VendorTable;
+  // clang-format off
   static const MemberTable table("Vendor", {
       T::CustomFieldMembers,
       record::members::ObjectType,
@@ -287,6 +298,7 @@ const automation::MemberTable* Vendor::Members() const noexcept {
       Method<&Vendor::XMLQueryRs>("XMLQueryRs"),
       record::members::Validate,
   });
+  // clang-format on
   return &table;
 }
 

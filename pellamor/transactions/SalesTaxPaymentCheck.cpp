@@ -64,6 +64,7 @@ void salesTaxCheckLine::FromDom(const xmldom::Node& obj) { kLineKind.read(*this,
 const automation::MemberTable* salesTaxCheckLine::Members() const noexcept {
   using namespace automation;
   using L = salesTaxCheckLine;
+  // clang-format off
   static const MemberTable table(kLineClass, {
       Let<&L::SetUserData>("UserData"),
       Get<&L::UserData>("UserData"),
@@ -73,6 +74,7 @@ const automation::MemberTable* salesTaxCheckLine::Members() const noexcept {
       Get<&L::Amount>("Amount"),
       Method<&L::FromDom>("FromDom"),
   });
+  // clang-format on
   return &table;
 }
 
@@ -107,6 +109,7 @@ void salesTaxCheckLines::AddRead(const RowNode& element) {
 const automation::MemberTable* salesTaxCheckLines::Members() const noexcept {
   using namespace automation;
   using C = salesTaxCheckLines;
+  // clang-format off
   static const MemberTable table(kLinesClass, {
       Get<&C::ObjectState>("ObjectState"),
       Get<&C::Errors>("Errors"),
@@ -117,6 +120,7 @@ const automation::MemberTable* salesTaxCheckLines::Members() const noexcept {
       Method<&C::Clear>("Clear"),
       Method<&C::Remove>("Remove"),
   });
+  // clang-format on
   return &table;
 }
 
@@ -155,6 +159,7 @@ struct SalesTaxPaymentCheckTable : record::Table<SalesTaxPaymentCheck> {
   static void RefuseModify(const S& check, xmlBldr&) { RaiseLibError(check.RecordWord(), errors::ModRqNotSupported); }
   static constexpr Step ModBody[] = {Write(&RefuseModify)};
   // Everything the reader takes, so that a saved form loses nothing.
+  // clang-format off
   static constexpr Step RetForm[] = {
       Always(TxnID),     Always(TimeCreated), Always(TimeModified),   Always(EditSequence), Always(TxnNumber),
       ByName(PayeeEntity), Always(TxnDate),   ByName(Account),        Always(Amount),       Always(RefNumber),
@@ -164,6 +169,7 @@ struct SalesTaxPaymentCheckTable : record::Table<SalesTaxPaymentCheck> {
   static constexpr Reader AlsoReads[] = {
       Reads("DataExtRet", &ReadDataExtRet),
   };
+  // clang-format on
   // A check the library only reads has no rules.
   static constexpr std::span<const Check> Checks{};
 };
@@ -223,6 +229,7 @@ const automation::MemberTable* SalesTaxPaymentCheck::Members() const noexcept {
   using namespace automation;
   using S = SalesTaxPaymentCheck;
   using T = SalesTaxPaymentCheckTable;
+  // clang-format off
   static const MemberTable table("SalesTaxPaymentCheck", {
       Get<&S::ApplicationFields>("ApplicationFields"),
       Method<&S::SaveDataExtensions>("SaveDataExtensions"),
@@ -249,6 +256,7 @@ const automation::MemberTable* SalesTaxPaymentCheck::Members() const noexcept {
       record::Property<&T::Memo>(),
       record::members::Validate,
   });
+  // clang-format on
   return &table;
 }
 

@@ -455,6 +455,7 @@ int32_t TransactionCollection::SendDeletion(std::string_view request, std::strin
 
 namespace {
 using T = TransactionCollection;
+// clang-format off
 constexpr automation::Member kSaveFiles[] = {
     automation::Method<&T::SaveToXml>("SaveToXml"),
     automation::Method<&T::LoadFromXml>("LoadFromXml"),
@@ -463,6 +464,7 @@ constexpr automation::Member kSaveFiles[] = {
     automation::Get<&T::XMLSaveEnd>("XMLSaveEnd"),
     automation::Let<&T::SetXMLSaveEnd>("XMLSaveEnd"),
 };
+// clang-format on
 }  // namespace
 
 std::span<const automation::Member> TransactionCollection::SaveFileMembers() { return kSaveFiles; }

@@ -115,6 +115,7 @@ const automation::MemberTable* invAdjLine::Members() const noexcept {
   using namespace automation;
   using L = invAdjLine;
   using T = invAdjLineTable;
+  // clang-format off
   static const MemberTable table("invAdjLine", {
       Let<&L::SetUserData>("UserData"),
       Get<&L::UserData>("UserData"),
@@ -128,6 +129,7 @@ const automation::MemberTable* invAdjLine::Members() const noexcept {
       record::Let<&T::ValueDifference>(),
       Method<&L::FromDom>("FromDom"),
   });
+  // clang-format on
   return &table;
 }
 
@@ -178,6 +180,7 @@ void invAdjLines::MarkNew() {
 const automation::MemberTable* invAdjLines::Members() const noexcept {
   using namespace automation;
   using C = invAdjLines;
+  // clang-format off
   static const MemberTable table(kLinesClass, {
       Get<&C::ObjectState>("ObjectState"),
       Get<&C::Errors>("Errors"),
@@ -189,6 +192,7 @@ const automation::MemberTable* invAdjLines::Members() const noexcept {
       Method<&C::Clear>("Clear"),
       Method<&C::Remove>("Remove"),
   });
+  // clang-format on
   return &table;
 }
 

@@ -146,6 +146,7 @@ const automation::MemberTable* txnExpenseLine::Members() const noexcept {
   using namespace automation;
   using L = txnExpenseLine;
   using T = txnExpenseLineTable;
+  // clang-format off
   static const MemberTable table(kLineClass, {
       Get<&L::TxnLineId>("TxnLineId"),
       Get<&L::BillableStatus>("BillableStatus"),
@@ -165,6 +166,7 @@ const automation::MemberTable* txnExpenseLine::Members() const noexcept {
       record::Property<&T::Memo>(),
       Method<&L::FromDom>("FromDom"),
   });
+  // clang-format on
   return &table;
 }
 
@@ -239,6 +241,7 @@ void txnExpenseLines::AddRead(const RowNode& element) {
 const automation::MemberTable* txnExpenseLines::Members() const noexcept {
   using namespace automation;
   using C = txnExpenseLines;
+  // clang-format off
   static const MemberTable table(kLinesClass, {
       Get<&C::ObjectState>("ObjectState"),
       Get<&C::Errors>("Errors"),
@@ -251,6 +254,7 @@ const automation::MemberTable* txnExpenseLines::Members() const noexcept {
       Get<&C::Total>("Total"),
       Method<&C::Remove>("Remove"),
   });
+  // clang-format on
   return &table;
 }
 

@@ -176,6 +176,7 @@ void QtDisplay::Impl::Build(const Container& container, QWidget* parent) {
 // The widget of each kind of control, the kinds tried in this order; a
 // control of no kind here shows as an empty widget.
 QWidget* QtDisplay::Impl::Make(Control& control, QWidget* parent) {
+  // clang-format off
   static constexpr ControlKind kKinds[] = {
       {&Is<Timer>, &Impl::MakeTimer},
       {&Is<Frame>, &Impl::MakeFrame},
@@ -192,6 +193,7 @@ QWidget* QtDisplay::Impl::Make(Control& control, QWidget* parent) {
       {&Is<ListCombo>, &Impl::MakeListCombo},
       {&Is<TreeView>, &Impl::MakePlain<QTreeWidget>},
   };
+  // clang-format on
   for (const ControlKind& kind : kKinds)
     if (kind.is(control)) return (this->*kind.make)(control, parent);
   return new QWidget(parent);
