@@ -172,8 +172,10 @@ public:
   }
 
   const automation::MemberTable* Members() const noexcept override {
+    // clang-format off
     static const automation::MemberTable table(
         "ReloadingProduct", {automation::Method<&ReloadingProduct::ProcessRequest>("ProcessRequest")});
+    // clang-format on
     return &table;
   }
 

@@ -124,8 +124,10 @@ public:
   int64_t Requests() const noexcept { return requests_; }
 
   const automation::MemberTable* Members() const noexcept override {
+    // clang-format off
     static const automation::MemberTable table(
         "CountingProduct", {automation::Method<&CountingProduct::ProcessRequest>("ProcessRequest")});
+    // clang-format on
     return &table;
   }
 

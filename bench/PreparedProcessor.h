@@ -44,8 +44,10 @@ public:
   }
 
   const automation::MemberTable* Members() const noexcept override {
+    // clang-format off
     static const automation::MemberTable table(
         "PreparedProcessor", {automation::Method<&PreparedProcessor::ProcessRequest>("ProcessRequest")});
+    // clang-format on
     return &table;
   }
 

@@ -58,12 +58,14 @@ struct ItemOnFile {
   const char* description;
   const char* price;
 };
+// clang-format off
 constexpr ItemOnFile kItems[] = {
     {"Service", "Labor", "Hourly labor", "45.00"},
     {"NonInventory", "Cable", "Patch cable", "4.50"},
     {"OtherCharge", "Freight", "Freight", "12.00"},
     {"Service", "Design", "Design work", "80.00"},
 };
+// clang-format on
 constexpr size_t kItemCount = std::size(kItems);
 
 std::string ItemRet(const ItemOnFile& item, int listID) {

@@ -52,18 +52,19 @@ endfunction()
 # Only the headers that a client includes are installed. A header is internal
 # when only the sources of its own folder include it (the tables and helpers
 # behind the public classes, the start-up) or when it lies in a folder of
-# internals (the programs' own tools/ and host/). No installed header may
-# include an internal one: the consumer check compiles every installed header
-# on its own, so an internal header that a public one comes to include fails
-# there until it leaves its list here.
+# internals (the programs' own tools/). No installed header may include an
+# internal one: the consumer check compiles every installed header on its
+# own, so an internal header that a public one comes to include fails there
+# until it leaves its list here.
 pellamor_install_headers(platform/automation)
 pellamor_install_headers(platform/system INTERNALS Ascii.h tools)
 pellamor_install_headers(platform/xml)
 pellamor_install_headers(platform/processor)
 # A client hands the database export a connection of its own.
 pellamor_install_headers(platform/ado INTERNALS Backend.h ConnectionString.h Values.h)
-pellamor_install_headers(platform/mail INTERNALS ContactCard.h host)
-# The Qt binder is not installed: a client shows the form model through its own display.
+pellamor_install_headers(platform/mail INTERNALS ContactCard.h)
+# The Qt binder is not installed, nor the mail client's window that stands on
+# it (platform/mailclient): a client shows the form model through its own display.
 pellamor_install_headers(platform/forms INTERNALS qt)
 # The object library installs what its one include (pellamor/pellamor.h)
 # reaches; the rest are its internals: the record tables and their engine,

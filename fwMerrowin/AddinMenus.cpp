@@ -74,6 +74,7 @@ void AddinMenus::Build(mail::CommandBars& bars, std::optional<SyncFacePictures> 
 // Each button goes to the front, so the finished menu shows them in the
 // reverse order of the table.
 void AddinMenus::BuildMenu(mail::CommandBar& menuBar) {
+  // clang-format off
   static constexpr ButtonLook kMenu[] = {
       {MenuCommand::About, "About Fenwold Tandera...", false, true},
       {MenuCommand::HelpContents, "&Help Contents...", true, false},
@@ -82,6 +83,7 @@ void AddinMenus::BuildMenu(mail::CommandBar& menuBar) {
       {MenuCommand::Preferences, "Preferences", false, false},
       {MenuCommand::Synchronize, "Synchronize Contacts", true, false},
   };
+  // clang-format on
   menuBar.SetVisible(true);
   menuPopup_ = menuBar.Controls()->Add(int32_t{mail::msoControlPopup}, {}, {}, menuBar.Controls()->Count(), true);
   menuPopup_->SetCaption("&Fenwold");
@@ -90,6 +92,7 @@ void AddinMenus::BuildMenu(mail::CommandBar& menuBar) {
 }
 
 void AddinMenus::BuildToolbar(mail::CommandBars& bars) {
+  // clang-format off
   static constexpr ButtonLook kPopup[] = {
       {MenuCommand::AboutModally, "About Fenwold Tandera", false, true},
       {MenuCommand::HelpContents, "&Help Contents...", true, false},
@@ -98,6 +101,7 @@ void AddinMenus::BuildToolbar(mail::CommandBars& bars) {
       {MenuCommand::Preferences, "Preferences", false, false},
       {MenuCommand::Synchronize, "&Synchronize Contacts", true, false},
   };
+  // clang-format on
   ombrise::fwSyncDataShare& settings = SyncSettings();
   toolbar_ = bars.Add(Variant("Tandera"), Variant::Missing(), Variant::Missing(), true);
   if (const auto row = SavedPlace(settings.ToolbarRowIndex())) toolbar_->SetRowIndex(*row);

@@ -6,7 +6,6 @@
 
 #include "fwMerrowin/AddinLog.h"
 #include "fwMerrowin/SyncFolders.h"
-#include "fwMerrowin/clsIssues.h"
 #include "fwMerrowin/IssueRecords.h"
 #include "fwSyncDataShare/fwDatabase.h"
 #include "fwSyncDataShare/fwSyncDataShare.h"
@@ -56,15 +55,18 @@ struct FieldGroup {
   CompareKind kind;
 };
 
+// clang-format off
 constexpr Choice kNames[] = {
     {"", "FirstName", "First Name"},
     {"", "MiddleName", "Middle Name"},
     {"", "LastName", "Last Name"},
     {"", "Title", "Salutation"},
 };
+// clang-format on
 constexpr std::string_view kNameFields[] = {"FirstName", "MiddleName", "LastName", "Salutation"};
 
 constexpr Choice kNotesChoices[] = {{"Body", "Body", "Body"}};
+// clang-format off
 constexpr Choice kCompanyChoices[] = {
     {"Company", "CompanyName", "Company Name"},
     {"Department", "Department", "Department"},
@@ -93,6 +95,7 @@ constexpr Choice kContactChoices[] = {
     {"Spouse", "Spouse", "Spouse"},
     {"Referred By", "ReferredBy", "Referred By"},
 };
+// clang-format on
 
 constexpr FieldGroup kNotesMap{kNotesChoices, "Notes", "Notes", kNotes};
 constexpr FieldGroup kCompanyMap{kCompanyChoices, "CompanyName", "Company Name", kExact};
@@ -109,11 +112,13 @@ struct AddressSet {
   std::string_view prefix;  // of the contact's properties
   std::string_view label;   // of the items' Outlook side
 };
+// clang-format off
 constexpr AddressSet kAddressSets[] = {
     {"Business Address", "BusinessAddress", "Business Address"},
     {"Home Address", "HomeAddress", "Home Address"},
     {"Other Address", "OtherAddress", "Other Address"},
 };
+// clang-format on
 
 // The record's address an address map compares, and its items' accounting labels.
 struct AddressMap {
@@ -133,6 +138,7 @@ struct MapStep {
   const AddressMap* address;
 };
 
+// clang-format off
 constexpr MapStep kCustomerSteps[] = {
     {&fwDatabase::CustNotesMap, &kNotesMap, nullptr},
     {&fwDatabase::CustCompanyMap, &kCompanyMap, nullptr},
@@ -156,6 +162,7 @@ constexpr MapStep kVendorSteps[] = {
     {&fwDatabase::VendAltContactMap, &kAltContactMap, nullptr},
     {&fwDatabase::VendAddressMap, nullptr, &kVendorAddressMap},
 };
+// clang-format on
 
 class Comparison {
 public:

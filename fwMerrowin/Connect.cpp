@@ -92,9 +92,11 @@ void Connect::UninstallWindows() {
 
 const automation::MemberTable* Connect::Members() const noexcept {
   using namespace automation;
+  // clang-format off
   static const MemberTable table("Connect", {
       Get<&Connect::Kantrell>("Kantrell"),
   });
+  // clang-format on
   return &table;
 }
 

@@ -1,12 +1,17 @@
 // What a synchronisation run leaves for the user: an issue (clsIssue) and its
 // payload, a record that failed (clsErrorObj) or a contact and a record that
 // disagree (clsConflictObj) with the fields that differ (clsConflictItem).
-// Every member is a public variable: its get returns and its let stores the
-// value unchanged. The engine reads a conflict by its members' names. The
-// classes of the objects they hold are included whole: a let takes its value
-// by value.
+// Every member of these records is a public variable: its get returns and its
+// let stores the value unchanged. The engine reads a conflict by its members'
+// names. The classes of the objects they hold are included whole: a let takes
+// its value by value.
+//
+// A conflict holds its differing fields in clsConflictItems, an ordered
+// collection reached by 1-based index. It adds no key, so an item is found by
+// its position only.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "fwMerrowin/AddinTypes.h"
@@ -14,8 +19,10 @@
 #include "fwSyncDataShare/fwDatabase.h"
 #include "fwSyncOutlook/EngineTypes.h"
 #include "fwSyncOutlook/EnumTypes.h"
+#include "platform/automation/Collection.h"
 #include "platform/automation/Export.h"
 #include "platform/automation/Object.h"
+#include "platform/automation/Variant.h"
 #include "platform/mail/ContactItem.h"
 #include "platform/mail/MAPIFolder.h"
 
@@ -78,6 +85,24 @@ public:
   OMBRISE_PUBLIC_VARIABLE(std::string, FenwoldField);
   OMBRISE_PUBLIC_VARIABLE(std::string, OutlookValue);
   OMBRISE_PUBLIC_VARIABLE(std::string, OutlookField);
+};
+
+class PELLAMOR_API clsConflictItems : public automation::Object {
+public:
+  const automation::MemberTable* Members() const noexcept override;
+
+  void Clear() { items_ = automation::New<automation::Collection>(); }
+  // Nothing when there is no such item.
+  automation::Ref<clsConflictItem> Item(const automation::Variant& IndexOrKey) const;
+  int32_t Count() const noexcept { return items_->Count(); }
+  automation::Ref<automation::Object> NewEnum() const { return items_->NewEnum(); }
+  // Raises the collection's error for an unknown index.
+  void Remove(const automation::Variant& IndexOrKey) { items_->Remove(IndexOrKey); }
+  automation::Ref<clsConflictItem> Add(const std::string& OLField, const std::string& OLValue,
+                                       const std::string& FWField, const std::string& FWValue);
+
+private:
+  automation::Ref<automation::Collection> items_ = automation::New<automation::Collection>();
 };
 
 }  // namespace pellamor::kantrell

@@ -41,9 +41,11 @@ void clsFolderWrapper::ItemRemove() {
 
 const automation::MemberTable* clsFolderWrapper::Members() const noexcept {
   using namespace automation;
+  // clang-format off
   static const MemberTable table("clsFolderWrapper", {
       Set<&clsFolderWrapper::SetFolder>("Folder"),
   });
+  // clang-format on
   return &table;
 }
 
@@ -66,6 +68,7 @@ bool clsFolderWrappers::ItemExists(const std::string& ID) const { return static_
 const automation::MemberTable* clsFolderWrappers::Members() const noexcept {
   using namespace automation;
   using C = clsFolderWrappers;
+  // clang-format off
   static const MemberTable table("clsFolderWrappers", {
       Method<&C::Clear>("Clear"),
       Default(Method<&C::Item>("Item")),
@@ -75,6 +78,7 @@ const automation::MemberTable* clsFolderWrappers::Members() const noexcept {
       Method<&C::Add>("Add"),
       Method<&C::ItemExists>("ItemExists"),
   });
+  // clang-format on
   return &table;
 }
 

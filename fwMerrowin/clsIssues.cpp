@@ -21,22 +21,6 @@ namespace pellamor::kantrell {
 using automation::Ref;
 using automation::Variant;
 
-Ref<clsConflictItem> clsConflictItems::Item(const Variant& IndexOrKey) const {
-  return ItemOrNothing<clsConflictItem>(*items_, IndexOrKey);
-}
-
-Ref<clsConflictItem> clsConflictItems::Add(const std::string& OLField, const std::string& OLValue,
-                                           const std::string& FWField, const std::string& FWValue) {
-  if (!items_) Clear();
-  const auto item = automation::New<clsConflictItem>();
-  item->SetOutlookField(OLField);
-  item->SetOutlookValue(OLValue);
-  item->SetFenwoldField(FWField);
-  item->SetFenwoldValue(FWValue);
-  items_->Add(Variant(Ref<automation::Object>(item)));
-  return item;
-}
-
 Ref<clsIssue> clsIssues::Item(const Variant& IndexOrKey) const { return ItemOrNothing<clsIssue>(*issues_, IndexOrKey); }
 
 int16_t clsIssues::GetCount(ktGetIssueType IssueGetType) const {
@@ -90,23 +74,10 @@ Ref<clsIssue> clsIssues::Add(const Ref<automation::Object>& Issue, ktIssueType I
   return issue;
 }
 
-const automation::MemberTable* clsConflictItems::Members() const noexcept {
-  using namespace automation;
-  using C = clsConflictItems;
-  static const MemberTable table("clsConflictItems", {
-      Method<&C::Clear>("Clear"),
-      Default(Method<&C::Item>("Item")),
-      Get<&C::Count>("Count"),
-      EnumeratorMember(Get<&C::NewEnum>("NewEnum")),
-      Method<&C::Remove>("Remove"),
-      Method<&C::Add>("Add"),
-  });
-  return &table;
-}
-
 const automation::MemberTable* clsIssues::Members() const noexcept {
   using namespace automation;
   using C = clsIssues;
+  // clang-format off
   static const MemberTable table("clsIssues", {
       Method<&C::Clear>("Clear"),
       Default(Method<&C::Item>("Item")),
@@ -118,6 +89,7 @@ const automation::MemberTable* clsIssues::Members() const noexcept {
       Method<&C::GetUnresolvedCount>("GetUnresolvedCount"),
       Method<&C::Add>("Add"),
   });
+  // clang-format on
   return &table;
 }
 

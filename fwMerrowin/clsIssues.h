@@ -1,6 +1,5 @@
-// The issues of the current run (clsIssues) and the differing fields of a
-// conflict (clsConflictItems): ordered collections reached by 1-based index.
-// Neither adds a key, so an item is found by its position only.
+// The issues of the current run: an ordered collection reached by 1-based
+// index. It adds no key, so an issue is found by its position only.
 #pragma once
 
 #include <cstdint>
@@ -14,24 +13,6 @@
 #include "platform/automation/Variant.h"
 
 namespace pellamor::kantrell {
-
-class PELLAMOR_API clsConflictItems : public automation::Object {
-public:
-  const automation::MemberTable* Members() const noexcept override;
-
-  void Clear() { items_ = automation::New<automation::Collection>(); }
-  // Nothing when there is no such item.
-  automation::Ref<clsConflictItem> Item(const automation::Variant& IndexOrKey) const;
-  int32_t Count() const noexcept { return items_->Count(); }
-  automation::Ref<automation::Object> NewEnum() const { return items_->NewEnum(); }
-  // Raises the collection's error for an unknown index.
-  void Remove(const automation::Variant& IndexOrKey) { items_->Remove(IndexOrKey); }
-  automation::Ref<clsConflictItem> Add(const std::string& OLField, const std::string& OLValue,
-                                       const std::string& FWField, const std::string& FWValue);
-
-private:
-  automation::Ref<automation::Collection> items_ = automation::New<automation::Collection>();
-};
 
 class PELLAMOR_API clsIssues : public automation::Object {
 public:

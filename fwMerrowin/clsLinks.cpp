@@ -78,6 +78,7 @@ Variant clsLinks::RemoveNewGhost(const std::string& ID) {
 const automation::MemberTable* clsLink::Members() const noexcept {
   using namespace automation;
   using C = clsLink;
+  // clang-format off
   static const MemberTable table("clsLink", {
       {Get<&C::Name>("Name"), Let<&C::SetName>("Name")},
       {Get<&C::ListID>("ListID"), Let<&C::SetListID>("ListID")},
@@ -95,12 +96,14 @@ const automation::MemberTable* clsLink::Members() const noexcept {
       {Get<&C::Email>("Email"), Let<&C::SetEmail>("Email")},
       {Get<&C::UserAction>("UserAction"), Let<&C::SetUserAction>("UserAction")},
   });
+  // clang-format on
   return &table;
 }
 
 const automation::MemberTable* clsLinks::Members() const noexcept {
   using namespace automation;
   using C = clsLinks;
+  // clang-format off
   static const MemberTable table("clsLinks", {
       Method<&C::Clear>("Clear"),
       Method<&C::TypeExists>("TypeExists"),
@@ -113,6 +116,7 @@ const automation::MemberTable* clsLinks::Members() const noexcept {
       Method<&C::GetName>("GetName"),
       Method<&C::RemoveNewGhost>("RemoveNewGhost"),
   });
+  // clang-format on
   return &table;
 }
 

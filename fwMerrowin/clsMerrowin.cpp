@@ -235,11 +235,13 @@ void clsMerrowin::UpdateTimeStamp(bool release) { AddinLock().UpdateTimeStamp(re
 const automation::MemberTable* clsMerrowin::Members() const noexcept {
   using namespace automation;
   using C = clsMerrowin;
+  // clang-format off
   static const MemberTable table("clsMerrowin", {
       Method<&C::ShutDown>("ShutDown"),
       Method<&C::LetItRide>("LetItRide"),
       Method<&C::DoSync>("DoSync"),
   });
+  // clang-format on
   return &table;
 }
 

@@ -76,6 +76,7 @@ constexpr std::string_view kFilePath = "FilePath";
 // that the others apply to. Where an empty Boolean, number or date has no
 // meaning of its own here, the property refuses it as it refuses any text it
 // cannot read.
+// clang-format off
 constexpr DatabaseRow kDatabaseRows[] = {
     {kFilePath},
     {"CustAltContactMap"}, {"CustAltPhoneMap"}, {"CustBillToMap"}, {"CustCompanyMap"}, {"CustContactMap"},
@@ -93,6 +94,7 @@ constexpr DatabaseRow kDatabaseRows[] = {
     {"SyncInitialPending"},
     {"LastSyncDate"},
 };
+// clang-format on
 
 template <class Row, size_t Extent>
 const Row* FindRow(std::span<const Row, Extent> rows, std::string_view element) {
@@ -262,6 +264,7 @@ private:
   };
 
   static std::span<const SectionRow> ToolbarRows() {
+    // clang-format off
     static constexpr SectionRow rows[] = {
         {"Position", &fwSyncDataShare::ToolbarLocation_},
         {"RowIndex", &fwSyncDataShare::ToolbarRowIndex_},
@@ -269,12 +272,14 @@ private:
         {"Top", &fwSyncDataShare::ToolbarTop_},
         {"IsVisible", &fwSyncDataShare::ToolbarVisible_, "True"},
     };
+    // clang-format on
     return rows;
   }
 
   // The web pages are written as they were set, empty when they were not:
   // their defaults are only ever answered, never stored.
   static std::span<const SectionRow> SettingsRows() {
+    // clang-format off
     static constexpr SectionRow rows[] = {
         {"DontShowStartup", &fwSyncDataShare::DontShowStartup_, "False"},
         {"DebugLevel", &fwSyncDataShare::DebugLevel_, "1"},
@@ -286,6 +291,7 @@ private:
         FileRow("SpitLogPath", &fwSyncDataShare::SpitLogPath_),
         FileRow("XMLPath", &fwSyncDataShare::XMLPath_),
     };
+    // clang-format on
     return rows;
   }
 

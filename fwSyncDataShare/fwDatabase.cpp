@@ -88,6 +88,7 @@ ktEntTypeModify fwDatabase::EntTypeModify(int16_t iIndex) const {
 const automation::MemberTable* fwDatabase::Members() const noexcept {
   using namespace automation;
   using C = fwDatabase;
+  // clang-format off
   static const MemberTable table("fwDatabase", {
       Get<&C::ArchiveFolderID>("ArchiveFolderID"), Let<&C::SetArchiveFolderID>("ArchiveFolderID"),
       Get<&C::XMLTrace>("XMLTrace"), Let<&C::SetXMLTrace>("XMLTrace"),
@@ -139,6 +140,7 @@ const automation::MemberTable* fwDatabase::Members() const noexcept {
       Method<&C::EntTypeModifyClear>("EntTypeModifyClear"),
       Get<&C::EntTypeModifyCount>("EntTypeModifyCount"),
   });
+  // clang-format on
   return &table;
 }
 

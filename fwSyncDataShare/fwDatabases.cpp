@@ -62,6 +62,7 @@ std::optional<size_t> fwDatabases::PositionOf(const Variant& vntIndexKey) const 
 const automation::MemberTable* fwDatabases::Members() const noexcept {
   using namespace automation;
   using C = fwDatabases;
+  // clang-format off
   static const MemberTable table("fwDatabases", {
       Method<&C::Clear>("Clear"),
       Default(Method<&C::Item>("Item")),
@@ -72,6 +73,7 @@ const automation::MemberTable* fwDatabases::Members() const noexcept {
       Method<&C::DBExists>("DBExists"),
       Method<&C::FolderMapped>("FolderMapped"),
   });
+  // clang-format on
   return &table;
 }
 

@@ -81,6 +81,7 @@ bool fwSyncDataShare::VerifyFolderID(const std::string& FolderID) {
 const automation::MemberTable* fwSyncDataShare::Members() const noexcept {
   using namespace automation;
   using C = fwSyncDataShare;
+  // clang-format off
   static const MemberTable table("fwSyncDataShare", {
       Get<&C::ToolbarRowIndex>("ToolbarRowIndex"), Let<&C::SetToolbarRowIndex>("ToolbarRowIndex"),
       Get<&C::ToolbarLeft>("ToolbarLeft"), Let<&C::SetToolbarLeft>("ToolbarLeft"),
@@ -107,6 +108,7 @@ const automation::MemberTable* fwSyncDataShare::Members() const noexcept {
       Method<&C::LoadFromManifest>("LoadFromManifest"),
       Method<&C::RefreshFromManifest>("RefreshFromManifest"),
   });
+  // clang-format on
   return &table;
 }
 

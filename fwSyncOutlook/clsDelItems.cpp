@@ -7,9 +7,11 @@ namespace pellamor::veltrane {
 const automation::MemberTable* clsDelItem::Members() const noexcept {
   using namespace automation;
   using C = clsDelItem;
+  // clang-format off
   static const MemberTable table("clsDelItem", {
       Get<&C::EntryID>("EntryID"), Let<&C::SetEntryID>("EntryID"),
   });
+  // clang-format on
   return &table;
 }
 
@@ -23,6 +25,7 @@ automation::Ref<clsDelItem> clsDelItems::Add(const std::string& EntryID) {
 const automation::MemberTable* clsDelItems::Members() const noexcept {
   using namespace automation;
   using C = clsDelItems;
+  // clang-format off
   static const MemberTable table("clsDelItems", {
       Method<&C::Clear>("Clear"),
       Default(Method<&C::Item>("Item")),
@@ -31,6 +34,7 @@ const automation::MemberTable* clsDelItems::Members() const noexcept {
       Method<&C::RemoveEntry>("RemoveEntry"),
       Method<&C::Add>("Add"),
   });
+  // clang-format on
   return &table;
 }
 

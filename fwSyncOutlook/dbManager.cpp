@@ -319,6 +319,7 @@ void dbManager::ProcessEntryIDBag(const Ref<clsDelItems>& DeletedBag) {
 const automation::MemberTable* dbManager::Members() const noexcept {
   using namespace automation;
   using C = dbManager;
+  // clang-format off
   static const MemberTable table("dbManager", {
       Method<&C::DisconnectFromDatabase>("DisconnectFromDatabase"),
       Method<&C::AllClean>("AllClean"),
@@ -355,6 +356,7 @@ const automation::MemberTable* dbManager::Members() const noexcept {
       Method<&C::CommitTrans>("CommitTrans"),
       Method<&C::RollbackTrans>("RollbackTrans"),
   });
+  // clang-format on
   return &table;
 }
 

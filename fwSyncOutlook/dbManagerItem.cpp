@@ -7,6 +7,7 @@ namespace pellamor::veltrane {
 const automation::MemberTable* dbManagerItem::Members() const noexcept {
   using namespace automation;
   using C = dbManagerItem;
+  // clang-format off
   static const MemberTable table("dbManagerItem", {
       Get<&C::EntryID>("EntryID"), Let<&C::SetEntryID>("EntryID"),
       Get<&C::ListID>("ListID"), Let<&C::SetListID>("ListID"),
@@ -18,6 +19,7 @@ const automation::MemberTable* dbManagerItem::Members() const noexcept {
       Get<&C::IsOLDirty>("IsOLDirty"), Let<&C::SetIsOLDirty>("IsOLDirty"),
       Get<&C::IsFWDirty>("IsFWDirty"), Let<&C::SetIsFWDirty>("IsFWDirty"),
   });
+  // clang-format on
   return &table;
 }
 

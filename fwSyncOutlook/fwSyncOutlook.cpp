@@ -265,6 +265,7 @@ Variant fwSyncOutlook::GetErrDescription(int32_t ErrorNumber) {
 const automation::MemberTable* fwSyncOutlook::Members() const noexcept {
   using namespace automation;
   using C = fwSyncOutlook;
+  // clang-format off
   static const MemberTable table("fwSyncOutlook", {
       Get<&C::NameSpace>("NameSpace"), Set<&C::SetNameSpace>("NameSpace"),
       Get<&C::ReqPro>("ReqPro"), Set<&C::SetReqPro>("ReqPro"),
@@ -280,6 +281,7 @@ const automation::MemberTable* fwSyncOutlook::Members() const noexcept {
       Method<&C::DoInitialSynchronization>("DoInitialSynchronization"),
       Method<&C::ProcessConflict>("ProcessConflict"),
   });
+  // clang-format on
   return &table;
 }
 

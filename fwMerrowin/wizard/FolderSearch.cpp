@@ -96,6 +96,7 @@ void frmFolderWait::OnLoad() {
   auto& ui = UI();
   SetCaption("Contact Folder Search - Fenwold Tandera");
   Resize(400, 300);
+  // clang-format off
   LayOut({
       {ui.lblSearching,
        "Fenwold Tandera is still searching your computer for contact folders.  Below is a list of the folders we "
@@ -106,6 +107,7 @@ void frmFolderWait::OnLoad() {
       {ui.Command1[0], "Yes", {220, 250, 80, 28}},
       {ui.Command1[1], "No", {308, 250, 80, 28}},
   });
+  // clang-format on
   ui.Command1.Handle(&forms::CommandButton::Click, [this](int32_t index) {
     answer_ = index == 0;
     Hide();

@@ -66,6 +66,7 @@ void frmStartup::OnLoad() {
   SetCaption("Tandera Setup Assistant");
   SetStyle(kBareStyle);
   Resize(Px(7875), Px(5775));
+  // clang-format off
   LayOut({
       {ui.picWelcome, {0, 0, Px(7875), 230}},
       {ui.lblNote, "Note:", {16, 240, 40, 20}, kBold},
@@ -75,6 +76,7 @@ void frmStartup::OnLoad() {
       {ui.cmdGetStarted, "Get Started >", {300, 340, 100, 28}},
       {ui.cmdStartLater, "Start Later", {408, 340, 100, 28}},
   });
+  // clang-format on
   ui.chkShowAtStartup.SetValue(forms::vbChecked);
   ui.cmdGetStarted.Click = [this] {
     StoreStartupChoice();
@@ -121,6 +123,7 @@ void frmConnectError::OnLoad() {
   SetStyle(kDialogStyle);
   Resize(Px(4365), Px(2415));
   // The status, description and call to action are the error's: LoadConnErrorMsg sets them.
+  // clang-format off
   LayOut({
       {ui.picError, {8, 8, 32, 32}},
       {ui.lblStatus, nullptr, {48, 8, 236, 32}, {.bold = true, .color = kDarkRed}},
@@ -129,6 +132,7 @@ void frmConnectError::OnLoad() {
       {ui.cmdHelp, "Help", {120, 128, 76, 26}},
       {ui.cmdOK, "OK", {204, 128, 76, 26}},
   });
+  // clang-format on
   ui.cmdOK.SetDefault(true);
   ui.cmdOK.Click = [this] { Hide(); };
   ui.cmdHelp.Click = [this] { ShowHelpTopic(helpId_); };
@@ -155,6 +159,7 @@ void frmDirtyWarning::OnLoad() {
   SetCaption("Tandera");
   SetStyle(kDialogStyle);
   Resize(Px(5250), Px(2190));
+  // clang-format off
   LayOut({
       {ui.picWarning, {8, 8, 32, 32}},
       {ui.lblWarning, "Warning:", {48, 8, 200, 24}, kBold},
@@ -165,6 +170,7 @@ void frmDirtyWarning::OnLoad() {
       {ui.cmdSynchronize, "Synchronize", {154, 112, 100, 28}},
       {ui.cmdCancel, "Cancel", {262, 112, 76, 28}},
   });
+  // clang-format on
   ui.cmdCancel.SetCancel(true);
   ui.cmdSynchronize.Click = [this] {
     ThreadAddinState().ContinueRun = true;
@@ -190,6 +196,7 @@ void frmFinish::OnLoad() {
   SetStyle(kDialogStyle);
   Resize(Px(8460), Px(2805));
   // The header and the text tell how the run ended: LoadFinish sets them.
+  // clang-format off
   LayOut({
       {ui.lblHeader, nullptr, {16, 12, 530, 28}, {.bold = true, .color = kHeadingGreen}},
       {ui.lblText, nullptr, {16, 48, 530, 36}},
@@ -198,6 +205,7 @@ void frmFinish::OnLoad() {
       {ui.chkViewLog, "View Sync Log File", {16, 150, 200, 22}},
       {ui.cmdOK, "OK", {470, 148, 76, 28}},
   });
+  // clang-format on
   ui.cmdOK.SetDefault(true);
   ui.cmdOK.Click = [this] {
     if (UI().chkViewLog.Value() == forms::vbChecked) winsys::ShellOpen(settings_.SyncLogPath());
@@ -223,6 +231,7 @@ void frmAbout::OnLoad() {
   Resize(Px(6420), Px(3990));
   const std::string version = "Version: " + std::to_string(version_.major) + "." + std::to_string(version_.minor) +
                               "." + std::to_string(version_.revision);
+  // clang-format off
   LayOut({
       {ui.picArtwork, {0, 0, Px(6420), Px(3990)}},
       {ui.lblVersion, version.c_str(), {16, 150, 300, 20}, {.points = kHeadingPoints, .color = Rgb(252, 197, 81)}},
@@ -230,6 +239,7 @@ void frmAbout::OnLoad() {
        {16, 180, 396, 36}},
       {ui.cmdClose, "&Close", {336, 228, 76, 28}},
   });
+  // clang-format on
   ui.cmdClose.Click = [this] { Hide(); };
 }
 

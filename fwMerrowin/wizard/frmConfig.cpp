@@ -33,6 +33,7 @@ std::string LastSyncText(const std::string& text) {
 
 // The groups and their controls, as the window was designed.
 void LayOutControls(ConfigControls& ui) {
+  // clang-format off
   LayOut({
       {ui.fraCompanies, "Company Files", {8, 8, 424, 180}},
       {ui.fraLog, "Log File", {8, 196, 424, 120}},
@@ -52,6 +53,7 @@ void LayOutControls(ConfigControls& ui) {
       {ui.cmdSave, "&Save", {264, 384, 80, 26}},
       {ui.cmdCancel, "&Cancel", {352, 384, 80, 26}},
   });
+  // clang-format on
   ui.vaSpread1.SetMaxCols(3);
   ui.vaSpread1.SetOperationMode(forms::GridMode::ReadOnly);
   ui.vaSpread1.SetColHeading(1, "Company");

@@ -69,26 +69,31 @@ constexpr Look kColumnHeading{.bold = true, .color = kGreyTitle};
 constexpr Look kWarning{.bold = true, .color = kRed};
 
 void LayOutPanel(IssuePanel& panel, const char* title) {
+  // clang-format off
   LayOut({
       {panel.frame, {8, 48, 638, 318}},
       {panel.lblTitle, title, {8, 4, 300, 24}, kPanelTitle},
       {panel.lblRecordType, nullptr, {8, 32, 130, 20}, kBold},
       {panel.lblIssueName, nullptr, {140, 32, 480, 20}},
   });
+  // clang-format on
 }
 
 // The heading and the count of issues.
 void LayOutHeader(ErrorsControls& ui) {
+  // clang-format off
   LayOut({
       {ui.lblHeading, "Synchronization Issues", {8, 8, 300, 24}, {.bold = true, .points = kTitlePoints}},
       {ui.lblIssueCaption, "Number of Issues:", {440, 14, 140, 20}, kBold},
       {ui.lblIssueCtr, nullptr, {592, 14, 50, 20}, kWarning},
   });
+  // clang-format on
 }
 
 // The panel of a failed record.
 void LayOutErrorPanel(ErrorsControls& ui) {
   LayOutPanel(ui.fraError, "Error");
+  // clang-format off
   LayOut({
       {ui.lblErrorText,
        "An error was encountered while synchronizing the specified contact.  The description is provided below.  "
@@ -99,11 +104,13 @@ void LayOutErrorPanel(ErrorsControls& ui) {
       {ui.lblErrText, nullptr, {8, 20, 600, 90}, kWarning},
       {ui.cmdErrUnderstood, "OK", {518, 262, 110, 26}},
   });
+  // clang-format on
 }
 
 // The panel of a conflict: the two sides' fields side by side.
 void LayOutConflictPanel(ErrorsControls& ui) {
   LayOutPanel(ui.fraConflict, "Conflict");
+  // clang-format off
   LayOut({
       {ui.lblConflictText, "This contact has been modified in both Fenwold and Outlook since you last synchronized.",
        {8, 56, 620, 18}},
@@ -122,12 +129,14 @@ void LayOutConflictPanel(ErrorsControls& ui) {
        {8, 280, 620, 32}},
       {ui.cmdIgnore0, "Ignore this Conflict", {492, 248, 136, 26}},
   });
+  // clang-format on
   for (const auto& [col, width] : {std::pair{1, 16.0}, {2, 24.0}, {3, 16.0}, {4, 24.0}}) ui.vaSpread2.SetColWidth(col, width);
 }
 
 // The panel of a name that exists already in the company file.
 void LayOutDuplicatePanel(ErrorsControls& ui) {
   LayOutPanel(ui.fraDupeError, "Conflict");
+  // clang-format off
   LayOut({
       {ui.lblDupeBold, "A contact by this name already exists in Fenwold.", {8, 60, 620, 18}, kBold},
       {ui.lblDupeText,
@@ -139,11 +148,13 @@ void LayOutDuplicatePanel(ErrorsControls& ui) {
       {ui.cmdDupeDelete, "Delete", {400, 262, 110, 26}},
       {ui.cmdIgnore2, "Ignore", {518, 262, 110, 26}},
   });
+  // clang-format on
 }
 
 // The panel of a contact whose record was deleted.
 void LayOutDeletedPanel(ErrorsControls& ui) {
   LayOutPanel(ui.fraDeleted, "Deleted Contact");
+  // clang-format off
   LayOut({
       {ui.lblDeletedBold, "This contact has been deleted in Fenwold.", {8, 60, 620, 18}, kBold},
       {ui.lblDeletedText, "What action would you like to take with the specified contact in Outlook?", {8, 84, 620, 36}},
@@ -151,16 +162,19 @@ void LayOutDeletedPanel(ErrorsControls& ui) {
       {ui.cmdDeleteContact[1], "Move To Archive Folder", {8, 174, 160, 26}},
       {ui.cmdIgnore1, "Ignore", {8, 208, 160, 26}},
   });
+  // clang-format on
 }
 
 // The buttons along the bottom.
 void LayOutButtons(ErrorsControls& ui) {
+  // clang-format off
   LayOut({
       {ui.cmdHelp, "&Help", {8, 386, 80, 26}},
       {ui.cmdBack, "< Previous", {310, 386, 100, 26}},
       {ui.cmdNext, "Next Issue >", {416, 386, 100, 26}},
       {ui.cmdClose, "Ignore All Issues", {522, 386, 124, 26}},
   });
+  // clang-format on
 }
 
 }  // namespace

@@ -50,6 +50,7 @@ void frmMatch::OnLoad() {
   SetStyle({.fixedBorder = true, .minMaxButtons = false, .controlBox = true, .showInTaskbar = false, .centred = false});
   Resize(403, 353);
   // The unmatched contact's name is the link's: LoadMatchForm sets it.
+  // clang-format off
   LayOut({
       {ui.lblHeading, "Select Potential Match", {12, 8, 380, 24}, kPageTitle},
       {ui.lblInstructions, "Select a contact in the table below to match with the unmatched contact.",
@@ -61,6 +62,7 @@ void frmMatch::OnLoad() {
       {ui.Command1[kCreateMatch], "Create Match", {208, 316, 100, 28}},
       {ui.Command1[kCancelMatch], "Cancel", {316, 316, 76, 28}},
   });
+  // clang-format on
   ui.vaSpread1.SetMaxCols(kListIdColumn);
   ui.vaSpread1.SetOperationMode(forms::GridMode::ReadOnly);
   // The ListID column stays hidden: the pick reads it.

@@ -43,6 +43,7 @@ constexpr Look kCompanyFile{.color = kGrey};
 
 // The page shown while the run goes on: what it does and how far it is.
 void LayOutWaitingPage(WaitingControls& ui) {
+  // clang-format off
   LayOut({
       {ui.fraWaiting, {0, 0, kWindowWidth, Px(2850)}},
       {ui.picSync, {kWindowWidth / 2 - 32, 8, 64, 64}},
@@ -50,11 +51,13 @@ void LayOutWaitingPage(WaitingControls& ui) {
       {ui.lblFWFile1, nullptr, {8, 102, kWindowWidth - 16, 18}, kCompanyFile},
       {ui.ARProgressBar1, {24, 130, kWindowWidth - 48, 22}},
   });
+  // clang-format on
   ui.ARProgressBar1.SetBarColor(Rgb(128, 0, 0));
 }
 
 // The page shown when the run is over: the result and the tallies of both sides.
 void LayOutDonePage(WaitingControls& ui) {
+  // clang-format off
   LayOut({
       {ui.fraDone, {0, 0, kWindowWidth, Px(2850)}},
       {ui.lblResult, nullptr, {8, 8, 240, 20}, kBold},
@@ -72,6 +75,7 @@ void LayOutDonePage(WaitingControls& ui) {
       {ui.picDone, {kWindowWidth / 2 - 16, 174, 32, 16}},
       {ui.cmdCancel, nullptr, {kWindowWidth - 88, Px(2850), 80, 24}},
   });
+  // clang-format on
 }
 
 }  // namespace

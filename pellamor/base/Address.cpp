@@ -60,10 +60,12 @@ struct AddressTable : record::Table<Address> {
     builder.WriteElement(StateElement(), address.texts_.At(Address::kState), automation::Currency());
   }
 
+  // clang-format off
   static constexpr Step Children[] = {
       Always(Line1), Always(Line2), Always(Line3),      Always(Line4),
       Always(City),  Write(&WriteState), Always(PostalCode), Always(Country),
   };
+  // clang-format on
   // Read besides the fields it writes: whichever word the edition uses for
   // the state, it lands in State.
   static constexpr Reader AlsoReads[] = {Reads(State), Reads("Province", State), Reads("County", State)};
@@ -77,6 +79,7 @@ struct AddressTable : record::Table<Address> {
     std::string_view errorField;
     bool isLine;
   };
+  // clang-format off
   static constexpr Limit Limits[] = {
       {Address::kLine1, 41, &errors::AddressLineTooLong, "Line1", true},
       {Address::kLine2, 41, &errors::AddressLineTooLong, "Line2", true},
@@ -87,6 +90,7 @@ struct AddressTable : record::Table<Address> {
       {Address::kPostalCode, 13, &errors::AddressPostalCodeTooLong, "Postal Code", false},
       {Address::kCountry, 31, &errors::AddressCountryTooLong, "Country", false},
   };
+  // clang-format on
 };
 
 namespace {
@@ -212,6 +216,7 @@ const record::PartKind Address::kPartKind =
 const automation::MemberTable* Address::Members() const noexcept {
   using namespace automation;
   using T = AddressTable;
+  // clang-format off
   static const MemberTable table("Address", {
       Get<&Address::ObjectState>("ObjectState"),
       Get<&Address::Errors>("Errors"),
@@ -230,6 +235,7 @@ const automation::MemberTable* Address::Members() const noexcept {
       Method<&Address::Validate>("Validate"),
       Method<&Address::CopyAddress>("CopyAddress"),
   });
+  // clang-format on
   return &table;
 }
 

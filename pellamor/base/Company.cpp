@@ -59,6 +59,7 @@ struct CompanyTable : record::Table<Company> {
   static constexpr Field EIN = Field::Property(Keys::EIN, &Company::ein_);
   static constexpr Field IsSampleCompany = Field::Property(Keys::IsSampleCompany, &Company::isSampleCompany_);
 
+  // clang-format off
   static constexpr Reader RetReaders[] = {
       Reads(EmailForCustomers),
       Reads(Name),
@@ -78,6 +79,7 @@ struct CompanyTable : record::Table<Company> {
       Reads(IsSampleCompany),
       Reads("DataExtRet", &Company::ReadCustomFieldValues),
   };
+  // clang-format on
 };
 
 // ---- Creation ----

@@ -98,6 +98,7 @@ constinit CollectionClass kClasses[] = {
 };
 static_assert(std::size(kClasses) == kCompanyCollectionCount);
 
+// clang-format off
 constexpr ListsEntry kListsRegistration[] = {
     {"Account", C::Accounts},
     {"Customer", C::Customers},
@@ -119,11 +120,13 @@ constexpr ListsEntry kListsRegistration[] = {
     {"Entity", C::Entities},
     {"PayrollItemWage", C::PayrollItemWages},
 };
+// clang-format on
 
 // The master collections in the order their flags are set, then the
 // company's custom-field values. SalesTaxPaymentChecks, Templates and
 // PayrollItemNonWages only read, so they are no master collections and come
 // with their first use.
+// clang-format off
 constexpr CompanyCollection kSetUpOrder[] = {
     C::Accounts,          C::Bills,           C::Checks,
     C::Classes,           C::CreditCardCharges, C::CreditCardCredits,
@@ -140,6 +143,7 @@ constexpr CompanyCollection kSetUpOrder[] = {
     C::ApplicationFields, C::StatementCharges, C::InventoryAdjustments,
     C::SalesOrders,       C::ItemReceipts,    C::CompanyApplicationFields,
 };
+// clang-format on
 
 }  // namespace
 

@@ -35,6 +35,7 @@ bool pmListObject::pmListObject_Validate() { return false; }
 
 const automation::MemberTable* pmListObject::Members() const noexcept {
   using namespace automation;
+  // clang-format off
   static const MemberTable table("pmListObject", {
       Get<&pmListObject::ObjectType>("ObjectType"),
       Get<&pmListObject::ListID>("ListID"),
@@ -50,6 +51,7 @@ const automation::MemberTable* pmListObject::Members() const noexcept {
       Method<&pmListObject::FromDom>("FromDom"),
       Method<&pmListObject::Validate>("Validate"),
   });
+  // clang-format on
   return &table;
 }
 
@@ -77,6 +79,7 @@ int32_t pmList::pmList_AddObject(const Ref<pmListObject>&) { return 0; }
 
 const automation::MemberTable* pmList::Members() const noexcept {
   using namespace automation;
+  // clang-format off
   static const MemberTable table("pmList", {
       Get<&pmList::ListType>("ListType"),
       EnumeratorMember(Get<&pmList::NewEnum>("NewEnum")),
@@ -93,6 +96,7 @@ const automation::MemberTable* pmList::Members() const noexcept {
       Method<&pmList::GetByFullName>("GetByFullName"),
       Method<&pmList::GetByListID>("GetByListID"),
   });
+  // clang-format on
   return &table;
 }
 
@@ -126,6 +130,7 @@ bool pmItem::pmItem_Validate() { return false; }
 
 const automation::MemberTable* pmItem::Members() const noexcept {
   using namespace automation;
+  // clang-format off
   static const MemberTable table("pmItem", {
       Get<&pmItem::ListID>("ListID"),
       Get<&pmItem::Name>("Name"),
@@ -151,6 +156,7 @@ const automation::MemberTable* pmItem::Members() const noexcept {
       Method<&pmItem::FromDom>("FromDom"),
       Method<&pmItem::Validate>("Validate"),
   });
+  // clang-format on
   return &table;
 }
 
@@ -163,12 +169,14 @@ Currency pmItemTax::pmItemTax_TaxRate() const { return {}; }
 
 const automation::MemberTable* pmItemTax::Members() const noexcept {
   using namespace automation;
+  // clang-format off
   static const MemberTable table("pmItemTax", {
       Get<&pmItemTax::IsGroup>("IsGroup"),
       Method<&pmItemTax::CalculateTax>("CalculateTax"),
       Method<&pmItemTax::ContainsTax>("ContainsTax"),
       Get<&pmItemTax::TaxRate>("TaxRate"),
   });
+  // clang-format on
   return &table;
 }
 
@@ -181,12 +189,14 @@ Currency pmTerm::pmTerm_DiscountPercent() const { return {}; }
 
 const automation::MemberTable* pmTerm::Members() const noexcept {
   using namespace automation;
+  // clang-format off
   static const MemberTable table("pmTerm", {
       Get<&pmTerm::IsDateDriven>("IsDateDriven"),
       Method<&pmTerm::CalculateDueDate>("CalculateDueDate"),
       Method<&pmTerm::CalculateDiscountDate>("CalculateDiscountDate"),
       Get<&pmTerm::DiscountPercent>("DiscountPercent"),
   });
+  // clang-format on
   return &table;
 }
 

@@ -32,12 +32,14 @@ Ref<automation::Object> Lists::NewEnum() const {
 
 const automation::MemberTable* Lists::Members() const noexcept {
   using namespace automation;
+  // clang-format off
   static const MemberTable table("Lists", {
       Method<&Lists::AddObject>("AddObject"),
       Default(Method<&Lists::Item>("Item")),
       Get<&Lists::Count>("Count"),
       EnumeratorMember(Method<&Lists::NewEnum>("NewEnum")),
   });
+  // clang-format on
   return &table;
 }
 

@@ -80,6 +80,7 @@ struct PreferencesTable : record::Table<Preferences> {
 
   // The sections of a PreferencesRet. Every setting is accepted in any of
   // them; the product's tax section holds nothing the library keeps.
+  // clang-format off
   static constexpr Reader Sections[] = {
       Reads("AccountingPreferences", &P::ReadSectionOf),
       Reads("FinanceChargePreferences", &P::ReadSectionOf),
@@ -92,7 +93,9 @@ struct PreferencesTable : record::Table<Preferences> {
       Reads("CurrentAppAccessRights", &P::ReadSectionOf),
       Skips("TaxPreferences"),
   };
+  // clang-format on
 
+  // clang-format off
   static constexpr Reader Settings[] = {
       Reads(IsUsingAccountNumbers),
       Reads(IsRequiringAccounts),
@@ -136,6 +139,7 @@ struct PreferencesTable : record::Table<Preferences> {
       Skips("IsUsingForeignPricesOnItems"),
       Skips("ForeignCurrencyRef"),
   };
+  // clang-format on
 
   static const record::Parser<Preferences>& SectionParser() {
     static const record::Parser<Preferences> parser(Sections, "Preferences");
@@ -198,6 +202,7 @@ void Preferences::ReadPersonalDataAccess(Preferences& preferences, const RowNode
 const automation::MemberTable* Preferences::Members() const noexcept {
   using namespace automation;
   using T = PreferencesTable;
+  // clang-format off
   static const MemberTable table("Preferences", {
       Get<&Preferences::IsAutomaticLoginAllowed>("IsAutomaticLoginAllowed"),
       Get<&Preferences::AutomaticLoginUserName>("AutomaticLoginUserName"),
@@ -239,6 +244,7 @@ const automation::MemberTable* Preferences::Members() const noexcept {
       record::Get<&T::FirstDayOfWeek>(),
       record::Get<&T::TimeTrackingEnabled>(),
   });
+  // clang-format on
   return &table;
 }
 

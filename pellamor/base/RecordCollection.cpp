@@ -80,6 +80,7 @@ Ref<Object> RecordCollection::LoadFromXml(const std::string& FilePath) {
 
 automation::MemberLine RecordCollection::MembershipMembers() {
   using namespace automation;
+  // clang-format off
   static constexpr Member members[] = {
       Get<&RecordCollection::IncludeDataExtensions>("IncludeDataExtensions"),
       Let<&RecordCollection::SetIncludeDataExtensions>("IncludeDataExtensions"),
@@ -91,11 +92,13 @@ automation::MemberLine RecordCollection::MembershipMembers() {
       Method<&RecordCollection::Remove>("Remove"),
       Method<&RecordCollection::Clear>("Clear"),
   };
+  // clang-format on
   return members;
 }
 
 automation::MemberLine RecordCollection::SaveFileMembers() {
   using namespace automation;
+  // clang-format off
   static constexpr Member members[] = {
       Method<&RecordCollection::SaveToXml>("SaveToXml"),
       Method<&RecordCollection::LoadFromXml>("LoadFromXml"),
@@ -104,6 +107,7 @@ automation::MemberLine RecordCollection::SaveFileMembers() {
       Get<&RecordCollection::XMLSaveEnd>("XMLSaveEnd"),
       Let<&RecordCollection::SetXMLSaveEnd>("XMLSaveEnd"),
   };
+  // clang-format on
   return members;
 }
 

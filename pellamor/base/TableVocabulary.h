@@ -10,24 +10,44 @@
 // its .cpp file that is a friend of the class:
 //
 //   Fields     one per value: the public property name (from the class's key,
-//              pellamor/base/PropertyKey.h), the fwXML element,
-//              the member that holds the value, the setter rule (SetterRule:
-//              from which fwXML version a loaded record may change it, or
-//              only while New), and, for a code, its enumeration table. A
-//              list reference is a field too (Field::Reference): its member
-//              is a pmListObjectRef that the engine makes on first use, its
-//              property gets and sets the reference's full name.
+//              pellamor/base/PropertyKey.h), the fwXML element, where the
+//              value lives (a member, the record's value store, or a place of
+//              the record's own), the setter rule (SetterRule: from which
+//              fwXML version a loaded record may change it, or only while
+//              New), and, for a code, its enumeration table. Besides plain
+//              values (Field::Property, or Field::Value without a property):
+//              - a reference (Field::Reference): a pmListObjectRef that the
+//                engine makes on first use, whose property gets and sets its
+//                full name;
+//              - a part (Field::Part): an object of a part kind (an address,
+//                say), written and read as one aggregate element by the
+//                part's own steps and readers;
+//              - lines (Field::Lines): the lines of a line kind, an element
+//                each, held in a LineSet member or in an object the record
+//                keeps (a collection its clients hold);
+//              - a total (Field::Total): a read-only amount that the answer
+//                gives while the record is Clean, and that the record
+//                computes (from its lines, say) while it is not.
 //   Steps      one ordered list per request body (AddBody, ModBody, and the
 //              saved Ret form RetForm), each step naming a field and how it
 //              is written: always (an empty value too) or unless empty, from
-//              which fwXML version, in which text form, on which condition; a
-//              reference by name, by name always, or by its own writer.
+//              which fwXML version and until which (.From, .Until), in which
+//              text form (.As), and only when a condition of the record holds
+//              (.When); a reference by name, by name always, by its own
+//              writer or whole; a part unless Clean (or empty); lines in a
+//              body of their own (Lines, with .OnlyLines to filter them).
+//              Steps(group) writes a group of steps that several bodies or
+//              classes share; Aggregate(element, children) wraps its children
+//              in one element, and its reader is derived from them.
 //   AlsoReads  the reader is derived from RetForm: every field it writes is
 //              read back from its element. AlsoReads names what is read
 //              besides: fields that the saved form leaves out, elements that
-//              a hook reads (an address), and elements skipped without a word.
-//              Any element that neither names goes to ReportUnknownField.
-//   Checks     the validation, in the order the record reports its failures.
+//              a hook reads, and elements skipped without a word. Any element
+//              that neither names goes to ReportUnknownField.
+//   Checks     the validation, in the order the record reports its failures:
+//              a required text, a text's length, a part's or the lines'
+//              own checks under a label, a rule of the record's own, or a
+//              group of these.
 //
 //   struct ShipMethodTable : record::Table<ShipMethod> {
 //     static constexpr Field Name = Field::Property(Keys::Name, &ShipMethod::name_, Setter::From(FwXML(1)));
@@ -66,9 +86,10 @@
 //                          a table, CLng and decimal
 //   Variant                as text; written unless Empty or an object
 //   pmListObjectRef        the ListID and FullName children of its element
-// What a table cannot say (an address aggregate, a value written only on some
-// condition of the record) is a hook: a step or reader that calls a function
-// of the record.
+// What a table cannot say (an element whose form rests on several values, or
+// whose text the record reads in a way of its own) is a hook: a step that
+// writes (Write), a reader (Reads(element, hook)) or a field's reader
+// (.ReadBy) that calls a function of the record.
 //
 // A table reads one thing: the elements of a compact row (RowNode,
 // pellamor/base/ResponseRows.h), the record's Ret row and, below it, each

@@ -11,11 +11,13 @@ automation::Variant pmEventSink::Raise(foEnumEventTypes& EventId, std::string& E
 
 const automation::MemberTable* pmEventSink::Members() const noexcept {
   using namespace automation;
+  // clang-format off
   static const MemberTable table("pmEventSink", {
       Method<&pmEventSink::Raise>("Raise"),
       Let<&pmEventSink::SetDisabled>("Disabled"),
       Get<&pmEventSink::Disabled>("Disabled"),
   });
+  // clang-format on
   return &table;
 }
 

@@ -24,6 +24,7 @@ std::string pmIdList::Item(const automation::Variant& vntIndexKey) const {
 // No enumerator: the report walks the list by position.
 const automation::MemberTable* pmIdList::Members() const noexcept {
   using namespace automation;
+  // clang-format off
   static const MemberTable table("pmIdList", {
       Method<&pmIdList::Clear>("Clear"),
       Method<&pmIdList::Add>("Add"),
@@ -31,6 +32,7 @@ const automation::MemberTable* pmIdList::Members() const noexcept {
       Get<&pmIdList::Count>("Count"),
       Method<&pmIdList::Remove>("Remove"),
   });
+  // clang-format on
   return &table;
 }
 

@@ -105,6 +105,7 @@ void pmListObjectRef::ToXML(xmlBldr& builder, std::string& tag) {
 
 const automation::MemberTable* pmListObjectRef::Members() const noexcept {
   using namespace automation;
+  // clang-format off
   static const MemberTable table("pmListObjectRef", {
       Get<&pmListObjectRef::ListID>("ListID"),
       Get<&pmListObjectRef::List>("List"),
@@ -113,6 +114,7 @@ const automation::MemberTable* pmListObjectRef::Members() const noexcept {
       Let<&pmListObjectRef::SetUserData>("UserData"),
       Get<&pmListObjectRef::UserData>("UserData"),
   });
+  // clang-format on
   return &table;
 }
 
@@ -159,6 +161,7 @@ void pmListObjectRefs::Remove(const Variant& vntIndexKey) { entries_->Remove(vnt
 
 const automation::MemberTable* pmListObjectRefs::Members() const noexcept {
   using namespace automation;
+  // clang-format off
   static const MemberTable table("pmListObjectRefs", {
       Method<&pmListObjectRefs::Add>("Add"),
       Get<&pmListObjectRefs::ItemExists>("ItemExists"),
@@ -169,6 +172,7 @@ const automation::MemberTable* pmListObjectRefs::Members() const noexcept {
       EnumeratorMember(Get<&pmListObjectRefs::NewEnum>("NewEnum")),
       Method<&pmListObjectRefs::Remove>("Remove"),
   });
+  // clang-format on
   return &table;
 }
 

@@ -41,6 +41,7 @@ std::string pmTimeInterval::ToFWString() const {
 
 const automation::MemberTable* pmTimeInterval::Members() const noexcept {
   using namespace automation;
+  // clang-format off
   static const MemberTable table("pmTimeInterval", {
       Get<&pmTimeInterval::ObjectState>("ObjectState"),
       Get<&pmTimeInterval::Hours>("Hours"),
@@ -53,6 +54,7 @@ const automation::MemberTable* pmTimeInterval::Members() const noexcept {
       Method<&pmTimeInterval::FromString>("FromString"),
       Method<&pmTimeInterval::ToFWString>("ToFWString"),
   });
+  // clang-format on
   return &table;
 }
 

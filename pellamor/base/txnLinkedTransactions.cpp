@@ -1,6 +1,5 @@
 #include "pellamor/base/txnLinkedTransactions.h"
 
-#include "pellamor/base/RecordValues.h"
 #include "pellamor/base/RowNode.h"
 
 #include "pellamor/core/EnumTexts.h"
@@ -11,7 +10,6 @@
 #include "pellamor/core/xmlBldr.h"
 #include "platform/automation/Collection.h"
 #include "platform/automation/Dispatch.h"
-#include "platform/xml/Dom.h"
 
 namespace pellamor {
 
@@ -94,6 +92,7 @@ void txnLinkedTransaction::ToXML(xmlBldr& builder) const {
 const automation::MemberTable* txnLinkedTransaction::Members() const noexcept {
   using namespace automation;
   using T = txnLinkedTransaction;
+  // clang-format off
   static const MemberTable table("txnLinkedTransaction", {
       Get<&T::IsQuantityLink>("IsQuantityLink"),
       Let<&T::SetUserData>("UserData"),
@@ -110,6 +109,7 @@ const automation::MemberTable* txnLinkedTransaction::Members() const noexcept {
       Let<&T::SetAmount>("Amount"),
       Get<&T::Amount>("Amount"),
   });
+  // clang-format on
   return &table;
 }
 
@@ -178,11 +178,6 @@ void txnLinkedTransactions::AddRead(const RowNode& element) {
   entries_->Add(Variant(member), keyed ? Variant(key) : Variant::Missing());
 }
 
-int32_t txnLinkedTransactions::AddFromDom(const xmldom::Node& element) {
-  AddRead(RowRef::OfElement(element).Node());
-  return 0;
-}
-
 void txnLinkedTransactions::ToXML(xmlBldr& builder) const {
   for (const Variant& entry : *entries_) entry.AsObject().As<txnLinkedTransaction>()->ToXML(builder);
 }
@@ -190,6 +185,7 @@ void txnLinkedTransactions::ToXML(xmlBldr& builder) const {
 const automation::MemberTable* txnLinkedTransactions::Members() const noexcept {
   using namespace automation;
   using T = txnLinkedTransactions;
+  // clang-format off
   static const MemberTable table("txnLinkedTransactions", {
       Get<&T::ObjectState>("ObjectState"),
       Get<&T::Errors>("Errors"),
@@ -201,6 +197,7 @@ const automation::MemberTable* txnLinkedTransactions::Members() const noexcept {
       Method<&T::Add>("Add"),
       Method<&T::Remove>("Remove"),
   });
+  // clang-format on
   return &table;
 }
 

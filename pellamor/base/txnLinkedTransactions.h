@@ -20,9 +20,6 @@
 namespace pellamor::automation {
 class Collection;
 }
-namespace pellamor::xmldom {
-class Node;
-}
 
 namespace pellamor {
 
@@ -104,8 +101,6 @@ public:
   void SetObjectState(foEnumObjectState) noexcept {}
   // Appends a member read from the element, keyed by its TxnID when it has one.
   void AddRead(const RowNode& element);
-  // The same for an element of a response read as a document.
-  int32_t AddFromDom(const xmldom::Node& element);
   void ToXML(xmlBldr& builder) const;
 
   const automation::MemberTable* Members() const noexcept override;

@@ -31,11 +31,13 @@ struct RowsOf;
 #define FO_ENUM_END() }; };
 #include "pellamor/core/ReportEnumTypes.def"
 
+// clang-format off
 constexpr RegisteredTable kRegisteredTables[] = {
 #define FO_ENUM_TABLE(member, position, key, rowsOf) {member, key, RowsOf<rowsOf>::rows},
 #define FO_ENUM_TABLE_WITHOUT_ROWS(member, position, key) {member, key},
 #include "pellamor/core/EnumTables.def"
 };
+// clang-format on
 
 // A table's position is the only way to reach it, so the list must hold
 // every position once, in order.

@@ -55,12 +55,14 @@ automation::Ref<automation::Object> Enumerations::NewEnum() const {
 
 const automation::MemberTable* Enumerations::Members() const noexcept {
   using namespace automation;
+  // clang-format off
   static const MemberTable table("Enumerations", {
       Method<&Enumerations::AddObject>("AddObject"),
       Method<&Enumerations::Item>("Item"),
       Get<&Enumerations::Count>("Count"),
       EnumeratorMember(Method<&Enumerations::NewEnum>("NewEnum")),
   });
+  // clang-format on
   return &table;
 }
 

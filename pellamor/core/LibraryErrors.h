@@ -49,6 +49,7 @@ constexpr int32_t Number(uint32_t hex) { return static_cast<int32_t>(hex); }
 inline constexpr std::string_view ProductField = "Fenwold: ";
 inline constexpr std::string_view ProductResponseField = "Fenwold response: ";
 
+// clang-format off
 inline constexpr LibraryError NoSession{Number(0x800403E8), "FWConnect has not been called, or it failed", "Pellamor"};
 // A session whose company query failed, or whose company an ending
 // FWConnection released, has no company to take a collection from.
@@ -257,6 +258,7 @@ inline constexpr LibraryError CashBackExceedsDeposit{Number(0x80040B4B),
                                                      "The cash back cannot exceed the total of the deposit lines."};
 inline constexpr LibraryError NotSupportedByLibrary{Number(0x80040B5E), "This version of pellamor does not support this feature."};
 inline constexpr LibraryError ListTypeNotSet{Number(0x80040B5F), "The ListType property has not been set or is invalid"};
+// clang-format on
 
 }  // namespace errors
 

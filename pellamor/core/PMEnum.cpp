@@ -67,6 +67,7 @@ automation::Ref<automation::Object> PMEnum::NewEnum() const {
 
 const automation::MemberTable* PMEnum::Members() const noexcept {
   using namespace automation;
+  // clang-format off
   static const MemberTable table("PMEnum", {
       Method<&PMEnum::AddObject>("AddObject"),
       Method<&PMEnum::Add>("Add"),
@@ -76,6 +77,7 @@ const automation::MemberTable* PMEnum::Members() const noexcept {
       EnumeratorMember(Method<&PMEnum::NewEnum>("NewEnum")),
       Get<&PMEnum::Count>("Count"),
   });
+  // clang-format on
   return &table;
 }
 

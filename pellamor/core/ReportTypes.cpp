@@ -32,6 +32,7 @@ struct ReportRow {
 };
 
 // In code order, so that a report's position in its table is its code.
+// clang-format off
 constexpr ReportRow kReports[] = {
     {fwRpt1099Detail, "1099 Detail", fwRptGrpVendorsAndPayables, ReportTypeGeneralDetail, "", kHasTxns},
     {fwRptAuditTrail, "Audit Trail", fwRptGrpAccountantAndTaxes, ReportTypeGeneralDetail, "", kHasTxns},
@@ -123,6 +124,7 @@ constexpr ReportRow kReports[] = {
     {fwRptCustomDetail, "Transaction Detail", fwRptGrpCustom, ReportTypeCustomDetail, "CustomTxnDetail", kHasTxns},
     {fwRptCustomSummary, "Transaction Summary", fwRptGrpCustom, ReportTypeCustomSummary, "CustomSummary", kNoFlags},
 };
+// clang-format on
 
 // Reports are found by position as often as by code, so the two must agree.
 constexpr bool CodesRunInOrder() {

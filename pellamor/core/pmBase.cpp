@@ -19,6 +19,7 @@ Variant pmBase::pmBase_FromDom(const xmldom::Node&) { return {}; }
 
 const automation::MemberTable* pmBase::Members() const noexcept {
   using namespace automation;
+  // clang-format off
   static const MemberTable table("pmBase", {
       Method<&pmBase::XMLInsert>("XMLInsert"),
       Method<&pmBase::XMLQueryRs>("XMLQueryRs"),
@@ -26,6 +27,7 @@ const automation::MemberTable* pmBase::Members() const noexcept {
       Get<&pmBase::ObjectType>("ObjectType"),
       Method<&pmBase::FromDom>("FromDom"),
   });
+  // clang-format on
   return &table;
 }
 

@@ -11,12 +11,14 @@ std::string pmEnumValue::CollectionKey() const { return RemoveBlanks(description
 
 const automation::MemberTable* pmEnumValue::Members() const noexcept {
   using namespace automation;
+  // clang-format off
   static const MemberTable table("pmEnumValue", {
       Get<&pmEnumValue::XMLTag>("XMLTag"),
       Get<&pmEnumValue::Code>("Code"),
       Get<&pmEnumValue::Description>("Description"),
       Get<&pmEnumValue::CollectionKey>("CollectionKey"),
   });
+  // clang-format on
   return &table;
 }
 

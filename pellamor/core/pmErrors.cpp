@@ -29,6 +29,7 @@ Ref<pmError> NewError(int32_t number, std::string field, std::string description
 
 const automation::MemberTable* pmError::Members() const noexcept {
   using namespace automation;
+  // clang-format off
   static const MemberTable table("pmError", {
       Get<&pmError::Key>("Key"),
       Get<&pmError::Number>("Number"),
@@ -36,6 +37,7 @@ const automation::MemberTable* pmError::Members() const noexcept {
       Get<&pmError::Description>("Description"),
       Method<&pmError::CollectionKey>("CollectionKey"),
   });
+  // clang-format on
   return &table;
 }
 
@@ -112,6 +114,7 @@ void pmErrors::Remove(const Variant& vntIndexKey) {
 const automation::MemberTable* pmErrors::Members() const noexcept {
   using namespace automation;
   using AddByCode = Ref<pmError> (pmErrors::*)(int32_t, const std::string&, const std::string&);
+  // clang-format off
   static const MemberTable table("pmErrors", {
       Method<&pmErrors::Clear>("Clear"),
       Method<static_cast<AddByCode>(&pmErrors::Add)>("Add"),
@@ -121,6 +124,7 @@ const automation::MemberTable* pmErrors::Members() const noexcept {
       Method<&pmErrors::AddObject>("AddObject"),
       Method<&pmErrors::Remove>("Remove"),
   });
+  // clang-format on
   return &table;
 }
 

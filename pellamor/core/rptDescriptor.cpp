@@ -6,6 +6,7 @@ namespace pellamor {
 
 const automation::MemberTable* rptDescriptor::Members() const noexcept {
   using namespace automation;
+  // clang-format off
   static const MemberTable table("rptDescriptor", {
       Get<&rptDescriptor::HasTxns>("HasTxns"),
       Get<&rptDescriptor::NeedEntity>("NeedEntity"),
@@ -17,6 +18,7 @@ const automation::MemberTable* rptDescriptor::Members() const noexcept {
       Get<&rptDescriptor::ReportGroup>("ReportGroup"),
       Get<&rptDescriptor::Description>("Description"),
   });
+  // clang-format on
   return &table;
 }
 

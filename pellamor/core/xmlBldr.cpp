@@ -302,6 +302,7 @@ void xmlBldr::EndAggregateOptional(std::optional<std::string>& TagName) {
 
 const automation::MemberTable* xmlBldr::Members() const noexcept {
   using namespace automation;
+  // clang-format off
   static const MemberTable table("xmlBldr", {
       Method<&xmlBldr::InsertRawXML>("InsertRawXML"),
       Get<&xmlBldr::ErrNumber>("ErrNumber"),
@@ -340,6 +341,7 @@ const automation::MemberTable* xmlBldr::Members() const noexcept {
       Method<&xmlBldr::XMLQuerySingleExecute>("XMLQuerySingleExecute"),
       Method<&xmlBldr::XMLSendToFW>("XMLSendToFW"),
   });
+  // clang-format on
   return &table;
 }
 

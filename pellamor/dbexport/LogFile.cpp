@@ -61,6 +61,7 @@ void LogFile::MoveAsideWhenFull() const {
 
 const automation::MemberTable* LogFile::Members() const noexcept {
   using namespace automation;
+  // clang-format off
   static const MemberTable table("LogFile", {
       Get<&LogFile::MaxKB>("MaxKB"),
       Let<&LogFile::SetMaxKB>("MaxKB"),
@@ -71,6 +72,7 @@ const automation::MemberTable* LogFile::Members() const noexcept {
       Method<&LogFile::Clear>("Clear"),
       Method<&LogFile::LogEntry>("LogEntry"),
   });
+  // clang-format on
   return &table;
 }
 

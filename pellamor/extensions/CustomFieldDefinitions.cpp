@@ -72,6 +72,7 @@ void dataExtAssignedTos::Remove(const Variant& vntIndexKey) {
 
 const automation::MemberTable* dataExtAssignedTos::Members() const noexcept {
   using namespace automation;
+  // clang-format off
   static const MemberTable table("dataExtAssignedTos", {
       Get<&dataExtAssignedTos::ObjectState>("ObjectState"),
       Method<&dataExtAssignedTos::Clear>("Clear"),
@@ -80,6 +81,7 @@ const automation::MemberTable* dataExtAssignedTos::Members() const noexcept {
       Get<&dataExtAssignedTos::Count>("Count"),
       Method<&dataExtAssignedTos::Remove>("Remove"),
   });
+  // clang-format on
   return &table;
 }
 
@@ -206,6 +208,7 @@ Variant DataExtensionDefinition::pmBase_FromDom(const xmldom::Node& obj) {
 const automation::MemberTable* DataExtensionDefinition::Members() const noexcept {
   using namespace automation;
   using D = DataExtensionDefinition;
+  // clang-format off
   static const MemberTable table("DataExtensionDefinition", {
       Get<&D::ObjectState>("ObjectState"),
       Get<&D::CollectionKey>("CollectionKey"),
@@ -217,6 +220,7 @@ const automation::MemberTable* DataExtensionDefinition::Members() const noexcept
       Get<&D::AssignedTos>("AssignedTos"),
       Method<&D::Validate>("Validate"),
   });
+  // clang-format on
   return &table;
 }
 
@@ -491,6 +495,7 @@ Ref<Object> DataExtensionDefinitions::LoadFromXml(const std::string& FilePath) {
 const automation::MemberTable* DataExtensionDefinitions::Members() const noexcept {
   using namespace automation;
   using C = DataExtensionDefinitions;
+  // clang-format off
   static const MemberTable table("DataExtensionDefinitions", {
       Get<&C::Errors>("Errors"),
       Get<&C::ItemExists>("ItemExists"),
@@ -516,6 +521,7 @@ const automation::MemberTable* DataExtensionDefinitions::Members() const noexcep
       Let<&C::SetIsMaster>("IsMaster"),
       Let<&C::SetOwnerId>("OwnerId"),
   });
+  // clang-format on
   return &table;
 }
 

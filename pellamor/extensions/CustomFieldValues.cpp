@@ -239,6 +239,7 @@ Variant DataExtension::pmBase_FromDom(const xmldom::Node& obj) { return FromDom(
 const automation::MemberTable* DataExtension::Members() const noexcept {
   using namespace automation;
   using V = DataExtension;
+  // clang-format off
   static const MemberTable table("DataExtension", {
       Get<&V::TxnLineId>("TxnLineId"),
       Let<&V::SetTxnLineId>("TxnLineId"),
@@ -259,6 +260,7 @@ const automation::MemberTable* DataExtension::Members() const noexcept {
       // Library-internal: the reader of responses stores what it read.
       Let<&V::SetOriginalValueAsString>("OriginalValueAsString"),
   });
+  // clang-format on
   return &table;
 }
 
@@ -375,6 +377,7 @@ bool DataExtensions::Validate() {
 const automation::MemberTable* DataExtensions::Members() const noexcept {
   using namespace automation;
   using C = DataExtensions;
+  // clang-format off
   static const MemberTable table("DataExtensions", {
       Let<&C::SetOwnerType>("OwnerType"),
       Get<&C::ListOrTxnId>("ListOrTxnId"),
@@ -391,6 +394,7 @@ const automation::MemberTable* DataExtensions::Members() const noexcept {
       Method<&C::Commit>("Commit"),
       Method<&C::Validate>("Validate"),
   });
+  // clang-format on
   return &table;
 }
 

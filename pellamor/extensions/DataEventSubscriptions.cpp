@@ -14,6 +14,7 @@ using automation::Variant;
 namespace {
 
 // The record types whose events the product reports as transaction events.
+// clang-format off
 constexpr foEnumListObjectType kTransactionTypes[] = {
     foObjectTypeJournalEntry,      foObjectTypeBill,           foObjectTypeCheck,
     foObjectTypePurchaseOrder,     foObjectTypeVendorCredit,   foObjectTypeCreditCardCharge,
@@ -23,6 +24,7 @@ constexpr foEnumListObjectType kTransactionTypes[] = {
     foObjectTypeDeposit,           foObjectTypeStatementCharge, foObjectTypeInventoryAdjustment,
     foObjectTypeSalesTaxPaymentCheck, foObjectTypeSalesOrder,  foObjectTypeItemReceipt,
 };
+// clang-format on
 
 // A record type as the messages name it: its fwXML tag, without blanks.
 // A code outside the table raises 0x800403EF while the request is written.
@@ -62,6 +64,7 @@ void dataEventDescriptor::ToXML(xmlBldr& builder) const {
 const automation::MemberTable* dataEventDescriptor::Members() const noexcept {
   using namespace automation;
   using D = dataEventDescriptor;
+  // clang-format off
   static const MemberTable table("dataEventDescriptor", {
       {Get<&D::ObjectType>("ObjectType"), Let<&D::SetObjectType>("ObjectType")},
       {Get<&D::TrackAdd>("TrackAdd"), Let<&D::SetTrackAdd>("TrackAdd")},
@@ -69,6 +72,7 @@ const automation::MemberTable* dataEventDescriptor::Members() const noexcept {
       {Get<&D::TrackDelete>("TrackDelete"), Let<&D::SetTrackDelete>("TrackDelete")},
       {Get<&D::TrackMerge>("TrackMerge"), Let<&D::SetTrackMerge>("TrackMerge")},
   });
+  // clang-format on
   return &table;
 }
 
@@ -135,12 +139,14 @@ int32_t DataEventSubcription::pmBase_XMLInsert(const Ref<xmlBldr>& cxmlbldr) {
 const automation::MemberTable* DataEventSubcription::Members() const noexcept {
   using namespace automation;
   using R = DataEventSubcription;
+  // clang-format off
   static const MemberTable table("DataEventSubcription", {
       DeliveryMembers(),
       {Get<&R::TrackLostEvents>("TrackLostEvents"), Let<&R::SetTrackLostEvents>("TrackLostEvents")},
       {Get<&R::EventDescriptors>("EventDescriptors"), Set<&R::SetEventDescriptors>("EventDescriptors")},
       StateMembers(),
   });
+  // clang-format on
   return &table;
 }
 

@@ -70,6 +70,7 @@ void DeletedItem::ParseRet(const xmldom::Node& element) {
 
 const automation::MemberTable* DeletedItem::Members() const noexcept {
   using namespace automation;
+  // clang-format off
   static const MemberTable table("DeletedItem", {
       Get<&DeletedItem::DeletedObjectType>("DeletedObjectType"),
       Get<&DeletedItem::ListOrTxnId>("ListOrTxnId"),
@@ -77,6 +78,7 @@ const automation::MemberTable* DeletedItem::Members() const noexcept {
       Get<&DeletedItem::TimeDeleted>("TimeDeleted"),
       Get<&DeletedItem::FullNameOrRefNumber>("FullNameOrRefNumber"),
   });
+  // clang-format on
   return &table;
 }
 
@@ -154,6 +156,7 @@ int32_t DeletedItems::GetAll(std::optional<foEnumListObjectType> ObjectType) {
 
 const automation::MemberTable* DeletedItems::Members() const noexcept {
   using namespace automation;
+  // clang-format off
   static const MemberTable table("DeletedItems", {
       Get<&DeletedItems::Errors>("Errors"),
       Get<&DeletedItems::ItemExists>("ItemExists"),
@@ -164,6 +167,7 @@ const automation::MemberTable* DeletedItems::Members() const noexcept {
       Method<&DeletedItems::GetByDateSpan>("GetByDateSpan"),
       Method<&DeletedItems::GetAll>("GetAll"),
   });
+  // clang-format on
   return &table;
 }
 

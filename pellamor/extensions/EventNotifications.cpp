@@ -89,6 +89,7 @@ template <auto Field> constexpr automation::MemberLine FieldLine(std::string_vie
 const automation::MemberTable* fwEvent::Members() const noexcept {
   using namespace automation;
   using E = fwEvent;
+  // clang-format off
   static const MemberTable table("fwEvent", {
       FieldLine<&E::EventType>("EventType"),
       FieldLine<&E::CompanyPath>("CompanyPath"),
@@ -110,6 +111,7 @@ const automation::MemberTable* fwEvent::Members() const noexcept {
       FieldLine<&E::EventTag>("EventTag"),
       Method<&E::ParseXML>("ParseXML"),
   });
+  // clang-format on
   return &table;
 }
 

@@ -155,6 +155,7 @@ struct FieldRow {
   bool reference = false;    // the full name inside the element
 };
 
+// clang-format off
 constexpr FieldRow kFields[] = {
     {foFldFullName, "FullName", {"FullName"}},
     {foFldListId, "ListID", {"ListID"}},
@@ -182,6 +183,7 @@ constexpr FieldRow kFields[] = {
     {foFldItemOnOrder, "QuantityOnOrder", {"QuantityOnOrder"}},
     {foFldItemPrice, "", {"SalesPrice", "SalesOrPurchase", "SalesAndPurchase"}},
 };
+// clang-format on
 
 const FieldRow* RowOf(int32_t code) {
   const auto* row = std::find_if(std::begin(kFields), std::end(kFields), [&](const FieldRow& r) { return r.code == code; });
@@ -472,6 +474,7 @@ Ref<pmListObject> ListEntries::GetNext() {
 const automation::MemberTable* ListEntries::Members() const noexcept {
   using namespace automation;
   using L = ListEntries;
+  // clang-format off
   static const MemberTable table("ListEntries", {
       Get<&L::IncludeCustomFields>("IncludeCustomFields"),
       Let<&L::SetIncludeCustomFields>("IncludeCustomFields"),
@@ -486,6 +489,7 @@ const automation::MemberTable* ListEntries::Members() const noexcept {
       Method<&L::GetByActiveStatus>("GetByActiveStatus"),
       Get<&EntryReader::Errors>("Errors"),
   });
+  // clang-format on
   return &table;
 }
 
@@ -548,6 +552,7 @@ int32_t TxnEntries::GetAll(std::optional<int32_t> MaxReturned) {
 const automation::MemberTable* TxnEntries::Members() const noexcept {
   using namespace automation;
   using T = TxnEntries;
+  // clang-format off
   static const MemberTable table("TxnEntries", {
       Get<&T::TxnType>("TxnType"),
       Let<&T::SetTxnType>("TxnType"),
@@ -558,6 +563,7 @@ const automation::MemberTable* TxnEntries::Members() const noexcept {
       Method<&T::GetAll>("GetAll"),
       Get<&EntryReader::Errors>("Errors"),
   });
+  // clang-format on
   return &table;
 }
 

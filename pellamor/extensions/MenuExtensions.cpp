@@ -52,6 +52,7 @@ void mnuDisplayCondition::ToXML(const Ref<xmlBldr>& builder) const {
 const automation::MemberTable* mnuDisplayCondition::Members() const noexcept {
   using namespace automation;
   using D = mnuDisplayCondition;
+  // clang-format off
   static const MemberTable table("mnuDisplayCondition", {
       {Get<&D::VisibleIfs>("VisibleIfs"), Set<&D::SetVisibleIfs>("VisibleIfs")},
       {Get<&D::VisibleIfNots>("VisibleIfNots"), Set<&D::SetVisibleIfNots>("VisibleIfNots")},
@@ -59,6 +60,7 @@ const automation::MemberTable* mnuDisplayCondition::Members() const noexcept {
       {Get<&D::EnabledIfNots>("EnabledIfNots"), Set<&D::SetEnabledIfNots>("EnabledIfNots")},
       Method<&D::ToXML>("ToXML"),
   });
+  // clang-format on
   return &table;
 }
 
@@ -80,12 +82,14 @@ void mnuItem::ToXML(const Ref<xmlBldr>& builder) const {
 const automation::MemberTable* mnuItem::Members() const noexcept {
   using namespace automation;
   using I = mnuItem;
+  // clang-format off
   static const MemberTable table("mnuItem", {
       {Get<&I::Text>("Text"), Let<&I::SetText>("Text")},
       {Get<&I::EventTag>("EventTag"), Let<&I::SetEventTag>("EventTag")},
       {Get<&I::DisplayConditions>("DisplayConditions"), Set<&I::SetDisplayConditions>("DisplayConditions")},
       Method<&I::ToXML>("ToXML"),
   });
+  // clang-format on
   return &table;
 }
 
@@ -155,6 +159,7 @@ int32_t UIExtensionSubscription::pmBase_XMLInsert(const Ref<xmlBldr>& cxmlbldr) 
 const automation::MemberTable* UIExtensionSubscription::Members() const noexcept {
   using namespace automation;
   using R = UIExtensionSubscription;
+  // clang-format off
   static const MemberTable table("UIExtensionSubscription", {
       CallbackMembers(),
       {Get<&R::AddToMenu>("AddToMenu"), Let<&R::SetAddToMenu>("AddToMenu")},
@@ -164,6 +169,7 @@ const automation::MemberTable* UIExtensionSubscription::Members() const noexcept
       Get<&R::SubscriberId>("SubscriberId"),
       StateMembers(),
   });
+  // clang-format on
   return &table;
 }
 

@@ -83,19 +83,23 @@ Variant SubscriptionRecord::pmBase_FromDom(const xmldom::Node& obj) {
 automation::MemberLine SubscriptionRecord::CallbackMembers() {
   using namespace automation;
   using R = SubscriptionRecord;
+  // clang-format off
   static constexpr Member members[] = {
       Get<&R::AppName>("AppName"), Let<&R::SetAppName>("AppName"), Get<&R::CLSID>("CLSID"),
       Let<&R::SetCLSID>("CLSID"),  Get<&R::ProgId>("ProgId"),      Let<&R::SetProgId>("ProgId"),
   };
+  // clang-format on
   return members;
 }
 
 automation::MemberLine SubscriptionRecord::StateMembers() {
   using namespace automation;
+  // clang-format off
   static constexpr Member members[] = {
       Get<&SubscriptionRecord::ObjectState>("ObjectState"),
       Method<&SubscriptionRecord::Validate>("Validate"),
   };
+  // clang-format on
   return members;
 }
 
@@ -109,6 +113,7 @@ void DeliveredSubscription::WriteHead(xmlBldr& builder) const {
 automation::MemberLine DeliveredSubscription::DeliveryMembers() {
   using namespace automation;
   using R = DeliveredSubscription;
+  // clang-format off
   static constexpr Member members[] = {
       Get<&R::SubscriberId>("SubscriberId"),
       Let<&R::SetSubscriberId>("SubscriberId"),
@@ -121,6 +126,7 @@ automation::MemberLine DeliveredSubscription::DeliveryMembers() {
       Get<&R::DeliveryAlways>("DeliveryAlways"),
       Let<&R::SetDeliveryAlways>("DeliveryAlways"),
   };
+  // clang-format on
   return members;
 }
 
@@ -323,23 +329,27 @@ automation::MemberLine SubscriptionCollection::MembershipMembers() {
   using C = SubscriptionCollection;
   // Item is no default member here, and NewEnum no enumerator: clients
   // reach the members through Item and Count.
+  // clang-format off
   static constexpr Member members[] = {
       Get<&C::Errors>("Errors"), Get<&C::ItemExists>("ItemExists"), Method<&C::Item>("Item"),
       Get<&C::Count>("Count"),   Get<&C::NewEnum>("NewEnum"),       Method<&C::Remove>("Remove"),
       Method<&C::Clear>("Clear"),
   };
+  // clang-format on
   return members;
 }
 
 automation::MemberLine SubscriptionCollection::CommitMembers() {
   using namespace automation;
   using C = SubscriptionCollection;
+  // clang-format off
   static constexpr Member members[] = {
       Method<&C::GetAll>("GetAll"),
       Method<&C::Commit2>("Commit2"),
       Method<&C::Commit>("Commit"),
       Method<&C::Validate>("Validate"),
   };
+  // clang-format on
   return members;
 }
 
@@ -376,6 +386,7 @@ int32_t UISubscription::pmBase_XMLInsert(const Ref<xmlBldr>& cxmlbldr) {
 const automation::MemberTable* UISubscription::Members() const noexcept {
   using namespace automation;
   using R = UISubscription;
+  // clang-format off
   static const MemberTable table("UISubscription", {
       DeliveryMembers(),
       {Get<&R::CompanyFileOpenEvent>("CompanyFileOpenEvent"), Let<&R::SetCompanyFileOpenEvent>("CompanyFileOpenEvent")},
@@ -383,6 +394,7 @@ const automation::MemberTable* UISubscription::Members() const noexcept {
        Let<&R::SetCompanyFileCloseEvent>("CompanyFileCloseEvent")},
       StateMembers(),
   });
+  // clang-format on
   return &table;
 }
 

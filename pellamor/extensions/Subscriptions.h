@@ -49,10 +49,12 @@ template <class T> void RemoveAt(std::vector<T>& list, const automation::Variant
 // Add, Item, Count and Remove.
 template <class L> automation::MemberLine PartListMembers() {
   using namespace automation;
+  // clang-format off
   static constexpr Member members[] = {
       Get<&L::ObjectState>("ObjectState"), Method<&L::Clear>("Clear"), Method<&L::Add>("Add"),
       Method<&L::Item>("Item"),            Get<&L::Count>("Count"),    Method<&L::Remove>("Remove"),
   };
+  // clang-format on
   return members;
 }
 
@@ -188,12 +190,14 @@ public:
   // Add and Delete.
   template <class C> static const automation::MemberTable* InterfaceOf(std::string_view className) {
     using namespace automation;
+    // clang-format off
     static const MemberTable table(className, {
         MembershipMembers(),
         Method<&C::Add>("Add"),
         Method<&C::Delete>("Delete"),
         CommitMembers(),
     });
+    // clang-format on
     return &table;
   }
 

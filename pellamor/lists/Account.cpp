@@ -89,16 +89,19 @@ struct AccountTable : record::Table<Account> {
   static constexpr Field SpecialAccountType = Field::Property(Keys::SpecialAccountType, &Account::specialAccountType_);
 
   // The opening of the add body and of the saved form.
+  // clang-format off
   static constexpr Step Identity[] = {
       Always(Name),   Always(IsActive),   ByName(Parent), Always(AccountType),
       Always(Number), Always(BankNumber), Always(Description),
   };
+  // clang-format on
   static constexpr Step Opening[] = {Always(OpeningBalance), Write(&WriteOpeningDate)};
 
   // The opening balance goes with the add only when it is above zero.
   static constexpr Step AddBody[] = {Steps(Identity), Steps(Opening).When(&HasOpeningBalance)};
   static constexpr Step ModBody[] = {Refuses<&errors::XMLModifyNotSupported>()};
   // IsActive stands in it twice.
+  // clang-format off
   static constexpr Step RetForm[] = {
       Steps(Identity),         Steps(Opening),     Always(IsActive),        Always(Sublevel),
       Always(LastCheckNumber), Always(Balance),    Always(TotalBalance),    UnlessEmpty(UserData),
@@ -119,6 +122,7 @@ struct AccountTable : record::Table<Account> {
       Skips("TaxCodeRef"),
       Skips("CurrencyRef"),
   };
+  // clang-format on
 
   // Besides a parent it cannot find (which ResolveParent enters itself), a
   // sub-account must be of its parent's type.
@@ -128,6 +132,7 @@ struct AccountTable : record::Table<Account> {
     if (parent && parent->AccountType() != account.AccountType())
       account.Errors()->Add(errors::ParentAccountTypeMismatch, "Parent");
   }
+  // clang-format off
   static constexpr Check Checks[] = {
       Check::Name(Name, 31, errors::NameTooLong),
       Check::Rule(&CheckParent),
@@ -135,6 +140,7 @@ struct AccountTable : record::Table<Account> {
       Check::Length("BankNumber", BankNumber, 25, errors::BankNumberTooLong),
       Check::Length("Description", Description, 29, errors::AccountDescriptionTooLong),
   };
+  // clang-format on
 };
 
 Account::Account()
@@ -199,6 +205,7 @@ bool Account::SaveDataExtensions(const std::string& ListOrTxnId) { return fields
 const MemberTable* Account::Members() const noexcept {
   namespace members = record::members;
   using T = AccountTable;
+  // clang-format off
   static constexpr Member kOpeningBalanceDate[] = {
       automation::Let<&Account::SetOpeningBalanceDate>("OpeningBalanceDate"),
       automation::Get<&Account::OpeningBalanceDate>("OpeningBalanceDate"),
@@ -217,6 +224,7 @@ const MemberTable* Account::Members() const noexcept {
        record::Get<&T::CashFlowClassification>(), record::Get<&T::SpecialAccountType>(),
        automation::Get<&Account::TaxLineId>("TaxLineId"), automation::Get<&Account::TaxLineName>("TaxLineName"),
        automation::Method<&Account::RollUpBalances>("RollUpBalances"), members::Validate});
+  // clang-format on
   return &table;
 }
 

@@ -31,6 +31,7 @@ void ApplyParent(Record& record, const Variant& Parent) {
 
 // In the order Add applies them; the opening date reaches its setter as the
 // date's text.
+// clang-format off
 constexpr AddParameter kAddParameters[] = {
     AddParameter::Name(1),
     {"AccountType", 0},
@@ -42,6 +43,7 @@ constexpr AddParameter kAddParameters[] = {
     {"OpeningBalanceDate", 8},
     AddParameter::Internal("Parent", 2, &ApplyParent),
 };
+// clang-format on
 
 // The library only adds accounts: a commit that met a Dirty one (none can
 // become so) would refuse as the account's XMLModify does.
@@ -122,6 +124,7 @@ const MemberTable* Accounts::Members() const noexcept {
   using automation::Get;
   using automation::Let;
   using automation::Method;
+  // clang-format off
   static const MemberTable table(
       "Accounts",
       {Get<&ListCollection::IncludeDataExtensions>("IncludeDataExtensions"),
@@ -136,6 +139,7 @@ const MemberTable* Accounts::Members() const noexcept {
        Method<&Accounts::GetByAccountType>("GetByAccountType"), Method<&Accounts::GetByDateSpan>("GetByDateSpan"),
        list_members::kCommit2, list_members::kCommit,
        list_members::kValidate, SaveFileMembers()});
+  // clang-format on
   return &table;
 }
 

@@ -39,6 +39,7 @@ struct ItemDiscountTable : ItemFrameTable<ItemDiscount> {
   static void ReadTaxCode(R& item, const RowNode& element) { R::ReadEditionTaxCode(item.taxCode_, element); }
 
   // A new item sends no rate while its amount is 0; both rates go as prices.
+  // clang-format off
   static constexpr Step AddBody[] = {
       Always(Name),
       Always(IsActive),
@@ -49,8 +50,10 @@ struct ItemDiscountTable : ItemFrameTable<ItemDiscount> {
       UnlessEmpty(PercentRate).When(&IsPercent).As(Form::Quantity),
       ByName(Account),
   };
+  // clang-format on
   static constexpr auto& ModBody = ModifyRefused<&errors::ModifyNotAllowed>;
   // The saved form always holds a rate, a percentage as an amount.
+  // clang-format off
   static constexpr Step RetForm[] = {
       Steps(SavedStamps),
       Always(IsActive).As(Form::FlagWord),
@@ -63,16 +66,19 @@ struct ItemDiscountTable : ItemFrameTable<ItemDiscount> {
       ByName(Account),
       UserDataSaved,
   };
+  // clang-format on
   static constexpr Reader AlsoReads[] = {Reads(FullNameAsRead), Reads("TaxCodeRef", &ReadTaxCode), DataExtRet};
 
   static constexpr std::string_view kSalesTaxCode = "ItemDiscount.SalesTaxCode";
   static constexpr std::string_view kAccount = "Account";
+  // clang-format off
   static constexpr Check Checks[] = {
       NameCheck,
       Check::Rule(&CheckParent),
       Check::Rule(&CheckReference<&SalesTaxCode, &kSalesTaxCode, true, &errors::BadSalesTaxCode>),
       Check::Rule(&CheckReference<&Account, &kAccount, false, &errors::BadAccount>),
   };
+  // clang-format on
 };
 
 void ItemDiscountTable::ReadFixedRate(R& item, const RowNode& element) {
@@ -115,24 +121,30 @@ struct ItemPaymentTable : ItemFrameTable<ItemPayment> {
 
   static constexpr Step ActiveWord = Always(IsActive).As(Form::FlagWord);
   // The deposit account goes by ListID once it has one.
+  // clang-format off
   static constexpr Step AddBody[] = {
       Always(Name), ActiveWord, Always(Description), Own(DepositToAccount), ByName(PaymentMethod),
   };
+  // clang-format on
   static constexpr auto& ModBody = ModifyRefused<&errors::XMLModifyNotSupported>;
+  // clang-format off
   static constexpr Step RetForm[] = {
       Steps(SavedStamps),     ActiveWord, Always(Description), ByName(DepositToAccount),
       ByName(PaymentMethod), UserDataSaved,
   };
+  // clang-format on
   static constexpr Reader AlsoReads[] = {DataExtRet};
 
   // A payment item names neither a parent nor a tax code; what it does name must be found.
   static constexpr std::string_view kDepositToAccount = "DepositToAccount";
   static constexpr std::string_view kPaymentMethod = "PaymentMethod";
+  // clang-format off
   static constexpr Check Checks[] = {
       NameCheck,
       Check::Rule(&CheckReference<&DepositToAccount, &kDepositToAccount, false, &errors::BadAccount>),
       Check::Rule(&CheckReference<&PaymentMethod, &kPaymentMethod, true, &errors::InvalidPaymentMethod>),
   };
+  // clang-format on
 };
 
 ItemPayment::ItemPayment()
@@ -156,6 +168,7 @@ const MemberTable* ItemDiscount::Members() const noexcept {
   using T = ItemDiscountTable;
   using automation::Get;
   using automation::Let;
+  // clang-format off
   static const MemberTable table(
       "ItemDiscount",
       {Get<&ItemDiscount::TaxCodeRef>("TaxCodeRef"), item_members::Opening, members::Identity, members::UserData,
@@ -165,17 +178,20 @@ const MemberTable* ItemDiscount::Members() const noexcept {
        {Let<&ItemDiscount::SetAmountIsPercent>("AmountIsPercent"),
         Get<&ItemDiscount::AmountIsPercent>("AmountIsPercent")},
        members::Validate});
+  // clang-format on
   return &table;
 }
 
 const MemberTable* ItemPayment::Members() const noexcept {
   namespace members = record::members;
   using T = ItemPaymentTable;
+  // clang-format off
   static const MemberTable table(
       "ItemPayment",
       {item_members::Opening, members::Identity, members::UserData, members::FullName, item_members::IsActive,
        members::Times, record::PropertyGetFirst<&T::DepositToAccount>(), record::PropertyGetFirst<&T::PaymentMethod>(),
        record::PropertyGetFirst<&T::Description>(), members::Validate});
+  // clang-format on
   return &table;
 }
 

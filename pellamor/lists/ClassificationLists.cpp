@@ -25,6 +25,7 @@ void ApplyParent(Record& record, const Variant& ParentFullName) {
       ParentFullName.IsMissing() ? std::string() : ParentFullName.ToString());
 }
 
+// clang-format off
 constexpr AddParameter kFlatAdd[] = {
     AddParameter::Name(0),
     AddParameter::Internal("IsActive", 1, &ApplyIsActiveArgument),
@@ -34,6 +35,7 @@ constexpr AddParameter kHierarchicalAdd[] = {
     kFlatAdd[1],
     AddParameter::Internal("ParentFullName", 2, &ApplyParent),
 };
+// clang-format on
 
 // ---- The policies ----
 
@@ -62,10 +64,12 @@ constexpr ListPolicy kCustomerMessagesPolicy{
 
 // The order of most of these interfaces (Item to XMLSaveEnd), one table per class C.
 template <class C> const MemberTable* StandardMembersOf(std::string_view className) {
+  // clang-format off
   static const MemberTable table(className,
                                  {kItem, ListCollection::AddMember(), kDelete, kErrors, kItemExists, kCount, kNewEnum,
                                   kRemove, kClear, kLookups, kDateSpanAndCommits, kValidate,
                                   ListCollection::SaveFileMembers()});
+  // clang-format on
   return &table;
 }
 
@@ -97,9 +101,11 @@ const MemberTable* PaymentMethods::Members() const noexcept {
 }
 
 const MemberTable* CustomerMessages::Members() const noexcept {
+  // clang-format off
   static const MemberTable table("CustomerMessages", {kErrors, kItemExists, kItem, kCount, kNewEnum, kRemove, kClear,
                                                       AddMember(), kDelete, kLookups, kDateSpanAndCommits,
                                                       SaveFileMembers(), kValidate});
+  // clang-format on
   return &table;
 }
 

@@ -34,10 +34,12 @@ struct HierarchicalClassificationTable : ClassificationFields<R, S, record::Valu
       Field::Reference({}, "ParentRef", record::kStored<pmListObjectRef>, R::kType.listType).AsParent();
 
   static constexpr Step AddBody[] = {F::NameInAdd, F::ActiveInAdd, F::ByName(Parent)};
+  // clang-format off
   static constexpr Step RetForm[] = {
       F::Steps(F::SavedIdentity), F::Always(FullName), F::ActiveSaved,
       F::ByName(Parent),          F::Always(F::Sublevel), F::UserDataSaved,
   };
+  // clang-format on
 
   // Whatever the name check found; ResolveParent enters its failure itself.
   static void CheckParent(R& record) {
@@ -69,6 +71,7 @@ namespace members = record::members;
 constexpr Member kIsActive = automation::Get<&FlatClassificationRecord::IsActive>("IsActive");
 constexpr Member kChildren = automation::Get<&HierarchicalClassificationRecord::Children>("Children");
 
+// clang-format off
 constexpr Member kHierarchyTail[] = {
     kIsActive,       members::TimeCreated, members::TimeModified, members::EditSequence, members::Parent,
     kChildren,       members::FullName,    members::Sublevel,     members::Validate,
@@ -76,6 +79,7 @@ constexpr Member kHierarchyTail[] = {
 constexpr Member kFlatTail[] = {
     kIsActive, members::TimeCreated, members::TimeModified, members::EditSequence, members::FullName, members::Validate,
 };
+// clang-format on
 
 // The customer, job and vendor types answer alike.
 MemberTable TypeMembers(std::string_view className) {
@@ -167,8 +171,10 @@ PaymentMethod::PaymentMethod()
 // ---- Late-bound members, in slot order ----
 
 const MemberTable* Class::Members() const noexcept {
+  // clang-format off
   static const MemberTable table("Class",
                                  {members::ObjectState, members::UserData, members::Identity, kHierarchyTail});
+  // clang-format on
   return &table;
 }
 
@@ -189,25 +195,31 @@ const MemberTable* VendorType::Members() const noexcept {
 
 // Its CollectionKey is a method, not a property.
 const MemberTable* ShipMethod::Members() const noexcept {
+  // clang-format off
   static const MemberTable table(
       "ShipMethod", {members::ObjectState, members::ListID, members::Name,
                      automation::Method<&Record::CollectionKey>("CollectionKey"), members::Errors,
                      members::UserData, kFlatTail});
+  // clang-format on
   return &table;
 }
 
 const MemberTable* CustomerMessage::Members() const noexcept {
   using T = FlatClassificationTable<CustomerMessage, kCustomerMessageShape>;
+  // clang-format off
   static const MemberTable table(
       "CustomerMessage", {members::ObjectState, members::ListID, record::Let<&T::Name>(),
                           automation::Default(record::Get<&T::Name>()), members::CollectionKey, members::Errors,
                           members::UserData, kFlatTail});
+  // clang-format on
   return &table;
 }
 
 const MemberTable* PaymentMethod::Members() const noexcept {
+  // clang-format off
   static const MemberTable table("PaymentMethod",
                                  {members::ObjectState, members::Identity, members::UserData, kFlatTail});
+  // clang-format on
   return &table;
 }
 

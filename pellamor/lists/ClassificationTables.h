@@ -56,9 +56,11 @@ struct ClassificationFields : record::Table<R, home> {
 
   // The saved form's opening, in every class: the identity and its stamps,
   // then the name in the classes that write it.
+  // clang-format off
   static constexpr Step SavedStamps[] = {
       Always(ListID), Always(TimeCreated), Always(TimeModified), Always(EditSequence),
   };
+  // clang-format on
   static constexpr Step SavedIdentity[] = {Base::Steps(SavedStamps), Always(Name)};
   static constexpr Step NameInAdd = Step{&Name, S.nameInAdd};
   static constexpr Step ActiveInAdd = Always(IsActive).As(S.activeAdded);

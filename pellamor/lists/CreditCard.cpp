@@ -22,10 +22,12 @@ struct CreditCardTable : record::Table<CreditCard> {
   static constexpr Field PostalCode =
       Field::Property(Keys::PostalCode, &CreditCard::postalCode_, kMarksChange).Element("CreditCardPostalCode");
 
+  // clang-format off
   static constexpr Step Children[] = {
       Always(CardNumber),  UnlessEmpty(ExpirationMonth), UnlessEmpty(ExpirationYear),
       Always(NameOnCard),  Always(Address),              Always(PostalCode),
   };
+  // clang-format on
 };
 
 void CreditCard::SetCardNumber(const std::string& value) { record::Assign(*this, CreditCardTable::CardNumber, value); }
@@ -84,6 +86,7 @@ const record::PartKind CreditCard::kPartKind =
 const automation::MemberTable* CreditCard::Members() const noexcept {
   using namespace automation;
   using T = CreditCardTable;
+  // clang-format off
   static const MemberTable table("CreditCard", {
       Get<&CreditCard::AuthCode>("AuthCode"),
       Let<&CreditCard::SetAuthCode>("AuthCode"),
@@ -96,6 +99,7 @@ const automation::MemberTable* CreditCard::Members() const noexcept {
       record::PropertyGetFirst<&T::PostalCode>(),
       Method<&CreditCard::IsEmpty>("IsEmpty"),
   });
+  // clang-format on
   return &table;
 }
 

@@ -92,6 +92,7 @@ struct CustomerTable : NameRecordTable<Customer> {
            !record::detail::IsEmptyValue(record::PassingValueOf<automation::Currency>(customer, CreditLimit));
   }
 
+  // clang-format off
   static constexpr Step AddBody[] = {
       UnlessEmpty(Name),
       Always(IsActive),
@@ -123,7 +124,9 @@ struct CustomerTable : NameRecordTable<Customer> {
       UnlessEmpty(IsStatementWithParent),
       UnlessEmpty(DeliveryMethod),
   };
+  // clang-format on
 
+  // clang-format off
   static constexpr Step ModBody[] = {
       Always(ListID),
       Always(EditSequence),
@@ -152,7 +155,9 @@ struct CustomerTable : NameRecordTable<Customer> {
       ByNameAlways(JobType).From(FwXML(3)),
       Always(Notes).From(FwXML(3)),
   };
+  // clang-format on
 
+  // clang-format off
   static constexpr Step RetForm[] = {
       Always(ListID),
       Always(TimeCreated),
@@ -190,8 +195,10 @@ struct CustomerTable : NameRecordTable<Customer> {
       Always(DeliveryMethod),
       UnlessEmpty(UserData),
   };
+  // clang-format on
 
   // Read besides the fields of the saved form.
+  // clang-format off
   static constexpr Reader AlsoReads[] = {
       Reads(OpeningBalance),
       Reads(OpeningBalanceDate),
@@ -203,12 +210,14 @@ struct CustomerTable : NameRecordTable<Customer> {
       Skips("CurrencyRef"),
       Skips("PriceLevelRef"),
   };
+  // clang-format on
 
   // ---- Validation: one entry per failed check, in this order ----
 
   // ResolveParent enters the failure itself.
   static void CheckParent(Customer& customer) { ResolveParent(customer, foListCustomers); }
 
+  // clang-format off
   static constexpr Check Checks[] = {
       Check::Name(Name, 41, errors::CustomerNameTooLong),
       Check::ReferenceRule(Parent, &CheckParent),
@@ -227,6 +236,7 @@ struct CustomerTable : NameRecordTable<Customer> {
       Check::Length("Notes", Notes, 4095, errors::NotesTooLong),
       FaxLength,
   };
+  // clang-format on
 };
 
 constexpr NameRecordValues kCustomerValues = CustomerTable::ValuesIn<CustomerTable>();
@@ -320,6 +330,7 @@ Ref<Customer> Customer::Clone() const { return record::CloneOf(*this); }
 const automation::MemberTable* Customer::Members() const noexcept {
   using namespace automation;
   using T = CustomerTable;
+  // clang-format off
   static const MemberTable table("Customer", {
       T::CustomFieldMembers,
       Method<&Customer::Clone>("Clone"),
@@ -362,6 +373,7 @@ const automation::MemberTable* Customer::Members() const noexcept {
       record::Let<&T::Notes>(),
       record::members::Validate,
   });
+  // clang-format on
   return &table;
 }
 

@@ -48,6 +48,7 @@ void ApplyParent(Record& record, const Variant& Parent) {
 using P = AddParameter;
 
 // In the order Add applies them; Country goes before PostalCode.
+// clang-format off
 constexpr AddParameter kAddParameters[] = {
     P::Internal("Name", 0, &ApplyName),
     P::Internal("Parent", 1, &ApplyParent),
@@ -94,6 +95,7 @@ constexpr AddParameter kAddParameters[] = {
     P::Part("ShipToCountry", 43, "ShipTo", "Country"),
     P::Part("ShipToPostalCode", 42, "ShipTo", "PostalCode"),
 };
+// clang-format on
 
 const ListPolicy& CustomerPolicy() {
   static const ListPolicy policy{
@@ -162,6 +164,7 @@ void Customers::RaiseCustomersChanged(const std::vector<Ref<Record>>& stored) {
 
 const automation::MemberTable* Customers::Members() const noexcept {
   using namespace automation;
+  // clang-format off
   static const MemberTable table("Customers", {
       Get<&Customers::CustomFieldNames>("CustomFieldNames"),
       MembershipMembers(),
@@ -178,6 +181,7 @@ const automation::MemberTable* Customers::Members() const noexcept {
       Method<&ListCollection::Validate>("Validate"),
       SaveFileMembers(),
   });
+  // clang-format on
   return &table;
 }
 

@@ -88,13 +88,16 @@ struct EmployeeTable : NameRecordTable<Employee> {
 
   // The payroll block: its head and its accruals are alike in an add and a
   // modify; the time-data choice between them is not.
+  // clang-format off
   static constexpr Step PayrollHead[] = {
       UnlessEmpty(PayFrequency).As(Form::EnumXMLTag),
       Own(Class).When(&ClassNamed),
       Write(&WriteEarnings),
       Always(UseTimeDataForPaychecks).As(Form::FlagWord).Until(FwXML(3)),
   };
+  // clang-format on
   static constexpr Step Accruals[] = {Write(&WriteSickHours), Write(&WriteVacationHours)};
+  // clang-format off
   static constexpr Step AddPayroll[] = {
       Steps(PayrollHead),
       UnlessEmpty(UseTimeDataToCreatePayChecks).From(FwXML(3)),
@@ -105,6 +108,7 @@ struct EmployeeTable : NameRecordTable<Employee> {
       Write(&WriteTimeDataChoiceOrNotSet).From(FwXML(3)),
       Steps(Accruals),
   };
+  // clang-format on
 
   static void ReadEarnings(Employee& employee, const RowNode& element) {
     employee.EarningsTypes()->AddFromRet(element);
@@ -115,14 +119,17 @@ struct EmployeeTable : NameRecordTable<Employee> {
   }
   // Read besides the block's fields; a block read afresh holds only its own
   // earnings lines, emptied before the record was read (BeforeRead).
+  // clang-format off
   static constexpr Reader PayrollReads[] = {
       Reads("Earnings", &ReadEarnings),
       Reads("SickHours", &ReadSickHours),
       Reads("VacationHours", &ReadVacationHours),
   };
+  // clang-format on
 
   // ---- The bodies ----
 
+  // clang-format off
   static constexpr Step AddBody[] = {
       Always(Name).Until(FwXML(3)),
       Always(IsActive),
@@ -150,7 +157,9 @@ struct EmployeeTable : NameRecordTable<Employee> {
       UnlessEmpty(Notes).From(FwXML(3)),
       Aggregate("EmployeePayrollInfo", AddPayroll).From(FwXML(2)),
   };
+  // clang-format on
 
+  // clang-format off
   static constexpr Step ModBody[] = {
       Always(ListID),
       Always(EditSequence),
@@ -173,6 +182,7 @@ struct EmployeeTable : NameRecordTable<Employee> {
       Always(Notes).From(FwXML(3)),
       Aggregate("EmployeePayrollInfoMod", ModPayroll).From(FwXML(2)),
   };
+  // clang-format on
 
   // The saved form holds everything the reader takes back, so that an
   // employee read from a save file adds as the one saved: its personal data
@@ -182,6 +192,7 @@ struct EmployeeTable : NameRecordTable<Employee> {
   static void WriteSavedEarnings(const Employee& employee, xmlBldr& builder) {
     employee.EarningsTypes()->ToXML(builder, WageItemNaming::ByFullName);
   }
+  // clang-format off
   static constexpr Step SavedPayroll[] = {
       UnlessEmpty(PayFrequency).As(Form::EnumXMLTag),
       ByName(Class),
@@ -190,7 +201,9 @@ struct EmployeeTable : NameRecordTable<Employee> {
       Always(UseTimeDataToCreatePayChecks),
       Steps(Accruals),
   };
+  // clang-format on
 
+  // clang-format off
   static constexpr Step RetForm[] = {
       Always(ListID),
       Always(TimeCreated),
@@ -223,11 +236,14 @@ struct EmployeeTable : NameRecordTable<Employee> {
       Aggregate("EmployeePayrollInfo", SavedPayroll, PayrollReads),
       UnlessEmpty(UserData),
   };
+  // clang-format on
 
   // Read besides the fields of the saved form.
+  // clang-format off
   static constexpr Reader AlsoReads[] = {
       Reads("DataExtRet", &ReadDataExtRet),
   };
+  // clang-format on
 
   // ---- Validation: one entry per failed check, in this order ----
 
@@ -241,6 +257,7 @@ struct EmployeeTable : NameRecordTable<Employee> {
     if (!employee.Address()->Validate()) employee.Errors()->Add(errors::AddressError, "Employee Address");
   }
 
+  // clang-format off
   static constexpr Check Checks[] = {
       Check::Name(Name, 31, errors::NameTooLong),
       Check::Group(NameChecks),
@@ -253,6 +270,7 @@ struct EmployeeTable : NameRecordTable<Employee> {
       EmailLength,
       AccountNumberLength,
   };
+  // clang-format on
 };
 
 // ---- Creation and parts ----
@@ -341,6 +359,7 @@ Record::CommitRequest Employee::RequestAtCommit() const {
 const automation::MemberTable* Employee::Members() const noexcept {
   using namespace automation;
   using T = EmployeeTable;
+  // clang-format off
   static const MemberTable table("Employee", {
       T::CustomFieldMembers,
       record::members::ObjectState,
@@ -382,6 +401,7 @@ const automation::MemberTable* Employee::Members() const noexcept {
       Let<&Employee::SetUseTimeDataToCreatePayChecks>("UseTimeDataToCreatePayChecks"),
       record::members::Validate,
   });
+  // clang-format on
   return &table;
 }
 

@@ -89,6 +89,7 @@ void empEarningsType::ToXML(xmlBldr& builder, WageItemNaming naming) const {
 
 const automation::MemberTable* empEarningsType::Members() const noexcept {
   using namespace automation;
+  // clang-format off
   static const MemberTable table("empEarningsType", {
       Get<&empEarningsType::ObjectState>("ObjectState"),
       Get<&empEarningsType::WageItem>("WageItem"),
@@ -98,6 +99,7 @@ const automation::MemberTable* empEarningsType::Members() const noexcept {
       Get<&empEarningsType::RateIsPercent>("RateIsPercent"),
       Let<&empEarningsType::SetRateIsPercent>("RateIsPercent"),
   });
+  // clang-format on
   return &table;
 }
 
@@ -176,6 +178,7 @@ void empEarningsTypes::ToXML(xmlBldr& builder, WageItemNaming naming) const {
 
 const automation::MemberTable* empEarningsTypes::Members() const noexcept {
   using namespace automation;
+  // clang-format off
   static const MemberTable table("empEarningsTypes", {
       Get<&empEarningsTypes::ObjectState>("ObjectState"),
       Method<&empEarningsTypes::Add>("Add"),
@@ -186,6 +189,7 @@ const automation::MemberTable* empEarningsTypes::Members() const noexcept {
       Method<&empEarningsTypes::Clear>("Clear"),
       Method<&empEarningsTypes::Remove>("Remove"),
   });
+  // clang-format on
   return &table;
 }
 
@@ -257,6 +261,7 @@ void empAccruedTime::ToXML(xmlBldr& builder, const std::string& TagName) const {
 
 const automation::MemberTable* empAccruedTime::Members() const noexcept {
   using namespace automation;
+  // clang-format off
   static const MemberTable table("empAccruedTime", {
       Get<&empAccruedTime::ObjectState>("ObjectState"),
       Get<&empAccruedTime::TimeAvailable>("TimeAvailable"),
@@ -267,6 +272,7 @@ const automation::MemberTable* empAccruedTime::Members() const noexcept {
       Get<&empAccruedTime::ResetEachYear>("ResetEachYear"),
       Let<&empAccruedTime::SetResetEachYear>("ResetEachYear"),
   });
+  // clang-format on
   return &table;
 }
 

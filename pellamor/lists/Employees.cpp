@@ -14,6 +14,7 @@ using P = AddParameter;
 
 // In the order Add applies them: the dates last, and only a date given
 // changes the record's.
+// clang-format off
 constexpr AddParameter kAddParameters[] = {
     P::Name(0),
     {"IsActive", 1},
@@ -39,6 +40,7 @@ constexpr AddParameter kAddParameters[] = {
     {"HiredDate", 20},
     {"ReleasedDate", 21},
 };
+// clang-format on
 
 const ListPolicy& EmployeePolicy() {
   static const ListPolicy policy{
@@ -59,9 +61,11 @@ Employees::Employees()
 Employees::~Employees() = default;
 
 const automation::MemberTable* Employees::Members() const noexcept {
+  // clang-format off
   static const automation::MemberTable table(
       "Employees",
       {automation::Get<&Employees::CustomFieldNames>("CustomFieldNames"), list_members::NameListMembers()});
+  // clang-format on
   return &table;
 }
 

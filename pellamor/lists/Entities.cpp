@@ -27,12 +27,14 @@ struct EntityKind {
   const RecordType& record;
 };
 
+// clang-format off
 constexpr EntityKind kKinds[] = {
     {fwCustomer, Customer::kType},
     {fwEmployee, Employee::kType},
     {fwOtherName, OtherName::kType},
     {fwVendor, Vendor::kType},
 };
+// clang-format on
 
 constexpr std::array<foEnumListObjectType, std::size(kKinds)> kMemberTypes = [] {
   std::array<foEnumListObjectType, std::size(kKinds)> types{};
@@ -104,6 +106,7 @@ int32_t Entities::Delete(const std::string& ListID, fwEnumEntityType EntityType,
 const automation::MemberTable* Entities::Members() const noexcept {
   using namespace automation;
   using L = ListCollection;
+  // clang-format off
   static const MemberTable table("Entities", {
       Get<&L::IncludeDataExtensions>("IncludeDataExtensions"),
       Let<&L::SetIncludeDataExtensions>("IncludeDataExtensions"),
@@ -127,6 +130,7 @@ const automation::MemberTable* Entities::Members() const noexcept {
       Method<&L::Validate>("Validate"),
       SaveFileMembers(),
   });
+  // clang-format on
   return &table;
 }
 

@@ -55,15 +55,18 @@ struct ItemFixedAssetTable : ItemFrameTable<ItemFixedAsset> {
   }
 
   // The sale: one aggregate of four values.
+  // clang-format off
   static constexpr Step SalesInfo[] = {
       UnlessEmpty(SalesDesc).From(FwXML(3)), UnlessEmpty(SalesDate).From(FwXML(3)), Always(SalesPrice).From(FwXML(3)),
       Always(SalesExpense).From(FwXML(3))};
+  // clang-format on
   static constexpr Step SavedSalesInfo[] = {Always(SalesDesc), Always(SalesDate), Always(SalesPrice),
                                             Always(SalesExpense)};
   // Sent from fwXML 3.0 on, as its members are, and only for a sale with a description or a date.
   static bool Sold(const R& asset) { return !asset.salesDesc_.empty() || !asset.salesDate_.IsZero(); }
   static constexpr Step Sale = Aggregate("FixedAssetSalesInfo", SalesInfo).From(FwXML(3)).When(&Sold);
 
+  // clang-format off
   static constexpr Step Purchase[] = {
       Always(IsActive),       Write(&WriteAcquiredAs), Always(PurchaseDesc), UnlessEmpty(PurchaseDate).From(FwXML(3)),
       Always(PurchaseCost),
@@ -86,7 +89,9 @@ struct ItemFixedAssetTable : ItemFrameTable<ItemFixedAsset> {
       UnlessEmpty(AssetNumber).From(FwXML(3)),
       Steps(BookValues),
   };
+  // clang-format on
   // The modify empties the texts a client emptied.
+  // clang-format off
   static constexpr Step ModBody[] = {
       Steps(ModIdentity),        Always(Name),          Steps(Purchase),
       Always(VendorOrPayeeName).From(FwXML(3)), ByName(AssetAccount), Sale,
@@ -103,6 +108,7 @@ struct ItemFixedAssetTable : ItemFrameTable<ItemFixedAsset> {
       Always(AssetNumber),  Always(CostBasis),                    Always(YearEndAccumulatedDepreciation),
       Always(YearEndBookValue), UserDataSaved,
   };
+  // clang-format on
   static constexpr Reader AlsoReads[] = {Reads(AcquiredAsNew), DataExtRet};
 
   static constexpr std::string_view kAssetAccount = "AssetAccount";
@@ -110,11 +116,13 @@ struct ItemFixedAssetTable : ItemFrameTable<ItemFixedAsset> {
     if (asset.purchaseDate_.IsZero()) asset.Errors()->Add(errors::FixedAssetPurchaseDate, "PurchaseDate");
     if (asset.purchaseDesc_.empty()) asset.Errors()->Add(errors::FixedAssetPurchaseDescription, "PurchaseDesc");
   }
+  // clang-format off
   static constexpr Check Checks[] = {
       NameCheck,
       Check::Rule(&CheckReference<&AssetAccount, &kAssetAccount, false, &errors::BadAccount>),
       Check::Rule(&CheckPurchase),
   };
+  // clang-format on
 };
 
 ItemFixedAsset::ItemFixedAsset()
@@ -127,6 +135,7 @@ const MemberTable* ItemFixedAsset::Members() const noexcept {
   namespace members = record::members;
   using T = ItemFixedAssetTable;
   using record::PropertyGetFirst;
+  // clang-format off
   static const MemberTable table(
       "ItemFixedAsset",
       {item_members::Opening, members::Identity, members::UserData, record::Property<&T::IsActive>(),
@@ -140,6 +149,7 @@ const MemberTable* ItemFixedAsset::Members() const noexcept {
        PropertyGetFirst<&T::AssetNumber>(), PropertyGetFirst<&T::CostBasis>(),
        PropertyGetFirst<&T::YearEndAccumulatedDepreciation>(), PropertyGetFirst<&T::YearEndBookValue>(),
        members::Validate});
+  // clang-format on
   return &table;
 }
 

@@ -37,6 +37,7 @@ Ref<pmErrors> itemGroupLine::Errors() const {
 
 const MemberTable* itemGroupLine::Members() const noexcept {
   using namespace automation;
+  // clang-format off
   static const MemberTable table("itemGroupLine", {
       Get<&itemGroupLine::ObjectState>("ObjectState"),
       Get<&itemGroupLine::Errors>("Errors"),
@@ -48,6 +49,7 @@ const MemberTable* itemGroupLine::Members() const noexcept {
       Get<&itemGroupLine::Item>("Item"),
       Let<&itemGroupLine::SetItem>("Item"),
   });
+  // clang-format on
   return &table;
 }
 
@@ -143,6 +145,7 @@ std::vector<Ref<itemGroupLine>> itemGroupLines::Lines() const {
 
 const MemberTable* itemGroupLines::Members() const noexcept {
   using namespace automation;
+  // clang-format off
   static const MemberTable table("itemGroupLines", {
       Method<&itemGroupLines::Add>("Add"),
       Get<&itemGroupLines::ItemExists>("ItemExists"),
@@ -152,6 +155,7 @@ const MemberTable* itemGroupLines::Members() const noexcept {
       Method<&itemGroupLines::Validate>("Validate"),
       Method<&itemGroupLines::Remove>("Remove"),
   });
+  // clang-format on
   return &table;
 }
 

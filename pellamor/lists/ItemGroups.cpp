@@ -52,10 +52,13 @@ struct ItemGroupTable : ItemFrameTable<ItemGroup> {
     group.Lines().AppendLine(itemGroupLines::LineFromRow(element));
   }
 
+  // clang-format off
   static constexpr Step AddBody[] = {
       Always(Name), Always(IsActive), Always(Description), Always(PrintItemsInGroup), Write(&WriteLines),
   };
+  // clang-format on
   static constexpr auto& ModBody = ModifyRefused<&errors::ModifyNotSupportedLowerCase>;
+  // clang-format off
   static constexpr Step RetForm[] = {
       Steps(SavedStamps),
       Always(IsActive).As(Form::FlagWord),
@@ -64,6 +67,7 @@ struct ItemGroupTable : ItemFrameTable<ItemGroup> {
       Write(&WriteLines),
       UserDataSaved,
   };
+  // clang-format on
   static constexpr Reader AlsoReads[] = {Reads("ItemGroupLine", &ReadLine), DataExtRet};
 
   // A discount among the members takes no quantity; a member that cannot be
@@ -105,12 +109,14 @@ bool ItemGroup::pmItem_ContainsExpenseAccount() const {
 const MemberTable* ItemGroup::Members() const noexcept {
   namespace members = record::members;
   using T = ItemGroupTable;
+  // clang-format off
   static const MemberTable table(
       "ItemGroup",
       {item_members::Opening, members::Identity, members::UserData, members::FullName, item_members::IsActive,
        members::Times, record::Property<&T::PrintItemsInGroup>(),
        automation::Get<&ItemGroup::GroupLines>("GroupLines"), record::Property<&T::Description>(),
        members::Validate});
+  // clang-format on
   return &table;
 }
 

@@ -68,6 +68,7 @@ template <class R, const PricedItemShape& S> struct PricedItemTable : ItemFrameT
   }
 
   static constexpr Step ActiveWord = Always(IsActive).As(record::Form::FlagWord);
+  // clang-format off
   static constexpr Step AddBody[] = {
       Always(F::Name), ActiveWord, ByName(F::Parent), ByName(SalesTaxCode), Write(&WriteBlock),
   };
@@ -88,6 +89,7 @@ template <class R, const PricedItemShape& S> struct PricedItemTable : ItemFrameT
       Reads("TaxCodeForPurchaseRef", &R::template ReadTaxCodeForPurchase<R>),
       F::DataExtRet,
   };
+  // clang-format on
 
   static void CheckSalesTaxCode(R& item) {
     if (!IsRefEmptyOrValid(record::RefOf(item, SalesTaxCode))) item.Errors()->Add(errors::BadSalesTaxCode, "SalesTaxCode");
@@ -96,9 +98,11 @@ template <class R, const PricedItemShape& S> struct PricedItemTable : ItemFrameT
     ItemPriceBlock& block = item.Block();
     if (!block.Validate()) CopyBlockErrors(block, *item.Errors());
   }
+  // clang-format off
   static constexpr Check Checks[] = {
       F::NameCheck, Check::Rule(&F::CheckParent), Check::Rule(&CheckSalesTaxCode), Check::Rule(&CheckBlock),
   };
+  // clang-format on
 };
 
 namespace {
@@ -266,15 +270,19 @@ template <class R, const StockShape& S> struct StockedItemTable : ItemFrameTable
   static constexpr Field InventoryDate = Field::Value("InventoryDate", &R::inventoryDate_);
 
   static constexpr Step ActiveWord = Always(IsActive).As(Form::FlagWord);
+  // clang-format off
   static constexpr Step Prices[] = {
       Always(SalesDescription), Always(SalesPrice), ByName(IncomeAccount), Always(PurchaseDescription),
       Always(PurchaseCost),     ByName(COGSAccount), ByName(Vendor),      ByName(AssetAccount),
   };
+  // clang-format on
   // The modify leaves out the income account, which only a new item takes.
+  // clang-format off
   static constexpr Step ModifiedPrices[] = {
       Always(SalesDescription), Always(SalesPrice), Always(PurchaseDescription), Always(PurchaseCost),
       ByName(COGSAccount),      ByName(Vendor),     ByName(AssetAccount),
   };
+  // clang-format on
   static constexpr Step AddOpening[] = {Always(F::Name), Always(IsActive), ByName(F::Parent), ByName(SalesTaxCode),
                                         F::Steps(Prices)};
   static constexpr Step ModOpening[] = {F::template ModifyFrom<2>, F::Steps(F::ModIdentity), Always(F::Name),
@@ -294,6 +302,7 @@ template <class R, const StockShape& S> struct StockedItemTable : ItemFrameTable
   static constexpr std::string_view kIncome = "Income";
   static constexpr std::string_view kAssetAccount = "AssetAccount";
   static constexpr std::string_view kVendor = "Vendor";
+  // clang-format off
   static constexpr Check Checks[] = {
       F::NameCheck,
       Refers<&SalesTaxCode, &kSalesTaxCode, true, &errors::BadSalesTaxCode>,
@@ -303,6 +312,7 @@ template <class R, const StockShape& S> struct StockedItemTable : ItemFrameTable
       Check::Rule(&F::CheckParent),
       Refers<&Vendor, &kVendor, true, &errors::BadVendor>,
   };
+  // clang-format on
 };
 
 namespace {
@@ -318,11 +328,14 @@ struct ItemInventoryTable : StockedItemTable<ItemInventory, kInventoryShape> {
 
   static bool ReOrderPointSet(const R& item) { return item.reOrderPointSet_; }
 
+  // clang-format off
   static constexpr Step AddBody[] = {
       Steps(AddOpening), Always(ReOrderPoint).When(&ReOrderPointSet), Steps(StockAdded),
   };
+  // clang-format on
   static constexpr Step ModBody[] = {Steps(ModOpening), Always(ReOrderPoint).When(&ReOrderPointSet)};
   static constexpr Step RetForm[] = {Steps(SavedOpening), Steps(StockSaved), UserDataSaved};
+  // clang-format off
   static constexpr Reader AlsoReads[] = {
       Reads(QuantityOnSalesOrder),
       Reads(TotalValue),
@@ -331,6 +344,7 @@ struct ItemInventoryTable : StockedItemTable<ItemInventory, kInventoryShape> {
       Reads("TaxCodeForPurchaseRef", &R::ReadTaxCodeForPurchase<R>),
       DataExtRet,
   };
+  // clang-format on
 };
 
 struct ItemInventoryAssemblyTable : StockedItemTable<ItemInventoryAssembly, kAssemblyShape> {
@@ -353,6 +367,7 @@ struct ItemInventoryAssemblyTable : StockedItemTable<ItemInventoryAssembly, kAss
   static constexpr Step ModBody[] = {Steps(ModOpening), Always(ReOrderPoint)};
   // The saved form keeps the components and the build point, so that an
   // assembly loaded from a file is the one saved.
+  // clang-format off
   static constexpr Step RetForm[] = {
       Steps(SavedOpening), Steps(StockSaved), Always(BuildPoint), Write(&WriteComponents), UserDataSaved,
   };
@@ -365,6 +380,7 @@ struct ItemInventoryAssemblyTable : StockedItemTable<ItemInventoryAssembly, kAss
       Reads("TaxCodeForPurchaseRef", &R::ReadTaxCodeForPurchase<R>),
       DataExtRet,
   };
+  // clang-format on
 };
 
 StockedItem::StockedItem(fwEnumItemType itemType, const RecordType& type, const RecordTables& tables)
@@ -411,10 +427,12 @@ constexpr Member kBlocks[] = {Get<&PricedItem::SalesOrPurchase>("SalesOrPurchase
 // the flag's lines, the rest up to the sales tax code, and the tail.
 template <class T>
 const MemberTable& PricedMembers(std::string_view name, automation::MemberLine active, automation::MemberLine flag) {
+  // clang-format off
   static const MemberTable table(name, {kTaxCodeForSaleRef, kTaxCodeForPurchaseRef, item_members::Opening,
                                         members::Identity, members::UserData, active, members::Times,
                                         record::PropertyGetFirst<&T::SalesTaxCode>(), item_members::Hierarchy, flag, kBlocks,
                                         members::Validate});
+  // clang-format on
   return table;
 }
 
@@ -442,6 +460,7 @@ namespace {
 template <class T>
 const MemberTable& StockedMembers(std::string_view name, automation::MemberLine reOrderPoint,
                                   automation::MemberLine tail) {
+  // clang-format off
   static const MemberTable table(name, {kTaxCodeForSaleRef,
                                         kTaxCodeForPurchaseRef,
                                         item_members::Opening,
@@ -466,12 +485,15 @@ const MemberTable& StockedMembers(std::string_view name, automation::MemberLine 
                                         record::Get<&T::QuantityOnOrder>(),
                                         tail,
                                         members::Validate});
+  // clang-format on
   return table;
 }
 
+// clang-format off
 constexpr Member kAssemblyTail[] = {
     record::Get<&ItemInventoryAssemblyTable::BuildPoint>(), record::Let<&ItemInventoryAssemblyTable::BuildPoint>(),
     Get<&ItemInventoryAssembly::Components>("Components")};
+// clang-format on
 
 }  // namespace
 

@@ -75,9 +75,11 @@ struct ItemSubtotalTable : ItemFrameTable<ItemSubtotal> {
   static constexpr Step AddBody[] = {Always(Name), Always(IsActive), Always(Description)};
   // A modify cannot empty the description, and never sends the name or the flag.
   static constexpr Step ModBody[] = {Steps(ModIdentity), UnlessEmpty(Description)};
+  // clang-format off
   static constexpr Step RetForm[] = {
       Steps(SavedStamps), Always(IsActive).As(record::Form::FlagWord), Always(Description), UserDataSaved,
   };
+  // clang-format on
   static constexpr Reader AlsoReads[] = {DataExtRet};
 
   // The subtotal enters its own name errors, numbered 0 and held under the key "0".
@@ -108,10 +110,12 @@ ItemSubtotal::~ItemSubtotal() = default;
 const MemberTable* ItemSubtotal::Members() const noexcept {
   namespace members = record::members;
   using T = ItemSubtotalTable;
+  // clang-format off
   static const MemberTable table("ItemSubtotal",
                                  {item_members::Opening, members::Identity, members::UserData, members::FullName,
                                   item_members::IsActive, members::Times, record::PropertyGetFirst<&T::Description>(),
                                   members::Validate});
+  // clang-format on
   return &table;
 }
 

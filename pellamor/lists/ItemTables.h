@@ -38,9 +38,11 @@ template <class R> struct ItemFrameTable : record::Table<R> {
   static constexpr Field Parent = Field::Reference({}, "ParentRef", &R::parent_, foListItems).AsParent();
 
   // The saved form's opening in every class, and its close.
+  // clang-format off
   static constexpr Step SavedStamps[] = {
       Always(ListID), Always(TimeCreated), Always(TimeModified), Always(EditSequence), Always(Name),
   };
+  // clang-format on
   static constexpr Step UserDataSaved = UnlessEmpty(UserData);
   static constexpr Step ModIdentity[] = {Always(ListID), Always(EditSequence)};
 

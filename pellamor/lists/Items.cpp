@@ -34,6 +34,7 @@ struct ItemKind {
   const RecordType& record;
 };
 
+// clang-format off
 constexpr ItemKind kItemKinds[] = {
     {fwItemService, ItemService::kType},
     {fwItemInventory, ItemInventory::kType},
@@ -48,6 +49,7 @@ constexpr ItemKind kItemKinds[] = {
     {fwItemAssembly, ItemInventoryAssembly::kType},
     {fwItemFixedAsset, ItemFixedAsset::kType},
 };
+// clang-format on
 
 // The kinds that Delete names; assemblies and fixed assets are not deleted.
 constexpr fwEnumItemType kLastDeletableKind = fwItemSalesTaxGroup;
@@ -82,9 +84,11 @@ constexpr std::array<foEnumListObjectType, std::size(kItemKinds)> kItemObjectTyp
 }();
 
 // 3100, a name on file, reads as in every list.
+// clang-format off
 constexpr StatusError kItemStatusErrors[] = {
     {processor::status::ItemNameInUse, &errors::ItemNameInUse, "Fenwold"},
 };
+// clang-format on
 
 constexpr RecordType kItemType{"Item", foObjectTypeItem, foListItems, ItemService::kType.make, &ItemOf,
                                kItemObjectTypes};
@@ -194,6 +198,7 @@ void StartWithSalesAndPurchase(ItemRecord& item) { static_cast<PricedItem&>(item
 // values in the product's order, which is not always the arguments' order.
 
 // Name, Parent, Description, Amount (or Price), Account, SalesTaxCode, IsActive.
+// clang-format off
 constexpr AddParameter kSalesOrPurchaseAdd[] = {
     P::Internal("IsActive", 6, &ApplyItemIsActive),
     P::Name(0),
@@ -203,7 +208,9 @@ constexpr AddParameter kSalesOrPurchaseAdd[] = {
     InBlock("SalesOrPurchase", "Description", 2),
     InBlock("SalesOrPurchase", "Amount", 3),
 };
+// clang-format on
 // Name, Parent, Description, Amount, AmountIsPercent, Account, SalesTaxCode, IsActive.
+// clang-format off
 constexpr AddParameter kOtherChargeSalesOrPurchaseAdd[] = {
     P::Internal("IsActive", 7, &ApplyItemIsActive),
     P::Name(0),
@@ -214,8 +221,10 @@ constexpr AddParameter kOtherChargeSalesOrPurchaseAdd[] = {
     InBlock("SalesOrPurchase", "Amount", 3),
     InBlock("SalesOrPurchase", "AmountIsPercent", 4),
 };
+// clang-format on
 // Name, Parent, SalesTaxCode, ExpenseAccount, IncomeAccount, PurchaseCost,
 // PurchaseDescription, SalesPrice, SalesDescription, Vendor, IsActive.
+// clang-format off
 constexpr AddParameter kSalesAndPurchaseAdd[] = {
     P::Internal("IsActive", 10, &ApplyItemIsActive),
     P::Name(0),
@@ -229,10 +238,12 @@ constexpr AddParameter kSalesAndPurchaseAdd[] = {
     InBlock("SalesAndPurchase", "SalesPrice", 7),
     InBlock("SalesAndPurchase", "Vendor", 9),
 };
+// clang-format on
 // Name, IncomeAccount, COGSAccount, AssetAccount, Parent, PurchaseCost,
 // PurchaseDescription, SalesPrice, SalesDescription, ReOrderPoint,
 // SalesTaxCode, Vendor, IsActive; the reorder point by the kind's own row.
 template <const AddParameter& ReOrderPoint>
+// clang-format off
 constexpr AddParameter kStockedAdd[] = {
     P::Internal("IsActive", 12, &ApplyItemIsActive),
     P::Name(0),
@@ -248,9 +259,11 @@ constexpr AddParameter kStockedAdd[] = {
     Set("SalesTaxCode", 10),
     Set("Vendor", 11),
 };
+// clang-format on
 constexpr AddParameter kInventoryReOrderPoint = P::Internal("ReOrderPoint", 9, &ApplyInventoryReOrderPoint);
 constexpr AddParameter kAssemblyReOrderPoint = Set("ReOrderPoint", 9);
 // Name, Parent, Account, Description, Amount, AmountIsPercent, SalesTaxCode, IsActive.
+// clang-format off
 constexpr AddParameter kDiscountAdd[] = {
     P::Internal("IsActive", 7, &ApplyItemIsActive),
     P::Name(0),
@@ -261,25 +274,35 @@ constexpr AddParameter kDiscountAdd[] = {
     P::Internal("AmountIsPercent", 5, &ApplyDiscountIsPercent),
     Set("SalesTaxCode", 6),
 };
+// clang-format on
 // Name, Description, PaymentMethod, DepositToAccount, IsActive.
+// clang-format off
 constexpr AddParameter kPaymentAdd[] = {
     P::Internal("IsActive", 4, &ApplyItemIsActive), P::Name(0), Set("DepositToAccount", 3), Set("Description", 1),
     Set("PaymentMethod", 2),
 };
+// clang-format on
 // Name, Description, PrintItemsInGroup, IsActive.
+// clang-format off
 constexpr AddParameter kGroupAdd[] = {
     P::Internal("IsActive", 3, &ApplyItemIsActive), P::Name(0), Set("Description", 1), Set("PrintItemsInGroup", 2),
 };
+// clang-format on
 // Name, Description, TaxRate, Vendor, IsActive.
+// clang-format off
 constexpr AddParameter kSalesTaxAdd[] = {
     P::Internal("IsActive", 4, &ApplyItemIsActive), P::Name(0), Set("Description", 1), Set("TaxRate", 2),
     Set("Vendor", 3),
 };
+// clang-format on
 // Name, Description, IsActive: the sales tax group and the subtotal.
+// clang-format off
 constexpr AddParameter kDescribedAdd[] = {
     P::Internal("IsActive", 2, &ApplyItemIsActive), P::Name(0), Set("Description", 1),
 };
+// clang-format on
 // The name, then each value in the order of the arguments.
+// clang-format off
 constexpr AddParameter kFixedAssetAdd[] = {
     P::Name(0),
     Set("AcquiredAsNew", 1),
@@ -303,6 +326,7 @@ constexpr AddParameter kFixedAssetAdd[] = {
     Set("YearEndAccumulatedDepreciation", 19),
     Set("YearEndBookValue", 20),
 };
+// clang-format on
 
 // A typed constructor's optional arguments as the late-bound Add receives them.
 template <class... T> automation::Arguments ArgumentsOf(const std::optional<T>&... values) {
@@ -545,6 +569,7 @@ const MemberTable* Items::Members() const noexcept {
   using automation::Get;
   using automation::Let;
   using automation::Method;
+  // clang-format off
   static const MemberTable table(
       "Items",
       {Get<&Items::CustomFieldNames>("CustomFieldNames"),
@@ -587,6 +612,7 @@ const MemberTable* Items::Members() const noexcept {
        kCommit,
        kValidate,
        SaveFileMembers()});
+  // clang-format on
   return &table;
 }
 

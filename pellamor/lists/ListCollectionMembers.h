@@ -28,6 +28,7 @@ inline constexpr Member kCommit2 = automation::Method<&ListCollection::Commit2>(
 inline constexpr Member kCommit = automation::Method<&ListCollection::Commit>("Commit");
 // GetAll to Commit, alike in most of these interfaces; the to-do list
 // puts its own query between the two runs.
+// clang-format off
 inline constexpr Member kLookups[] = {
     automation::Method<&ListCollection::GetAll>("GetAll"),
     automation::Method<&ListCollection::GetActive>("GetActive"),
@@ -41,6 +42,7 @@ inline constexpr Member kDateSpanAndCommits[] = {
     kCommit2,
     kCommit,
 };
+// clang-format on
 
 // The queries that customers and vendors list together, in their order
 // (GetByListIDs to Commit): their own, with the balance filter, for the

@@ -128,6 +128,7 @@ template <class R> struct NameRecordTable : record::Table<R, record::ValueHome::
   static void CheckDataExtRet(const RowNode& element) { NameRecordFields::CheckRead(R::kType.objectType, element); }
 
   // The members that both interfaces list together, in this order.
+  // clang-format off
   static constexpr automation::Member CustomFieldMembers[] = {
       automation::Get<&N::CustomFields>("CustomFields"),
       automation::Get<&N::ApplicationFields>("ApplicationFields"),
@@ -140,6 +141,7 @@ template <class R> struct NameRecordTable : record::Table<R, record::ValueHome::
       record::Let<&AltPhone>(),    record::Get<&AltPhone>(),    record::Let<&Fax>(),        record::Get<&Fax>(),
       record::Let<&Email>(),       record::Get<&Email>(),       record::Let<&Contact>(),    record::Get<&Contact>(),
   };
+  // clang-format on
 };
 
 }  // namespace pellamor

@@ -39,27 +39,35 @@ struct OtherNameTable : NameRecordTable<OtherName> {
 
   // ---- The bodies ----
 
+  // clang-format off
   static constexpr Step AddBody[] = {
       Always(Name),            Always(IsActive),          Steps(AddName), Always(Address), Steps(AddPhones),
       UnlessEmpty(AltContact), UnlessEmpty(AccountNumber)};
+  // clang-format on
 
   // A last name equal to the first is left out, and the company file keeps
   // its own; Validate refuses such a pair before a commit sends it.
+  // clang-format off
   static constexpr Step ModBody[] = {
       Always(ListID),      Always(EditSequence),   Always(Name),           Always(CompanyName),
       Always(Salutation),  Always(FirstName),      Always(MiddleName),     Always(LastName).When(&LastNameDiffers),
       Always(Address),     Steps(ModPhones),       Always(AltContact),     Always(AccountNumber)};
+  // clang-format on
 
+  // clang-format off
   static constexpr Step RetForm[] = {
       Always(ListID),  Always(TimeCreated), Always(TimeModified), Always(EditSequence), Always(Name),
       Always(IsActive), Steps(SavedName),   Always(Address),      Steps(SavedPhones),  Always(AltContact),
       Always(AccountNumber), UnlessEmpty(UserData)};
+  // clang-format on
 
   // Read besides the fields of the saved form; Notes and any other element
   // pass unread.
+  // clang-format off
   static constexpr Reader AlsoReads[] = {
       Reads("DataExtRet", &ReadDataExtRet).CheckedBy(&CheckDataExtRet),
   };
+  // clang-format on
 
   // ---- Validation: one entry per failed check, in this order ----
 
@@ -74,6 +82,7 @@ struct OtherNameTable : NameRecordTable<OtherName> {
     if (!other.Address()->Validate()) other.Errors()->Add(errors::AddressError, "OtherName Address");
   }
 
+  // clang-format off
   static constexpr Check Checks[] = {
       Check::Name(Name, 31, errors::NameTooLong),
       Check::Length("Company Name", CompanyName, 41, errors::VendorNameTooLong),
@@ -83,6 +92,7 @@ struct OtherNameTable : NameRecordTable<OtherName> {
       Check::Group(PhoneAndContactChecks),
       AccountNumberLength,
   };
+  // clang-format on
 };
 
 constexpr NameRecordValues kOtherNameValues = OtherNameTable::ValuesIn<OtherNameTable>();
@@ -101,6 +111,7 @@ automation::Ref<Address> OtherName::Address() const {
 const automation::MemberTable* OtherName::Members() const noexcept {
   using namespace automation;
   using T = OtherNameTable;
+  // clang-format off
   static const MemberTable table("OtherName", {
       Get<&NameRecord::ApplicationFields>("ApplicationFields"),
       Method<&NameRecord::SaveDataExtensions>("SaveDataExtensions"),
@@ -119,6 +130,7 @@ const automation::MemberTable* OtherName::Members() const noexcept {
       Get<&OtherName::Address>("Address"),
       record::members::Validate,
   });
+  // clang-format on
   return &table;
 }
 

@@ -21,6 +21,7 @@ using P = AddParameter;
 
 // In the order Add applies them, which is neither the order of the
 // arguments nor the address's own.
+// clang-format off
 constexpr AddParameter kAddParameters[] = {
     P::Name(0),
     {"AccountNumber", 2},
@@ -44,6 +45,7 @@ constexpr AddParameter kAddParameters[] = {
     P::Part("AddressState", 17, "Address", "State"),
     P::Part("AddressPostalCode", 18, "Address", "PostalCode"),
 };
+// clang-format on
 
 
 constexpr ListPolicy kOtherNamePolicy{

@@ -150,20 +150,24 @@ bool PayrollItemNonWage::ValidateUnder(const BodyState&) { return Errors()->Coun
 
 const MemberTable* PayrollItemWage::Members() const noexcept {
   using T = PayrollItemWageTable;
+  // clang-format off
   static const MemberTable table(
       "PayrollItemWage", {members::ObjectState, members::Identity, members::UserData, kIsActive, members::TimeCreated,
                           members::TimeModified, members::FullName, record::PropertyGetFirst<&T::WageType>(),
                           record::Get<&T::ExpenseAccount>(),
                           automation::Let<&PayrollItemWage::SetExpenseAccount>("ExpenseAccount"), members::Validate});
+  // clang-format on
   return &table;
 }
 
 const MemberTable* PayrollItemNonWage::Members() const noexcept {
   using T = PayrollItemNonWageTable;
+  // clang-format off
   static const MemberTable table("PayrollItemNonWage",
                                  {members::ObjectState, members::Identity, members::UserData, kIsActive, members::Times,
                                   members::FullName, record::Get<&T::NonWageType>(), record::Get<&T::ExpenseAccount>(),
                                   record::Get<&T::LiabilityAccount>(), members::Validate});
+  // clang-format on
   return &table;
 }
 
@@ -179,9 +183,11 @@ Ref<PayrollItemWage> PayrollItemWages::Add(const std::string& Name, std::optiona
 
 // No Delete, Add after Clear and Validate last.
 const MemberTable* PayrollItemWages::Members() const noexcept {
+  // clang-format off
   static const MemberTable table("PayrollItemWages",
                                  {kErrors, kItemExists, kItem, kCount, kNewEnum, kRemove, kClear, AddMember(), kLookups,
                                   kDateSpanAndCommits, SaveFileMembers(), kValidate});
+  // clang-format on
   return &table;
 }
 
@@ -189,10 +195,12 @@ PayrollItemNonWages::PayrollItemNonWages() : ListOf(kNonWagesPolicy) {}
 
 // Neither Item nor NewEnum answers as the default or the enumerator member.
 const MemberTable* PayrollItemNonWages::Members() const noexcept {
+  // clang-format off
   static const MemberTable table("PayrollItemNonWages",
                                  {kErrors, kItemExists, automation::Method<&ListCollection::Item>("Item"), kCount,
                                   automation::Get<&ListCollection::NewEnum>("NewEnum"), kRemove, kClear, kLookups,
                                   automation::Method<&ListCollection::GetByDateSpan>("GetByDateSpan")});
+  // clang-format on
   return &table;
 }
 

@@ -80,15 +80,19 @@ struct SalesAndPurchaseTable : record::Table<itemSalesAndPurchase> {
   static constexpr Field Vendor =
       Field::Reference(Keys::Vendor, "PrefVendorRef", &R::vendor_, foListVendors, Setter::AnyVersion).RenameSendsName();
 
+  // clang-format off
   static constexpr Step AddForm[] = {
       UnlessEmpty(SalesDescription), Always(SalesPrice),     Own(IncomeAccount), UnlessEmpty(PurchaseDescription),
       Always(PurchaseCost),          Own(ExpenseAccount), Own(Vendor),
   };
+  // clang-format on
   // A modify carries what the modifiable setters change; an empty purchase
   // description is sent so that it can be emptied.
+  // clang-format off
   static constexpr Step ModForm[] = {
       UnlessEmpty(SalesDescription), Always(SalesPrice), Always(PurchaseDescription), Always(PurchaseCost), Own(Vendor),
   };
+  // clang-format on
   static constexpr std::span<const Reader> AlsoReads{};
 };
 
@@ -151,6 +155,7 @@ void itemSalesOrPurchase::Check() {
 const MemberTable* itemSalesOrPurchase::Members() const noexcept {
   using namespace automation;
   using T = SalesOrPurchaseTable;
+  // clang-format off
   static const MemberTable table("itemSalesOrPurchase", {
       Get<&ItemPriceBlock::ObjectState>("ObjectState"),
       Get<&ItemPriceBlock::Errors>("Errors"),
@@ -161,6 +166,7 @@ const MemberTable* itemSalesOrPurchase::Members() const noexcept {
       record::Property<&T::Amount>(),
       record::Property<&T::AmountIsPercent>(),
   });
+  // clang-format on
   return &table;
 }
 
@@ -203,6 +209,7 @@ void itemSalesAndPurchase::Check() {
 const MemberTable* itemSalesAndPurchase::Members() const noexcept {
   using namespace automation;
   using T = SalesAndPurchaseTable;
+  // clang-format off
   static const MemberTable table("itemSalesAndPurchase", {
       Get<&ItemPriceBlock::ObjectState>("ObjectState"),
       Get<&ItemPriceBlock::Errors>("Errors"),
@@ -217,6 +224,7 @@ const MemberTable* itemSalesAndPurchase::Members() const noexcept {
       record::Property<&T::PurchaseCost>(),
       Method<&ItemPriceBlock::Validate>("Validate"),
   });
+  // clang-format on
   return &table;
 }
 

@@ -50,10 +50,12 @@ struct TemplateTable : ClassificationFields<Template, kTemplateShape> {
 
   static constexpr std::span<const Step> AddBody = EmptyXMLBody;
   static constexpr std::span<const Step> RetForm = EmptyXMLBody;
+  // clang-format off
   static constexpr Reader AlsoReads[] = {
       Reads(F::ListID), Reads(F::TimeCreated), Reads(F::TimeModified), Reads(F::EditSequence),
       Reads(F::Name),   Reads(F::IsActive),    Reads(AppliesTo),       Reads(F::UserData),
   };
+  // clang-format on
   static constexpr std::span<const Check> Checks{};
 };
 
@@ -74,6 +76,7 @@ constexpr ListPolicy kTemplatesPolicy{.type = Template::kType,
                                       .deletes = Deletes::WithoutLookup};
 
 // The members of a record, in slot order around what a class adds after Name.
+// clang-format off
 constexpr Member kRecordHead[] = {
     members::ObjectState,
     automation::Get<&FlatClassificationRecord::IsActive>("IsActive"),
@@ -86,6 +89,7 @@ constexpr Member kRecordHead[] = {
     members::EditSequence,
     members::Name,
 };
+// clang-format on
 constexpr Member kRecordTail[] = {members::CollectionKey, members::FullName, members::Validate};
 
 // The members of a collection, item and newEnum marked as the class marks them.
@@ -117,8 +121,10 @@ const MemberTable* TaxCode::Members() const noexcept {
 }
 
 const MemberTable* Template::Members() const noexcept {
+  // clang-format off
   static const MemberTable table("Template",
                                  {kRecordHead, automation::Get<&Template::AppliesTo>("AppliesTo"), kRecordTail});
+  // clang-format on
   return &table;
 }
 

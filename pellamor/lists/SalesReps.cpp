@@ -55,9 +55,11 @@ struct SalesRepTable : ClassificationFields<SalesRep, kSalesRepShape> {
 
   static constexpr Step ActiveAsWord = Always(IsActive).As(record::Form::FlagWord);
   static constexpr Step AddBody[] = {UnlessEmpty(Initial), ActiveAsWord, ByName(Entity)};
+  // clang-format off
   static constexpr Step RetForm[] = {
       Steps(SavedStamps), Always(Initial), ActiveAsWord, ByName(Entity), UserDataSaved,
   };
+  // clang-format on
 
   // The entity must be named, no longer than a name, and found in the
   // company file as anything but a customer; the lookup runs whatever the
@@ -75,8 +77,10 @@ struct SalesRepTable : ClassificationFields<SalesRep, kSalesRepShape> {
     else if (kind == fwCustomer)
       errors->Add(errors::SalesRepEntityInvalid, "SalesRepEntityRef");
   }
+  // clang-format off
   static constexpr Check Checks[] = {
       Check::Length("Initial", Initial, 5, errors::InitialsTooLong), Check::Rule(&CheckEntity)};
+  // clang-format on
 };
 
 SalesRep::SalesRep() : FlatClassificationRecord(kType, record::TablesOf<SalesRep, SalesRepTable>()) {}
@@ -86,12 +90,14 @@ std::string SalesRep::Entity() const { return record::RefOf(*this, SalesRepTable
 const MemberTable* SalesRep::Members() const noexcept {
   namespace members = record::members;
   using T = SalesRepTable;
+  // clang-format off
   static const MemberTable table(
       "SalesRep",
       {members::ObjectState, members::ListID, members::CollectionKey, members::Errors, members::UserData,
        record::Get<&T::IsActive>(), members::TimeCreated, members::TimeModified, members::EditSequence,
        members::FullName, automation::Get<&SalesRep::Initial>("Initial"), record::Let<&T::Entity>(),
        automation::Default(record::Get<&T::Entity>()), members::Validate});
+  // clang-format on
   return &table;
 }
 
@@ -103,11 +109,13 @@ void ApplyEntity(Record& record, const Variant& EntityFullName) {
   record.SetProperty("Entity", EntityFullName.IsMissing() ? Variant(std::string()) : EntityFullName);
 }
 
+// clang-format off
 constexpr AddParameter kAddParameters[] = {
     AddParameter::Name(0),
     AddParameter::Internal("IsActive", 1, &ApplyIsActiveArgument),
     AddParameter::Internal("EntityFullName", 2, &ApplyEntity),
 };
+// clang-format on
 
 
 constexpr ListPolicy kSalesRepsPolicy{.type = SalesRep::kType, .writes = kPlainListWrites, .commit = kOwnBuilder,
@@ -125,9 +133,11 @@ Ref<SalesRep> SalesReps::Add(std::optional<std::string> Initial, std::optional<b
 
 const MemberTable* SalesReps::Members() const noexcept {
   using namespace list_members;
+  // clang-format off
   static const MemberTable table("SalesReps", {kErrors, kItemExists, kItem, kCount, kNewEnum, kRemove, kClear,
                                                AddMember(), kDelete, kLookups, kDateSpanAndCommits, SaveFileMembers(),
                                                kValidate});
+  // clang-format on
   return &table;
 }
 

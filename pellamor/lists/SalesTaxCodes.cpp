@@ -31,11 +31,13 @@ struct SalesTaxCodeTable : ClassificationFields<SalesTaxCode, kSalesTaxCodeShape
 
   // Every element is written, an empty description too.
   static constexpr Step AddBody[] = {NameInAdd, ActiveInAdd, Always(IsTaxable), Always(Description)};
+  // clang-format off
   static constexpr Step RetForm[] = {
       Steps(SavedIdentity), ActiveSaved, Always(IsTaxable), Always(Description), UserDataSaved,
   };
   static constexpr Check Checks[] = {
       NameCheck, Check::Length("Description", Description, 31, errors::SalesTaxCodeDescriptionTooLong)};
+  // clang-format on
 };
 
 SalesTaxCode::SalesTaxCode()
@@ -53,12 +55,14 @@ Ref<automation::Object> SalesTaxCode::Children() const {
 const MemberTable* SalesTaxCode::Members() const noexcept {
   namespace members = record::members;
   using T = SalesTaxCodeTable;
+  // clang-format off
   static const MemberTable table(
       "SalesTaxCode",
       {members::ObjectState, record::Get<&T::IsTaxable>(), record::Get<&T::IsActive>(), members::Errors,
        members::UserData, members::ListID, automation::Get<&SalesTaxCode::TimeCreatedText>("TimeCreated"),
        automation::Get<&SalesTaxCode::TimeModifiedText>("TimeModified"), members::EditSequence, members::Name,
        record::Get<&T::Description>(), members::CollectionKey, members::FullName, members::Validate});
+  // clang-format on
   return &table;
 }
 
@@ -75,12 +79,14 @@ void ApplyIsTaxable(Record& record, const Variant& IsTaxable) {
 }
 
 // In the order Add applies them: the active flag before the taxable one.
+// clang-format off
 constexpr AddParameter kAddParameters[] = {
     AddParameter::Name(0),
     AddParameter::Internal("Description", 1, &ApplyDescription),
     AddParameter::Internal("IsActive", 3, &ApplyIsActiveArgument),
     AddParameter::Internal("IsTaxable", 2, &ApplyIsTaxable),
 };
+// clang-format on
 
 
 constexpr ListPolicy kSalesTaxCodesPolicy{.type = SalesTaxCode::kType, .writes = kPlainListWrites,
@@ -100,9 +106,11 @@ Ref<SalesTaxCode> SalesTaxCodes::Add(std::optional<std::string> Name, std::optio
 // Validate stands last, after the save files.
 const MemberTable* SalesTaxCodes::Members() const noexcept {
   using namespace list_members;
+  // clang-format off
   static const MemberTable table("SalesTaxCodes",
                                  {kItem, AddMember(), kDelete, kErrors, kItemExists, kCount, kNewEnum, kRemove, kClear,
                                   kLookups, kDateSpanAndCommits, SaveFileMembers(), kValidate});
+  // clang-format on
   return &table;
 }
 

@@ -46,10 +46,12 @@ struct ItemSalesTaxTable : ItemFrameTable<ItemSalesTax> {
   static constexpr Reader AlsoReads[] = {DataExtRet};
 
   static constexpr std::string_view kVendor = "Vendor";
+  // clang-format off
   static constexpr Check Checks[] = {
       NameCheck,
       Check::Rule(&CheckReference<&Vendor, &kVendor, true, &errors::BadVendor>),
   };
+  // clang-format on
 };
 
 ItemSalesTax::ItemSalesTax()
@@ -85,10 +87,12 @@ struct ItemSalesTaxGroupTable : ItemFrameTable<ItemSalesTaxGroup> {
 
   static constexpr Step AddBody[] = {Always(Name), Always(IsActive), Always(Description), Write(&WriteMembers)};
   static constexpr auto& ModBody = ModifyRefused<&errors::XMLModifyNotSupported>;
+  // clang-format off
   static constexpr Step RetForm[] = {
       Steps(SavedStamps), Always(IsActive).As(Form::FlagWord), Always(Description), Write(&WriteMembers),
       UserDataSaved,
   };
+  // clang-format on
   static constexpr Reader AlsoReads[] = {Reads("ItemSalesTaxRef", &ReadMember), DataExtRet};
 
   static void CheckQuantities(R& group) {
@@ -149,11 +153,13 @@ Currency ItemSalesTaxGroup::pmItemTax_TaxRate() const {
 const MemberTable* ItemSalesTax::Members() const noexcept {
   namespace members = record::members;
   using T = ItemSalesTaxTable;
+  // clang-format off
   static const MemberTable table(
       "ItemSalesTax",
       {item_members::Opening, members::Identity, members::UserData, item_members::IsActive, members::Times,
        members::FullName, record::PropertyGetFirst<&T::Description>(), record::Property<&T::TaxRate>(),
        record::PropertyGetFirst<&T::Vendor>(), automation::Method<&ItemSalesTax::ValidateAsCode>("Validate")});
+  // clang-format on
   return &table;
 }
 
@@ -161,6 +167,7 @@ const MemberTable* ItemSalesTaxGroup::Members() const noexcept {
   namespace members = record::members;
   using T = ItemSalesTaxGroupTable;
   using automation::Get;
+  // clang-format off
   static const MemberTable table(
       "ItemSalesTaxGroup",
       {item_members::Opening, members::Identity, members::UserData, members::FullName, item_members::IsActive,
@@ -168,6 +175,7 @@ const MemberTable* ItemSalesTaxGroup::Members() const noexcept {
        Get<&ItemSalesTaxGroup::GroupLines>("GroupLines"),
        automation::Set<&ItemSalesTaxGroup::SetGroupLines>("GroupLines"), record::Property<&T::Description>(),
        automation::Method<&ItemSalesTaxGroup::CalculateTax>("CalculateTax"), members::Validate});
+  // clang-format on
   return &table;
 }
 

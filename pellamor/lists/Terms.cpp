@@ -71,6 +71,7 @@ struct StandardTermTable : TermFields<StandardTerm, kTermShape> {
   static constexpr Field DiscountDays = Field::Value("StdDiscountDays", &StandardTerm::discountDays_);
 
   // Its IsActive travels as "true"/"false" in the add body alone.
+  // clang-format off
   static constexpr Step AddBody[] = {
       NameInAdd,
       Always(IsActive).As(record::Form::FlagWord),
@@ -81,6 +82,7 @@ struct StandardTermTable : TermFields<StandardTerm, kTermShape> {
   static constexpr Step RetForm[] = {
       Steps(SavedIdentity), ActiveSaved, Always(DueDays), Always(DiscountDays), Always(DiscountPercent), UserDataSaved,
   };
+  // clang-format on
 };
 
 struct DateDrivenTermTable : TermFields<DateDrivenTerm, kTermShape> {
@@ -91,6 +93,7 @@ struct DateDrivenTermTable : TermFields<DateDrivenTerm, kTermShape> {
   static constexpr Field DiscountDayOfMonth =
       Field::Property(Keys::DiscountDayOfMonth, &DateDrivenTerm::discountDayOfMonth_, Setter::WhileNew);
 
+  // clang-format off
   static constexpr Step AddBody[] = {
       NameInAdd,
       ActiveInAdd,
@@ -103,6 +106,7 @@ struct DateDrivenTermTable : TermFields<DateDrivenTerm, kTermShape> {
       Steps(SavedIdentity),         ActiveSaved, Always(DayOfMonthDue), Always(DueNextMonthDays),
       Always(DiscountDayOfMonth), Always(DiscountPercent), UserDataSaved,
   };
+  // clang-format on
 };
 
 // ---- The records ----
@@ -165,14 +169,17 @@ namespace members = record::members;
 
 constexpr Member kIsActive = automation::Get<&FlatClassificationRecord::IsActive>("IsActive");
 // IsActive to FullName, alike in both classes.
+// clang-format off
 constexpr Member kActiveToFullName[] = {
     kIsActive, members::TimeCreated, members::TimeModified, members::EditSequence, members::FullName,
 };
+// clang-format on
 
 }  // namespace
 
 const MemberTable* StandardTerm::Members() const noexcept {
   using T = StandardTermTable;
+  // clang-format off
   static const MemberTable table(
       "StandardTerm",
       {members::ObjectState, members::Identity, members::UserData, kActiveToFullName,
@@ -181,17 +188,20 @@ const MemberTable* StandardTerm::Members() const noexcept {
         automation::Get<&StandardTerm::DiscountDays>("DiscountDays")},
        record::Property<&T::DiscountPercent>(), automation::Method<&StandardTerm::CalculateDueDate>("CalculateDueDate"),
        members::Validate});
+  // clang-format on
   return &table;
 }
 
 const MemberTable* DateDrivenTerm::Members() const noexcept {
   using T = DateDrivenTermTable;
+  // clang-format off
   static const MemberTable table(
       "DateDrivenTerm",
       {members::ObjectState, automation::Method<&DateDrivenTerm::CalculateDueDate>("CalculateDueDate"), members::Name,
        members::CollectionKey, members::Errors, members::UserData, kActiveToFullName,
        record::Property<&T::DayOfMonthDue>(), record::Property<&T::DueNextMonthDays>(),
        record::Property<&T::DiscountDayOfMonth>(), record::Property<&T::DiscountPercent>(), members::Validate});
+  // clang-format on
   return &table;
 }
 
@@ -203,6 +213,7 @@ using P = AddParameter;
 
 // In the order Add applies them: the days through their public text
 // properties, the discount days first.
+// clang-format off
 constexpr AddParameter kStandardAdd[] = {
     P::Name(0), P::Internal("IsActive", 1, &ApplyIsActiveArgument), {"DiscountDays", 3}, {"DueDays", 2},
     {"DiscountPercent", 4},
@@ -211,6 +222,7 @@ constexpr AddParameter kDateDrivenAdd[] = {
     P::Name(0),          P::Internal("IsActive", 2, &ApplyIsActiveArgument), {"DayOfMonthDue", 1},
     {"DiscountDayOfMonth", 3}, {"DiscountPercent", 4}, {"DueNextMonthDays", 5},
 };
+// clang-format on
 
 // The kind of a record follows the element it is read from.
 Ref<Record> TermOf(std::string_view name) {
@@ -344,6 +356,7 @@ Variant InvokeAdd(automation::Object& self, automation::Arguments& args, const v
 const MemberTable* Terms::Members() const noexcept {
   using namespace list_members;
   using automation::Method;
+  // clang-format off
   static const MemberTable table(
       "Terms", {kErrors,
                 kItemExists,
@@ -366,6 +379,7 @@ const MemberTable* Terms::Members() const noexcept {
                 kCommit,
                 kValidate,
                 SaveFileMembers()});
+  // clang-format on
   return &table;
 }
 

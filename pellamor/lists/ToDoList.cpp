@@ -34,12 +34,16 @@ struct ToDoTable : ClassificationFields<ToDo, kToDoShape> {
 
   static constexpr Step AddBody[] = {UnlessEmpty(Notes), ActiveInAdd, Always(IsDone), UnlessEmpty(ReminderDate)};
   static constexpr std::span<const Step> ModBody{};
+  // clang-format off
   static constexpr Step RetForm[] = {
       Steps(SavedStamps), Always(Notes), ActiveSaved, Always(IsDone), Always(ReminderDate), UserDataSaved,
   };
+  // clang-format on
   static constexpr Reader AlsoReads[] = {Reads(Name)};
+  // clang-format off
   static constexpr Check Checks[] = {
       Check::Required("Notes", Notes, 4095, errors::NotesCannotBeNull, errors::ToDoNotesTooLong)};
+  // clang-format on
 };
 
 ToDo::ToDo() : FlatClassificationRecord(kType, record::TablesOf<ToDo, ToDoTable>()) {}
@@ -47,12 +51,14 @@ ToDo::ToDo() : FlatClassificationRecord(kType, record::TablesOf<ToDo, ToDoTable>
 const MemberTable* ToDo::Members() const noexcept {
   namespace members = record::members;
   using T = ToDoTable;
+  // clang-format off
   static const MemberTable table(
       "ToDo", {members::ObjectState, members::ListID, automation::Default(automation::Get<&ToDo::Notes>("Name")),
                members::CollectionKey, members::Errors, members::UserData, record::Get<&T::IsActive>(),
                members::Times, members::FullName, record::PropertyGetFirst<&T::Notes>(),
                record::PropertyGetFirst<&T::IsDone>(), record::PropertyGetFirst<&T::ReminderDate>(),
                members::Validate});
+  // clang-format on
   return &table;
 }
 
@@ -62,12 +68,14 @@ namespace {
 
 // In the order Add applies them; the values through their public setters,
 // which a New note passes.
+// clang-format off
 constexpr AddParameter kAddParameters[] = {
     {"Notes", 0},
     AddParameter::Internal("IsActive", 1, &ApplyIsActiveArgument),
     {"IsDone", 2},
     {"ReminderDate", 3},
 };
+// clang-format on
 
 void PlaceByPosition(Record& record, int32_t position) {
   static_cast<ToDo&>(record).SetCollectionKey(std::to_string(position) + "~");
@@ -103,10 +111,12 @@ int32_t ToDoList::GetByDoneStatus(fwEnumDoneStatus DoneStatus, std::optional<int
 
 const MemberTable* ToDoList::Members() const noexcept {
   using namespace list_members;
+  // clang-format off
   static const MemberTable table(
       "ToDoList", {kErrors, kItemExists, kItem, kClear, kCount, kNewEnum, kRemove, AddMember(), kDelete, kLookups,
                    automation::Method<&ToDoList::GetByDoneStatus>("GetByDoneStatus"), kDateSpanAndCommits, kValidate,
                    SaveFileMembers()});
+  // clang-format on
   return &table;
 }
 

@@ -3,6 +3,8 @@
 #include "pellamor/base/Address.h"
 #include "pellamor/base/CustomFieldResponses.h"
 #include "pellamor/base/RecordTable.h"
+#include "pellamor/base/ResponseRows.h"
+#include "pellamor/base/RowNode.h"
 #include "pellamor/base/pmListObjectRef.h"
 #include "pellamor/base/txnLinkedTransactions.h"
 #include "pellamor/core/LibraryErrors.h"
@@ -54,6 +56,7 @@ struct VendorTable : NameRecordTable<Vendor> {
     return vendor.OpeningBalance() != automation::Currency();
   }
 
+  // clang-format off
   static constexpr Step AddBody[] = {
       Always(Name),
       Always(IsActive),
@@ -72,7 +75,9 @@ struct VendorTable : NameRecordTable<Vendor> {
       Always(OpeningBalance).When(&OpeningBalanceGiven),
       Always(OpeningBalanceDate).When(&OpeningBalanceGiven),
   };
+  // clang-format on
 
+  // clang-format off
   static constexpr Step ModBody[] = {
       Always(ListID),
       Always(EditSequence),
@@ -89,7 +94,9 @@ struct VendorTable : NameRecordTable<Vendor> {
       Always(CreditLimit).From(FwXML(3)).When(&CreditLimitAboveZero),
       Always(TaxId).From(FwXML(3)),
   };
+  // clang-format on
 
+  // clang-format off
   static constexpr Step RetForm[] = {
       Always(ListID),
       Always(TimeCreated),
@@ -112,14 +119,17 @@ struct VendorTable : NameRecordTable<Vendor> {
       Always(Balance),
       UnlessEmpty(UserData),
   };
+  // clang-format on
 
   // Read besides the fields of the saved form.
+  // clang-format off
   static constexpr Reader AlsoReads[] = {
       Reads(AppendNotes),
       Reads(OpeningBalance),
       Reads(OpeningBalanceDate),
       Reads("DataExtRet", &ReadDataExtRet).CheckedBy(&CheckDataExtRet),
   };
+  // clang-format on
 
   // ---- Validation: one entry per failed check, in this order ----
 
@@ -137,6 +147,7 @@ struct VendorTable : NameRecordTable<Vendor> {
       vendor.Errors()->Add(errors::Vendor1099NeedsAddressAndTaxID, "Eligible For 1099");
   }
 
+  // clang-format off
   static constexpr Check Checks[] = {
       Check::Name(Name, 41, errors::NameTooLong),
       Check::Length("Company Name", CompanyName, 41, errors::VendorNameTooLong),
@@ -151,6 +162,7 @@ struct VendorTable : NameRecordTable<Vendor> {
       Check::Length("Notes", Notes, 4095, errors::NotesTooLong),
       Check::Rule(&Check1099),
   };
+  // clang-format on
 };
 
 // ---- Creation ----
@@ -193,15 +205,16 @@ int32_t Vendor::GetBillsAndCredits(const std::string& APAccount) {
     builder_->EndAggregate("APAccountRef");
   }
   builder_->EndAggregate("BillToPayQueryRq");
-  const xmldom::Document response = builder_->NewSendRequest();
+  const ResponseRows rows = ResponseRows::ReadAnswerTo(*builder_, RowKeyRule::TxnID);
 
   openCredits_ = automation::New<txnLinkedTransactions>();
   openBills_ = automation::New<txnLinkedTransactions>();
-  // The document's root, its message set, its one response, the response's records.
-  for (const xmldom::Node& ret : response.DocumentElement().Child().Child().ChildElements()) {
-    const xmldom::Node entry = ret.Child();
+  if (rows.Responses().empty()) return 0;
+  // Each BillToPayRet of the one answer holds a bill to pay or a credit to apply.
+  for (const ResponseRows::Row& ret : rows.RowsOf(rows.Responses().front())) {
+    const RowNode entry = RowNode::OfRow(rows, ret).Child();
     if (!entry) continue;
-    (entry.BaseName() == "BillToPay" ? openBills_ : openCredits_)->AddFromDom(entry);
+    (entry.ElementBaseName() == "BillToPay" ? openBills_ : openCredits_)->AddRead(entry);
   }
   return 0;
 }
@@ -248,6 +261,7 @@ int32_t Vendor::AddPaymentForPosting() {
 const automation::MemberTable* Vendor::Members() const noexcept {
   using namespace automation;
   using T = VendorTable;
+  // clang-format off
   static const MemberTable table("Vendor", {
       T::CustomFieldMembers,
       record::members::ObjectType,
@@ -284,6 +298,7 @@ const automation::MemberTable* Vendor::Members() const noexcept {
       Method<&Vendor::XMLQueryRs>("XMLQueryRs"),
       record::members::Validate,
   });
+  // clang-format on
   return &table;
 }
 

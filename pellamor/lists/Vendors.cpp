@@ -21,6 +21,7 @@ void ApplyIsActive(Record& record, const Variant& IsActive) {
 using P = AddParameter;
 
 // In the order Add applies them.
+// clang-format off
 constexpr AddParameter kAddParameters[] = {
     P::Name(0),
     {"AccountNumber", 9},
@@ -52,6 +53,7 @@ constexpr AddParameter kAddParameters[] = {
     P::Part("AddressPostalCode", 25, "Address", "PostalCode"),
     P::Part("AddressCountry", 26, "Address", "Country"),
 };
+// clang-format on
 
 const ListPolicy& VendorPolicy() {
   static const ListPolicy policy{
@@ -88,6 +90,7 @@ Variant Vendors::GetMultiple(const automation::BoundedArray<std::string>& FullNa
 
 const automation::MemberTable* Vendors::Members() const noexcept {
   using namespace automation;
+  // clang-format off
   static const MemberTable table("Vendors", {
       Get<&Vendors::CustomFieldNames>("CustomFieldNames"),
       MembershipMembers(),
@@ -103,6 +106,7 @@ const automation::MemberTable* Vendors::Members() const noexcept {
       SaveFileMembers(),
       Method<&ListCollection::Validate>("Validate"),
   });
+  // clang-format on
   return &table;
 }
 

@@ -505,6 +505,7 @@ bool Report::ReadOutputElement(std::string_view name, const std::string& text) {
 
 const automation::MemberTable* Report::Members() const noexcept {
   using namespace automation;
+  // clang-format off
   static const MemberTable table("Report", {
       Get<&Report::Title>("Title"),
       Let<&Report::SetTitle>("Title"),
@@ -568,6 +569,7 @@ const automation::MemberTable* Report::Members() const noexcept {
       Method<&Report::FromDomString>("FromDomString"),
       Method<&Report::LoadFromXml>("LoadFromXml"),
   });
+  // clang-format on
   return &table;
 }
 

@@ -32,10 +32,12 @@ std::optional<int32_t> ValueTypeOfDataType(std::string_view name) {
     std::string_view name;
     int32_t valueType;
   };
+  // clang-format off
   static constexpr Mapping mappings[] = {
       {"STRTYPE", 8},  {"DATETYPE", 7},    {"AMTTYPE", 6},          {"INTTYPE", 3},  {"BOOLTYPE", 11},
       {"QUANTYPE", 6}, {"PERCENTTYPE", 4}, {"TIMEINTERVALTYPE", 4}, {"ENUMTYPE", 8},
   };
+  // clang-format on
   for (const Mapping& mapping : mappings)
     if (mapping.name == name) return mapping.valueType;
   return std::nullopt;
@@ -96,6 +98,7 @@ void rptColumn::FromDom(const xmldom::Node& element) {
 
 const automation::MemberTable* rptColumn::Members() const noexcept {
   using namespace automation;
+  // clang-format off
   static const MemberTable table("rptColumn", {
       Get<&rptColumn::ID>("ID"),
       Let<&rptColumn::SetID>("ID"),
@@ -104,6 +107,7 @@ const automation::MemberTable* rptColumn::Members() const noexcept {
       Get<&rptColumn::DataType>("DataType"),
       Let<&rptColumn::SetDataType>("DataType"),
   });
+  // clang-format on
   return &table;
 }
 
@@ -119,6 +123,7 @@ Ref<rptColumn> rptColumns::Item(const Variant& vntIndexKey) const { return ItemO
 
 const automation::MemberTable* rptColumns::Members() const noexcept {
   using namespace automation;
+  // clang-format off
   static const MemberTable table("rptColumns", {
       Method<&rptColumns::Clear>("Clear"),
       Method<&rptColumns::Add>("Add"),
@@ -128,6 +133,7 @@ const automation::MemberTable* rptColumns::Members() const noexcept {
       Method<&rptColumns::AddObject>("AddObject"),
       Method<&rptColumns::Remove>("Remove"),
   });
+  // clang-format on
   return &table;
 }
 
@@ -184,6 +190,7 @@ void rptRow::FromDom(const xmldom::Node& element) {
 
 const automation::MemberTable* rptRow::Members() const noexcept {
   using namespace automation;
+  // clang-format off
   static const MemberTable table("rptRow", {
       Get<&rptRow::RowType>("RowType"),
       Let<&rptRow::SetRowType>("RowType"),
@@ -206,6 +213,7 @@ const automation::MemberTable* rptRow::Members() const noexcept {
       Set<&rptRow::SetUserData>("UserData"),
       Get<&rptRow::Columns>("Columns"),
   });
+  // clang-format on
   return &table;
 }
 
@@ -227,6 +235,7 @@ Ref<rptRow> rptRows::Item(const Variant& vntIndexKey) const { return ItemObject(
 
 const automation::MemberTable* rptRows::Members() const noexcept {
   using namespace automation;
+  // clang-format off
   static const MemberTable table("rptRows", {
       Method<&rptRows::Clear>("Clear"),
       Method<&rptRows::Add>("Add"),
@@ -237,6 +246,7 @@ const automation::MemberTable* rptRows::Members() const noexcept {
       Method<&rptRows::AddObject>("AddObject"),
       Method<&rptRows::Remove>("Remove"),
   });
+  // clang-format on
   return &table;
 }
 
@@ -307,6 +317,7 @@ void rptColumnHeader::FromDom(const xmldom::Node& element) {
 
 const automation::MemberTable* rptColumnHeader::Members() const noexcept {
   using namespace automation;
+  // clang-format off
   static const MemberTable table("rptColumnHeader", {
       Get<&rptColumnHeader::ID>("ID"),
       Let<&rptColumnHeader::SetID>("ID"),
@@ -323,6 +334,7 @@ const automation::MemberTable* rptColumnHeader::Members() const noexcept {
       Get<&rptColumnHeader::TitleText>("TitleText"),
       Let<&rptColumnHeader::SetTitleText>("TitleText"),
   });
+  // clang-format on
   return &table;
 }
 
@@ -352,6 +364,7 @@ Ref<rptColumnHeader> rptColumnHeaders::Item(const Variant& vntIndexKey) const {
 
 const automation::MemberTable* rptColumnHeaders::Members() const noexcept {
   using namespace automation;
+  // clang-format off
   static const MemberTable table("rptColumnHeaders", {
       Get<&rptColumnHeaders::UserSet>("UserSet"),
       Let<&rptColumnHeaders::SetUserSet>("UserSet"),
@@ -363,6 +376,7 @@ const automation::MemberTable* rptColumnHeaders::Members() const noexcept {
       Method<&rptColumnHeaders::AddObject>("AddObject"),
       Method<&rptColumnHeaders::Remove>("Remove"),
   });
+  // clang-format on
   return &table;
 }
 

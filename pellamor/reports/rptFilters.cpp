@@ -109,6 +109,7 @@ rptClassFilter::rptClassFilter() noexcept : rptNameFilter("ReportClassFilter") {
 
 // The three typed filters share one interface: TypeFilter, ListIds,
 // FullNames, WithChildren, FromDom.
+// clang-format off
 #define PELLAMOR_TYPED_FILTER_MEMBERS(Class)                                       \
   const automation::MemberTable* Class::Members() const noexcept {                 \
     using namespace automation;                                                    \
@@ -125,6 +126,7 @@ rptClassFilter::rptClassFilter() noexcept : rptNameFilter("ReportClassFilter") {
     });                                                                            \
     return &table;                                                                 \
   }
+// clang-format on
 PELLAMOR_TYPED_FILTER_MEMBERS(rptAccountFilter)
 PELLAMOR_TYPED_FILTER_MEMBERS(rptEntityFilter)
 PELLAMOR_TYPED_FILTER_MEMBERS(rptItemFilter)
@@ -132,6 +134,7 @@ PELLAMOR_TYPED_FILTER_MEMBERS(rptItemFilter)
 
 const automation::MemberTable* rptClassFilter::Members() const noexcept {
   using namespace automation;
+  // clang-format off
   static const MemberTable table("rptClassFilter", {
       Get<&rptClassFilter::ListIds>("ListIds"),
       Set<&rptClassFilter::SetListIds>("ListIds"),
@@ -141,6 +144,7 @@ const automation::MemberTable* rptClassFilter::Members() const noexcept {
       Let<&rptClassFilter::SetWithChildren>("WithChildren"),
       Method<&rptClassFilter::FromDom>("FromDom"),
   });
+  // clang-format on
   return &table;
 }
 
@@ -174,6 +178,7 @@ void rptTxnTypeFilter::WriteTo(xmlBldr& builder) const {
 
 const automation::MemberTable* rptTxnTypeFilter::Members() const noexcept {
   using namespace automation;
+  // clang-format off
   static const MemberTable table("rptTxnTypeFilter", {
       Method<&rptTxnTypeFilter::Clear>("Clear"),
       Method<&rptTxnTypeFilter::Add>("Add"),
@@ -182,6 +187,7 @@ const automation::MemberTable* rptTxnTypeFilter::Members() const noexcept {
       Method<&rptTxnTypeFilter::Remove>("Remove"),
       Method<&rptTxnTypeFilter::FromDom>("FromDom"),
   });
+  // clang-format on
   return &table;
 }
 
@@ -211,6 +217,7 @@ void rptFilters::WriteTo(xmlBldr& builder) {
 
 const automation::MemberTable* rptFilters::Members() const noexcept {
   using namespace automation;
+  // clang-format off
   static const MemberTable table("rptFilters", {
       Get<&rptFilters::AccountFilter>("AccountFilter"),
       Set<&rptFilters::SetAccountFilter>("AccountFilter"),
@@ -224,6 +231,7 @@ const automation::MemberTable* rptFilters::Members() const noexcept {
       Set<&rptFilters::SetClassFilter>("ClassFilter"),
       Method<&rptFilters::Clear>("Clear"),
   });
+  // clang-format on
   return &table;
 }
 

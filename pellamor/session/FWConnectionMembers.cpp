@@ -231,6 +231,7 @@ Ref<automation::Object> FWConnection::UISubscriptions() {
 const automation::MemberTable* FWConnection::Members() const noexcept {
   using namespace automation;
   using C = FWConnection;
+  // clang-format off
   static const MemberTable table("FWConnection", {
       Get<&C::UseRequestProcessor1>("UseRequestProcessor1"),
       Let<&C::SetUseRequestProcessor1>("UseRequestProcessor1"),
@@ -304,6 +305,7 @@ const automation::MemberTable* FWConnection::Members() const noexcept {
       Get<&C::DataEventSubscriptions>("DataEventSubscriptions"),
       Method<&C::SetRequestProcessor>("SetRequestProcessor"),
   });
+  // clang-format on
   return &table;
 }
 

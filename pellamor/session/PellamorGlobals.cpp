@@ -65,6 +65,7 @@ template <std::size_t... Slots>
 const automation::MemberTable& PellamorGlobals::MemberTableWith(std::index_sequence<Slots...>) {
   using namespace automation;
   using C = PellamorGlobals;
+  // clang-format off
   static const MemberTable table("PellamorGlobals", {
       Method<&C::EStr>("EStr"),
       Method<&C::eVal>("eVal"),
@@ -77,6 +78,7 @@ const automation::MemberTable& PellamorGlobals::MemberTableWith(std::index_seque
       Get<&C::UIExtensionSubscriptions>("UIExtensionSubscriptions"),
       Get<&C::UISubscriptions>("UISubscriptions"),
   });
+  // clang-format on
   return table;
 }
 

@@ -36,12 +36,14 @@ struct Edition {
   AustralianFlag australian;
 };
 
+// clang-format off
 constexpr Edition kEditions[] = {
     {"CA", AustralianFlag::Unchanged},
     {"UK", AustralianFlag::Off},
     {"OZ", AustralianFlag::On},
     {"AU", AustralianFlag::On},
 };
+// clang-format on
 
 const Edition* EditionOf(std::string_view version) {
   for (const Edition& edition : kEditions)

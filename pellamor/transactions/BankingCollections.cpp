@@ -129,16 +129,20 @@ using T = TransactionCollection;
 // The header's rows, in the order the product's clients rely on: Account,
 // RefNumber, IsToBePrinted (a check's only), Memo, PayeeEntity, TxnDate.
 using C = CheckAdd::Slot;
+// clang-format off
 constexpr P kCheckAddRows[] = {
     P::Always(C::Account), P::Always(C::RefNumber), P::OrElse(C::IsToBePrinted, &T::TrueArgument), P::Always(C::Memo),
     P::Always(C::PayeeEntity), P::OrElse(C::TxnDate, &T::NowArgument), P::Address(C::AddressLine1, "Address"),
 };
+// clang-format on
 
 using D = CreditCardAdd::Slot;
+// clang-format off
 constexpr P kCreditCardAddRows[] = {
     P::Always(D::Account), P::Always(D::RefNumber), P::Always(D::Memo), P::Always(D::PayeeEntity),
     P::OrElse(D::TxnDate, &T::NowArgument),
 };
+// clang-format on
 
 }  // namespace
 
@@ -166,6 +170,7 @@ namespace {
 using T = TransactionCollection;
 using B = BankingCollection;
 
+// clang-format off
 constexpr automation::Member kListQueries[] = {
     automation::Method<&B::GetByDateMacro>("GetByDateMacro"),
     automation::Method<&B::GetByDateSpan>("GetByDateSpan"),
@@ -175,6 +180,7 @@ constexpr automation::Member kListQueries[] = {
     automation::Method<&B::GetByRefNumberMatch>("GetByRefNumberMatch"),
     automation::Method<&B::GetAll>("GetAll"),
 };
+// clang-format on
 
 }  // namespace
 
@@ -184,6 +190,7 @@ template <class C> const automation::MemberTable* BankingCollection::MembersOf(s
   using namespace automation;
   using T = TransactionCollection;
   using B = BankingCollection;
+  // clang-format off
   static const MemberTable table(name, {
       Get<&T::IncludeDataExtensions>("IncludeDataExtensions"),
       Let<&T::SetIncludeDataExtensions>("IncludeDataExtensions"),
@@ -206,6 +213,7 @@ template <class C> const automation::MemberTable* BankingCollection::MembersOf(s
       MemberLine(SaveFileMembers()),
       Method<&T::Validate>("Validate"),
   });
+  // clang-format on
   return &table;
 }
 

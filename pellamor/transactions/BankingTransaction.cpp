@@ -101,6 +101,7 @@ struct BankingFields : record::Table<BankingTransaction> {
 // A check: its number before its date, its address and whether it is to
 // be printed.
 struct CheckTable : BankingFields {
+  // clang-format off
   static constexpr Step AddBody[] = {
       ByName(Account), ByName(PayeeEntity),  Always(RefNumber),     Always(TxnDate),
       Always(Memo),    Always(Address),      Always(IsToBePrinted), AddedLines,
@@ -110,6 +111,7 @@ struct CheckTable : BankingFields {
       Always(Amount), Always(Memo),    Always(Address),        Always(IsToBePrinted),      SavedLines,
       UnlessEmpty(UserData),
   };
+  // clang-format on
   static constexpr const auto& AlsoReads = AlsoReadsOf<::pellamor::Check::kType>;
 
   static void CheckBankAccount(B& record) { CheckAccount(record, fwBank, errors::ChecksBankOnly); }
@@ -127,6 +129,7 @@ struct CheckTable : BankingFields {
 // A credit-card charge or credit, of `type`: its date before its number; an
 // address is read but never written, and nothing says whether it is printed.
 template <const RecordType& type> struct CardTable : BankingFields {
+  // clang-format off
   static constexpr Step AddBody[] = {
       ByName(Account), ByName(PayeeEntity), Always(TxnDate), Always(RefNumber), Always(Memo), AddedLines,
   };
@@ -134,6 +137,7 @@ template <const RecordType& type> struct CardTable : BankingFields {
       Steps(Stamps),     ByName(Account), ByName(PayeeEntity),       Always(TxnDate),        Always(Amount),
       Always(RefNumber), Always(Memo),    SavedLines, UnlessEmpty(UserData),
   };
+  // clang-format on
   static constexpr const auto& AlsoReads = AlsoReadsOf<type>;
 
   static void CheckCardAccount(B& record) { CheckAccount(record, fwCreditCard, errors::CreditCardAccountRequired); }
@@ -221,6 +225,7 @@ using B = BankingTransaction;
 using T = BankingFields;
 
 // The members the three interfaces open with, in their order.
+// clang-format off
 constexpr automation::Member kHead[] = {
     automation::Get<&B::ApplicationFields>("ApplicationFields"),
     automation::Method<&B::SaveDataExtensions>("SaveDataExtensions"),
@@ -240,18 +245,22 @@ constexpr automation::Member kHead[] = {
     automation::Get<&B::ItemLines>("ItemLines"),
     automation::Get<&B::ExpenseLines>("ExpenseLines"),
 };
+// clang-format on
 // The members after the lines that the twins share with the check, which
 // has its own between them.
+// clang-format off
 constexpr automation::Member kAccountToAddress[] = {
     record::Get<&T::Account>(), record::Let<&T::Account>(),     record::Let<&T::PayeeEntity>(),
     record::Get<&T::PayeeEntity>(), automation::Get<&B::Address>("Address"), record::Let<&T::RefNumber>(),
     automation::Default(record::Get<&T::RefNumber>()),
 };
+// clang-format on
 
 }  // namespace
 
 const automation::MemberTable* Check::Members() const noexcept {
   using namespace automation;
+  // clang-format off
   static const MemberTable table("Check", {
       kHead,
       Let<&Check::SetIsToBePrinted>("IsToBePrinted"),
@@ -262,6 +271,7 @@ const automation::MemberTable* Check::Members() const noexcept {
       record::Property<&T::Memo>(),
       record::members::Validate,
   });
+  // clang-format on
   return &table;
 }
 
@@ -271,6 +281,7 @@ namespace {
 // without the amount in words; one table per class R, under its own name.
 template <class R> const automation::MemberTable* CardMembers(std::string_view name) {
   using namespace automation;
+  // clang-format off
   static const MemberTable table(name, {
       kHead,
       kAccountToAddress,
@@ -278,6 +289,7 @@ template <class R> const automation::MemberTable* CardMembers(std::string_view n
       record::Property<&T::Memo>(),
       record::members::Validate,
   });
+  // clang-format on
   return &table;
 }
 

@@ -70,6 +70,7 @@ struct BillPaymentTable : record::Table<BillPayment> {
 
   static constexpr Step CheckBody[] = {Own(BankAccount), Write(&WriteCheckNumber)};
   static constexpr Step CardBody[] = {Own(CreditCardAccount), Always(RefNumber)};
+  // clang-format off
   static constexpr Step AddBody[] = {
       Own(Payee),
       Own(APAccount),
@@ -79,10 +80,12 @@ struct BillPaymentTable : record::Table<BillPayment> {
       Always(Memo).From(FwXML(3)),
       Lines(AppliedTos, record::LineBody::Add, "AppliedToTxnAdd"),
   };
+  // clang-format on
   // The product keeps a payment as it was added.
   static constexpr Step ModBody[] = {Refuses<&errors::ModRqNotSupported>()};
   // Every field the payment reads, its kind and applied-to transactions
   // included, so that a save file loses nothing.
+  // clang-format off
   static constexpr Step RetForm[] = {
       Write(&WriteTxnId),     Always(TimeCreated),     Always(TimeModified),     Always(EditSequence),
       Always(TxnNumber),      Whole(Payee),            Whole(APAccount),         Always(TxnDate),
@@ -96,6 +99,7 @@ struct BillPaymentTable : record::Table<BillPayment> {
       Reads("DataExtRet", &ReadDataExtRet).CheckedBy(&CheckCustomFieldsOf<B::kType>),
       Skips("Address"),
   };
+  // clang-format on
 
   // A payment whose kind was never set would go out as a card payment.
   static void CheckKind(B& payment) {
@@ -165,6 +169,7 @@ const automation::MemberTable* BillPayment::Members() const noexcept {
   using namespace automation;
   using S = BillPayment;
   using T = BillPaymentTable;
+  // clang-format off
   static const MemberTable table("BillPayment", {
       Get<&S::ApplicationFields>("ApplicationFields"),
       Method<&S::SaveDataExtensions>("SaveDataExtensions"),
@@ -198,6 +203,7 @@ const automation::MemberTable* BillPayment::Members() const noexcept {
       Get<&S::AppliedToTxns>("AppliedToTxns"),
       record::members::Validate,
   });
+  // clang-format on
   return &table;
 }
 

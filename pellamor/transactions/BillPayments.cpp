@@ -15,10 +15,12 @@ namespace {
 template <int32_t Kind> void ReadAs(Record& record) { static_cast<BillPayment&>(record).TakePaymentMethod(Kind); }
 std::string_view KindNameOf(const Record& record) { return static_cast<const BillPayment&>(record).KindName(); }
 
+// clang-format off
 constexpr ProductType kKinds[] = {
     {"BillPaymentCheck", &ReadAs<BillPayment::kCheck>},
     {"BillPaymentCreditCard", &ReadAs<BillPayment::kCreditCard>},
 };
+// clang-format on
 
 constexpr TxnPolicy kBillPayments{
     .type = BillPayment::kType,
@@ -34,11 +36,13 @@ constexpr TxnPolicy kBillPayments{
 
 using P = AddParameter;
 using A = BillPaymentAdd::Slot;
+// clang-format off
 constexpr P kBillPaymentsAddRows[] = {
     P::Always(A::Payee), P::Always(A::Amount), P::Given(A::TxnDate), P::Always(A::APAccount), P::Always(A::BankAccount),
     P::Always(A::CreditCardAccount), P::Always(A::IsToBePrinted), P::Always(A::Memo), P::Always(A::PaymentMethod),
     P::Always(A::RefNumber),
 };
+// clang-format on
 
 }  // namespace
 
@@ -172,6 +176,7 @@ const automation::MemberTable* BillPayments::Members() const noexcept {
   using namespace automation;
   using C = TransactionCollection;
   using S = BillPayments;
+  // clang-format off
   static const MemberTable table("BillPayments", {
       Get<&C::Errors>("Errors"),
       Get<&C::ItemExists>("ItemExists"),
@@ -199,6 +204,7 @@ const automation::MemberTable* BillPayments::Members() const noexcept {
       // The vendor record's way in: not in the interface's slots.
       Method<&S::AddPayment>("AddPayment"),
   });
+  // clang-format on
   return &table;
 }
 

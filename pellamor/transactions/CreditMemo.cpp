@@ -28,6 +28,7 @@ struct CreditMemoTable : SalesFields {
   static constexpr auto ModBody = ModBodyOf(ModHeader);
   static constexpr auto RetForm = RetFormWithLinksOf(SalesSavedHeader);
   // Read besides what the saved form writes.
+  // clang-format off
   static constexpr Reader AlsoReads[] = {
       Reads(Template),
       Reads(CreditRemaining),
@@ -36,6 +37,7 @@ struct CreditMemoTable : SalesFields {
       Reads("LinkedTxn", &ReadLinkedTxn).CheckedBy(&CheckLinkedTxn),
       Reads("DataExtRet", &ReadDataExtRet).CheckedBy(&CheckCustomFieldsOf<CreditMemo::kType>),
   };
+  // clang-format on
 };
 
 CreditMemo::CreditMemo()

@@ -21,6 +21,7 @@ constexpr TxnPolicy kCreditMemoPolicy{
 
 using P = AddParameter;
 using A = CreditMemoAdd::Slot;
+// clang-format off
 constexpr P kCreditMemosAddRows[] = {
     P::Given(A::ARAccount), P::Given(A::Customer), P::Always(A::RefNumber), P::Given(A::TxnDate),
     P::Address(A::BillAddressLine1, "BillTo"), P::Address(A::ShipAddressLine1, "ShipTo"), P::Always(A::Class),
@@ -28,6 +29,7 @@ constexpr P kCreditMemosAddRows[] = {
     P::Always(A::IsToBePrinted), P::Always(A::Memo), P::Always(A::PONumber), P::Always(A::SalesRep),
     P::Always(A::ShipDate), P::Always(A::ShipMethod),
 };
+// clang-format on
 
 }  // namespace
 

@@ -50,13 +50,16 @@ struct DepositTable : record::Table<Deposit> {
   static constexpr Step CashBack[] = {ByName(CashBackAccount), Always(CashBackMemo), Always(CashBackTotal)};
   static constexpr Reader CashBackAlsoReads[] = {Skips("TxnLineID")};
 
+  // clang-format off
   static constexpr Step AddBody[] = {
       Always(TxnDate), ByName(DepositToAccount), Always(Memo),
       Aggregate("CashBackInfoAdd", CashBack).When(&HasCashBack), Lines(DepositedLines, record::LineBody::Add, "DepositLineAdd"),
   };
+  // clang-format on
   // The product keeps a deposit as it was added.
   static constexpr Step ModBody[] = {Refuses<&errors::ModRqNotSupported>()};
   // Everything the reader takes, so that a save file loses nothing.
+  // clang-format off
   static constexpr Step RetForm[] = {
       Always(TxnID),         Always(TimeCreated),   Always(TimeModified),
       Always(EditSequence),  Always(TxnNumber),     Always(TxnDate),
@@ -67,6 +70,7 @@ struct DepositTable : record::Table<Deposit> {
   static constexpr Reader AlsoReads[] = {
       Reads("DataExtRet", &ReadDataExtRet).CheckedBy(&CheckOnNew<D, &ReadDataExtRet>),
   };
+  // clang-format on
 
   // Each line, numbered from 1: a line that fails its own check is entered
   // by its number; the lines behind the last one that failed, names a
@@ -163,6 +167,7 @@ const automation::MemberTable* Deposit::Members() const noexcept {
   using namespace automation;
   using D = Deposit;
   using T = DepositTable;
+  // clang-format off
   static const MemberTable table("Deposit", {
       Get<&D::ApplicationFields>("ApplicationFields"),
       Method<&D::SaveDataExtensions>("SaveDataExtensions"),
@@ -189,6 +194,7 @@ const automation::MemberTable* Deposit::Members() const noexcept {
       Get<&D::Lines>("DepositLines"),
       record::members::Validate,
   });
+  // clang-format on
   return &table;
 }
 

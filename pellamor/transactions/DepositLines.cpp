@@ -78,10 +78,12 @@ struct DepositLineTable : record::Table<DepositLine> {
   // A line is never modified.
   static constexpr const Step (&ModBody)[2] = AddBody;
   // Everything the reader takes, so that a save file loses nothing.
+  // clang-format off
   static constexpr Step RetForm[] = {
       Write(&WriteTxnType), UnlessEmpty(TxnID), UnlessEmpty(TxnLineID), ByName(Entity),      ByName(Account),
       Always(Memo),         Always(CheckNumber), ByName(PaymentMethod), ByName(Class),       Always(Amount),
   };
+  // clang-format on
   static constexpr Reader AlsoReads[] = {Reads("TxnType", &ReadTxnType).CheckedBy(&CheckOnNew<L, &ReadTxnType>)};
 
   static void CheckLine(L& line) {
@@ -171,6 +173,7 @@ void DepositLine::FromDom(const xmldom::Node& obj) { kLineKind.read(*this, RowRe
 const automation::MemberTable* DepositLine::Members() const noexcept {
   using namespace automation;
   using L = DepositLine;
+  // clang-format off
   static const MemberTable table(kLineClass, {
       Let<&L::SetUserData>("UserData"),
       Get<&L::UserData>("UserData"),
@@ -199,6 +202,7 @@ const automation::MemberTable* DepositLine::Members() const noexcept {
       Get<&L::AmountAsString>("AmountAsString"),
       Method<&L::FromDom>("FromDom"),
   });
+  // clang-format on
   return &table;
 }
 

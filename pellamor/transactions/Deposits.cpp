@@ -27,10 +27,12 @@ automation::Variant DefaultBankAccount() {
 
 using P = AddParameter;
 using A = DepositAdd::Slot;
+// clang-format off
 constexpr P kDepositsAddRows[] = {
     P::OrElse(A::DepositToAccount, &DefaultBankAccount), P::Always(A::Memo), P::Given(A::TxnDate),
     P::Always(A::CashBackAccount), P::Always(A::CashBackMemo), P::Always(A::CashBackTotal),
 };
+// clang-format on
 
 }  // namespace
 
@@ -57,6 +59,7 @@ const automation::MemberTable* Deposits::Members() const noexcept {
   using T = TransactionCollection;
   using B = BankingCollection;
   using D = Deposits;
+  // clang-format off
   static const MemberTable table("Deposits", {
       Get<&T::IncludeDataExtensions>("IncludeDataExtensions"),
       Let<&T::SetIncludeDataExtensions>("IncludeDataExtensions"),
@@ -83,6 +86,7 @@ const automation::MemberTable* Deposits::Members() const noexcept {
       MemberLine(T::SaveFileMembers()),
       Method<&T::Validate>("Validate"),
   });
+  // clang-format on
   return &table;
 }
 

@@ -39,6 +39,7 @@ struct EstimateTable : EstimateFields {
   static constexpr auto SavedHeader = EstimateOf(SalesSavedHeader);
   static constexpr auto RetForm = RetFormOf(SavedHeader);
   // Read besides what the saved form writes.
+  // clang-format off
   static constexpr Reader AlsoReads[] = {
       Reads(Template),
       Reads(IsActive),
@@ -47,6 +48,7 @@ struct EstimateTable : EstimateFields {
       Reads("LinkedTxn", &ReadLinkedTxn).CheckedBy(&CheckLinkedTxn),
       Reads("DataExtRet", &ReadDataExtRet).CheckedBy(&CheckCustomFieldsOf<Estimate::kType>),
   };
+  // clang-format on
 };
 
 // A new estimate is active: an inactive one would be hidden in the product

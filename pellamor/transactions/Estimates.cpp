@@ -23,11 +23,13 @@ constexpr TxnPolicy kEstimatePolicy{
 
 using P = AddParameter;
 using A = EstimateAdd::Slot;
+// clang-format off
 constexpr P kEstimatesAddRows[] = {
     P::Given(A::Customer), P::Always(A::RefNumber), P::Given(A::TxnDate), P::Address(A::BillAddressLine1, "BillTo"),
     P::Always(A::Class), P::Always(A::CustomerMessage), P::Always(A::DueDate), P::Always(A::FOB),
     P::Always(A::IsToBePrinted), P::Always(A::Memo), P::Always(A::PONumber), P::Always(A::SalesRep),
 };
+// clang-format on
 
 }  // namespace
 

@@ -56,13 +56,16 @@ struct InventoryAdjustmentTable : record::Table<InventoryAdjustment> {
     ParseDataExtRet(adjustment, element, *adjustment.fields_.Custom());
   }
 
+  // clang-format off
   static constexpr Step AddBody[] = {
       ByName(Account), Always(TxnDate), UnlessEmpty(RefNumber), ByName(Customer), ByName(Class), Always(Memo),
       Lines(AdjustmentLines, record::LineBody::Add, "InventoryAdjustmentLineAdd"),
   };
+  // clang-format on
   // The product keeps an adjustment as it was added.
   static constexpr Step ModBody[] = {Refuses<&errors::ModRqNotSupported>()};
   // Every field the adjustment reads, its lines included, so that a save file loses nothing.
+  // clang-format off
   static constexpr Step RetForm[] = {
       Write(&WriteTxnId),   Always(TimeCreated), Always(TimeModified), Always(EditSequence),     Always(TxnNumber),
       ByName(Account),      Always(TxnDate),     UnlessEmpty(RefNumber), ByName(Customer),      ByName(Class),
@@ -72,6 +75,7 @@ struct InventoryAdjustmentTable : record::Table<InventoryAdjustment> {
       Reads("TxnID", &ReadTxnId).CheckedBy(&CannotFail),
       Reads("DataExtRet", &ReadDataExtRet).CheckedBy(&CheckCustomFieldsOf<A::kType>),
   };
+  // clang-format on
 
   // An adjustment changes the stock by its lines: it needs one.
   static void CheckLines(A& adjustment) {
@@ -143,6 +147,7 @@ const automation::MemberTable* InventoryAdjustment::Members() const noexcept {
   using namespace automation;
   using A = InventoryAdjustment;
   using T = InventoryAdjustmentTable;
+  // clang-format off
   static const MemberTable table("InventoryAdjustment", {
       Get<&A::ApplicationFields>("ApplicationFields"),
       Method<&A::SaveDataExtensions>("SaveDataExtensions"),
@@ -171,6 +176,7 @@ const automation::MemberTable* InventoryAdjustment::Members() const noexcept {
       Get<&A::Lines>("Lines"),
       record::members::Validate,
   });
+  // clang-format on
   return &table;
 }
 

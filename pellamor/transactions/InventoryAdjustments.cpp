@@ -22,10 +22,12 @@ constexpr TxnPolicy kInventoryAdjustments{
 
 using P = AddParameter;
 using A = InventoryAdjustmentAdd::Slot;
+// clang-format off
 constexpr P kInventoryAdjustmentsAddRows[] = {
     P::Always(A::Account), P::Always(A::Class), P::Always(A::Customer), P::Always(A::Memo), P::Always(A::RefNumber),
     P::Given(A::TxnDate), P::Kept(A::TxnNumber),
 };
+// clang-format on
 
 }  // namespace
 
@@ -115,6 +117,7 @@ const automation::MemberTable* InventoryAdjustments::Members() const noexcept {
   using namespace automation;
   using C = TransactionCollection;
   using I = InventoryAdjustments;
+  // clang-format off
   static const MemberTable table("InventoryAdjustments", {
       Get<&C::IncludeDataExtensions>("IncludeDataExtensions"),
       Let<&C::SetIncludeDataExtensions>("IncludeDataExtensions"),
@@ -141,6 +144,7 @@ const automation::MemberTable* InventoryAdjustments::Members() const noexcept {
       MemberLine(C::SaveFileMembers()),
       Method<&C::Validate>("Validate"),
   });
+  // clang-format on
   return &table;
 }
 

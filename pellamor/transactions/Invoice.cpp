@@ -45,6 +45,7 @@ struct InvoiceTable : SalesFields {
           .After(SalesTaxCode, Always(SuggestedDiscountAmount), Always(SuggestedDiscountDate));
   static constexpr auto RetForm = RetFormWithLinksOf(SavedHeader);
   // Read besides what the saved form writes.
+  // clang-format off
   static constexpr Reader AlsoReads[] = {
       Reads(Template),
       Reads(IsPaid),
@@ -56,6 +57,7 @@ struct InvoiceTable : SalesFields {
       Reads("LinkedTxn", &ReadLinkedTxn).CheckedBy(&CheckLinkedTxn),
       Reads("DataExtRet", &ReadDataExtRet).CheckedBy(&CheckCustomFieldsOf<Invoice::kType>),
   };
+  // clang-format on
 };
 
 using T = InvoiceTable;

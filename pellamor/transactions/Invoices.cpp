@@ -25,6 +25,7 @@ constexpr TxnPolicy kInvoicePolicy{
 
 using P = AddParameter;
 using A = InvoiceAdd::Slot;
+// clang-format off
 constexpr P kInvoiceAddRows[] = {
     P::OrElse(A::ARAccount, &TransactionCollection::DefaultARAccountArgument), P::Given(A::Customer),
     P::Always(A::RefNumber), P::Given(A::TxnDate), P::Address(A::BillAddressLine1, "BillTo"),
@@ -32,6 +33,7 @@ constexpr P kInvoiceAddRows[] = {
     P::Given(A::FOB), P::Always(A::IsPending), P::Always(A::IsToBePrinted), P::Always(A::Memo), P::Always(A::PONumber),
     P::Always(A::SalesRep), P::Given(A::ShipDate), P::Given(A::ShipMethod),
 };
+// clang-format on
 
 }  // namespace
 

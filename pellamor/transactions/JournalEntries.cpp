@@ -20,9 +20,11 @@ constexpr TxnPolicy kJournalEntries{
 
 using P = AddParameter;
 using A = JournalEntryAdd::Slot;
+// clang-format off
 constexpr P kJournalEntriesAddRows[] = {
     P::Always(A::RefNumber), P::Always(A::Memo), P::OrElse(A::TxnDate, &TransactionCollection::TodayArgument),
 };
+// clang-format on
 
 }  // namespace
 
@@ -130,6 +132,7 @@ const automation::MemberTable* JournalEntries::Members() const noexcept {
   using namespace automation;
   using C = TransactionCollection;
   using J = JournalEntries;
+  // clang-format off
   static const MemberTable table("JournalEntries", {
       Get<&C::IncludeDataExtensions>("IncludeDataExtensions"),
       Let<&C::SetIncludeDataExtensions>("IncludeDataExtensions"),
@@ -164,6 +167,7 @@ const automation::MemberTable* JournalEntries::Members() const noexcept {
       Let<&C::SetXMLSaveEnd>("XMLSaveEnd"),
       Method<&C::Validate>("Validate"),
   });
+  // clang-format on
   return &table;
 }
 

@@ -55,18 +55,22 @@ struct JournalEntryTable : record::Table<JournalEntry> {
   static constexpr Step AddBody[] = {Always(TxnDate), Always(RefNumber), Always(Memo), Steps(DebitsThenCredits)};
   // The product keeps a journal entry as it was added.
   static constexpr Step ModBody[] = {Refuses<&errors::ModRqNotSupported>()};
+  // clang-format off
   static constexpr Step RetForm[] = {
       Always(TxnID),     Always(TimeCreated), Always(TimeModified), Always(EditSequence), Always(TxnNumber),
       Always(TxnDate),   Always(RefNumber),   Always(Memo),         Steps(DebitsThenCredits), UnlessEmpty(UserData),
   };
+  // clang-format on
   // The line readers name the row of lines, so that a read replaces them
   // and leaves them Clean with the entry.
+  // clang-format off
   static constexpr Reader AlsoReads[] = {
       Reads("JournalDebitLine", DebitAndCreditLines),
       Reads("JournalCreditLine", DebitAndCreditLines),
       Reads("DataExtRet", &ReadDataExtRet).CheckedBy(&CheckOnNew<E, &ReadDataExtRet>),
       Skips("ExchangeRate"),
   };
+  // clang-format on
 
   // Every line counts towards the balance, which must be exactly 0; a line
   // that says something is checked and named by its position; the blank
@@ -89,11 +93,13 @@ struct JournalEntryTable : record::Table<JournalEntry> {
     }
     while (entry.lines_.Count() > used) entry.lines_.RemoveAt(entry.lines_.Count() - 1);
   }
+  // clang-format off
   static constexpr Check Checks[] = {
       Check::Length("Memo", Memo, kLongestMemo, errors::MemoTooLong),
       Check::Length("RefNumber", RefNumber, kLongestRefNumber, errors::EntryNumberTooLong),
       Check::Rule(&CheckLines),
   };
+  // clang-format on
 };
 
 JournalEntry::JournalEntry()
@@ -134,6 +140,7 @@ Currency JournalEntry::RemainingAmount() const {
 const automation::MemberTable* JournalEntry::Members() const noexcept {
   using namespace automation;
   using T = JournalEntryTable;
+  // clang-format off
   static const MemberTable table("JournalEntry", {
       Get<&JournalEntry::ApplicationFields>("ApplicationFields"),
       Method<&JournalEntry::SaveDataExtensions>("SaveDataExtensions"),
@@ -153,6 +160,7 @@ const automation::MemberTable* JournalEntry::Members() const noexcept {
       record::members::Validate,
       Method<&JournalEntry::RemainingAmount>("RemainingAmount"),
   });
+  // clang-format on
   return &table;
 }
 

@@ -151,6 +151,7 @@ bool JournalEntryLine::Validate() {
 const automation::MemberTable* JournalEntryLine::Members() const noexcept {
   using namespace automation;
   using T = JournalEntryLineTable;
+  // clang-format off
   static const MemberTable table("JournalEntryLine", {
       Get<&JournalEntryLine::TxnLineId>("TxnLineId"),
       Let<&JournalEntryLine::SetIsDebit>("IsDebit"),
@@ -169,6 +170,7 @@ const automation::MemberTable* JournalEntryLine::Members() const noexcept {
       Let<&JournalEntryLine::SetEntity>("Entity"),
       record::Property<&T::Memo>(),
   });
+  // clang-format on
   return &table;
 }
 

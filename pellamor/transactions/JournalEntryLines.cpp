@@ -92,6 +92,7 @@ void JournalEntryLines::RequireNew() const {
 
 const automation::MemberTable* JournalEntryLines::Members() const noexcept {
   using namespace automation;
+  // clang-format off
   static const MemberTable table(kClassName, {
       Get<&JournalEntryLines::ObjectState>("ObjectState"),
       Get<&JournalEntryLines::Errors>("Errors"),
@@ -103,6 +104,7 @@ const automation::MemberTable* JournalEntryLines::Members() const noexcept {
       EnumeratorMember(Get<&JournalEntryLines::NewEnum>("NewEnum")),
       Method<&JournalEntryLines::Remove>("Remove"),
   });
+  // clang-format on
   return &table;
 }
 

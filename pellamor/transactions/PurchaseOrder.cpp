@@ -94,15 +94,18 @@ struct PurchaseOrderTable : record::Table<PurchaseOrder> {
   // ---- Bodies ----
 
   // The header of an add, and of a modify after its TxnID and EditSequence.
+  // clang-format off
   static constexpr Step Header[] = {
       ByName(Vendor),      ByName(Class),         ByName(ShipToEntity), ByName(Template).From(FwXML(3)),
       Always(TxnDate),     Always(RefNumber),     Always(VendorAddress), Always(ShipTo),
       ByName(Terms),       ByName(ShipMethod),    Always(FOB),          Always(Memo),
       Always(VendorMessage), Always(IsToBePrinted),
   };
+  // clang-format on
   static constexpr Step AddBody[] = {Steps(Header), Lines(ItemLines, record::LineBody::Add)};
   static constexpr Step ModBody[] = {Always(TxnID), Always(EditSequence), Steps(Header),
                                      Lines(ItemLines, record::LineBody::Modify)};
+  // clang-format off
   static constexpr Step RetForm[] = {
       Write(&BringTotalUpToDate),
       Always(TxnID),          Always(TimeCreated),      Always(TimeModified),
@@ -115,13 +118,16 @@ struct PurchaseOrderTable : record::Table<PurchaseOrder> {
       Always(IsToBePrinted),  Always(IsManuallyClosed), Always(IsFullyReceived),
       Write(&WriteLinkedTxns), Lines(ItemLines, record::LineBody::Saved), UnlessEmpty(UserData),
   };
+  // clang-format on
   // Read besides what the saved form writes.
+  // clang-format off
   static constexpr Reader AlsoReads[] = {
       Reads("PurchaseOrderLineRet", ItemLines),
       Reads("PurchaseOrderLineGroupRet", ItemLines),
       Reads("LinkedTxn", &ReadLinkedTxn).CheckedBy(&CheckLinkedTxn),
       Reads("DataExtRet", &ReadDataExtRet).CheckedBy(&CheckCustomFieldsOf<P::kType>),
   };
+  // clang-format on
 
   // ---- The rules ----
 
@@ -285,6 +291,7 @@ Ref<txnLinkedTransactions> PurchaseOrder::LinkedTxns() const { return linkedTxns
 const automation::MemberTable* PurchaseOrder::Members() const noexcept {
   using namespace automation;
   using P = PurchaseOrder;
+  // clang-format off
   static const MemberTable table("PurchaseOrder", {
       Get<&P::Template>("Template"),
       Let<&P::SetTemplate>("Template"),
@@ -339,6 +346,7 @@ const automation::MemberTable* PurchaseOrder::Members() const noexcept {
       Let<&P::SetIsFullyReceived>("IsFullyReceived"),
       record::members::Validate,
   });
+  // clang-format on
   return &table;
 }
 

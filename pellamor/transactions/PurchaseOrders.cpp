@@ -24,6 +24,7 @@ void ApplyDueDate(Record& record, const automation::Variant& DueDate) {
 
 using P = AddParameter;
 using A = PurchaseOrderAdd::Slot;
+// clang-format off
 constexpr P kPurchaseOrderAddRows[] = {
     P::Given(A::Vendor), P::Always(A::Class), P::OrElse(A::TxnDate, &TransactionCollection::NowArgument),
     P::Always(A::RefNumber), P::Always(A::ShipToEntity), P::Always(A::ShipMethod), P::Always(A::ExpectedDate),
@@ -34,6 +35,7 @@ constexpr P kPurchaseOrderAddRows[] = {
     P::Address(A::VendorAddressLine1, "VendorAddress", AddFill::Nothing),
     P::Address(A::ShippingAddressLine1, "ShipTo", AddFill::Nothing),
 };
+// clang-format on
 
 }  // namespace
 
@@ -74,6 +76,7 @@ const automation::MemberTable* PurchaseOrders::Members() const noexcept {
   using B = BankingCollection;
   using L = LinkingCollection;
   using C = PurchaseOrders;
+  // clang-format off
   static const MemberTable table("PurchaseOrders", {
       Let<&C::SetAutoGeneratePONumbers>("AutoGeneratePONumbers"),
       Get<&C::AutoGeneratePONumbers>("AutoGeneratePONumbers"),
@@ -105,6 +108,7 @@ const automation::MemberTable* PurchaseOrders::Members() const noexcept {
       MemberLine(SaveFileMembers()),
       Method<&T::Validate>("Validate"),
   });
+  // clang-format on
   return &table;
 }
 

@@ -98,23 +98,28 @@ struct ReceivePaymentTable : record::Table<ReceivePayment> {
   static bool AppliesItself(const P& payment) { return payment.isAutoApply_; }
   static bool IsApplied(const P& payment) { return !payment.isAutoApply_; }
   static void WriteAutoApply(const P&, xmlBldr& builder) { builder.CreateElement("IsAutoApply", "true"); }
+  // clang-format off
   static constexpr Step Application[] = {
       Write(&WriteAutoApply).When(&AppliesItself),
       Lines(AppliedTos, record::LineBody::Add, "AppliedToTxnAdd").When(&IsApplied),
   };
+  // clang-format on
   // The public values have no property on a payment: they are kept apart,
   // so that a query with custom fields still reads the payment.
   static void ReadDataExtRet(P& payment, const RowNode& element) {
     ParseDataExtRet(payment, element, *payment.fields_.Custom());
   }
 
+  // clang-format off
   static constexpr Step AddBody[] = {
       ByName(Customer), ByName(ARAccount), Always(TxnDate),          Always(RefNumber), Always(Total),
       ByName(PaymentMethod), Always(Memo), ByName(DepositToAccount), Steps(Application),
   };
+  // clang-format on
   // The product keeps a payment as it was added.
   static constexpr Step ModBody[] = {Refuses<&errors::ModRqNotSupported>()};
   // Everything the reader takes, so that a save file loses nothing.
+  // clang-format off
   static constexpr Step RetForm[] = {
       Write(&WriteTxnId),    Always(TimeCreated),    Always(TimeModified),       Always(EditSequence),
       Always(TxnNumber),     ByName(Customer),       ByName(ARAccount),          Always(TxnDate),
@@ -127,6 +132,7 @@ struct ReceivePaymentTable : record::Table<ReceivePayment> {
       Reads("TxnID", &ReadTxnId).CheckedBy(&CannotFail),
       Reads("DataExtRet", &ReadDataExtRet).CheckedBy(&CheckCustomFieldsOf<P::kType>),
   };
+  // clang-format on
 
   static void CheckCustomer(P& payment) {
     if (payment.Customer().empty()) payment.Errors()->Add(errors::CustomerRequired, "Customer");
@@ -271,6 +277,7 @@ const automation::MemberTable* ReceivePayment::Members() const noexcept {
   using namespace automation;
   using P = ReceivePayment;
   using T = ReceivePaymentTable;
+  // clang-format off
   static const MemberTable table("ReceivePayment", {
       Get<&P::ApplicationFields>("ApplicationFields"),
       Method<&P::SaveDataExtensions>("SaveDataExtensions"),
@@ -304,6 +311,7 @@ const automation::MemberTable* ReceivePayment::Members() const noexcept {
       Get<&P::AppliedToTxns>("AppliedToTxns"),
       record::members::Validate,
   });
+  // clang-format on
   return &table;
 }
 

@@ -29,11 +29,13 @@ void TakeDefaultARAccount(Record& record, const automation::Variant&) {
 
 using P = AddParameter;
 using A = ReceivePaymentAdd::Slot;
+// clang-format off
 constexpr P kReceivePaymentsAddRows[] = {
     P::Step("ARAccount", &TakeDefaultARAccount), P::Always(A::Customer), P::Always(A::DepositToAccount),
     P::Always(A::PaymentMethod), P::Always(A::RefNumber), P::Given(A::TxnDate), P::Always(A::Memo), P::Always(A::Total),
     P::Always(A::IsAutoApply),
 };
+// clang-format on
 
 }  // namespace
 
@@ -73,6 +75,7 @@ const automation::MemberTable* ReceivePayments::Members() const noexcept {
   using T = TransactionCollection;
   using B = BankingCollection;
   using R = ReceivePayments;
+  // clang-format off
   static const MemberTable table("ReceivePayments", {
       Get<&T::IncludeDataExtensions>("IncludeDataExtensions"),
       Let<&T::SetIncludeDataExtensions>("IncludeDataExtensions"),
@@ -101,6 +104,7 @@ const automation::MemberTable* ReceivePayments::Members() const noexcept {
       MemberLine(T::SaveFileMembers()),
       Method<&T::Validate>("Validate"),
   });
+  // clang-format on
   return &table;
 }
 

@@ -34,6 +34,7 @@ inline constexpr Member SetCollectionKey = Let<&S::SetCollectionKey>("Collection
 // The number is the record's default member.
 inline constexpr Member RefNumber = Default(Get<&S::RefNumber>("RefNumber"));
 // From the state to the memo.
+// clang-format off
 inline constexpr Member State[] = {
     Get<&S::ObjectState>("ObjectState"),
     record::members::ObjectType,
@@ -54,6 +55,7 @@ inline constexpr Member State[] = {
     Let<&S::SetMemo>("Memo"),
     Get<&S::Memo>("Memo"),
 };
+// clang-format on
 inline constexpr Member Class[] = {Get<&S::Class>("Class"), Let<&S::SetClass>("Class")};
 inline constexpr Member Terms[] = {Get<&S::Terms>("Terms"), Let<&S::SetTerms>("Terms")};
 inline constexpr Member BillTo = Get<&S::BillTo>("BillTo");
@@ -65,6 +67,7 @@ inline constexpr Member ShipMethod[] = {Let<&S::SetShipMethod>("ShipMethod"), Ge
 inline constexpr Member Customer[] = {Let<&S::SetCustomer>("Customer"), Get<&S::Customer>("Customer")};
 inline constexpr Member ARAccount[] = {Let<&S::SetARAccount>("ARAccount"), Get<&S::ARAccount>("ARAccount")};
 // From the sales rep to the sales tax code.
+// clang-format off
 inline constexpr Member SalesRepToTaxCode[] = {
     Let<&S::SetSalesRep>("SalesRep"),
     Get<&S::SalesRep>("SalesRep"),
@@ -75,6 +78,7 @@ inline constexpr Member SalesRepToTaxCode[] = {
     Let<&S::SetSalesTaxCode>("SalesTaxCode"),
     Get<&S::SalesTaxCode>("SalesTaxCode"),
 };
+// clang-format on
 inline constexpr Member PONumber[] = {Let<&S::SetPONumber>("PONumber"), Get<&S::PONumber>("PONumber")};
 inline constexpr Member DueDate[] = {Let<&S::SetDueDate>("DueDate"), Get<&S::DueDate>("DueDate")};
 inline constexpr Member ShipDate[] = {Let<&S::SetShipDate>("ShipDate"), Get<&S::ShipDate>("ShipDate")};
@@ -106,6 +110,7 @@ using C = SalesCollection;
 
 // From Errors to Clear; Item, the default member, reaches a member by
 // position or key.
+// clang-format off
 inline constexpr automation::Member Membership[] = {
     Get<&T::Errors>("Errors"),
     Get<&T::ItemExists>("ItemExists"),
@@ -118,12 +123,14 @@ inline constexpr automation::Member Membership[] = {
 inline constexpr automation::Member IncludeDataExtensions[] = {
     Get<&T::IncludeDataExtensions>("IncludeDataExtensions"),
     Let<&T::SetIncludeDataExtensions>("IncludeDataExtensions")};
+// clang-format on
 inline constexpr automation::Member DeleteAndVoid[] = {Method<&T::Delete>("Delete"), Method<&T::Void>("Void")};
 inline constexpr automation::Member IncludeLinkedTxns[] = {Get<&C::IncludeLinkedTxns>("IncludeLinkedTxns"),
                                                            Let<&C::SetIncludeLinkedTxns>("IncludeLinkedTxns")};
 inline constexpr automation::Member DatedQueries[] = {Method<&C::GetByDateMacro>("GetByDateMacro"),
                                                       Method<&C::GetByDateSpan>("GetByDateSpan")};
 // From the entity query to GetAll.
+// clang-format off
 inline constexpr automation::Member NamedQueries[] = {
     Method<&C::GetByEntity>("GetByEntity"),
     Method<&C::GetByAccount>("GetByAccount"),
@@ -131,6 +138,7 @@ inline constexpr automation::Member NamedQueries[] = {
     Method<&C::GetByRefNumberMatch>("GetByRefNumberMatch"),
     Method<&C::GetAll>("GetAll"),
 };
+// clang-format on
 inline constexpr automation::Member GetByTxnID = Method<&T::GetByTxnID>("GetByTxnID");
 inline constexpr automation::Member SingleNameQueries[] = {Method<&C::GetBySingleEntity>("GetBySingleEntity"),
                                                            Method<&C::GetBySingleAccount>("GetBySingleAccount")};

@@ -47,6 +47,7 @@ struct SalesOrderTable : OrderFields {
       OrderOf(SalesSavedHeader).Replacing(TotalAmount, FlagWord(IsManuallyClosed), FlagWord(IsFullyInvoiced));
   static constexpr auto RetForm = RetFormWithLinksOf(SavedHeader);
   // Read besides what the saved form writes.
+  // clang-format off
   static constexpr Reader AlsoReads[] = {
       Reads(Template),
       Reads(TotalAmount),
@@ -55,6 +56,7 @@ struct SalesOrderTable : OrderFields {
       Reads("LinkedTxn", &ReadLinkedTxn).CheckedBy(&CheckLinkedTxn),
       Reads("DataExtRet", &ReadDataExtRet).CheckedBy(&CheckCustomFieldsOf<SalesOrder::kType>),
   };
+  // clang-format on
 };
 
 SalesOrder::SalesOrder()

@@ -22,12 +22,14 @@ constexpr TxnPolicy kSalesOrderPolicy{
 
 using P = AddParameter;
 using A = SalesOrderAdd::Slot;
+// clang-format off
 constexpr P kSalesOrdersAddRows[] = {
     P::Given(A::Customer), P::Always(A::RefNumber), P::Given(A::TxnDate), P::Address(A::BillAddressLine1, "BillTo"),
     P::Address(A::ShipAddressLine1, "ShipTo"), P::Always(A::Class), P::Always(A::CustomerMessage), P::Given(A::DueDate),
     P::Given(A::FOB), P::Always(A::IsToBePrinted), P::Always(A::Memo), P::Always(A::PONumber), P::Always(A::SalesRep),
     P::Given(A::ShipDate), P::Given(A::ShipMethod),
 };
+// clang-format on
 
 }  // namespace
 

@@ -47,12 +47,14 @@ struct SalesReceiptTable : ReceiptFields {
   static constexpr auto SavedHeader = ReceiptOf(SalesSavedHeader);
   static constexpr auto RetForm = RetFormOf(SavedHeader);
   // Read besides what the saved form writes.
+  // clang-format off
   static constexpr Reader AlsoReads[] = {
       Reads(Template),
       Reads("SalesReceiptLineRet", ItemLines),
       Reads("SalesReceiptLineGroupRet", ItemLines),
       Reads("DataExtRet", &ReadDataExtRet).CheckedBy(&CheckCustomFieldsOf<SalesReceipt::kType>),
   };
+  // clang-format on
 };
 
 SalesReceipt::SalesReceipt()

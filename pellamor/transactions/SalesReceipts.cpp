@@ -22,6 +22,7 @@ constexpr TxnPolicy kSalesReceiptPolicy{
 
 using P = AddParameter;
 using A = SalesReceiptAdd::Slot;
+// clang-format off
 constexpr P kSalesReceiptsAddRows[] = {
     P::Given(A::Customer), P::Always(A::CheckNumber), P::Always(A::DepositToAccount), P::Always(A::PaymentMethod),
     P::Always(A::RefNumber), P::Given(A::TxnDate), P::Address(A::BillAddressLine1, "BillTo"),
@@ -29,6 +30,7 @@ constexpr P kSalesReceiptsAddRows[] = {
     P::Always(A::DueDate), P::Always(A::FOB), P::Always(A::IsPending), P::Always(A::IsToBePrinted), P::Always(A::Memo),
     P::Always(A::SalesRep), P::Always(A::ShipDate), P::Always(A::ShipMethod),
 };
+// clang-format on
 
 }  // namespace
 

@@ -64,6 +64,7 @@ void salesTaxCheckLine::FromDom(const xmldom::Node& obj) { kLineKind.read(*this,
 const automation::MemberTable* salesTaxCheckLine::Members() const noexcept {
   using namespace automation;
   using L = salesTaxCheckLine;
+  // clang-format off
   static const MemberTable table(kLineClass, {
       Let<&L::SetUserData>("UserData"),
       Get<&L::UserData>("UserData"),
@@ -73,6 +74,7 @@ const automation::MemberTable* salesTaxCheckLine::Members() const noexcept {
       Get<&L::Amount>("Amount"),
       Method<&L::FromDom>("FromDom"),
   });
+  // clang-format on
   return &table;
 }
 
@@ -107,6 +109,7 @@ void salesTaxCheckLines::AddRead(const RowNode& element) {
 const automation::MemberTable* salesTaxCheckLines::Members() const noexcept {
   using namespace automation;
   using C = salesTaxCheckLines;
+  // clang-format off
   static const MemberTable table(kLinesClass, {
       Get<&C::ObjectState>("ObjectState"),
       Get<&C::Errors>("Errors"),
@@ -117,6 +120,7 @@ const automation::MemberTable* salesTaxCheckLines::Members() const noexcept {
       Method<&C::Clear>("Clear"),
       Method<&C::Remove>("Remove"),
   });
+  // clang-format on
   return &table;
 }
 
@@ -154,6 +158,7 @@ struct SalesTaxPaymentCheckTable : record::Table<SalesTaxPaymentCheck> {
   static constexpr std::span<const Step> AddBody = EmptyXMLBody;
   static constexpr Step ModBody[] = {Refuses<&errors::ModRqNotSupported>()};
   // Everything the reader takes, so that a saved form loses nothing.
+  // clang-format off
   static constexpr Step RetForm[] = {
       Always(TxnID),     Always(TimeCreated), Always(TimeModified),   Always(EditSequence), Always(TxnNumber),
       ByName(PayeeEntity), Always(TxnDate),   ByName(Account),        Always(Amount),       Always(RefNumber),
@@ -163,6 +168,7 @@ struct SalesTaxPaymentCheckTable : record::Table<SalesTaxPaymentCheck> {
   static constexpr Reader AlsoReads[] = {
       Reads("DataExtRet", &ReadDataExtRet),
   };
+  // clang-format on
   // A check the library only reads has no rules.
   static constexpr std::span<const Check> Checks{};
 };
@@ -222,6 +228,7 @@ const automation::MemberTable* SalesTaxPaymentCheck::Members() const noexcept {
   using namespace automation;
   using S = SalesTaxPaymentCheck;
   using T = SalesTaxPaymentCheckTable;
+  // clang-format off
   static const MemberTable table("SalesTaxPaymentCheck", {
       Get<&S::ApplicationFields>("ApplicationFields"),
       Method<&S::SaveDataExtensions>("SaveDataExtensions"),
@@ -248,6 +255,7 @@ const automation::MemberTable* SalesTaxPaymentCheck::Members() const noexcept {
       record::Property<&T::Memo>(),
       record::members::Validate,
   });
+  // clang-format on
   return &table;
 }
 

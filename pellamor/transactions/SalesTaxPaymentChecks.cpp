@@ -22,6 +22,7 @@ const automation::MemberTable* SalesTaxPaymentChecks::Members() const noexcept {
   using T = TransactionCollection;
   using B = BankingCollection;
   using S = SalesTaxPaymentChecks;
+  // clang-format off
   static const MemberTable table("SalesTaxPaymentChecks", {
       Get<&T::IncludeDataExtensions>("IncludeDataExtensions"),
       Let<&T::SetIncludeDataExtensions>("IncludeDataExtensions"),
@@ -44,6 +45,7 @@ const automation::MemberTable* SalesTaxPaymentChecks::Members() const noexcept {
       Method<&B::GetBySingleAccount>("GetBySingleAccount"),
       Method<&T::Validate>("Validate"),
   });
+  // clang-format on
   return &table;
 }
 

@@ -72,6 +72,7 @@ struct StatementChargeTable : record::Table<StatementCharge> {
   // The fields before the quantity and after it: a request leaves a
   // quantity of 1 out, the saved form writes every quantity.
   static constexpr Step BeforeQuantity[] = {ByName(Customer), Always(TxnDate), UnlessEmpty(RefNumber), ByName(Item)};
+  // clang-format off
   static constexpr Step AfterQuantity[] = {
       Always(Rate),  Always(Amount),           Always(Description),   ByName(ARAccount),
       ByName(Class), UnlessEmpty(BilledDate),  UnlessEmpty(DueDate),  ByName(OverrideItemAccount),
@@ -81,8 +82,10 @@ struct StatementChargeTable : record::Table<StatementCharge> {
       Always(Quantity).When(&QuantityIsNotOne),
       Steps(AfterQuantity),
   };
+  // clang-format on
   static constexpr Step ModBody[] = {Write(&WriteTxnId), Always(EditSequence), Steps(AddBody)};
   // Every field the charge reads, so that a save file loses nothing.
+  // clang-format off
   static constexpr Step RetForm[] = {
       Write(&WriteTxnId),     Always(TimeCreated),       Always(TimeModified), Always(EditSequence),
       Always(TxnNumber),      Steps(BeforeQuantity),     Always(Quantity),     Steps(AfterQuantity),
@@ -94,6 +97,7 @@ struct StatementChargeTable : record::Table<StatementCharge> {
       // The transactions linked to a charge are the product's own account.
       Skips("LinkedTxn"),
   };
+  // clang-format on
   // A statement charge has no rules of its own.
   static constexpr std::span<const Check> Checks{};
 };
@@ -211,6 +215,7 @@ const automation::MemberTable* StatementCharge::Members() const noexcept {
   using namespace automation;
   using S = StatementCharge;
   using T = StatementChargeTable;
+  // clang-format off
   static const MemberTable table("StatementCharge", {
       record::Get<&T::IsPaid>(),
       record::Let<&T::IsPaid>(),
@@ -250,6 +255,7 @@ const automation::MemberTable* StatementCharge::Members() const noexcept {
       record::Let<&T::OverrideItemAccount>(),
       record::members::Validate,
   });
+  // clang-format on
   return &table;
 }
 

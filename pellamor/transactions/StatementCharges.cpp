@@ -37,11 +37,13 @@ void ApplyARAccount(Record& record, const automation::Variant& ARAccount) {
 
 using P = AddParameter;
 using A = StatementChargeAdd::Slot;
+// clang-format off
 constexpr P kStatementChargesAddRows[] = {
     P::Always(A::Customer), P::Internal(A::ARAccount, &ApplyARAccount), P::Given(A::Item), P::Given(A::Description),
     P::Given(A::Quantity), P::Given(A::Rate), P::Given(A::Amount), P::Always(A::BalanceRemaining),
     P::Always(A::BilledDate), P::Always(A::Class), P::Always(A::DueDate), P::Always(A::RefNumber), P::Given(A::TxnDate),
 };
+// clang-format on
 
 }  // namespace
 
@@ -137,6 +139,7 @@ const automation::MemberTable* StatementCharges::Members() const noexcept {
   using namespace automation;
   using C = TransactionCollection;
   using S = StatementCharges;
+  // clang-format off
   static const MemberTable table("StatementCharges", {
       Get<&C::IncludeDataExtensions>("IncludeDataExtensions"),
       Let<&C::SetIncludeDataExtensions>("IncludeDataExtensions"),
@@ -165,6 +168,7 @@ const automation::MemberTable* StatementCharges::Members() const noexcept {
       MemberLine(C::SaveFileMembers()),
       Method<&C::Validate>("Validate"),
   });
+  // clang-format on
   return &table;
 }
 

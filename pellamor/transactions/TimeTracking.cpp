@@ -104,14 +104,17 @@ struct TimeTrackingTable : record::Table<TimeTracking> {
     }
   }
 
+  // clang-format off
   static constexpr Step AddBody[] = {
       Always(TxnDate),      Own(Entity),     Own(Customer),        Own(ItemService),
       Write(&WriteDuration), Own(Class),     Own(PayrollItemWage), Always(Notes),
       Always(IsBillable),
   };
+  // clang-format on
   // The product keeps an entry as it was added.
   static constexpr Step ModBody[] = {Refuses<&errors::ModifyNotAllowed>()};
   // Every field the entry reads, the rate too, so that a save file loses nothing.
+  // clang-format off
   static constexpr Step RetForm[] = {
       Write(&WriteTxnId),    Always(TimeCreated), Always(TimeModified),  Always(EditSequence),
       Always(TxnNumber),     Always(TxnDate),     Whole(Entity),         Whole(Customer),
@@ -123,6 +126,7 @@ struct TimeTrackingTable : record::Table<TimeTracking> {
       Reads("TxnID", &ReadTxnId).CheckedBy(&CannotFail),
       Reads("Duration", &ReadDuration).CheckedBy(&CannotFail),
   };
+  // clang-format on
 
   // The entity must be one the company has, and the entry must last.
   static void CheckEntity(T& entry) {
@@ -201,6 +205,7 @@ const automation::MemberTable* TimeTracking::Members() const noexcept {
   using namespace automation;
   using S = TimeTracking;
   using T = TimeTrackingTable;
+  // clang-format off
   static const MemberTable table("TimeTracking", {
       Let<&S::SetCollectionKey>("CollectionKey"),
       record::members::CollectionKey,
@@ -233,6 +238,7 @@ const automation::MemberTable* TimeTracking::Members() const noexcept {
       Let<&S::SetDuration>("Duration"),
       record::members::Validate,
   });
+  // clang-format on
   return &table;
 }
 

@@ -24,12 +24,14 @@ std::string_view DateFilterOf(bool UseModifiedDate) { return UseModifiedDate ? "
 
 using P = AddParameter;
 using A = TimeTrackingAdd::Slot;
+// clang-format off
 constexpr P kTimeTrackingsAddRows[] = {
     P::Always(A::DurationHours).Sets("Hours"), P::Always(A::DurationMinutes).Sets("Minutes"), P::Always(A::Entity),
     P::OrElse(A::TxnDate, &TransactionCollection::TodayArgument), P::Always(A::Customer),
     P::Always(A::ServiceItem).Sets("ItemService"), P::Always(A::Rate), P::Always(A::Class),
     P::Always(A::PayrollItemWage), P::Always(A::Notes), P::Always(A::IsBillable),
 };
+// clang-format on
 
 }  // namespace
 
@@ -88,6 +90,7 @@ const automation::MemberTable* TimeTrackings::Members() const noexcept {
   using namespace automation;
   using C = TransactionCollection;
   using S = TimeTrackings;
+  // clang-format off
   static const MemberTable table("TimeTrackings", {
       Get<&C::Errors>("Errors"),
       Get<&C::ItemExists>("ItemExists"),
@@ -109,6 +112,7 @@ const automation::MemberTable* TimeTrackings::Members() const noexcept {
       MemberLine(C::SaveFileMembers()),
       Method<&C::Validate>("Validate"),
   });
+  // clang-format on
   return &table;
 }
 

@@ -35,10 +35,12 @@ struct UndepositedFundTable : record::Table<UndepositedFund> {
   static constexpr std::span<const Step> AddBody = EmptyXMLBody;
   static constexpr Step ModBody[] = {Refuses<&errors::ModRqNotSupported>()};
   // Everything the reader takes, so that a save file loses nothing of it.
+  // clang-format off
   static constexpr Step RetForm[] = {
       Always(TxnID),   UnlessEmpty(TxnLineID), Always(TxnType), ByName(Customer),
       Always(TxnDate), Always(RefNumber),      Always(Amount),  UnlessEmpty(UserData),
   };
+  // clang-format on
   static constexpr std::span<const Reader> AlsoReads{};
   static constexpr std::span<const Check> Checks{};
 };
@@ -62,6 +64,7 @@ void UndepositedFund::SetPaymentMethod(const std::string& value) { paymentMethod
 const automation::MemberTable* UndepositedFund::Members() const noexcept {
   using namespace automation;
   using F = UndepositedFund;
+  // clang-format off
   static const MemberTable table("UndepositedFund", {
       record::members::CollectionKey,
       record::members::ObjectState,
@@ -78,6 +81,7 @@ const automation::MemberTable* UndepositedFund::Members() const noexcept {
       Get<&F::TxnLineId>("TxnLineId"),
       record::members::Validate,
   });
+  // clang-format on
   return &table;
 }
 
@@ -98,11 +102,13 @@ struct Lookup {
   std::string_view request;
   bool withLines;
 };
+// clang-format off
 constexpr Lookup kLookups[] = {
     {fwTxnReceivePayment, "ReceivePaymentQueryRq", false},
     {fwTxnSalesReceipt, "SalesReceiptQueryRq", false},
     {fwTxnInvoice, "InvoiceQueryRq", true},
 };
+// clang-format on
 
 // The product's records of the TxnIDs, in a builder of their own.
 xmldom::Document QueryTransactions(const Lookup& lookup, const std::vector<std::string>& txnIds) {
@@ -170,6 +176,7 @@ const automation::MemberTable* UndepositedFunds::Members() const noexcept {
   using namespace automation;
   using T = TransactionCollection;
   using U = UndepositedFunds;
+  // clang-format off
   static const MemberTable table("UndepositedFunds", {
       Get<&T::Errors>("Errors"),
       Get<&T::ItemExists>("ItemExists"),
@@ -181,6 +188,7 @@ const automation::MemberTable* UndepositedFunds::Members() const noexcept {
       Method<&U::GetAll>("GetAll"),
       MemberLine(T::SaveFileMembers()),
   });
+  // clang-format on
   return &table;
 }
 

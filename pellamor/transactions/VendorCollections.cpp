@@ -19,19 +19,25 @@ using T = TransactionCollection;
 // The date and the vendor's terms recompute the due date: a due date the
 // caller gives is set again, last, so that it stands.
 using B = BillAdd::Slot;
+// clang-format off
 constexpr P kBillAddRows[] = {
     P::OrElse(B::DueDate, &T::NowArgument), P::Always(B::Memo), P::Always(B::RefNumber),
     P::OrElse(B::TxnDate, &T::NowArgument), P::Given(B::Terms), P::Given(B::Vendor), P::Given(B::DueDate).Again(),
 };
+// clang-format on
 
 using V = VendorTxnAdd::Slot;
+// clang-format off
 constexpr P kVendorCreditAddRows[] = {
     P::Always(V::Memo), P::Always(V::RefNumber), P::Given(V::Vendor), P::OrElse(V::TxnDate, &T::NowArgument),
 };
+// clang-format on
 
+// clang-format off
 constexpr P kItemReceiptAddRows[] = {
     P::Always(V::Memo), P::Always(V::RefNumber), P::OrElse(V::TxnDate, &T::NowArgument), P::Given(V::Vendor),
 };
+// clang-format on
 
 }  // namespace
 
@@ -63,6 +69,7 @@ const automation::MemberTable* Bills::Members() const noexcept {
   using T = TransactionCollection;
   using B = BankingCollection;
   using L = LinkingCollection;
+  // clang-format off
   static const MemberTable table("Bills", {
       Get<&T::IncludeDataExtensions>("IncludeDataExtensions"),
       Let<&T::SetIncludeDataExtensions>("IncludeDataExtensions"),
@@ -87,6 +94,7 @@ const automation::MemberTable* Bills::Members() const noexcept {
       Method<&T::Validate>("Validate"),
       MemberLine(SaveFileMembers()),
   });
+  // clang-format on
   return &table;
 }
 
@@ -104,6 +112,7 @@ const automation::MemberTable* VendorCredits::Members() const noexcept {
   using T = TransactionCollection;
   using B = BankingCollection;
   using L = LinkingCollection;
+  // clang-format off
   static const MemberTable table("VendorCredits", {
       Get<&T::IncludeDataExtensions>("IncludeDataExtensions"),
       Let<&T::SetIncludeDataExtensions>("IncludeDataExtensions"),
@@ -128,6 +137,7 @@ const automation::MemberTable* VendorCredits::Members() const noexcept {
       MemberLine(SaveFileMembers()),
       Method<&T::Validate>("Validate"),
   });
+  // clang-format on
   return &table;
 }
 
@@ -146,6 +156,7 @@ const automation::MemberTable* ItemReceipts::Members() const noexcept {
   using T = TransactionCollection;
   using B = BankingCollection;
   using L = LinkingCollection;
+  // clang-format off
   static const MemberTable table("ItemReceipts", {
       Get<&T::IncludeDataExtensions>("IncludeDataExtensions"),
       Let<&T::SetIncludeDataExtensions>("IncludeDataExtensions"),
@@ -169,6 +180,7 @@ const automation::MemberTable* ItemReceipts::Members() const noexcept {
       Method<&T::Validate>("Validate"),
       MemberLine(SaveFileMembers()),
   });
+  // clang-format on
   return &table;
 }
 

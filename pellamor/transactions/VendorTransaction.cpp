@@ -118,18 +118,22 @@ struct VendorFields : record::Table<VendorTransaction> {
 // A bill: the accounts-payable account from fwXML 2.0 on; the saved form
 // writes everything the reader reads, so that a save file loses nothing.
 struct BillTable : VendorFields {
+  // clang-format off
   static constexpr Step Header[] = {
       ByName(Vendor), ByName(APAccount).From(FwXML(2)), Always(TxnDate), Always(DueDate),
       Always(RefNumber),             ByName(Terms),                    Always(Memo),    Write(&WriteLinkToTxnIDs),
   };
+  // clang-format on
   static constexpr Step AddBody[] = {Steps(Header), AddedLines};
   static constexpr Step ModBody[] = {Always(TxnID), Always(EditSequence), Steps(Header),
                                      ModifiedLines};
+  // clang-format off
   static constexpr Step RetForm[] = {
       Steps(Stamps),    ByName(Vendor), ByName(APAccount), Always(TxnDate),          Always(DueDate),
       Always(AmountDue), Always(RefNumber), ByName(Terms), Always(Memo),             Always(IsPaid),
       Write(&WriteLinkedTxns), SavedLines, Always(OpenAmount), UnlessEmpty(UserData),
   };
+  // clang-format on
   static constexpr const auto& AlsoReads = AlsoReadsOf<Bill::kType>;
   static constexpr Check Checks[] = {Check::Rule(&CheckVendor), Check::Rule(&CheckLines<true>)};
 };
@@ -137,16 +141,20 @@ struct BillTable : VendorFields {
 // A vendor credit: no terms and no dates but its own; the product keeps it
 // as it was added, so it has no modify request.
 struct VendorCreditTable : VendorFields {
+  // clang-format off
   static constexpr Step AddBody[] = {
       ByName(Vendor), ByName(APAccount).From(FwXML(2)), Always(TxnDate), Always(RefNumber), Always(Memo),
       AddedLines,
   };
+  // clang-format on
   static constexpr Step ModBody[] = {Refuses<&errors::ModRqNotSupported>()};
+  // clang-format off
   static constexpr Step RetForm[] = {
       Steps(Stamps),     ByName(Vendor), ByName(APAccount),       Always(TxnDate),
       Always(CreditAmount), Always(RefNumber), Always(Memo),      Write(&WriteLinkedTxns),
       SavedLines, Always(OpenAmount), UnlessEmpty(UserData),
   };
+  // clang-format on
   static constexpr const auto& AlsoReads = AlsoReadsOf<VendorCredit::kType>;
   static constexpr Check Checks[] = {Check::Rule(&CheckVendor), Check::Rule(&CheckLines<false>)};
 };
@@ -154,18 +162,22 @@ struct VendorCreditTable : VendorFields {
 // An item receipt: a bill's header without its terms and dates but the
 // transaction date; the saved form, as a bill's, writes what the reader reads.
 struct ItemReceiptTable : VendorFields {
+  // clang-format off
   static constexpr Step Header[] = {
       ByName(Vendor), ByName(APAccount).From(FwXML(2)), Always(TxnDate),
       Always(RefNumber), Always(Memo),                  Write(&WriteLinkToTxnIDs),
   };
+  // clang-format on
   static constexpr Step AddBody[] = {Steps(Header), AddedLines};
   static constexpr Step ModBody[] = {Always(TxnID), Always(EditSequence), Steps(Header),
                                      ModifiedLines};
+  // clang-format off
   static constexpr Step RetForm[] = {
       Steps(Stamps), ByName(Vendor),          ByName(APAccount),               Always(TxnDate),
       Always(RefNumber), Always(Memo),        Write(&WriteLinkedTxns),         SavedLines,
       UnlessEmpty(UserData),
   };
+  // clang-format on
   static constexpr const auto& AlsoReads = AlsoReadsOf<ItemReceipt::kType>;
   static constexpr Check Checks[] = {Check::Rule(&CheckVendor), Check::Rule(&CheckLines<true>)};
 };
@@ -358,6 +370,7 @@ using V = VendorTransaction;
 
 // The members the interfaces open with, in their order; UserData and Errors
 // follow in an order of each class's own.
+// clang-format off
 constexpr automation::Member kHead[] = {
     automation::Get<&V::ApplicationFields>("ApplicationFields"),
     automation::Method<&V::SaveDataExtensions>("SaveDataExtensions"),
@@ -378,11 +391,13 @@ constexpr automation::Member kTxnIdToLines[] = {
     automation::Get<&V::APAccount>("APAccount"),
     automation::Let<&V::SetAPAccount>("APAccount"),
 };
+// clang-format on
 
 }  // namespace
 
 const automation::MemberTable* Bill::Members() const noexcept {
   using namespace automation;
+  // clang-format off
   static const MemberTable table("Bill", {
       kHead,
       record::members::Errors,
@@ -408,11 +423,13 @@ const automation::MemberTable* Bill::Members() const noexcept {
       Get<&V::LinkedTxns>("LinkedTxns"),
       record::members::Validate,
   });
+  // clang-format on
   return &table;
 }
 
 const automation::MemberTable* VendorCredit::Members() const noexcept {
   using namespace automation;
+  // clang-format off
   static const MemberTable table("VendorCredit", {
       kHead,
       record::members::Errors,
@@ -430,12 +447,14 @@ const automation::MemberTable* VendorCredit::Members() const noexcept {
       Get<&V::LinkedTxns>("LinkedTxns"),
       record::members::Validate,
   });
+  // clang-format on
   return &table;
 }
 
 // No default member.
 const automation::MemberTable* ItemReceipt::Members() const noexcept {
   using namespace automation;
+  // clang-format off
   static const MemberTable table("ItemReceipt", {
       kHead,
       Get<&Record::UserData>("UserData"),
@@ -452,6 +471,7 @@ const automation::MemberTable* ItemReceipt::Members() const noexcept {
       Get<&V::LinkedTxns>("LinkedTxns"),
       record::members::Validate,
   });
+  // clang-format on
   return &table;
 }
 

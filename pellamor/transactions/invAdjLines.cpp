@@ -115,6 +115,7 @@ const automation::MemberTable* invAdjLine::Members() const noexcept {
   using namespace automation;
   using L = invAdjLine;
   using T = invAdjLineTable;
+  // clang-format off
   static const MemberTable table("invAdjLine", {
       Let<&L::SetUserData>("UserData"),
       Get<&L::UserData>("UserData"),
@@ -128,6 +129,7 @@ const automation::MemberTable* invAdjLine::Members() const noexcept {
       record::Let<&T::ValueDifference>(),
       Method<&L::FromDom>("FromDom"),
   });
+  // clang-format on
   return &table;
 }
 

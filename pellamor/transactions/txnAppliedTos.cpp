@@ -81,6 +81,7 @@ const automation::MemberTable* txnDetailLine::Members() const noexcept {
   using namespace automation;
   using L = txnDetailLine;
   using T = txnDetailLineTable;
+  // clang-format off
   static const MemberTable table("txnDetailLine", {
       Let<&L::SetUserData>("UserData"),
       Get<&L::UserData>("UserData"),
@@ -89,6 +90,7 @@ const automation::MemberTable* txnDetailLine::Members() const noexcept {
       record::PropertyGetFirst<&T::Amount>(),
       record::PropertyGetFirst<&T::AsCredit>(),
   });
+  // clang-format on
   return &table;
 }
 
@@ -158,6 +160,7 @@ Currency txnDetailLines::Total() const {
 const automation::MemberTable* txnDetailLines::Members() const noexcept {
   using namespace automation;
   using C = txnDetailLines;
+  // clang-format off
   static const MemberTable table(kCreditsClass, {
       Get<&C::ObjectState>("ObjectState"),
       Get<&C::Errors>("Errors"),
@@ -169,6 +172,7 @@ const automation::MemberTable* txnDetailLines::Members() const noexcept {
       Method<&C::Clear>("Clear"),
       Method<&C::Remove>("Remove"),
   });
+  // clang-format on
   return &table;
 }
 
@@ -312,6 +316,7 @@ const automation::MemberTable* txnAppliedTo::Members() const noexcept {
   using namespace automation;
   using M = txnAppliedTo;
   using T = txnAppliedToTable;
+  // clang-format off
   static const MemberTable table(kMemberClass, {
       Let<&M::SetUserData>("UserData"),
       Get<&M::UserData>("UserData"),
@@ -329,6 +334,7 @@ const automation::MemberTable* txnAppliedTo::Members() const noexcept {
       Get<&M::Credits>("Credits"),
       Method<&M::FromDom>("FromDom"),
   });
+  // clang-format on
   return &table;
 }
 

@@ -146,6 +146,7 @@ const automation::MemberTable* txnExpenseLine::Members() const noexcept {
   using namespace automation;
   using L = txnExpenseLine;
   using T = txnExpenseLineTable;
+  // clang-format off
   static const MemberTable table(kLineClass, {
       Get<&L::TxnLineId>("TxnLineId"),
       Get<&L::BillableStatus>("BillableStatus"),
@@ -165,6 +166,7 @@ const automation::MemberTable* txnExpenseLine::Members() const noexcept {
       record::Property<&T::Memo>(),
       Method<&L::FromDom>("FromDom"),
   });
+  // clang-format on
   return &table;
 }
 

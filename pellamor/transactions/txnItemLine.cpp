@@ -531,6 +531,7 @@ bool txnItemLine::Validate() {
 const automation::MemberTable* txnItemLine::Members() const noexcept {
   using namespace automation;
   using L = txnItemLine;
+  // clang-format off
   static const MemberTable table(kClassName, {
       Get<&L::TaxCode>("TaxCode"),
       Get<&L::CustomFields>("CustomFields"),
@@ -588,6 +589,7 @@ const automation::MemberTable* txnItemLine::Members() const noexcept {
       Method<&L::FieldDisplayString>("FieldDisplayString"),
       Method<&L::FieldUpdate>("FieldUpdate"),
   });
+  // clang-format on
   return &table;
 }
 

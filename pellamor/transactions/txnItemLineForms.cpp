@@ -187,20 +187,24 @@ struct txnItemLineTable : record::Table<txnItemLine> {
   // Bills, checks, vendor credits, item receipts and card charges and
   // credits. A line linked to another transaction's line takes its item
   // from there.
+  // clang-format off
   static constexpr Step GeneralLine[] = {
       ByName(Item).When(LinksNothing), Always(Description), Always(Quantity),    Always(Cost),
       Always(Amount),                  ByName(Customer),    ByName(Class),       UnlessEmpty(BillableStatus),
       Aggregate("LinkToTxn", LinkToTxn).When(LinksALine),
   };
+  // clang-format on
   static constexpr Step GeneralGroupHead[] = {ByName(ItemGroup), Always(Description), Always(Quantity)};
   static constexpr Step GeneralGroup[] = {Steps(GeneralGroupHead), UnlessEmpty(BillableStatus)};
   static constexpr Step SavedGeneralGroup[] = {Steps(GeneralGroupHead), Steps(MemberLines),
                                                UnlessEmpty(BillableStatus)};
 
+  // clang-format off
   static constexpr Step PurchaseOrderLine[] = {
       ByName(Item),  Always(Description), Always(Quantity).When(QuantitySet), Steps(RateOrPercent),
       ByName(Class), Always(Amount),      ByName(Customer),                   UnlessEmpty(ServiceDate),
   };
+  // clang-format on
   static constexpr Step SavedPurchaseOrderLine[] = {Steps(PurchaseOrderLine), Always(ReceivedQuantity)};
   static constexpr Step PurchaseOrderGroup[] = {ByName(ItemGroup), Always(Description), Always(Quantity),
                                                 UnlessEmpty(ServiceDate)};
@@ -209,6 +213,7 @@ struct txnItemLineTable : record::Table<txnItemLine> {
   // Invoices, sales receipts, credit memos and sales orders: what a line
   // writes besides its item depends on the item's type. An item that no
   // longer resolves is written as one of no type: with every value.
+  // clang-format off
   static constexpr Step SalesPrices[] = {
       Always(Quantity).When(SalesQuantityWritten),
       Steps(RateOrPercent).When(SalesRateWritten),
@@ -223,10 +228,12 @@ struct txnItemLineTable : record::Table<txnItemLine> {
       ByName(SalesTaxCode).When(TakesSalesTaxCode),
       Always(IsManuallyClosed).When(OfSalesOrder),
   };
+  // clang-format on
   static constexpr Step SalesGroup[] = {ByName(ItemGroup), Always(Quantity).When(QuantityIsNotOne)};
   static constexpr Step SavedSalesGroup[] = {Steps(SalesGroup), Steps(MemberLines)};
 
   static constexpr Step EstimatePrices[] = {Always(Quantity).When(EstimateQuantityWritten), Steps(RateOrPercent)};
+  // clang-format off
   static constexpr Step EstimateAmounts[] = {
       Always(Amount).When(NotSubtotal),
       ByName(SalesTaxCode).When(InUSEdition),
@@ -236,6 +243,7 @@ struct txnItemLineTable : record::Table<txnItemLine> {
       ByName(Item),  Always(Description), Steps(EstimatePrices).When(HasItem),
       ByName(Class), Steps(EstimateAmounts).When(HasItem),
   };
+  // clang-format on
   static constexpr Step EstimateGroup[] = {ByName(ItemGroup), Always(Description),
                                            Always(Quantity).When(QuantityIsNotOne)};
   static constexpr Step SavedEstimateGroup[] = {Steps(EstimateGroup), Steps(MemberLines)};
@@ -245,6 +253,7 @@ struct txnItemLineTable : record::Table<txnItemLine> {
   // and each spelling reads into the one value. The member lines, whose
   // names the owner's type gives, are read after the table's read
   // (ParseRet).
+  // clang-format off
   static constexpr Reader AlsoReads[] = {
       Reads(TxnLineID),
       Reads(Item),
@@ -270,6 +279,7 @@ struct txnItemLineTable : record::Table<txnItemLine> {
       Reads("TaxCodeRef", &ReadTaxCode).CheckedBy(&CheckOnNew<L, &ReadTaxCode>),
       Reads("DataExtRet", &ReadCustomFields).CheckedBy(&CheckOnNew<L, &ReadCustomFields>),
   };
+  // clang-format on
   // A line validates itself (txnItemLine::Validate).
   static constexpr std::span<const Check> Checks{};
 };

@@ -344,6 +344,7 @@ Currency txnItemLines::Total() {
 
 const automation::MemberTable* txnItemLines::Members() const noexcept {
   using namespace automation;
+  // clang-format off
   static const MemberTable table(kClassName, {
       Get<&txnItemLines::ObjectState>("ObjectState"),
       Get<&txnItemLines::Errors>("Errors"),
@@ -357,6 +358,7 @@ const automation::MemberTable* txnItemLines::Members() const noexcept {
       Method<&txnItemLines::Clear>("Clear"),
       Method<&txnItemLines::Remove>("Remove"),
   });
+  // clang-format on
   return &table;
 }
 

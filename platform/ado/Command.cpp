@@ -26,6 +26,7 @@ automation::Variant ExecuteLateBound(automation::Object& self, automation::Argum
 
 const automation::MemberTable* Command::Members() const noexcept {
   using namespace automation;
+  // clang-format off
   static const MemberTable table("Command", {
       Get<&Command::ActiveConnection>("ActiveConnection"),
       Set<&Command::SetActiveConnection>("ActiveConnection"),
@@ -35,6 +36,7 @@ const automation::MemberTable* Command::Members() const noexcept {
       Let<&Command::SetCommandTimeout>("CommandTimeout"),
       Member{"Execute", MemberKind::Method, &ExecuteLateBound},
   });
+  // clang-format on
   return &table;
 }
 

@@ -174,6 +174,7 @@ automation::Variant ExecuteLateBound(automation::Object& self, automation::Argum
 
 const automation::MemberTable* Connection::Members() const noexcept {
   using namespace automation;
+  // clang-format off
   static const MemberTable table("Connection", {
       Default(Get<&Connection::ConnectionString>("ConnectionString")),
       Let<&Connection::SetConnectionString>("ConnectionString"),
@@ -185,6 +186,7 @@ const automation::MemberTable* Connection::Members() const noexcept {
       Method<&Connection::RollbackTrans>("RollbackTrans"),
       Method<&Connection::Close>("Close"),
   });
+  // clang-format on
   return &table;
 }
 

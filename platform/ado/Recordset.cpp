@@ -454,6 +454,7 @@ Variant OpenLateBound(automation::Object& self, automation::Arguments& args, con
 
 const automation::MemberTable* Field::Members() const noexcept {
   using namespace automation;
+  // clang-format off
   static const MemberTable table("Field", {
       Default(Get<&Field::Value>("Value")),
       Let<&Field::SetValue>("Value"),
@@ -461,21 +462,25 @@ const automation::MemberTable* Field::Members() const noexcept {
       Get<&Field::Type>("Type"),
       Get<&Field::DefinedSize>("DefinedSize"),
   });
+  // clang-format on
   return &table;
 }
 
 const automation::MemberTable* Fields::Members() const noexcept {
   using namespace automation;
+  // clang-format off
   static const MemberTable table("Fields", {
       Get<&Fields::Count>("Count"),
       Default(Member{"Item", MemberKind::Method, &ItemLateBound}),
       EnumeratorMember(Method<&Fields::NewEnum>("NewEnum")),
   });
+  // clang-format on
   return &table;
 }
 
 const automation::MemberTable* Recordset::Members() const noexcept {
   using namespace automation;
+  // clang-format off
   static const MemberTable table("Recordset", {
       Get<&Recordset::GetCursorLocation>("CursorLocation"),
       Let<&Recordset::SetCursorLocation>("CursorLocation"),
@@ -492,6 +497,7 @@ const automation::MemberTable* Recordset::Members() const noexcept {
       Method<&Recordset::UpdateBatch>("UpdateBatch"),
       Method<&Recordset::Close>("Close"),
   });
+  // clang-format on
   return &table;
 }
 

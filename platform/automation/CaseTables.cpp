@@ -5,6 +5,7 @@
 namespace pellamor::automation::detail {
 namespace {
 
+// clang-format off
 constexpr CaseRange kFold[] = {
     {0x0041, 0x005A, 32, 1},
     {0x00B5, 0x00B5, 775, 1},
@@ -209,7 +210,9 @@ constexpr CaseRange kFold[] = {
     {0x16E40, 0x16E5F, 32, 1},
     {0x1E900, 0x1E921, 34, 1},
 };
+// clang-format on
 
+// clang-format off
 constexpr CaseRange kUpper[] = {
     {0x0061, 0x007A, -32, 1},
     {0x00B5, 0x00B5, 743, 1},
@@ -406,7 +409,9 @@ constexpr CaseRange kUpper[] = {
     {0x16E60, 0x16E7F, -32, 1},
     {0x1E922, 0x1E943, -34, 1},
 };
+// clang-format on
 
+// clang-format off
 constexpr CaseRange kLower[] = {
     {0x0041, 0x005A, 32, 1},
     {0x00C0, 0x00D6, 32, 1},
@@ -590,6 +595,7 @@ constexpr CaseRange kLower[] = {
     {0x16E40, 0x16E5F, 32, 1},
     {0x1E900, 0x1E921, 34, 1},
 };
+// clang-format on
 
 }  // namespace
 

@@ -45,6 +45,7 @@ Ref<Object> Collection::NewEnum() const { return MakeEnumerator(std::vector<Vari
 
 // In the slot order of VB's own Collection.
 const MemberTable* Collection::Members() const noexcept {
+  // clang-format off
   static const MemberTable table("Collection", {
       Default(Method<&Collection::Item>("Item")),
       Method<&Collection::Add>("Add"),
@@ -52,6 +53,7 @@ const MemberTable* Collection::Members() const noexcept {
       Method<&Collection::Remove>("Remove"),
       EnumeratorMember(Method<&Collection::NewEnum>("_NewEnum")),
   });
+  // clang-format on
   return &table;
 }
 

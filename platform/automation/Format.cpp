@@ -156,6 +156,7 @@ struct DateToken {
 
 // Longer tokens first, so that "mm" is not read as two "m". A four-figure
 // year is written as it is: the year 100 is "100".
+// clang-format off
 constexpr DateToken kDateTokens[] = {
     {"yyyy", &Date::Parts::year, 1, 0}, {"yy", &Date::Parts::year, 2, 100},
     {"mm", &Date::Parts::month, 2, 0},  {"m", &Date::Parts::month, 1, 0},
@@ -164,6 +165,7 @@ constexpr DateToken kDateTokens[] = {
     {"nn", &Date::Parts::minute, 2, 0}, {"n", &Date::Parts::minute, 1, 0},
     {"ss", &Date::Parts::second, 2, 0}, {"s", &Date::Parts::second, 1, 0},
 };
+// clang-format on
 
 const DateToken* DateTokenAt(std::string_view rest) {
   for (const DateToken& token : kDateTokens)

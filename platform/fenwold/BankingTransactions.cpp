@@ -39,10 +39,12 @@ Status WriteAndKeep(MessageContext& message, const TransactionType& type, const 
 // A sales-tax payment check pays the tax of its sales-tax items from a bank
 // account; its Amount is the sum of its lines. The library only reads these
 // checks: the product writes them when the company pays its sales tax.
+// clang-format off
 constexpr LineForm kSalesTaxLineForms[] = {
     {"SalesTaxPaymentCheckLine", LineSet::Expense, LineKind::Account, &SalesTaxPaymentCheckLineFields,
      "ItemSalesTaxRef"},
 };
+// clang-format on
 constexpr LineFamily kSalesTaxLines = {kSalesTaxLineForms, "", "", nullptr, false};
 
 Status WriteSalesTaxCheckAndKeep(MessageContext& message, const TransactionType& type, const pugi::xml_node& input,

@@ -5,12 +5,14 @@
 namespace pellamor::fenwold {
 namespace {
 
+// clang-format off
 constexpr SystemAccount kSystemAccounts[] = {
     {"Accounts Receivable", "AccountsReceivable"},  {"Accounts Payable", "AccountsPayable"},
     {"Opening Balance Equity", "Equity"},           {"Sales Tax Payable", "OtherCurrentLiability"},
     {"Uncategorized Income", "Income"},             {"Uncategorized Expenses", "Expense"},
     {"Cost of Goods Sold", "CostOfGoodsSold"},
 };
+// clang-format on
 
 // What a posting adds to the balance of the name it names: a debit to
 // receivables raises what the customer owes, a credit to payables what the

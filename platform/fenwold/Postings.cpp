@@ -338,6 +338,7 @@ struct PostingType {
   Rule post;
 };
 
+// clang-format off
 constexpr PostingType kPostingTypes[] = {
     {"Invoice", &PostInvoice},
     {"CreditMemo", &PostCreditMemo},
@@ -356,6 +357,7 @@ constexpr PostingType kPostingTypes[] = {
     {"InventoryAdjustment", &PostInventoryAdjustment},
     {"JournalEntry", &PostJournalEntry},
 };
+// clang-format on
 
 // The side an opening balance stands on: a debit for what the company has
 // or is owed, a credit for what it owes and its equity.

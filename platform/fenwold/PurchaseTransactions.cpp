@@ -22,10 +22,12 @@
 namespace pellamor::fenwold {
 namespace {
 
+// clang-format off
 constexpr LineForm kOrderLineForms[] = {
     {"PurchaseOrderLine", LineSet::Item, LineKind::Item, &PurchaseOrderLineFields, "ItemRef"},
     {"PurchaseOrderLineGroup", LineSet::Item, LineKind::Group, &PurchaseOrderLineGroupFields, "ItemGroupRef"},
 };
+// clang-format on
 
 // An order's line left without a rate is priced at its item's cost.
 constexpr LineFamily kOrderLines = {kOrderLineForms, "PurchaseOrderLineRet", "Rate", &CostOfItem, true};
@@ -41,11 +43,13 @@ struct PurchaseRules {
 
 constexpr std::string_view kBillReceives[] = {"PurchaseOrder", "ItemReceipt"};
 constexpr std::string_view kReceiptReceives[] = {"PurchaseOrder"};
+// clang-format off
 constexpr PurchaseRules kPurchaseRules[] = {
     {"Bill", "AmountDue", true, true, kBillReceives},
     {"VendorCredit", "CreditAmount", true, false, {}},
     {"ItemReceipt", "TotalAmount", false, false, kReceiptReceives},
 };
+// clang-format on
 
 const PurchaseRules& RulesOf(const TransactionType& type) {
   return *std::find_if(std::begin(kPurchaseRules), std::end(kPurchaseRules),

@@ -28,10 +28,12 @@ constexpr std::array<FieldSpec, N + M> Joined(const FieldSpec (&first)[N], const
 
 // ---- Shared parts ----
 
+// clang-format off
 constexpr FieldSpec kCreditCard[] = {
     Text("CreditCardNumber"), Whole("ExpirationMonth"),  Whole("ExpirationYear"),
     Text("NameOnCard"),       Text("CreditCardAddress"), Text("CreditCardPostalCode"),
 };
+// clang-format on
 
 // ---- Customer ----
 
@@ -39,6 +41,7 @@ constexpr std::string_view kJobStatuses[] = {"None",   "Pending", "Awarded",
                                              "InProgress", "Closed",  "NotAwarded"};
 constexpr std::string_view kDeliveryMethods[] = {"Print", "Fax", "Email"};
 
+// clang-format off
 constexpr FieldSpec kCustomerFields[] = {
     Text("CompanyName"),
     Text("Salutation"),
@@ -81,9 +84,11 @@ constexpr FieldSpec kCustomerFields[] = {
     Flag("IsStatementWithParent"),
     OneOf("DeliveryMethod", kDeliveryMethods),
 };
+// clang-format on
 
 // ---- Vendor ----
 
+// clang-format off
 constexpr FieldSpec kVendorFields[] = {
     Text("CompanyName"),
     Text("Salutation"),
@@ -112,6 +117,7 @@ constexpr FieldSpec kVendorFields[] = {
     Money("OpenBalance").AddInput(),
     Day("OpenBalanceDate").AddInput(),
 };
+// clang-format on
 
 // ---- Employee ----
 
@@ -123,12 +129,15 @@ constexpr std::string_view kAccrualPeriods[] = {"BeginningOfYear", "EveryPaychec
                                                 "EveryHourOnPaycheck"};
 constexpr std::string_view kTimeDataUses[] = {"UseTimeData", "DoNotUseTimeData", "NotSet"};
 
+// clang-format off
 constexpr FieldSpec kEarnings[] = {
     Ref("PayrollItemWageRef", "PayrollItemWage"),
     Money("Rate"),
     Money("RatePercent"),
 };
+// clang-format on
 
+// clang-format off
 constexpr FieldSpec kAccruedHours[] = {
     Text("HoursAvailable"),
     OneOf("AccrualPeriod", kAccrualPeriods),
@@ -136,7 +145,9 @@ constexpr FieldSpec kAccruedHours[] = {
     Text("MaximumHours"),
     Flag("IsResettingHoursEachNewYear"),
 };
+// clang-format on
 
+// clang-format off
 constexpr FieldSpec kPayrollInfo[] = {
     OneOf("PayPeriod", kPayPeriods),
     Ref("ClassRef", "Class"),
@@ -146,7 +157,9 @@ constexpr FieldSpec kPayrollInfo[] = {
     Group("SickHours", kAccruedHours),
     Group("VacationHours", kAccruedHours),
 };
+// clang-format on
 
+// clang-format off
 constexpr FieldSpec kEmployeeFields[] = {
     Text("Salutation"),
     Text("FirstName"),
@@ -172,11 +185,13 @@ constexpr FieldSpec kEmployeeFields[] = {
     Text("Notes").Since(k3_0),
     Group("EmployeePayrollInfo", kPayrollInfo).Since(k2_0).ModTag("EmployeePayrollInfoMod"),
 };
+// clang-format on
 
 constexpr std::string_view kPersonNameParts[] = {"FirstName", "MiddleName", "LastName"};
 
 // ---- Other name ----
 
+// clang-format off
 constexpr FieldSpec kOtherNameFields[] = {
     Text("CompanyName"), Text("Salutation"), Text("FirstName"),
     Text("MiddleName"),  Text("LastName"),   Text("Suffix"),
@@ -186,16 +201,20 @@ constexpr FieldSpec kOtherNameFields[] = {
     Text("Contact"),     Text("AltContact"), Text("AccountNumber"),
     Text("Notes"),
 };
+// clang-format on
 
 // ---- Account ----
 
+// clang-format off
 constexpr std::string_view kAccountTypes[] = {
     "AccountsPayable", "AccountsReceivable", "Bank",          "CostOfGoodsSold",
     "CreditCard",      "Equity",             "Expense",       "FixedAsset",
     "Income",          "LongTermLiability",  "OtherAsset",    "OtherCurrentAsset",
     "OtherCurrentLiability", "OtherExpense", "OtherIncome",   "NonPosting",
 };
+// clang-format on
 
+// clang-format off
 constexpr FieldSpec kAccountFields[] = {
     OneOf("AccountType", kAccountTypes),
     Text("AccountNumber"),
@@ -206,6 +225,7 @@ constexpr FieldSpec kAccountFields[] = {
     Money("OpenBalance").AddInput(),
     Day("OpenBalanceDate").AddInput(),
 };
+// clang-format on
 
 // ---- Wage payroll item ----
 
@@ -213,16 +233,20 @@ constexpr std::string_view kWageTypes[] = {"HourlyRegular", "HourlySick",     "H
                                            "SalaryRegular", "SalarySick",     "SalaryVacation",
                                            "Bonus",         "Commission"};
 
+// clang-format off
 constexpr FieldSpec kPayrollItemWageFields[] = {
     OneOf("WageType", kWageTypes),
     Ref("ExpenseAccountRef", "Account"),
 };
+// clang-format on
 
 // ---- Terms, sales tax codes, sales reps, to-dos ----
 
 constexpr FieldSpec kStandardTermsFields[] = {Whole("StdDueDays"), Whole("StdDiscountDays"), Money("DiscountPct")};
+// clang-format off
 constexpr FieldSpec kDateDrivenTermsFields[] = {
     Whole("DayOfMonthDue"), Whole("DueNextMonthDays"), Whole("DiscountDayOfMonth"), Money("DiscountPct")};
+// clang-format on
 constexpr FieldSpec kSalesTaxCodeFields[] = {Flag("IsTaxable"), Text("Desc")};
 constexpr FieldSpec kSalesRepFields[] = {Ref("SalesRepEntityRef", kEntityGroup)};
 constexpr FieldSpec kToDoFields[] = {Text("Notes"), Flag("IsDone"), Day("ReminderDate")};
@@ -231,11 +255,13 @@ constexpr FieldSpec kToDoFields[] = {Text("Notes"), Flag("IsDone"), Day("Reminde
 
 constexpr std::string_view kNonWageTypes[] = {"Addition", "Deduction", "Contribution", "Tax", "DirectDeposit"};
 
+// clang-format off
 constexpr FieldSpec kPayrollItemNonWageFields[] = {
     OneOf("NonWageType", kNonWageTypes),
     Ref("ExpenseAccountRef", "Account"),
     Ref("LiabilityAccountRef", "Account"),
 };
+// clang-format on
 
 constexpr FieldSpec kTaxCodeFields[] = {Text("Desc")};
 
@@ -247,6 +273,7 @@ constexpr FieldSpec kTemplateFields[] = {OneOf("TemplateType", kTemplateTypes)};
 
 // ---- Items ----
 
+// clang-format off
 constexpr FieldSpec kSalesOrPurchase[] = {
     Text("Desc"), Price("Price"), Money("PricePercent"), Ref("AccountRef", "Account"),
 };
@@ -255,13 +282,17 @@ constexpr FieldSpec kSalesAndPurchase[] = {
     Text("PurchaseDesc"), Price("PurchaseCost"), Ref("ExpenseAccountRef", "Account"),
     Ref("PrefVendorRef", "Vendor"),
 };
+// clang-format on
 // The service, non-inventory and other-charge items: a tax code and one price block.
+// clang-format off
 constexpr FieldSpec kPricedItemFields[] = {
     Ref("SalesTaxCodeRef", "SalesTaxCode"),
     Group("SalesOrPurchase", kSalesOrPurchase).ModTag("SalesOrPurchaseMod").KeepsStoredChildren(),
     Group("SalesAndPurchase", kSalesAndPurchase).ModTag("SalesAndPurchaseMod").KeepsStoredChildren(),
 };
+// clang-format on
 // What an inventory item and an assembly hold alike, up to the reorder point.
+// clang-format off
 constexpr FieldSpec kStockedItemFields[] = {
     Ref("SalesTaxCodeRef", "SalesTaxCode"),
     Text("SalesDesc"),
@@ -283,17 +314,21 @@ constexpr FieldSpec kInventoryStock[] = {
     Money("TotalValue").AddInput(),
     Day("InventoryDate").AddInput(),
 };
+// clang-format on
 // An assembly is also built from components, to a build point.
 constexpr FieldSpec kAssemblyLine[] = {Ref("ItemInventoryRef", "Item"), Quantity("Quantity")};
+// clang-format off
 constexpr FieldSpec kAssemblyBuild[] = {
     Quantity("BuildPoint").WithUse(kInAdd | kInRet),
     Group("ItemInventoryAssemblyLine", kAssemblyLine).WithUse(kInAdd | kInRet).Repeated(),
 };
+// clang-format on
 constexpr auto kItemInventoryFields = Joined(kStockedItemFields, kInventoryStock);
 constexpr auto kItemAssemblyFields = Joined(Joined(kStockedItemFields, kInventoryStock), kAssemblyBuild);
 constexpr FieldSpec kItemSubtotalFields[] = {Text("ItemDesc")};
 constexpr std::string_view kAcquiredAs[] = {"New", "Old"};
 constexpr FieldSpec kFixedAssetSale[] = {Text("SalesDesc"), Day("SalesDate"), Price("SalesPrice"), Price("SalesExpense")};
+// clang-format off
 constexpr FieldSpec kItemFixedAssetFields[] = {
     OneOf("AcquiredAs", kAcquiredAs),
     Text("PurchaseDesc"),
@@ -313,12 +348,16 @@ constexpr FieldSpec kItemFixedAssetFields[] = {
     Money("YearEndAccumulatedDepreciation"),
     Money("YearEndBookValue"),
 };
+// clang-format on
 // A discount holds a fixed rate or a percentage.
+// clang-format off
 constexpr FieldSpec kItemDiscountFields[] = {
     Text("ItemDesc"),         Ref("SalesTaxCodeRef", "SalesTaxCode"), Price("DiscountRate"),
     Money("DiscountRatePercent"), Ref("AccountRef", "Account"),
 };
+// clang-format on
 constexpr FieldSpec kItemGroupLine[] = {Ref("ItemRef", "Item"), Quantity("Quantity")};
+// clang-format off
 constexpr FieldSpec kItemGroupFields[] = {
     Text("ItemDesc"), Flag("IsPrintItemsInGroup"), Group("ItemGroupLine", kItemGroupLine).Repeated(),
 };
@@ -331,6 +370,7 @@ constexpr FieldSpec kItemSalesTaxGroupFields[] = {
 constexpr FieldSpec kItemPaymentFields[] = {
     Text("ItemDesc"), Ref("DepositToAccountRef", "Account"), Ref("PaymentMethodRef", "PaymentMethod"),
 };
+// clang-format on
 
 constexpr BalanceRule kBalanceWithTotal{"OpenBalance", "Balance", "TotalBalance"};
 

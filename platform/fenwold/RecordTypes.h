@@ -107,11 +107,13 @@ constexpr FieldSpec Group(std::string_view tag, std::span<const FieldSpec> child
 }
 
 // The parts of an address, as every address aggregate holds them.
+// clang-format off
 inline constexpr FieldSpec kAddress[] = {
     Text("Addr1"), Text("Addr2"), Text("Addr3"),    Text("Addr4"),      Text("Addr5"),
     Text("City"),  Text("State"), Text("Province"), Text("County"),     Text("PostalCode"),
     Text("Country"), Text("Note"),
 };
+// clang-format on
 
 }  // namespace fields
 

@@ -111,10 +111,12 @@ std::vector<std::string> AccountTypesOf(std::string_view kind) {
   };
   for (const auto& [group, types] : kGroups)
     if (group == kind) return types;
+  // clang-format off
   static constexpr std::string_view kAccountTypes[] = {
       "AccountsPayable", "AccountsReceivable", "Bank",    "CostOfGoodsSold", "CreditCard",   "Equity",
       "Expense",         "FixedAsset",         "Income",  "LongTermLiability", "OtherAsset", "OtherCurrentAsset",
       "OtherCurrentLiability", "OtherExpense", "OtherIncome"};
+  // clang-format on
   if (std::find(std::begin(kAccountTypes), std::end(kAccountTypes), kind) == std::end(kAccountTypes))
     CannotFilter("the account type \"" + std::string(kind) + "\"");
   return {std::string(kind)};

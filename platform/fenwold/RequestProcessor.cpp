@@ -174,6 +174,7 @@ void RequestProcessor::RequireConnection() const {
 
 const automation::MemberTable* RequestProcessor::Members() const noexcept {
   using namespace automation;
+  // clang-format off
   static const MemberTable table(
       "RequestProcessor",
       {
@@ -188,6 +189,7 @@ const automation::MemberTable* RequestProcessor::Members() const noexcept {
           Get<&RequestProcessor::MajorVersion>("MajorVersion"),
           Get<&RequestProcessor::MinorVersion>("MinorVersion"),
       });
+  // clang-format on
   return &table;
 }
 

@@ -31,8 +31,10 @@ struct Verbatim {
   std::string_view open;
   std::string_view close;
 };
+// clang-format off
 constexpr Verbatim kVerbatim[] = {
     {"<!--", "-->"}, {"<![CDATA[", "]]>"}, {"<?", "?>"}, {"<!DOCTYPE", ">"}};
+// clang-format on
 
 // Where the markup that opens at text[at] ends.
 size_t PastMarkup(std::string_view text, size_t at) {

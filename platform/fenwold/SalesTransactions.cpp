@@ -47,6 +47,7 @@ std::optional<int64_t> PricePercentOfItem(const StoredRecord& item) {
 }
 
 // The line forms of each sales type: its item lines and its group lines.
+// clang-format off
 constexpr LineForm kInvoiceForms[] = {
     {"InvoiceLine", LineSet::Item, LineKind::Item, &InvoiceLineFields, "ItemRef"},
     {"InvoiceLineGroup", LineSet::Item, LineKind::Group, &InvoiceLineGroupFields, "ItemGroupRef"},
@@ -67,6 +68,7 @@ constexpr LineForm kSalesOrderForms[] = {
     {"SalesOrderLine", LineSet::Item, LineKind::Item, &SalesOrderLineFields, "ItemRef"},
     {"SalesOrderLineGroup", LineSet::Item, LineKind::Group, &InvoiceLineGroupFields, "ItemGroupRef"},
 };
+// clang-format on
 
 constexpr LineFamily SalesLines(std::span<const LineForm> forms, std::string_view memberTag) {
   return {forms, memberTag, "Rate", &SalesPriceOfItem, true, &PricePercentOfItem, true};
@@ -84,6 +86,7 @@ struct SalesForm {
 };
 
 constexpr std::string_view kInvoiceMadeFrom[] = {"Estimate", "SalesOrder"};
+// clang-format off
 constexpr SalesForm kSalesForms[] = {
     {"Invoice", SalesLines(kInvoiceForms, "InvoiceLineRet"), true, kInvoiceMadeFrom},
     {"SalesReceipt", SalesLines(kReceiptForms, "SalesReceiptLineRet")},
@@ -91,6 +94,7 @@ constexpr SalesForm kSalesForms[] = {
     {"Estimate", SalesLines(kEstimateForms, "EstimateLineRet")},
     {"SalesOrder", SalesLines(kSalesOrderForms, "SalesOrderLineRet"), true},
 };
+// clang-format on
 
 const SalesForm& FormOf(const TransactionType& type) {
   return *std::find_if(std::begin(kSalesForms), std::end(kSalesForms),

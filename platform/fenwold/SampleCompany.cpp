@@ -30,6 +30,7 @@ constexpr std::string_view kPayablesAccount = "Accounts Payable";
 
 // ---- Name and address pools ----
 
+// clang-format off
 constexpr std::string_view kStems[] = {
     "Alder",      "Birchwood", "Copperfield", "Driftwood",  "Elmstead",  "Foxglove",  "Granite",
     "Harbour",    "Ironbridge", "Juniper",    "Kestrel",    "Larkspur",  "Millstone", "Northgate",
@@ -44,10 +45,12 @@ constexpr std::string_view kTrades[] = {
     "Nurseries", "Opticians", "Printing", "Roofing",   "Surveyors",  "Textiles", "Upholstery",
     "Veterinary", "Wines",
 };
+// clang-format on
 constexpr std::string_view kCompanyForms[] = {"", " Ltd", " & Sons", " Co.", " GmbH",
                                               " S.A.", " Partners", " Group"};
 constexpr std::string_view kSupplies[] = {"Supply", "Wholesale", "Distributors", "Logistics",
                                           "Imports", "Paper Mill", "Freight", "Packaging"};
+// clang-format off
 constexpr std::string_view kFirstNames[] = {
     "Ada",    "Bjørn",  "Camille", "Dmitri", "Émile",  "Fatima", "Greta",  "Hiroshi", "Ines",
     "José",   "Kalani", "Lena",    "Mateo",  "Nadia",  "Oskar",  "Priya",  "Quentin", "Rosa",
@@ -59,6 +62,7 @@ constexpr std::string_view kLastNames[] = {
     "O'Brien",   "Papadopoulos", "Quiñones", "Rasmussen", "Schröder", "Tanaka",  "Urquhart",
     "Vasquez",   "Wiśniewski", "Xu",        "Yilmaz",   "Zimmermann",
 };
+// clang-format on
 constexpr std::string_view kSalutations[] = {"Mr.", "Ms.", "Dr.", "Mx."};
 constexpr std::string_view kJobs[] = {"Kitchen Remodel", "Office Fit-out",   "Spring Campaign",
                                       "Warehouse Roof",  "Website Redesign", "Annual Service",
@@ -75,6 +79,7 @@ struct Place {
   std::string_view country;
   std::string_view region;  // the value of the "Region" custom field
 };
+// clang-format off
 constexpr Place kPlaces[] = {
     {"Portland", "OR", "97205", "US", "West"},
     {"Austin", "TX", "78701", "US", "South"},
@@ -89,6 +94,7 @@ constexpr Place kPlaces[] = {
     {"Kraków", "", "31-042", "Poland", "Europe"},
     {"Melbourne", "VIC", "3000", "Australia", "Pacific"},
 };
+// clang-format on
 
 // ---- The company record ----
 
@@ -125,6 +131,7 @@ struct AccountRow {
   std::string_view number;
   std::string_view openBalance;
 };
+// clang-format off
 constexpr AccountRow kAccounts[] = {
     {"Checking", "", "Bank", "1000", "24350.00"},
     {"Savings", "", "Bank", "1010", "60000.00"},
@@ -153,16 +160,19 @@ constexpr AccountRow kAccounts[] = {
     {"Interest Income", "", "OtherIncome", "7000", ""},
     {"Suspense", "", "NonPosting", "9999", ""},
 };
+// clang-format on
 
 struct ClassRow {
   std::string_view name;
   std::string_view parent;
   bool active;
 };
+// clang-format off
 constexpr ClassRow kClasses[] = {
     {"Retail", "", true},      {"Online", "Retail", true}, {"Stores", "Retail", true},
     {"Wholesale", "", true},   {"Services", "", true},     {"Legacy", "", false},
 };
+// clang-format on
 
 // The small lists: a few entries each, nested where the list nests.
 struct ListEntryRow {
@@ -170,6 +180,7 @@ struct ListEntryRow {
   std::string_view name;
   std::string_view parent;
 };
+// clang-format off
 constexpr ListEntryRow kListEntries[] = {
     {"CustomerType", "Commercial", ""},          {"CustomerType", "Retailer", "Commercial"},
     {"CustomerType", "Wholesaler", "Commercial"}, {"CustomerType", "Private", ""},
@@ -182,16 +193,19 @@ constexpr ListEntryRow kListEntries[] = {
     {"CustomerMsg", "Thank you for your business.", ""},
     {"CustomerMsg", "Please remit within 30 days.", ""},
 };
+// clang-format on
 
 struct WageRow {
   std::string_view name;
   std::string_view type;
 };
+// clang-format off
 constexpr WageRow kWageItems[] = {
     {"Hourly Wage", "HourlyRegular"},  {"Salary", "SalaryRegular"},
     {"Sick Hourly", "HourlySick"},     {"Vacation Salary", "SalaryVacation"},
     {"Bonus", "Bonus"},                {"Sales Commission", "Commission"},
 };
+// clang-format on
 constexpr std::string_view kWageAccount = "Payroll Expenses:Wages";
 
 struct NonWageRow {
@@ -199,12 +213,14 @@ struct NonWageRow {
   std::string_view type;
   std::string_view expenseAccount;  // empty for items the company does not pay itself
 };
+// clang-format off
 constexpr NonWageRow kNonWageItems[] = {
     {"Health Insurance", "Deduction", ""},
     {"Retirement Match", "Contribution", "Payroll Expenses"},
     {"Federal Withholding", "Tax", ""},
     {"Direct Deposit", "DirectDeposit", ""},
 };
+// clang-format on
 constexpr std::string_view kPayrollLiabilities = "Payroll Liabilities";
 
 struct NamedRow {
@@ -212,8 +228,10 @@ struct NamedRow {
   std::string_view value;  // a tax code's description, a template's transaction
 };
 constexpr NamedRow kTaxCodes[] = {{"Tax", "Taxable sales"}, {"Non", "Non-taxable sales"}, {"Exempt", "Resale"}};
+// clang-format off
 constexpr NamedRow kTemplates[] = {
     {"Service Invoice", "Invoice"}, {"Custom Credit Memo", "Credit Memo"}, {"Custom Estimate", "Estimate"}};
+// clang-format on
 
 constexpr std::string_view kOtherNames[] = {"Petty Cash",         "Owner's Draw",
                                             "Harbour Authority",  "Bücherei Fund",
@@ -228,12 +246,14 @@ struct StandardTermsRow {
   std::string_view discountDays;
   std::string_view discountPercent;
 };
+// clang-format off
 constexpr StandardTermsRow kStandardTerms[] = {
     {"Due on receipt", "", "", ""},
     {"Net 15", "15", "", ""},
     {"Net 30", "30", "", ""},
     {"2% 10 Net 30", "30", "10", "2.00"},
 };
+// clang-format on
 struct DateDrivenTermsRow {
   std::string_view name;
   std::string_view dayOfMonthDue;
@@ -241,10 +261,12 @@ struct DateDrivenTermsRow {
   std::string_view discountDayOfMonth;
   std::string_view discountPercent;
 };
+// clang-format off
 constexpr DateDrivenTermsRow kDateDrivenTerms[] = {
     {"15th of the month", "15", "10", "", ""},
     {"End of month, 1% by the 10th", "31", "5", "10", "1.00"},
 };
+// clang-format on
 
 struct SalesTaxCodeRow {
   std::string_view name;
@@ -252,11 +274,13 @@ struct SalesTaxCodeRow {
   bool taxable;
   bool active;
 };
+// clang-format off
 constexpr SalesTaxCodeRow kSalesTaxCodes[] = {
     {"Tax", "Taxable sales", true, true},
     {"Non", "Non-taxable sales", false, true},
     {"Out", "Out of state (no longer used)", false, false},
 };
+// clang-format on
 
 // Sales reps for two of the other names; one more stands for the first
 // vendor.
@@ -271,11 +295,13 @@ struct ToDoRow {
   bool done;
   std::string_view reminder;
 };
+// clang-format off
 constexpr ToDoRow kToDos[] = {
     {"Call the bank about the overdraft limit", false, "2023-03-01"},
     {"Order receipt paper", true, ""},
     {"Renew the business licence", false, "2023-12-15"},
 };
+// clang-format on
 
 // ---- Writing records through the product ----
 
@@ -887,6 +913,7 @@ void WriteJournalEntries(SampleWriter& writer) {
     int low;
     int high;
   };
+  // clang-format off
   static constexpr Posting kMonthly[] = {
       {"Checking", "Sales:Retail", "Retail sales", 9000, 16000},
       {"Checking", "Sales:Wholesale", "Wholesale sales", 4000, 11000},
@@ -898,6 +925,7 @@ void WriteJournalEntries(SampleWriter& writer) {
       {"Office Supplies", "Checking", "Office supplies", 40, 380},
       {"Savings", "Interest Income", "Interest", 45, 70},
   };
+  // clang-format on
   int number = 0;
   for (int month = 1; month <= 12; ++month) {
     const std::string date = "2023-" + std::string(month < 10 ? "0" : "") + std::to_string(month) + "-28";

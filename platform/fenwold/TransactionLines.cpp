@@ -163,11 +163,13 @@ std::vector<std::string> NamedRecords(const pugi::xml_node& ret) {
   return {ids.begin(), ids.end()};
 }
 
+// clang-format off
 constexpr LineForm kExpenseAndItemForms[] = {
     {"ExpenseLine", LineSet::Expense, LineKind::Account, &ExpenseLineFields, "AccountRef"},
     {"ItemLine", LineSet::Item, LineKind::Item, &ItemLineFields, "ItemRef"},
     {"ItemGroupLine", LineSet::Item, LineKind::Group, &ItemGroupLineFields, "ItemGroupRef"},
 };
+// clang-format on
 
 constexpr LineFamily kExpenseAndItemLines = {kExpenseAndItemForms, "ItemLineRet", "Cost", &CostOfItem, false};
 

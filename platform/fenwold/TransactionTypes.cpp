@@ -15,6 +15,7 @@ constexpr std::string_view kJournalLines[] = {"JournalDebitLine", "JournalCredit
 constexpr std::string_view kJournalEntityRefs[] = {"EntityRef"};
 
 // The product computes a check's or a card charge's amount from its lines.
+// clang-format off
 constexpr FieldSpec kCheckHeader[] = {
     Ref("AccountRef", "Account"), Ref("PayeeEntityRef", kEntityGroup), Text("RefNumber"),
     Day("TxnDate"),               Money("Amount").Computed(),          Text("Memo"),
@@ -24,12 +25,14 @@ constexpr FieldSpec kCreditCardHeader[] = {
     Ref("AccountRef", "Account"),      Ref("PayeeEntityRef", kEntityGroup), Day("TxnDate"),
     Money("Amount").Computed(),        Text("RefNumber"),                   Text("Memo"),
 };
+// clang-format on
 constexpr std::string_view kBankingLines[] = {"ExpenseLineRet", "ItemLineRet", "ItemGroupLineRet"};
 constexpr std::string_view kPayeeRefs[] = {"PayeeEntityRef"};
 
 // The product computes an invoice's totals from its lines and its sales tax
 // item, and its balance from what payments applied to it.
 constexpr Version k3_0 = MakeVersion(3, 0);
+// clang-format off
 constexpr FieldSpec kInvoiceHeader[] = {
     Ref("CustomerRef", "Customer"),
     Ref("ClassRef", "Class"),
@@ -59,6 +62,7 @@ constexpr FieldSpec kInvoiceHeader[] = {
     Flag("IsToBePrinted"),
     Ref("CustomerSalesTaxCodeRef", "SalesTaxCode"),
 };
+// clang-format on
 constexpr std::string_view kInvoiceLines[] = {"InvoiceLineRet", "InvoiceLineGroupRet"};
 constexpr std::string_view kCustomerRefs[] = {"CustomerRef"};
 
@@ -66,6 +70,7 @@ constexpr std::string_view kCustomerRefs[] = {"CustomerRef"};
 // receipt's total from their lines, and keeps what remains open of a bill or
 // a credit after its lines (PurchaseTransactions.cpp). A purchase order's
 // total is the sum of its lines; it is fully received when every line is.
+// clang-format off
 constexpr FieldSpec kBillHeader[] = {
     Ref("VendorRef", "Vendor"),    Ref("APAccountRef", "Account"), Day("TxnDate"),
     Day("DueDate"),                Money("AmountDue").Computed(),  Text("RefNumber"),
@@ -100,6 +105,7 @@ constexpr FieldSpec kPurchaseOrderHeader[] = {
     Flag("IsManuallyClosed").WithUse(kInMod | kInRet),
     Flag("IsFullyReceived").Computed(),
 };
+// clang-format on
 constexpr std::string_view kPurchaseLines[] = {"ExpenseLineRet", "ItemLineRet", "ItemGroupLineRet"};
 constexpr std::string_view kPurchaseOrderLines[] = {"PurchaseOrderLineRet", "PurchaseOrderLineGroupRet"};
 constexpr std::string_view kVendorRefs[] = {"VendorRef"};
@@ -107,6 +113,7 @@ constexpr std::string_view kVendorRefs[] = {"VendorRef"};
 // (their DepositToAccountRef) until a deposit takes them; a deposit's lines
 // name the payments they take, or an account of the caller's for an amount of
 // its own. A sales-tax payment check pays the tax of its sales-tax items.
+// clang-format off
 constexpr FieldSpec kReceivePaymentHeader[] = {
     Ref("CustomerRef", "Customer"),
     Ref("ARAccountRef", "Account"),
@@ -119,7 +126,9 @@ constexpr FieldSpec kReceivePaymentHeader[] = {
     Money("UnusedPayment").Computed(),
     Money("UnusedCredits").Computed(),
 };
+// clang-format on
 constexpr std::string_view kReceivePaymentLines[] = {"AppliedToTxnRet"};
+// clang-format off
 constexpr FieldSpec kSalesReceiptHeader[] = {
     Ref("CustomerRef", "Customer"),
     Ref("ClassRef", "Class"),
@@ -147,15 +156,19 @@ constexpr FieldSpec kSalesReceiptHeader[] = {
     Ref("CustomerSalesTaxCodeRef", "SalesTaxCode"),
     Ref("DepositToAccountRef", "Account"),
 };
+// clang-format on
 constexpr std::string_view kSalesReceiptLines[] = {"SalesReceiptLineRet", "SalesReceiptLineGroupRet"};
+// clang-format off
 constexpr FieldSpec kDepositHeader[] = {
     Day("TxnDate"),
     Ref("DepositToAccountRef", "Account"),
     Text("Memo"),
     Money("DepositTotal").Computed(),
 };
+// clang-format on
 constexpr std::string_view kDepositLines[] = {"DepositLineRet"};
 constexpr std::string_view kDepositEntityRefs[] = {"EntityRef"};
+// clang-format off
 constexpr FieldSpec kSalesTaxPaymentCheckHeader[] = {
     Ref("PayeeEntityRef", kEntityGroup),
     Day("TxnDate"),
@@ -166,11 +179,13 @@ constexpr FieldSpec kSalesTaxPaymentCheckHeader[] = {
     Group("Address", kAddress),
     Flag("IsToBePrinted"),
 };
+// clang-format on
 constexpr std::string_view kSalesTaxPaymentCheckLines[] = {"SalesTaxPaymentCheckLineRet"};
 
 // A credit memo gives its customer a credit, its total, which stays open
 // until it is applied; an estimate and a sales order promise a sale, which
 // the invoices made from them link to (SalesTransactions.cpp).
+// clang-format off
 constexpr FieldSpec kCreditMemoHeader[] = {
     Ref("CustomerRef", "Customer"),
     Ref("ClassRef", "Class"),
@@ -199,7 +214,9 @@ constexpr FieldSpec kCreditMemoHeader[] = {
     Flag("IsToBePrinted"),
     Ref("CustomerSalesTaxCodeRef", "SalesTaxCode"),
 };
+// clang-format on
 constexpr std::string_view kCreditMemoLines[] = {"CreditMemoLineRet", "CreditMemoLineGroupRet"};
+// clang-format off
 constexpr FieldSpec kEstimateHeader[] = {
     Ref("CustomerRef", "Customer"),
     Ref("ClassRef", "Class"),
@@ -223,7 +240,9 @@ constexpr FieldSpec kEstimateHeader[] = {
     Flag("IsToBePrinted"),
     Ref("CustomerSalesTaxCodeRef", "SalesTaxCode"),
 };
+// clang-format on
 constexpr std::string_view kEstimateLines[] = {"EstimateLineRet", "EstimateLineGroupRet"};
+// clang-format off
 constexpr FieldSpec kSalesOrderHeader[] = {
     Ref("CustomerRef", "Customer"),
     Ref("ClassRef", "Class"),
@@ -251,11 +270,13 @@ constexpr FieldSpec kSalesOrderHeader[] = {
     Flag("IsToBePrinted"),
     Ref("CustomerSalesTaxCodeRef", "SalesTaxCode"),
 };
+// clang-format on
 constexpr std::string_view kSalesOrderLines[] = {"SalesOrderLineRet", "SalesOrderLineGroupRet"};
 
 // A statement charge bills one item to a customer; the product computes
 // what is still open of it, which raises the customer's balance. The account
 // that replaces the item's income account is read but not kept.
+// clang-format off
 constexpr FieldSpec kChargeHeader[] = {
     Ref("CustomerRef", "Customer"),
     Day("TxnDate"),
@@ -273,17 +294,21 @@ constexpr FieldSpec kChargeHeader[] = {
     Flag("IsPaid").Computed(),
     Ref("OverrideItemAccountRef", "Account").WithUse(kInAdd | kInMod),
 };
+// clang-format on
 
 // An inventory adjustment changes the quantity on hand and the value of the
 // inventory items its lines name; the product is never asked to modify one.
+// clang-format off
 constexpr FieldSpec kInventoryAdjustmentHeader[] = {
     Ref("AccountRef", "Account"), Day("TxnDate"), Text("RefNumber"),
     Ref("CustomerRef", "Customer"), Ref("ClassRef", "Class"), Text("Memo"),
 };
+// clang-format on
 constexpr std::string_view kInventoryAdjustmentLines[] = {"InventoryAdjustmentLineRet"};
 
 // A bill payment pays bills of its payee from a bank account (by check) or a
 // card account; its amount is what its applied-to lines pay (BillPayments.cpp).
+// clang-format off
 constexpr FieldSpec kBillPaymentCheckHeader[] = {
     Ref("PayeeEntityRef", kEntityGroup), Ref("APAccountRef", "Account"), Day("TxnDate"),
     Ref("BankAccountRef", "Account"),    Money("Amount").Computed(),     Text("RefNumber"),
@@ -294,8 +319,10 @@ constexpr FieldSpec kBillPaymentCreditCardHeader[] = {
     Ref("CreditCardAccountRef", "Account"), Money("Amount").Computed(),     Text("RefNumber"),
     Text("Memo"),
 };
+// clang-format on
 constexpr std::string_view kBillPaymentLines[] = {"AppliedToTxnRet"};
 // A time entry: who worked, for whom, on which service, how long (TimeTracking.cpp).
+// clang-format off
 constexpr FieldSpec kTimeTrackingHeader[] = {
     Day("TxnDate"),
     Ref("EntityRef", kEntityGroup),
@@ -309,6 +336,7 @@ constexpr FieldSpec kTimeTrackingHeader[] = {
     Flag("IsBillable"),
     Flag("IsBilled").Computed(),
 };
+// clang-format on
 constexpr std::string_view kTimeTrackingEntityRefs[] = {"EntityRef"};
 
 // What an invoice, a credit or a bill keeps while it is paid or used, and a
@@ -317,6 +345,7 @@ constexpr std::string_view kKeepsCustomer[] = {"CustomerRef/ListID"};
 constexpr std::string_view kKeepsVendor[] = {"VendorRef/ListID"};
 constexpr std::string_view kKeepsDeposited[] = {"CustomerRef/ListID", "TotalAmount", "DepositToAccountRef/ListID"};
 
+// clang-format off
 constexpr TransactionType kTransactionTypes[] = {
     {"JournalEntry", kJournalEntryHeader, kJournalLines, kJournalEntityRefs},
     {"Check", kCheckHeader, kBankingLines, kPayeeRefs, "Bank"},
@@ -349,9 +378,11 @@ constexpr TransactionType kTransactionTypes[] = {
      "CreditCardAccountRef", &TakeBackBillPayment},
     {"TimeTracking", kTimeTrackingHeader, {}, kTimeTrackingEntityRefs},
 };
+// clang-format on
 
 constexpr std::string_view kBillableStatuses[] = {"Billable", "NotBillable", "HasBeenBilled"};
 
+// clang-format off
 constexpr FieldSpec kExpenseLine[] = {
     Ref("AccountRef", "Account"), Money("Amount"),      Text("Memo"),
     Ref("CustomerRef", "Customer"), Ref("ClassRef", "Class"), OneOf("BillableStatus", kBillableStatuses),
@@ -360,17 +391,21 @@ constexpr FieldSpec kItemLine[] = {
     Ref("ItemRef", kItemGroup),     Text("Desc"),             Quantity("Quantity"), Price("Cost"), Money("Amount"),
     Ref("CustomerRef", "Customer"), Ref("ClassRef", "Class"), OneOf("BillableStatus", kBillableStatuses),
 };
+// clang-format on
 // A group line's amount is the sum of the member lines the product writes
 // below it, from the group's items.
+// clang-format off
 constexpr FieldSpec kItemGroupLine[] = {
     Ref("ItemGroupRef", "ItemGroup"),       Text("Desc"), Quantity("Quantity"),
     Flag("IsPrintItemsInGroup").Computed(), Money("TotalAmount").Computed(),
 };
+// clang-format on
 
 // An invoice line's amount is its rate times its quantity, unless it gives
 // one; its rate is the item's sales price unless it gives one. A line with a
 // RatePercent (or whose item charges a percentage) takes that share of the
 // lines above it instead (SalesTransactions.cpp).
+// clang-format off
 constexpr FieldSpec kInvoiceLine[] = {
     Ref("ItemRef", kItemGroup), Text("Desc"),     Quantity("Quantity"),      Price("Rate"),
     Percent("RatePercent"),     Ref("ClassRef", "Class"),  Money("Amount"), Day("ServiceDate"),
@@ -380,9 +415,11 @@ constexpr FieldSpec kInvoiceLineGroup[] = {
     Ref("ItemGroupRef", "ItemGroup"),       Text("Desc"), Quantity("Quantity"),
     Flag("IsPrintItemsInGroup").Computed(), Money("TotalAmount").Computed(),
 };
+// clang-format on
 
 // A purchase order line's rate is its item's purchase cost unless it gives
 // one; the bills and receipts that receive it raise its received quantity.
+// clang-format off
 constexpr FieldSpec kPurchaseOrderLine[] = {
     Ref("ItemRef", kItemGroup),     Text("Desc"),         Quantity("Quantity"),
     Price("Rate"),                  Ref("ClassRef", "Class"), Money("Amount"),
@@ -393,15 +430,19 @@ constexpr FieldSpec kPurchaseOrderLineGroup[] = {
     Ref("ItemGroupRef", "ItemGroup"), Text("Desc"), Quantity("Quantity"), Day("ServiceDate"),
     Flag("IsPrintItemsInGroup").Computed(), Money("TotalAmount").Computed(),
 };
+// clang-format on
 // A free deposit line: the amount, the account it comes from and its payer.
+// clang-format off
 constexpr FieldSpec kDepositLine[] = {
     Ref("EntityRef", kEntityGroup), Ref("AccountRef", "Account"),  Text("Memo"),    Text("CheckNumber"),
     Ref("PaymentMethodRef", "PaymentMethod"), Ref("ClassRef", "Class"), Money("Amount"),
 };
+// clang-format on
 constexpr FieldSpec kCashBack[] = {Ref("AccountRef", "Account"), Text("Memo"), Money("Amount")};
 constexpr FieldSpec kSalesTaxPaymentCheckLine[] = {Ref("ItemSalesTaxRef", kItemGroup), Money("Amount")};
 // An estimate line may mark its item's cost up; a sales order line counts
 // what the invoices made from the order took of it, and may be closed by hand.
+// clang-format off
 constexpr FieldSpec kEstimateLine[] = {
     Ref("ItemRef", kItemGroup), Text("Desc"),     Quantity("Quantity"),   Price("Rate"),
     Percent("RatePercent"),     Ref("ClassRef", "Class"), Money("Amount"), Ref("SalesTaxCodeRef", "SalesTaxCode"),
@@ -412,6 +453,7 @@ constexpr FieldSpec kSalesOrderLine[] = {
     Percent("RatePercent"),     Ref("ClassRef", "Class"),  Money("Amount"), Day("ServiceDate"),
     Ref("SalesTaxCodeRef", "SalesTaxCode"), Quantity("Invoiced").Computed(), Flag("IsManuallyClosed"),
 };
+// clang-format on
 
 }  // namespace
 

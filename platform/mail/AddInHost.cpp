@@ -198,11 +198,13 @@ AddInManifest ReadAddInManifest(const std::filesystem::path& file) {
 
 const automation::MemberTable* COMAddIn::Members() const noexcept {
   using namespace automation;
+  // clang-format off
   static const MemberTable table("COMAddIn", {
       Get<&COMAddIn::ProgId>("ProgId"),
       Get<&COMAddIn::Description>("Description"),
       MemberLine(Get<&COMAddIn::Connect>("Connect"), Let<&COMAddIn::SetConnect>("Connect")),
   });
+  // clang-format on
   return &table;
 }
 

@@ -59,12 +59,14 @@ Ref<ContactItem> NameSpace::GetItemFromID(const std::string& entryId, const auto
 
 const automation::MemberTable* NameSpace::Members() const noexcept {
   using namespace automation;
+  // clang-format off
   static const MemberTable table("NameSpace", {
       Method<&NameSpace::GetDefaultFolder>("GetDefaultFolder"),
       Get<&NameSpace::Folders>("Folders"),
       Method<&NameSpace::GetFolderFromID>("GetFolderFromID"),
       Method<&NameSpace::GetItemFromID>("GetItemFromID"),
   });
+  // clang-format on
   return &table;
 }
 
@@ -90,6 +92,7 @@ Ref<NameSpace> Application::GetNamespace(const std::string& type) {
 
 const automation::MemberTable* Application::Members() const noexcept {
   using namespace automation;
+  // clang-format off
   static const MemberTable table("Application", {
       Get<&Application::Version>("Version"),
       Method<&Application::GetNamespace>("GetNamespace"),
@@ -97,6 +100,7 @@ const automation::MemberTable* Application::Members() const noexcept {
       Get<&Application::Explorers>("Explorers"),
       Get<&Application::Inspectors>("Inspectors"),
   });
+  // clang-format on
   return &table;
 }
 

@@ -48,6 +48,7 @@ bool CommandBarControl::Execute() {
 const automation::MemberTable* CommandBarControl::Members() const noexcept {
   using namespace automation;
   using C = CommandBarControl;
+  // clang-format off
   static const MemberTable table("CommandBarControl", {
       Get<&C::Type>("Type"),
       MemberLine(Get<&C::Caption>("Caption"), Let<&C::SetCaption>("Caption")),
@@ -62,6 +63,7 @@ const automation::MemberTable* CommandBarControl::Members() const noexcept {
       Method<&C::Delete>("Delete"),
       Method<&C::Execute>("Execute"),
   });
+  // clang-format on
   return &table;
 }
 
@@ -86,11 +88,13 @@ void CommandBarControls::Remove(const CommandBarControl& control) { Erase(contro
 
 const automation::MemberTable* CommandBarControls::Members() const noexcept {
   using namespace automation;
+  // clang-format off
   static const MemberTable table("CommandBarControls", {
       Get<&CommandBarControls::Count>("Count"),
       Default(Method<&CommandBarControls::Item>("Item")),
       Method<&CommandBarControls::Add>("Add"),
   });
+  // clang-format on
   return &table;
 }
 
@@ -110,6 +114,7 @@ void CommandBar::Delete() {
 const automation::MemberTable* CommandBar::Members() const noexcept {
   using namespace automation;
   using B = CommandBar;
+  // clang-format off
   static const MemberTable table("CommandBar", {
       Get<&B::Name>("Name"),
       MemberLine(Get<&B::Visible>("Visible"), Let<&B::SetVisible>("Visible")),
@@ -120,6 +125,7 @@ const automation::MemberTable* CommandBar::Members() const noexcept {
       Get<&B::Controls>("Controls"),
       Method<&B::Delete>("Delete"),
   });
+  // clang-format on
   return &table;
 }
 
@@ -159,11 +165,13 @@ void CommandBars::Remove(const CommandBar& bar) { Erase(bars_, bar); }
 
 const automation::MemberTable* CommandBars::Members() const noexcept {
   using namespace automation;
+  // clang-format off
   static const MemberTable table("CommandBars", {
       Get<&CommandBars::Count>("Count"),
       Default(Method<&CommandBars::Item>("Item")),
       Method<&CommandBars::Add>("Add"),
   });
+  // clang-format on
   return &table;
 }
 

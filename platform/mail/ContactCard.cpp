@@ -40,6 +40,7 @@ struct Slot {
 // layer wrote it before (khard would take that for a home address).
 constexpr std::string_view kOtherAddressForms[] = {"x-other", ""};
 
+// clang-format off
 constexpr Slot kSlots[] = {
     {"N", "*", 0, Shape::Structured, 5},        // 0
     {"ORG", "*", 0, Shape::Structured},         // 1
@@ -69,6 +70,7 @@ constexpr Slot kSlots[] = {
     {"RELATED", "spouse", 0, Shape::Text},      // 25
     {"RELATED", "child", 0, Shape::Text},       // 26
 };
+// clang-format on
 
 // component is the position in a structured value (N: family, given,
 // additional, prefix; ORG: name, unit; ADR: box, extended, street,
@@ -79,6 +81,7 @@ struct Field {
   int component = 0;
 };
 
+// clang-format off
 constexpr Field kFields[] = {
     {"LastName", 0, 0}, {"FirstName", 0, 1}, {"MiddleName", 0, 2}, {"Title", 0, 3}, {"Suffix", 0, 4},
     {"CompanyName", 1, 0}, {"Department", 1, 1}, {"JobTitle", 2},
@@ -96,6 +99,7 @@ constexpr Field kFields[] = {
     {"FileAs", 21}, {"ReferredBy", 22}, {"ManagerName", 23}, {"AssistantName", 24},
     {"Spouse", 25}, {"Children", 26},
 };
+// clang-format on
 
 static_assert(std::size(kFields) == kContactPropertyCount);
 

@@ -275,6 +275,7 @@ template <size_t I> Variant LetNamed(automation::Object& self, automation::Argum
 // Every mapped property is a Get and a Let of its own name.
 template <size_t... I> const automation::MemberTable& ContactItemTable(std::index_sequence<I...>) {
   using namespace automation;
+  // clang-format off
   static const MemberTable table("ContactItem", {
       MemberLine(Get<&ContactItem::Class>("Class")),
       MemberLine(Get<&ContactItem::MessageClass>("MessageClass")),
@@ -289,6 +290,7 @@ template <size_t... I> const automation::MemberTable& ContactItemTable(std::inde
       MemberLine(Member{ContactPropertyNames()[I], MemberKind::Get, &GetNamed<I>},
                  Member{ContactPropertyNames()[I], MemberKind::Let, &LetNamed<I>})...,
   });
+  // clang-format on
   return table;
 }
 

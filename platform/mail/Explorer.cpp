@@ -22,10 +22,12 @@ Ref<ContactItem> Selection::Item(int32_t index) const { return At(items_, index)
 
 const automation::MemberTable* Selection::Members() const noexcept {
   using namespace automation;
+  // clang-format off
   static const MemberTable table("Selection", {
       Get<&Selection::Count>("Count"),
       Default(Method<&Selection::Item>("Item")),
   });
+  // clang-format on
   return &table;
 }
 
@@ -52,12 +54,14 @@ void Explorer::Close() {
 
 const automation::MemberTable* Explorer::Members() const noexcept {
   using namespace automation;
+  // clang-format off
   static const MemberTable table("Explorer", {
       Get<&Explorer::CommandBars>("CommandBars"),
       Get<&Explorer::Selection>("Selection"),
       MemberLine(Get<&Explorer::CurrentFolder>("CurrentFolder"), Set<&Explorer::SetCurrentFolder>("CurrentFolder")),
       Method<&Explorer::Close>("Close"),
   });
+  // clang-format on
   return &table;
 }
 
@@ -77,10 +81,12 @@ void Explorers::Remove(const Explorer& explorer) {
 
 const automation::MemberTable* Explorers::Members() const noexcept {
   using namespace automation;
+  // clang-format off
   static const MemberTable table("Explorers", {
       Get<&Explorers::Count>("Count"),
       Default(Method<&Explorers::Item>("Item")),
   });
+  // clang-format on
   return &table;
 }
 
@@ -101,10 +107,12 @@ Ref<Inspector> Inspectors::Add(const Ref<ContactItem>& item) {
 
 const automation::MemberTable* Inspectors::Members() const noexcept {
   using namespace automation;
+  // clang-format off
   static const MemberTable table("Inspectors", {
       Get<&Inspectors::Count>("Count"),
       Default(Method<&Inspectors::Item>("Item")),
   });
+  // clang-format on
   return &table;
 }
 

@@ -146,6 +146,7 @@ Ref<automation::Enumerator> Items::NewEnum() {
 
 const automation::MemberTable* Items::Members() const noexcept {
   using namespace automation;
+  // clang-format off
   static const MemberTable table("Items", {
       Get<&Items::Count>("Count"),
       Default(Method<&Items::Item>("Item")),
@@ -156,6 +157,7 @@ const automation::MemberTable* Items::Members() const noexcept {
       Method<&Items::Restrict>("Restrict"),
       EnumeratorMember(Method<&Items::NewEnum>("NewEnum")),
   });
+  // clang-format on
   return &table;
 }
 

@@ -205,6 +205,7 @@ void MAPIFolder::ItemLeft(const ContactItem& item) {
 
 const automation::MemberTable* MAPIFolder::Members() const noexcept {
   using namespace automation;
+  // clang-format off
   static const MemberTable table("MAPIFolder", {
       Get<&MAPIFolder::EntryID>("EntryID"),
       Get<&MAPIFolder::StoreID>("StoreID"),
@@ -218,6 +219,7 @@ const automation::MemberTable* MAPIFolder::Members() const noexcept {
       MemberLine(Get<&MAPIFolder::ShowAsOutlookAB>("ShowAsOutlookAB"),
                  Let<&MAPIFolder::SetShowAsOutlookAB>("ShowAsOutlookAB")),
   });
+  // clang-format on
   return &table;
 }
 
@@ -260,12 +262,14 @@ void Folders::Remove(int32_t index) { Item(index)->Delete(); }
 
 const automation::MemberTable* Folders::Members() const noexcept {
   using namespace automation;
+  // clang-format off
   static const MemberTable table("Folders", {
       Get<&Folders::Count>("Count"),
       Default(Method<&Folders::Item>("Item")),
       Method<&Folders::Add>("Add"),
       Method<&Folders::Remove>("Remove"),
   });
+  // clang-format on
   return &table;
 }
 

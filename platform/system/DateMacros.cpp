@@ -41,6 +41,7 @@ constexpr Macro ToDate(std::string_view name, Period period, int steps) {
   return {name, Bound{period, steps}, Bound{Day}};
 }
 
+// clang-format off
 constexpr Macro kMacros[] = {
     {"All", std::nullopt, std::nullopt},
     Whole("Today", Day, 0),
@@ -78,6 +79,7 @@ constexpr Macro kMacros[] = {
     Whole("NextFiscalQuarter", FiscalQuarter, 1),
     Whole("NextFiscalYear", FiscalYear, 1),
 };
+// clang-format on
 
 constexpr std::array<std::string_view, std::size(kMacros)> NamesOf() {
   std::array<std::string_view, std::size(kMacros)> names{};
@@ -89,6 +91,7 @@ constexpr auto kNames = NamesOf();
 // The report date macros' codes 2 to 24, in order, name these macros. Code
 // 1 "All" is left out on purpose: for a report it leaves the dates the
 // client set, where the product's "All" opens both sides of a query.
+// clang-format off
 constexpr std::string_view kReportMacroNames[] = {
     "Today",                                                                // 2
     "ThisWeek",    "ThisWeekToDate",    "ThisMonth", "ThisMonthToDate",     // 3 to 6
@@ -98,6 +101,7 @@ constexpr std::string_view kReportMacroNames[] = {
     "LastQuarter", "LastQuarterToDate", "LastYear",  "LastYearToDate",      // 16 to 19
     "NextWeek",    "NextFourWeeks",     "NextMonth", "NextQuarter", "NextYear",  // 20 to 24
 };
+// clang-format on
 constexpr int32_t kFirstReportMacroCode = 2;
 
 // The report macros carry no fiscal period, so any first month gives their

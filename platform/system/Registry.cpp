@@ -36,12 +36,14 @@ struct Hive {
   std::string_view name;
 };
 
+// clang-format off
 constexpr Hive kHives[] = {
     {HKEY_CLASSES_ROOT, "HKEY_CLASSES_ROOT"},       {HKEY_CURRENT_USER, "HKEY_CURRENT_USER"},
     {HKEY_LOCAL_MACHINE, "HKEY_LOCAL_MACHINE"},     {HKEY_USERS, "HKEY_USERS"},
     {HKEY_PERFORMANCE_DATA, "HKEY_PERFORMANCE_DATA"}, {HKEY_CURRENT_CONFIG, "HKEY_CURRENT_CONFIG"},
     {HKEY_DYN_DATA, "HKEY_DYN_DATA"},
 };
+// clang-format on
 
 std::optional<std::string_view> HiveName(RegistryKey root) {
   for (const Hive& hive : kHives)

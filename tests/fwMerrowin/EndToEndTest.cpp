@@ -92,10 +92,12 @@ public:
   std::string OutlookEntryID() const { return entryID_; }
   const automation::MemberTable* Members() const noexcept override {
     using namespace automation;
+    // clang-format off
     static const MemberTable table("clsConflictObj", {Get<&Conflict::Mappings>("Mappings"),
                                                       Get<&Conflict::EntType>("EntType"),
                                                       Get<&Conflict::ListID>("ListID"),
                                                       Get<&Conflict::OutlookEntryID>("OutlookEntryID")});
+    // clang-format on
     return &table;
   }
 

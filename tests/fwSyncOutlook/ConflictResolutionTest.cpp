@@ -31,12 +31,14 @@ public:
   const automation::MemberTable* Members() const noexcept override {
     using namespace automation;
     using C = ConflictObject;
+    // clang-format off
     static const MemberTable table("clsConflictObj", {
         Get<&C::Mappings>("Mappings"),
         Get<&C::EntType>("EntType"),
         Get<&C::ListID>("ListID"),
         Get<&C::OutlookEntryID>("OutlookEntryID"),
     });
+    // clang-format on
     return &table;
   }
 };

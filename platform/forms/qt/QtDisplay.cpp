@@ -135,6 +135,26 @@ struct QtDisplay::Impl {
 
   void Build(const Container& container, QWidget* parent);
   QWidget* Make(Control& control, QWidget* parent);
+  // A kind of control and how its widget is made: none for a timer, whose
+  // ticks reach the model all the same.
+  struct ControlKind {
+    bool (*is)(const Control& control);
+    QWidget* (Impl::*make)(Control& control, QWidget* parent);
+  };
+  template <class T> static bool Is(const Control& control) { return dynamic_cast<const T*>(&control) != nullptr; }
+  template <class W> QWidget* MakePlain(Control&, QWidget* parent) { return new W(parent); }
+  QWidget* MakeTimer(Control& control, QWidget* parent);
+  QWidget* MakeFrame(Control&, QWidget* parent);
+  QWidget* MakeLabel(Control&, QWidget* parent);
+  QWidget* MakeCommandButton(Control&, QWidget* parent);
+  QWidget* MakeCheckBox(Control&, QWidget* parent);
+  QWidget* MakeOptionButton(Control&, QWidget* parent);
+  QWidget* MakeTextBox(Control&, QWidget* parent);
+  QWidget* MakePictureBox(Control&, QWidget* parent);
+  QWidget* MakeComboBox(Control&, QWidget* parent);
+  QWidget* MakeGrid(Control&, QWidget* parent);
+  QWidget* MakeListBox(Control&, QWidget* parent);
+  QWidget* MakeListCombo(Control&, QWidget* parent);
   void Sync(Control& control);
   void SyncTimer(Timer& timer);
   void SyncForm(Form& form);
@@ -153,114 +173,147 @@ void QtDisplay::Impl::Build(const Container& container, QWidget* parent) {
   }
 }
 
+// The widget of each kind of control, the kinds tried in this order; a
+// control of no kind here shows as an empty widget.
 QWidget* QtDisplay::Impl::Make(Control& control, QWidget* parent) {
-  if (auto* timer = dynamic_cast<Timer*>(&control)) {
-    auto* qtimer = new QTimer(parent);
-    timers[timer] = qtimer;
-    QObject::connect(qtimer, &QTimer::timeout, qtimer, [this, timer] {
-      if (timers.contains(timer)) timer->OwnerForm().Owner().TimerElapsed(*timer);
-    });
-    return nullptr;
-  }
-  if (dynamic_cast<Frame*>(&control)) {
-    auto* frame = new QGroupBox(parent);
-    frame->setStyle(&frameStyle);
-    return frame;
-  }
-  if (dynamic_cast<Label*>(&control)) {
-    auto* label = new QLabel(parent);
-    // A label's text wraps inside its box from the top, as the original labels did.
-    label->setWordWrap(true);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    new EventHook(label, [this, label](QEvent& event) {
-      if (event.type() != QEvent::MouseButtonRelease) return false;
-      OnInput<Label>(label, [](Label& control) { control.UserClick(); });
-      return true;
-    });
-    return label;
-  }
-  if (dynamic_cast<CommandButton*>(&control)) {
-    auto* button = new QPushButton(parent);
-    QObject::connect(button, &QPushButton::clicked, button,
-                     [this, button] { OnInput<CommandButton>(button, [](CommandButton& c) { c.UserClick(); }); });
-    return button;
-  }
-  if (dynamic_cast<CheckBox*>(&control)) {
-    auto* box = new QCheckBox(parent);
-    QObject::connect(box, &QCheckBox::clicked, box, [this, box] { OnInput<CheckBox>(box, [](CheckBox& c) { c.UserClick(); }); });
-    return box;
-  }
-  if (dynamic_cast<OptionButton*>(&control)) {
-    auto* option = new QRadioButton(parent);
-    option->setAutoExclusive(false);  // the model clears the others
-    QObject::connect(option, &QRadioButton::clicked, option,
-                     [this, option] { OnInput<OptionButton>(option, [](OptionButton& c) { c.UserClick(); }); });
-    return option;
-  }
-  if (dynamic_cast<TextBox*>(&control)) {
-    auto* edit = new QLineEdit(parent);
-    QObject::connect(edit, &QLineEdit::textEdited, edit, [this, edit](const QString& text) {
-      OnInput<TextBox>(edit, [&](TextBox& c) { c.UserType(text.toStdString()); });
-    });
-    return edit;
-  }
-  if (dynamic_cast<PictureBox*>(&control)) {
-    auto* picture = new QLabel(parent);
-    picture->setScaledContents(true);
-    return picture;
-  }
-  if (dynamic_cast<ComboBox*>(&control)) {
-    auto* combo = new QComboBox(parent);
-    QObject::connect(combo, &QComboBox::activated, combo,
-                     [this, combo](int index) { OnInput<ComboBox>(combo, [&](ComboBox& c) { c.UserChoose(index); }); });
-    return combo;
-  }
-  if (dynamic_cast<ProgressBar*>(&control)) return new QProgressBar(parent);
-  if (dynamic_cast<Grid*>(&control)) {
-    auto* table = new QTableWidget(parent);
-    QObject::connect(table, &QTableWidget::cellClicked, table, [this, table](int row, int col) {
-      OnInput<Grid>(table, [&](Grid& grid) { grid.UserPick(col + 1, row + 1); });
-    });
-    QObject::connect(table, &QTableWidget::cellChanged, table, [this, table](int row, int col) {
-      const std::string text = table->item(row, col) != nullptr ? table->item(row, col)->text().toStdString() : "";
-      OnInput<Grid>(table, [&](Grid& grid) { grid.UserEdit(col + 1, row + 1, text); });
-    });
-    QObject::connect(table, &QTableWidget::itemSelectionChanged, table, [this, table] {
-      OnInput<Grid>(table, [&](Grid& grid) {
-        bool extend = false;
-        for (const QTableWidgetSelectionRange& range : table->selectedRanges()) {
-          grid.UserSelectRows({range.topRow() + 1, range.bottomRow() + 1}, extend);
-          extend = true;
-        }
-      });
-    });
-    return table;
-  }
-  if (dynamic_cast<ListBox*>(&control)) {
-    auto* list = new QTreeWidget(parent);
-    list->setRootIsDecorated(false);
-    list->setHeaderHidden(true);
-    QObject::connect(list, &QTreeWidget::currentItemChanged, list, [this, list](QTreeWidgetItem* item) {
-      const int row = item == nullptr ? -1 : list->indexOfTopLevelItem(item);
-      OnInput<ListBox>(list, [&](ListBox& c) { c.UserSelect(row); });
-    });
-    return list;
-  }
-  if (dynamic_cast<ListCombo*>(&control)) {
-    auto* combo = new DropDownCombo(parent);
-    combo->setEditable(true);
-    combo->aboutToOpen = [this, combo] { OnInput<ListCombo>(combo, [](ListCombo& c) { c.UserDropDown(); }); };
-    QObject::connect(combo, &QComboBox::activated, combo,
-                     [this, combo](int index) { OnInput<ListCombo>(combo, [&](ListCombo& c) { c.UserChoose(index); }); });
-    new EventHook(combo, [this, combo](QEvent& event) {
-      if (event.type() == QEvent::FocusIn) OnInput<ListCombo>(combo, [](ListCombo& c) { c.UserFocus(); });
-      if (event.type() == QEvent::FocusOut) OnInput<ListCombo>(combo, [](ListCombo& c) { c.UserLeave(); });
-      return false;
-    });
-    return combo;
-  }
-  if (dynamic_cast<TreeView*>(&control)) return new QTreeWidget(parent);
+  // clang-format off
+  static constexpr ControlKind kKinds[] = {
+      {&Is<Timer>, &Impl::MakeTimer},
+      {&Is<Frame>, &Impl::MakeFrame},
+      {&Is<Label>, &Impl::MakeLabel},
+      {&Is<CommandButton>, &Impl::MakeCommandButton},
+      {&Is<CheckBox>, &Impl::MakeCheckBox},
+      {&Is<OptionButton>, &Impl::MakeOptionButton},
+      {&Is<TextBox>, &Impl::MakeTextBox},
+      {&Is<PictureBox>, &Impl::MakePictureBox},
+      {&Is<ComboBox>, &Impl::MakeComboBox},
+      {&Is<ProgressBar>, &Impl::MakePlain<QProgressBar>},
+      {&Is<Grid>, &Impl::MakeGrid},
+      {&Is<ListBox>, &Impl::MakeListBox},
+      {&Is<ListCombo>, &Impl::MakeListCombo},
+      {&Is<TreeView>, &Impl::MakePlain<QTreeWidget>},
+  };
+  // clang-format on
+  for (const ControlKind& kind : kKinds)
+    if (kind.is(control)) return (this->*kind.make)(control, parent);
   return new QWidget(parent);
+}
+
+QWidget* QtDisplay::Impl::MakeTimer(Control& control, QWidget* parent) {
+  auto* timer = static_cast<Timer*>(&control);
+  auto* qtimer = new QTimer(parent);
+  timers[timer] = qtimer;
+  QObject::connect(qtimer, &QTimer::timeout, qtimer, [this, timer] {
+    if (timers.contains(timer)) timer->OwnerForm().Owner().TimerElapsed(*timer);
+  });
+  return nullptr;
+}
+
+QWidget* QtDisplay::Impl::MakeFrame(Control&, QWidget* parent) {
+  auto* frame = new QGroupBox(parent);
+  frame->setStyle(&frameStyle);
+  return frame;
+}
+
+QWidget* QtDisplay::Impl::MakeLabel(Control&, QWidget* parent) {
+  auto* label = new QLabel(parent);
+  // A label's text wraps inside its box from the top, as the original labels did.
+  label->setWordWrap(true);
+  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  new EventHook(label, [this, label](QEvent& event) {
+    if (event.type() != QEvent::MouseButtonRelease) return false;
+    OnInput<Label>(label, [](Label& control) { control.UserClick(); });
+    return true;
+  });
+  return label;
+}
+
+QWidget* QtDisplay::Impl::MakeCommandButton(Control&, QWidget* parent) {
+  auto* button = new QPushButton(parent);
+  QObject::connect(button, &QPushButton::clicked, button,
+                   [this, button] { OnInput<CommandButton>(button, [](CommandButton& c) { c.UserClick(); }); });
+  return button;
+}
+
+QWidget* QtDisplay::Impl::MakeCheckBox(Control&, QWidget* parent) {
+  auto* box = new QCheckBox(parent);
+  QObject::connect(box, &QCheckBox::clicked, box, [this, box] { OnInput<CheckBox>(box, [](CheckBox& c) { c.UserClick(); }); });
+  return box;
+}
+
+QWidget* QtDisplay::Impl::MakeOptionButton(Control&, QWidget* parent) {
+  auto* option = new QRadioButton(parent);
+  option->setAutoExclusive(false);  // the model clears the others
+  QObject::connect(option, &QRadioButton::clicked, option,
+                   [this, option] { OnInput<OptionButton>(option, [](OptionButton& c) { c.UserClick(); }); });
+  return option;
+}
+
+QWidget* QtDisplay::Impl::MakeTextBox(Control&, QWidget* parent) {
+  auto* edit = new QLineEdit(parent);
+  QObject::connect(edit, &QLineEdit::textEdited, edit, [this, edit](const QString& text) {
+    OnInput<TextBox>(edit, [&](TextBox& c) { c.UserType(text.toStdString()); });
+  });
+  return edit;
+}
+
+QWidget* QtDisplay::Impl::MakePictureBox(Control&, QWidget* parent) {
+  auto* picture = new QLabel(parent);
+  picture->setScaledContents(true);
+  return picture;
+}
+
+QWidget* QtDisplay::Impl::MakeComboBox(Control&, QWidget* parent) {
+  auto* combo = new QComboBox(parent);
+  QObject::connect(combo, &QComboBox::activated, combo,
+                   [this, combo](int index) { OnInput<ComboBox>(combo, [&](ComboBox& c) { c.UserChoose(index); }); });
+  return combo;
+}
+
+QWidget* QtDisplay::Impl::MakeGrid(Control&, QWidget* parent) {
+  auto* table = new QTableWidget(parent);
+  QObject::connect(table, &QTableWidget::cellClicked, table, [this, table](int row, int col) {
+    OnInput<Grid>(table, [&](Grid& grid) { grid.UserPick(col + 1, row + 1); });
+  });
+  QObject::connect(table, &QTableWidget::cellChanged, table, [this, table](int row, int col) {
+    const std::string text = table->item(row, col) != nullptr ? table->item(row, col)->text().toStdString() : "";
+    OnInput<Grid>(table, [&](Grid& grid) { grid.UserEdit(col + 1, row + 1, text); });
+  });
+  QObject::connect(table, &QTableWidget::itemSelectionChanged, table, [this, table] {
+    OnInput<Grid>(table, [&](Grid& grid) {
+      bool extend = false;
+      for (const QTableWidgetSelectionRange& range : table->selectedRanges()) {
+        grid.UserSelectRows({range.topRow() + 1, range.bottomRow() + 1}, extend);
+        extend = true;
+      }
+    });
+  });
+  return table;
+}
+
+QWidget* QtDisplay::Impl::MakeListBox(Control&, QWidget* parent) {
+  auto* list = new QTreeWidget(parent);
+  list->setRootIsDecorated(false);
+  list->setHeaderHidden(true);
+  QObject::connect(list, &QTreeWidget::currentItemChanged, list, [this, list](QTreeWidgetItem* item) {
+    const int row = item == nullptr ? -1 : list->indexOfTopLevelItem(item);
+    OnInput<ListBox>(list, [&](ListBox& c) { c.UserSelect(row); });
+  });
+  return list;
+}
+
+QWidget* QtDisplay::Impl::MakeListCombo(Control&, QWidget* parent) {
+  auto* combo = new DropDownCombo(parent);
+  combo->setEditable(true);
+  combo->aboutToOpen = [this, combo] { OnInput<ListCombo>(combo, [](ListCombo& c) { c.UserDropDown(); }); };
+  QObject::connect(combo, &QComboBox::activated, combo,
+                   [this, combo](int index) { OnInput<ListCombo>(combo, [&](ListCombo& c) { c.UserChoose(index); }); });
+  new EventHook(combo, [this, combo](QEvent& event) {
+    if (event.type() == QEvent::FocusIn) OnInput<ListCombo>(combo, [](ListCombo& c) { c.UserFocus(); });
+    if (event.type() == QEvent::FocusOut) OnInput<ListCombo>(combo, [](ListCombo& c) { c.UserLeave(); });
+    return false;
+  });
+  return combo;
 }
 
 namespace {

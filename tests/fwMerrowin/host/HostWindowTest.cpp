@@ -15,8 +15,8 @@
 
 #include "platform/forms/Form.h"
 #include "platform/forms/ScriptedDisplay.h"
-#include "platform/forms/qt/MailClientWindow.h"
 #include "platform/forms/qt/QtDisplay.h"
+#include "platform/mailclient/MailClientWindow.h"
 #include "tests/fwMerrowin/AddinTestSupport.h"
 #include "tests/fwMerrowin/QtWindowsTestSupport.h"
 #include "tests/support/BuiltPaths.h"
@@ -81,7 +81,7 @@ protected:
     // The client hands over its own desktop; the add-in brings its windows.
     addin.Desktop = nullptr;
     addin.Windows = nullptr;
-    client = std::make_unique<forms::MailClient>(mail.app);
+    client = std::make_unique<mailclient::MailClient>(mail.app);
     person = std::make_unique<Person>(client->Desktop());
   }
   void TearDown() override {
@@ -103,7 +103,7 @@ protected:
     return save(file) ? fs::file_size(file) : 0;
   }
 
-  std::unique_ptr<forms::MailClient> client;
+  std::unique_ptr<mailclient::MailClient> client;
   std::unique_ptr<Person> person;
 };
 

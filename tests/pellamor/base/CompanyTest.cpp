@@ -315,11 +315,13 @@ public:
 
   const automation::MemberTable* Members() const noexcept override {
     using namespace automation;
+    // clang-format off
     static const MemberTable table("DataExtension", {
         Let<&FakeCompanyFieldValue::SetValueAsString>("ValueAsString"),
         Let<&FakeCompanyFieldValue::SetOriginalValueAsString>("OriginalValueAsString"),
         Let<&FakeCompanyFieldValue::SetObjectState>("ObjectState"),
     });
+    // clang-format on
     return &table;
   }
 
@@ -354,6 +356,7 @@ public:
 
   const automation::MemberTable* Members() const noexcept override {
     using namespace automation;
+    // clang-format off
     static const MemberTable table("DataExtensions", {
         Let<&FakeCustomFields::SetIsMaster>("IsMaster"),
         Let<&FakeCustomFields::SetOwnerId>("OwnerId"),
@@ -362,6 +365,7 @@ public:
         Method<&FakeCustomFields::Commit>("Commit"),
         Method<&FakeCustomFields::Item>("Item"),
     });
+    // clang-format on
     return &table;
   }
 };

@@ -46,11 +46,13 @@ public:
 
   const automation::MemberTable* Members() const noexcept override {
     using namespace automation;
+    // clang-format off
     static const MemberTable table("DataExtension", {
         Let<&FakeValue::SetValueAsString>("ValueAsString"),
         Let<&FakeValue::SetOriginalValueAsString>("OriginalValueAsString"),
         Let<&FakeValue::SetObjectState>("ObjectState"),
     });
+    // clang-format on
     return &table;
   }
 
@@ -74,11 +76,13 @@ public:
 
   const automation::MemberTable* Members() const noexcept override {
     using namespace automation;
+    // clang-format off
     static const MemberTable table(className, {
         Get<&FakeOwner::CustomFields>("CustomFields"),
         Get<&FakeOwner::ApplicationFields>("ApplicationFields"),
         Get<&FakeOwner::CompanyApplicationFields>("CompanyApplicationFields"),
     });
+    // clang-format on
     return &table;
   }
 };

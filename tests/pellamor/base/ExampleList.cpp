@@ -30,6 +30,7 @@ struct ExampleTable : record::Table<ExampleRecord, record::ValueHome::Store> {
   static constexpr Field Suffix =
       Field::Value("Suffix", record::kStored<std::string>).Read(record::Reading::UnlessEmpty).NotCopied();
 
+  // clang-format off
   static constexpr Step AddBody[] = {
       UnlessEmpty(Name),
       Always(IsActive),
@@ -70,11 +71,14 @@ struct ExampleTable : record::Table<ExampleRecord, record::ValueHome::Store> {
       Always(JobStatus).As(Form::EnumDescription),
       UnlessEmpty(UserData),
   };
+  // clang-format on
   // Read besides the fields of the saved form.
+  // clang-format off
   static constexpr Reader AlsoReads[] = {
       Reads("Memo", &E::ReadMemo),
       Skips("CurrencyRef"),
   };
+  // clang-format on
   static constexpr Check Checks[] = {Check::Name(Name, 31, errors::NameTooLong)};
 };
 
@@ -124,6 +128,7 @@ Ref<ExampleRecord> ExampleRecord::Clone() const { return record::CloneOf(*this);
 const automation::MemberTable* ExampleRecord::Members() const noexcept {
   using namespace automation;
   using T = ExampleTable;
+  // clang-format off
   static const MemberTable table("ExampleRecord", {
       record::members::ObjectState,
       record::members::ListID,
@@ -148,6 +153,7 @@ const automation::MemberTable* ExampleRecord::Members() const noexcept {
       Method<&ExampleRecord::Clone>("Clone"),
       record::members::Validate,
   });
+  // clang-format on
   return &table;
 }
 
@@ -160,11 +166,13 @@ void ApplyName(Record& record, const automation::Variant& Name) {
 }
 
 // Phone comes before the name among the arguments, but is set after it.
+// clang-format off
 constexpr AddParameter kAddParameters[] = {
     AddParameter::Internal("Name", 1, &ApplyName),
     {"Phone", 0},
     {"IsActive", 2},
 };
+// clang-format on
 
 }  // namespace
 
@@ -207,6 +215,7 @@ void ExampleList::NoteStored(const std::vector<Ref<Record>>& stored) {
 
 const automation::MemberTable* ExampleList::Members() const noexcept {
   using namespace automation;
+  // clang-format off
   static const MemberTable table("ExampleList", {
       MembershipMembers(),
       Method<&ExampleList::AddExisting>("AddExisting"),
@@ -221,6 +230,7 @@ const automation::MemberTable* ExampleList::Members() const noexcept {
       Method<&ListCollection::Validate>("Validate"),
       SaveFileMembers(),
   });
+  // clang-format on
   return &table;
 }
 

@@ -180,14 +180,17 @@ struct VoucherTable : record::Table<Voucher> {
   static constexpr Field TotalAmount = Field::Total(Keys::TotalAmount, &Voucher::total_, &SumOfLines);
 
   static void WriteStamp(const Voucher&, xmlBldr& builder) { builder.CreateElement("Stamp", "3"); }
+  // clang-format off
   static constexpr Step PayeeInfo[] = {
       UnlessEmpty(PayeeName).From(FwXML(2)),
       UnlessEmpty(PayeeCode).Until(FwXML(3)),
       Write(&WriteStamp).From(FwXML(3)),
   };
+  // clang-format on
   static constexpr Step SavedPayee[] = {Always(PayeeName), Always(PayeeCode)};
   static constexpr Reader PayeeReads[] = {Skips("Stamp")};
 
+  // clang-format off
   static constexpr Step AddBody[] = {
       Always(Name),
       Aggregate("PayeeInfo", PayeeInfo).Until(FwXML(4)),
@@ -207,6 +210,7 @@ struct VoucherTable : record::Table<Voucher> {
       Lines(VoucherLines, record::LineBody::Saved),
       Always(TotalAmount),
   };
+  // clang-format on
   static constexpr Reader AlsoReads[] = {Skips("CurrencyRef")};
   static constexpr Check Checks[] = {Check::Part("Payee", Payee), Check::Lines("Line", VoucherLines)};
 };
@@ -218,8 +222,10 @@ Ref<Address> Voucher::Payee() const { return record::PartOf<Address>(*this, Vouc
 VoucherLine& Voucher::AddLine() { return static_cast<VoucherLine&>(lines_.Append(kVoucherLineKind)); }
 
 const automation::MemberTable* Voucher::Members() const noexcept {
+  // clang-format off
   static const automation::MemberTable table(
       "Voucher", {record::members::ObjectState, record::Get<&VoucherTable::TotalAmount>()});
+  // clang-format on
   return &table;
 }
 

@@ -7,6 +7,7 @@
 #include "pellamor/core/EnumTypes.h"
 #include "pellamor/core/LibraryErrors.h"
 #include "pellamor/core/xmlBldr.h"
+#include "pellamor/base/RecordValues.h"
 #include "pellamor/base/txnLinkedTransactions.h"
 #include "platform/xml/Dom.h"
 #include "tests/pellamor/core/CoreTestSupport.h"
@@ -30,7 +31,7 @@ protected:
     EXPECT_TRUE(document.LoadXml("<InvoiceRet>" + links + "</InvoiceRet>"));
     const auto collection = New<txnLinkedTransactions>();
     for (xmldom::Node link = document.DocumentElement().FirstChild(); link; link = link.NextSibling())
-      collection->AddFromDom(link);
+      collection->AddRead(RowRef::OfElement(link).Node());
     return collection;
   }
 };

@@ -67,10 +67,12 @@ public:
 
   const automation::MemberTable* Members() const noexcept override {
     // Qualified: a test of the batch may name a Method of its own.
+    // clang-format off
     static const automation::MemberTable table("ScriptedProcessor", {
         automation::Method<&ScriptedProcessor::ProcessRequest>("ProcessRequest"),
         automation::Method<&ScriptedProcessor::ProcessSubscription>("ProcessSubscription"),
     });
+    // clang-format on
     return &table;
   }
 

@@ -33,6 +33,7 @@ struct CatalogueEntry {
   bool codesArePositions;  // false where the table says its codes and positions differ
 };
 
+// clang-format off
 constexpr CatalogueEntry kCatalogue[] = {
     {foeObjectState, "ObjectState", 3, true},
     {foeObjectType, "ObjectType", 63, false},
@@ -91,6 +92,7 @@ constexpr CatalogueEntry kCatalogue[] = {
     {foeMenuNames, "Menu Names", 6, true},
     {foeFieldNames, "Field Names", 34, false},
 };
+// clang-format on
 
 TEST(EnumerationTables, EveryRegisteredTableHasItsPositionAndRowCount) {
   ASSERT_EQ(ThreadEnumerations().Count(), 56);
@@ -168,6 +170,7 @@ struct SpotRow {
 
 // Rows from every group of tables, with the odd ones: codes out of step with
 // positions, empty and long descriptions, XML tags, misspelt members.
+// clang-format off
 constexpr SpotRow kSpotRows[] = {
     // Record and list types, database tables.
     {foeObjectState, 2, foObjectStateClean, 2, "Clean", "", "Clean"},
@@ -243,6 +246,7 @@ constexpr SpotRow kSpotRows[] = {
     {foeReport, 17, fwRptOpenPOs, 17, "Open Purchase Orders", "OpenPOs", "OpenPurchaseOrders"},
     {foeReport, 88, fwRptCustomDetail, 88, "Transaction Detail", "CustomTxnDetail", "TransactionDetail"},
 };
+// clang-format on
 
 TEST(EnumerationTables, SpotRowsHaveTheirColumnsAndAreFoundByPositionCodeAndKey) {
   for (const SpotRow& spot : kSpotRows) {
@@ -266,9 +270,11 @@ TEST(EnumerationTables, CodesMissingFromATableAreUnknown) {
     foEnumerationType table;
     int16_t code;
   };
+  // clang-format off
   constexpr Missing kMissing[] = {
       {foeListType, 12}, {foeItemType, fwItemEmpty}, {foeFieldNames, 101}, {foeFieldNames, 120}, {foeJobStatus, 6},
   };
+  // clang-format on
   for (const Missing& missing : kMissing) {
     SCOPED_TRACE(std::to_string(missing.table) + " code " + std::to_string(missing.code));
     EXPECT_THAT([&] { EnumTable(missing.table).ItemByCode(missing.code); }, RaisesUnknownCode());

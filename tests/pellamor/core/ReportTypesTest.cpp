@@ -45,6 +45,7 @@ struct ReportSpot {
   const char* fwXMLValue;
 };
 
+// clang-format off
 constexpr ReportSpot kReportSpots[] = {
     {fwRpt1099Detail, "1099 Detail", fwRptGrpVendorsAndPayables, ReportTypeGeneralDetail, "1099Detail"},
     {fwRptGeneralLedger, "General Ledger", fwRptGrpAccountantAndTaxes, ReportTypeGeneralDetail, "GeneralLedger"},
@@ -63,6 +64,7 @@ constexpr ReportSpot kReportSpots[] = {
     {fwRptCustomDetail, "Transaction Detail", fwRptGrpCustom, ReportTypeCustomDetail, "CustomTxnDetail"},
     {fwRptCustomSummary, "Transaction Summary", fwRptGrpCustom, ReportTypeCustomSummary, "CustomSummary"},
 };
+// clang-format on
 
 TEST(ReportTypes, SpotDescriptorsHaveTheirColumnsAndAreFoundByName) {
   for (const ReportSpot& spot : kReportSpots) {

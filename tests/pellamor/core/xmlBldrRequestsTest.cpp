@@ -41,10 +41,12 @@ public:
   int32_t Item(int32_t index) const { return types_.at(static_cast<size_t>(index - 1)); }
   const automation::MemberTable* Members() const noexcept override {
     using namespace automation;
+    // clang-format off
     static const MemberTable table("dataExtAssignedTos", {
         Get<&FakeAssignedTos::Count>("Count"),
         Method<&FakeAssignedTos::Item>("Item"),
     });
+    // clang-format on
     return &table;
   }
 
@@ -74,8 +76,10 @@ public:
   Ref<automation::Object> NewEnum() const { return automation::MakeEnumerator(definitions_); }
   const automation::MemberTable* Members() const noexcept override {
     using namespace automation;
+    // clang-format off
     static const MemberTable table("DataExtensionDefinitions",
                                    {EnumeratorMember(Get<&FakeDefinitions::NewEnum>("NewEnum"))});
+    // clang-format on
     return &table;
   }
 

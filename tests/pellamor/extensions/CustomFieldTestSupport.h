@@ -18,10 +18,12 @@ public:
 
   const automation::MemberTable* Members() const noexcept override {
     using namespace automation;
+    // clang-format off
     static const MemberTable table("Company", {
         Get<&StubCompany::CustomFields>("CustomFields"),
         Get<&StubCompany::ApplicationFields>("ApplicationFields"),
     });
+    // clang-format on
     return &table;
   }
 };

@@ -132,12 +132,14 @@ struct CustFormsEdition {
   bool fromFwXML3;
 };
 
+// clang-format off
 constexpr CustFormsEdition kCustFormsEditions[] = {
     {"1.1", "1.1", false, false},
     {"2.0", "2", false, false},
     {"3.0", "3", false, true},
     {"CA3.0", "3", true, true},
 };
+// clang-format on
 
 class CustomerForms : public test_support::SessionTest {
 protected:

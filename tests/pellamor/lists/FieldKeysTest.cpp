@@ -205,12 +205,14 @@ struct Situation {
   const char* version;
   const char* number;
 };
+// clang-format off
 constexpr Situation kSituations[] = {
     {"New at fwXML 3.0", foObjectStateNew, "3.0", "3"},
     {"Clean at fwXML 3.0", foObjectStateClean, "3.0", "3"},
     {"New at fwXML 1.0", foObjectStateNew, "1.0", "1"},
     {"Clean at fwXML 1.0", foObjectStateClean, "1.0", "1"},
 };
+// clang-format on
 
 // What a setter left: the error it raised (0 for none), the state, and the
 // property's value as the reader gives it (or the error that raises).

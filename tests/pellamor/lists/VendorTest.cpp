@@ -342,10 +342,12 @@ public:
   std::string Payee() const { return payee; }
   const automation::MemberTable* Members() const noexcept override {
     using namespace automation;
+    // clang-format off
     static const MemberTable table("BillPayment", {
         Get<&StubBillPayment::Payee>("Payee"),
         Let<&StubBillPayment::SetPayee>("Payee"),
     });
+    // clang-format on
     return &table;
   }
 };
@@ -361,10 +363,12 @@ public:
   Ref<automation::Object> BillPayments() { return Ref<automation::Object>(this); }
   const automation::MemberTable* Members() const noexcept override {
     using namespace automation;
+    // clang-format off
     static const MemberTable table("Company", {
         Method<&StubPayments::AddPayment>("AddPayment"),
         Get<&StubPayments::BillPayments>("BillPayments"),
     });
+    // clang-format on
     return &table;
   }
 };

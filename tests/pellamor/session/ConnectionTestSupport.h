@@ -112,6 +112,7 @@ public:
   const automation::MemberTable* Members() const noexcept override {
     using namespace automation;
     using P = RecordingProcessor;
+    // clang-format off
     static const MemberTable table("RecordingProcessor", {
         Method<static_cast<void (P::*)(const std::string&, const std::string&, const std::optional<std::string>&)>(
             &P::OpenConnection)>("OpenConnection"),
@@ -125,6 +126,7 @@ public:
         Get<&P::MajorVersion>("MajorVersion"),
         Get<&P::MinorVersion>("MinorVersion"),
     });
+    // clang-format on
     return &table;
   }
 

@@ -29,10 +29,12 @@ Variant ExampleDate() { return Variant(Date::FromParts(2024, 1, 2)); }
 
 using P = AddParameter;
 using A = ExampleAdd::Slot;
+// clang-format off
 constexpr P kRows[] = {
     P::Given(A::RefNumber), P::Always(A::Memo), P::Kept(A::IsToBePrinted), P::OrElse(A::TxnDate, &ExampleDate),
     P::Address(A::AddressLine1, "Address", AddFill::Nothing),
 };
+// clang-format on
 constexpr AddRows kTable(kRows, A::kCount);
 
 class AddRowsTest : public test_support::CompanyWithListsTest {

@@ -47,6 +47,7 @@ public:
   }
 
   const MemberTable* Members() const noexcept override {
+    // clang-format off
     static const MemberTable table("Sample", {
         Get<&Sample::Count>("Count"),
         Default(Method<&Sample::Item>("Item")),
@@ -61,6 +62,7 @@ public:
         Method<&Sample::Total>("Total"),
         Method<&Sample::Refuse>("Refuse"),
     });
+    // clang-format on
     return &table;
   }
 

@@ -14,6 +14,7 @@
 namespace pellamor::fenwold {
 namespace {
 
+// clang-format off
 constexpr std::string_view kStoredRets[] = {
     "<CustomerRet><ListID>1-2</ListID><Name>A &amp; B &lt;c&gt; &quot;q&quot;</Name></CustomerRet>",
     "<CustomerRet><Notes>tab\there&#09;&#10;and&#13;</Notes></CustomerRet>",
@@ -25,6 +26,7 @@ constexpr std::string_view kStoredRets[] = {
     "<CustomerRet><Name>Zo\xC3\xAB \xE2\x82\xAC</Name><Empty/></CustomerRet>",
     "<CustomerRet><Name>&#01;&#31;</Name></CustomerRet>",
 };
+// clang-format on
 
 // An answer as the product writes one: attributes around the records, and
 // a node of its own between them.

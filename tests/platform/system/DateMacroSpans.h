@@ -17,6 +17,7 @@ struct MacroSpan {
   const char* last;
 };
 
+// clang-format off
 inline constexpr MacroSpan kNovemberSpans[] = {
     {"All", "", ""},
     {"Today", "2025-02-12", "2025-02-12"},
@@ -53,5 +54,6 @@ inline constexpr MacroSpan kNovemberSpans[] = {
     {"NextFiscalQuarter", "2025-05-01", "2025-07-31"},
     {"NextFiscalYear", "2025-11-01", "2026-10-31"},
 };
+// clang-format on
 
 }  // namespace pellamor::winsys::test_support

@@ -1,4 +1,4 @@
-#include "platform/forms/qt/MailClientWindow.h"
+#include "platform/mailclient/MailClientWindow.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QEvent>
@@ -29,7 +29,7 @@
 #include "platform/mail/Items.h"
 #include "platform/mail/MAPIFolder.h"
 
-namespace pellamor::forms {
+namespace pellamor::mailclient {
 namespace {
 
 using automation::Ref;
@@ -349,4 +349,4 @@ void MailClient::Start(const mail::AddInManifest& manifest) {
   window_.ShowCommandBars();
 }
 
-}  // namespace pellamor::forms
+}  // namespace pellamor::mailclient

@@ -13,9 +13,9 @@
 
 #include "platform/automation/ComError.h"
 #include "platform/fenwold/RequestProcessor.h"
-#include "platform/forms/qt/MailClientWindow.h"
 #include "platform/forms/qt/QtDisplay.h"
 #include "platform/mail/AddInHost.h"
+#include "platform/mailclient/MailClientWindow.h"
 #include "platform/system/tools/CommandLine.h"
 
 namespace {
@@ -66,7 +66,7 @@ void RunHeadless(const pellamor::mail::AddInManifest& manifest) {
 void RunWindow(const pellamor::mail::AddInManifest& manifest) {
   pellamor::fenwold::RegisterRequestProcessor();
   pellamor::forms::QtApplication application(pellamor::forms::QtApplication::Screen::Session);
-  pellamor::forms::MailClient client(pellamor::mail::Application::Open());
+  pellamor::mailclient::MailClient client(pellamor::mail::Application::Open());
   client.Start(manifest);
   client.Window().RunUntilClosed();
   client.Host().Shutdown();

@@ -8,8 +8,8 @@
 // MailClient puts it together with the add-in host: the window, a Qt desktop
 // that the add-ins it loads show their windows on, and their start and end.
 //
-// A QApplication must exist while either is used (QtApplication makes one).
-// Qt's own headers stay inside the binder.
+// A QApplication must exist while either is used (forms::QtApplication makes
+// one). Qt's own headers stay inside the window's source.
 #pragma once
 
 #include <filesystem>
@@ -25,7 +25,7 @@
 #include "platform/mail/Application.h"
 #include "platform/mail/Explorer.h"
 
-namespace pellamor::forms {
+namespace pellamor::mailclient {
 
 class MailClientWindow {
 public:
@@ -80,22 +80,22 @@ public:
 
   // Saves a picture of the window with the form's window over it: an
   // add-in's window as a person sees it over the client's.
-  bool SaveScreenshotWith(const Form& over, const std::filesystem::path& file) const {
+  bool SaveScreenshotWith(const forms::Form& over, const std::filesystem::path& file) const {
     return window_.SaveScreenshot(file, display_.Window(over));
   }
 
   mail::AddInHost& Host() noexcept { return host_; }
   MailClientWindow& Window() noexcept { return window_; }
-  QtDisplay& Screen() noexcept { return display_; }
+  forms::QtDisplay& Screen() noexcept { return display_; }
   forms::Desktop& Desktop() noexcept { return desktop_; }
 
 private:
-  QtDisplay display_;
+  forms::QtDisplay display_;
   forms::Desktop desktop_{display_};
-  HostDesktopScope hostDesktop_{desktop_};
+  forms::HostDesktopScope hostDesktop_{desktop_};
   MailClientWindow window_;
   // Last, so that it shuts the add-in down while the desktop still exists.
   mail::AddInHost host_;
 };
 
-}  // namespace pellamor::forms
+}  // namespace pellamor::mailclient

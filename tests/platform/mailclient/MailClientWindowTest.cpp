@@ -1,7 +1,7 @@
 // The mail client's main window on Qt's offscreen platform: its folders, the
 // contacts of the explorer's folder, and the menus and toolbars it builds
 // from the explorer's command bars, whose clicks reach the controls.
-#include "platform/forms/qt/MailClientWindow.h"
+#include "platform/mailclient/MailClientWindow.h"
 
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
@@ -16,7 +16,7 @@
 #include "platform/mail/CommandBars.h"
 #include "tests/platform/mail/MailTestSupport.h"
 
-namespace pellamor::forms {
+namespace pellamor::mailclient {
 namespace {
 
 using automation::Ref;
@@ -32,7 +32,7 @@ public:
 
 class MailClientWindowTest : public ::testing::Test {
 protected:
-  static void SetUpTestSuite() { application_ = std::make_unique<QtApplication>(); }
+  static void SetUpTestSuite() { application_ = std::make_unique<forms::QtApplication>(); }
   static void TearDownTestSuite() { application_.reset(); }
 
   MailClientWindowTest() {
@@ -73,13 +73,13 @@ protected:
     explorer->CommandBars()->Add(Variant("Hidden Bar"), {}, {}, true);
   }
 
-  static std::unique_ptr<QtApplication> application_;
+  static std::unique_ptr<forms::QtApplication> application_;
   mail::test_support::MailFixture mail;
   Ref<mail::Explorer> explorer;
   ClickLog clicks;
 };
 
-std::unique_ptr<QtApplication> MailClientWindowTest::application_;
+std::unique_ptr<forms::QtApplication> MailClientWindowTest::application_;
 
 TEST_F(MailClientWindowTest, ShowsTheStoresFoldersAndTheContactsOfTheExplorersFolder) {
   MailClientWindow window(mail.app, explorer);
@@ -127,14 +127,14 @@ TEST_F(MailClientWindowTest, ClosingTheWindowClosesItsExplorerAndEndsThePersonsW
 
 TEST_F(MailClientWindowTest, TheClientHandsItsDesktopToTheAddInsItLoads) {
   explorer->Close();
-  EXPECT_EQ(HostDesktop(), nullptr);
+  EXPECT_EQ(forms::HostDesktop(), nullptr);
   {
     MailClient client(mail.app);
-    EXPECT_EQ(HostDesktop(), &client.Desktop());
+    EXPECT_EQ(forms::HostDesktop(), &client.Desktop());
     EXPECT_EQ(mail.app->ActiveExplorer()->CurrentFolder()->Name(), "Contacts");
   }
-  EXPECT_EQ(HostDesktop(), nullptr);
+  EXPECT_EQ(forms::HostDesktop(), nullptr);
 }
 
 }  // namespace
-}  // namespace pellamor::forms
+}  // namespace pellamor::mailclient
