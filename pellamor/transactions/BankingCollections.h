@@ -162,6 +162,10 @@ protected:
   using BankingCollection::BankingCollection;
 };
 
+// Both twins are instantiated once, with their Add table, in the library.
+extern template class CreditCardCollection<CreditCardCharge>;
+extern template class CreditCardCollection<CreditCardCredit>;
+
 class PELLAMOR_API CreditCardCharges : public CreditCardCollection<CreditCardCharge> {
 public:
   CreditCardCharges();

@@ -341,7 +341,7 @@ TEST_F(EngineDrivingTest, EditsMadeElsewhereDuringARunOrRightAfterItAreCarriedBy
   ASSERT_EQ(RowOf(entryID).ListID, listID) << DebugLog();
 
   AdvanceMinutes(10);
-  Synchronise([&] { EditElsewhere(entryID, "555-0101"); });
+  Synchronise([&, id = entryID] { EditElsewhere(id, "555-0101"); });
   Synchronise();
   EXPECT_EQ(RecordPhone(listID), "555-0101");
 

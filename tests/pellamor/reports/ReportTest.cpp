@@ -386,8 +386,8 @@ TEST_F(ReportTest, ADefinitionWithAValueNamingNothingRaisesAndChangesNothing) {
   const char* const texts[] = {
       "<X><AgingReportType>ARAgingSumary</AgingReportType></X>",
       "<X><AgingReportType>aragingsummary</AgingReportType></X>",
-      "<X><AgingReportType>ARAgingSummary</AgingReportType><ReturnRows>All</ReturnRows>"
-      "<IncludeColumn>NoSuchColumn</IncludeColumn></X>",
+      ("<X><AgingReportType>ARAgingSummary</AgingReportType><ReturnRows>All</ReturnRows>"
+       "<IncludeColumn>NoSuchColumn</IncludeColumn></X>"),
   };
   for (const char* text : texts) ExpectRefusedLeavingTheReportAsItWas(text, errors::InvalidEnumString.number);
 }
