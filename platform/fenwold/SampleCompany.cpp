@@ -356,6 +356,9 @@ public:
     file_.MakeDurable();
   }
 
+  // Each draw that a value is made of is a statement of its own: the order
+  // in which a call's arguments are evaluated is the compiler's, and the
+  // sample company is the same whatever compiled it.
   int Pick(int low, int high) {
     return low + static_cast<int>(random_() % static_cast<uint32_t>(high - low + 1));
   }
@@ -400,7 +403,16 @@ private:
 };
 
 std::string Phone(SampleWriter& writer) {
-  return std::to_string(writer.Pick(201, 989)) + "-555-0" + std::to_string(writer.Pick(100, 199));
+  const int line = writer.Pick(100, 199);
+  const int exchange = writer.Pick(201, 989);
+  return std::to_string(exchange) + "-555-0" + std::to_string(line);
+}
+
+// A company's name: a stem, what it deals in and its form, drawn last to first.
+template <size_t N> std::string CompanyName(SampleWriter& writer, const std::string_view (&dealsIn)[N]) {
+  const std::string_view form = writer.PickFrom(kCompanyForms);
+  const std::string_view goods = writer.PickFrom(dealsIn);
+  return std::string(writer.PickFrom(kStems)) + " " + std::string(goods) + std::string(form);
 }
 
 std::string EmailFor(std::string_view first, std::string_view last) {
@@ -418,8 +430,8 @@ const Place& AppendAddress(SampleWriter& writer, pugi::xml_node parent, std::str
   const Place& place = writer.PickFrom(kPlaces);
   pugi::xml_node address = parent.append_child(std::string(tag).c_str());
   AppendText(address, "Addr1", firstLine);
-  AppendText(address, "Addr2",
-             std::to_string(writer.Pick(1, 2400)) + " " + std::string(writer.PickFrom(kStreets)));
+  const std::string_view street = writer.PickFrom(kStreets);
+  AppendText(address, "Addr2", std::to_string(writer.Pick(1, 2400)) + " " + std::string(street));
   if (writer.Chance(20)) AppendText(address, "Addr3", "Unit " + std::to_string(writer.Pick(1, 40)));
   AppendText(address, "City", place.city);
   AppendText(address, "State", place.state);
@@ -694,12 +706,15 @@ void WriteEmployees(SampleWriter& writer, int employees) {
     AppendText(add, "SSN", "123-45-" + std::to_string(6000 + i));
     AppendText(add, "EmployeeType", i == 0 ? "Owner" : "Regular");
     AppendText(add, "Gender", writer.Chance(50) ? "Female" : "Male");
-    AppendText(add, "HiredDate", "20" + std::to_string(writer.Pick(10, 22)) + "-0" +
-                                     std::to_string(writer.Pick(1, 9)) + "-15");
+    const int hiredMonth = writer.Pick(1, 9);
+    const int hiredYear = writer.Pick(10, 22);
+    AppendText(add, "HiredDate", "20" + std::to_string(hiredYear) + "-0" + std::to_string(hiredMonth) + "-15");
     if (released) AppendText(add, "ReleasedDate", "2023-06-30");
-    AppendText(add, "BirthDate", "19" + std::to_string(writer.Pick(60, 99)) + "-1" +
-                                     std::to_string(writer.Pick(0, 2)) + "-0" +
-                                     std::to_string(writer.Pick(1, 9)));
+    const int birthDay = writer.Pick(1, 9);
+    const int birthMonth = writer.Pick(0, 2);
+    const int birthYear = writer.Pick(60, 99);
+    AppendText(add, "BirthDate", "19" + std::to_string(birthYear) + "-1" + std::to_string(birthMonth) + "-0" +
+                                     std::to_string(birthDay));
     pugi::xml_node payroll = add.append_child("EmployeePayrollInfo");
     const bool salaried = writer.Chance(40);
     AppendText(payroll, "PayPeriod", salaried ? "Semimonthly" : "Biweekly");
@@ -735,9 +750,7 @@ void WriteOtherNames(SampleWriter& writer) {
 std::vector<std::string> WriteVendors(SampleWriter& writer) {
   std::vector<std::string> active;
   for (int i = 0; i < kVendors; ++i) {
-    const std::string company = std::string(writer.PickFrom(kStems)) + " " +
-                                std::string(writer.PickFrom(kSupplies)) +
-                                std::string(writer.PickFrom(kCompanyForms));
+    const std::string company = CompanyName(writer, kSupplies);
     const std::string name = writer.UniqueName(company);
     const std::string_view first = writer.PickFrom(kFirstNames);
     const std::string_view last = writer.PickFrom(kLastNames);
@@ -773,7 +786,9 @@ std::vector<std::string> WriteVendors(SampleWriter& writer) {
 
 // Amounts in ten-thousandths with whole cents, from low to high dollars.
 int64_t SampleAmount(SampleWriter& writer, int low, int high) {
-  return (int64_t{writer.Pick(low, high)} * 100 + writer.Pick(0, 99)) * 100;
+  const int dollars = writer.Pick(low, high);
+  const int cents = writer.Pick(0, 99);
+  return (int64_t{dollars} * 100 + cents) * 100;
 }
 
 // Open bills, and now and then a credit, for about a third of the active
@@ -785,7 +800,8 @@ void WritePayables(SampleWriter& writer, const std::vector<std::string>& vendors
   for (const std::string& vendor : vendors) {
     if (!writer.Chance(35)) continue;
     for (int bills = writer.Pick(1, 3); bills > 0; --bills) {
-      const auto date = automation::Date::FromParts(2023, writer.Pick(2, 11), writer.Pick(1, 28));
+      const int day = writer.Pick(1, 28);
+      const auto date = automation::Date::FromParts(2023, writer.Pick(2, 11), day);
       RecordPayable(file, {PayableKind::Bill, vendor, std::string(kPayablesAccount), date, date.AddDays(30),
                            "INV-" + std::to_string(++refNumber), SampleAmount(writer, 40, 4800)});
     }
@@ -806,10 +822,7 @@ std::string WriteCustomer(SampleWriter& writer, int index) {
   const bool person = writer.Chance(30);
   const std::string_view first = writer.PickFrom(kFirstNames);
   const std::string_view last = writer.PickFrom(kLastNames);
-  const std::string company = person ? std::string()
-                                     : std::string(writer.PickFrom(kStems)) + " " +
-                                           std::string(writer.PickFrom(kTrades)) +
-                                           std::string(writer.PickFrom(kCompanyForms));
+  const std::string company = person ? std::string() : CompanyName(writer, kTrades);
   const std::string name =
       writer.UniqueName(person ? std::string(last) + ", " + std::string(first) : company);
   pugi::xml_node add = writer.Add("Customer");
@@ -827,8 +840,8 @@ std::string WriteCustomer(SampleWriter& writer, int index) {
   AppendText(add, "Email", EmailFor(first, last));
   AppendText(add, "Contact", std::string(first) + " " + std::string(last));
   if (writer.Chance(40)) {
-    AppendText(add, "OpenBalance", std::to_string(writer.Pick(25, 12000)) + "." +
-                                       std::to_string(writer.Pick(10, 99)));
+    const int cents = writer.Pick(10, 99);
+    AppendText(add, "OpenBalance", std::to_string(writer.Pick(25, 12000)) + "." + std::to_string(cents));
     AppendText(add, "OpenBalanceDate", "2023-01-01");
   }
   if (writer.Chance(50)) AppendText(add, "AccountNumber", "C-" + std::to_string(10000 + index));
@@ -848,8 +861,8 @@ void WriteJob(SampleWriter& writer, const std::string& customer, std::string_vie
   AppendText(add, "Name", job);
   AppendRef(add, "ParentRef", customer);
   AppendText(add, "JobStatus", writer.PickFrom(kStatuses));
-  AppendText(add, "JobStartDate", "2023-0" + std::to_string(writer.Pick(1, 9)) + "-1" +
-                                      std::to_string(writer.Pick(0, 9)));
+  const int startDay = writer.Pick(0, 9);
+  AppendText(add, "JobStartDate", "2023-0" + std::to_string(writer.Pick(1, 9)) + "-1" + std::to_string(startDay));
   AppendText(add, "JobDesc", std::string(job) + " for " + customer);
   if (writer.Chance(50)) {
     AppendText(add, "OpenBalance", std::to_string(writer.Pick(100, 4000)) + ".00");
