@@ -33,11 +33,7 @@ using automation::Date;
 using automation::New;
 using automation::Ref;
 using automation::Variant;
-
-// The first entry of a record's Errors, for a failure's message.
-std::string FirstError(const BankingTransaction& record) {
-  return record.Errors()->Count() ? record.Errors()->Item(Variant(1))->Description() : "";
-}
+using test_support::FirstError;
 
 class BankingAgainstProduct : public test_support::ConnectionTest {
 protected:

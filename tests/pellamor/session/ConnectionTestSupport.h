@@ -12,7 +12,9 @@
 #include <string_view>
 #include <vector>
 
+#include "pellamor/base/Record.h"
 #include "pellamor/core/SessionState.h"
+#include "pellamor/core/pmErrors.h"
 #include "pellamor/session/FWConnection.h"
 #include "platform/automation/ClassRegistry.h"
 #include "platform/automation/ComError.h"
@@ -158,6 +160,14 @@ private:
   std::vector<Call> calls_;
   std::optional<std::string> failingRequest_;
 };
+
+// The description of the first entry of an error list, or nothing when it
+// is empty.
+inline std::string FirstError(const pmErrors& errors) {
+  return errors.Count() ? errors.Item(automation::Variant(1))->Description() : "";
+}
+
+inline std::string FirstError(const Record& record) { return FirstError(*record.Errors()); }
 
 // A company file of the simulated product in a private folder, which the
 // product has open; Windows paths map into the same folder. Each test starts

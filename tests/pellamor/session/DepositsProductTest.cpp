@@ -29,10 +29,7 @@ using automation::Date;
 using automation::New;
 using automation::Ref;
 using automation::Variant;
-
-std::string FirstError(const pmErrors& errors) {
-  return errors.Count() ? errors.Item(Variant(1))->Description() : "";
-}
+using test_support::FirstError;
 
 class DepositsAgainstProduct : public test_support::ConnectionTest {
 protected:

@@ -26,10 +26,7 @@ using automation::Date;
 using automation::New;
 using automation::Ref;
 using automation::Variant;
-
-std::string FirstError(const Record& record) {
-  return record.Errors()->Count() ? record.Errors()->Item(Variant(1))->Description() : "";
-}
+using test_support::FirstError;
 
 class EstimatesAndSalesOrdersAgainstProduct : public test_support::ConnectionTest {
 protected:

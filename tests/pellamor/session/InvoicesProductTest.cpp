@@ -32,14 +32,11 @@ using automation::Date;
 using automation::New;
 using automation::Ref;
 using automation::Variant;
+using test_support::FirstError;
 
 // An amount to the cent, as a request writes it: the library keeps the tax
 // it works out to four decimals, the product rounds it.
 std::string Cents(Currency amount) { return ModConvertDtypes::AmountToXML(amount); }
-
-std::string FirstError(const Invoice& record) {
-  return record.Errors()->Count() ? record.Errors()->Item(Variant(1))->Description() : "";
-}
 
 // The reference numbers of a collection's members, in order.
 std::vector<std::string> RefNumbersOf(const Invoices& invoices) {

@@ -32,6 +32,7 @@ using automation::Date;
 using automation::New;
 using automation::Ref;
 using automation::Variant;
+using test_support::FirstError;
 
 // The text of the first element `tag` of an answer that follows the first
 // element `within` (the whole answer when it is empty); of the references
@@ -45,10 +46,6 @@ std::string TextOf(const std::string& answer, const std::string& tag, const std:
   for (size_t at = text.find("&amp;"); at != std::string::npos; at = text.find("&amp;", at + 1))
     text.replace(at, 5, "&");
   return text;
-}
-
-std::string FirstError(const Record& record) {
-  return record.Errors()->Count() ? record.Errors()->Item(Variant(1))->Description() : "";
 }
 
 class PurchasesAgainstProduct : public test_support::ConnectionTest {

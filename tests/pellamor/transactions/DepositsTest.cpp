@@ -69,9 +69,9 @@ TEST_F(DepositsTest, TheAddRequestIsTheGoldenOneByteForByte) {
   deposit->Lines()->Add("7-1", {}, {}, {}, {}, {}, {}, {}, {}, {});
   deposit->Lines()->Add({}, {}, "Rent", Currency::Parse("35"), "311", {}, "Tom Ferris", "Refund & fee", {}, {});
   processor->Answer(ResponseOf(
-      "<DepositAddRs requestID=\"1\" statusCode=\"0\" statusSeverity=\"Info\" statusMessage=\"Status OK\">"
-      "<DepositRet><TxnID>40-1</TxnID><TxnDate>2024-05-10</TxnDate><DepositTotal>115.00</DepositTotal>"
-      "</DepositRet></DepositAddRs>\r\n"));
+      {.message = "DepositAddRs",
+       .ret = "<DepositRet><TxnID>40-1</TxnID><TxnDate>2024-05-10</TxnDate><DepositTotal>115.00</DepositTotal>"
+              "</DepositRet>"}));
   const std::string key = deposit->TxnId();
   EXPECT_EQ(deposits->Commit(), 0);
   ASSERT_EQ(processor->Calls().size(), 1u);

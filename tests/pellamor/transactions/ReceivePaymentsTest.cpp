@@ -87,9 +87,9 @@ TEST_F(ReceivePaymentsTest, TheAddRequestIsTheGoldenOneByteForByte) {
   payment->AppliedToTxns()->Add("7-1", Currency::Parse("60"), Currency::Parse("2.5"), "Wages");
   payment->AppliedToTxns()->Add("7-2", Currency::Parse("30"), {}, {});
   processor->Answer(ResponseOf(
-      "<ReceivePaymentAddRs requestID=\"1\" statusCode=\"0\" statusSeverity=\"Info\" statusMessage=\"Status OK\">"
-      "<ReceivePaymentRet><TxnID>41-1</TxnID><TotalAmount>100.00</TotalAmount><UnusedPayment>10.00</UnusedPayment>"
-      "</ReceivePaymentRet></ReceivePaymentAddRs>\r\n"));
+      {.message = "ReceivePaymentAddRs",
+       .ret = "<ReceivePaymentRet><TxnID>41-1</TxnID><TotalAmount>100.00</TotalAmount><UnusedPayment>10.00"
+              "</UnusedPayment></ReceivePaymentRet>"}));
   EXPECT_EQ(payments->Commit(), 0);
   ASSERT_EQ(processor->Calls().size(), 2u);
   EXPECT_EQ(processor->Calls()[1].request, test_support::Fixture("receive-payment-add-request.xml"));
