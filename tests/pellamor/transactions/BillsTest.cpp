@@ -111,12 +111,7 @@ TEST_F(BillsTest, TheQueriesAskForLinkedTransactionsWhereTheyTakeThem) {
        "<TxnID>8-1</TxnID><IncludeLineItems>true</IncludeLineItems><IncludeLinkedTxns>true</IncludeLinkedTxns>"},
   };
   bills->SetIncludeLinkedTxns(true);
-  for (const auto& c : cases) {
-    processor->Answer(ResponseOf(StatusElement("BillQueryRs", "1", "None")));
-    c.query(*bills);
-    EXPECT_EQ(MessagesIn(processor->Calls().back().request), "<BillQueryRq>" + c.elements + "</BillQueryRq>")
-        << c.name;
-  }
+  ExpectQueriesAsk(*bills, "Bill", cases);
   bills->SetIncludeLinkedTxns(false);
   processor->Answer(ResponseOf(StatusElement("BillQueryRs", "1", "None")));
   bills->GetAll();

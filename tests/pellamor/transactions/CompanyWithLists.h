@@ -61,6 +61,19 @@ protected:
     processor->Answer(ResponseOf({.message = "ListQueryRs", .requestID = "", .code = "1", .status = "No match"}));
   }
 
+  // Each query of `cases` (name, query, elements) on `collection` asks for
+  // records of `type` with the case's elements; the product finds none.
+  template <class Collection, class Cases>
+  void ExpectQueriesAsk(Collection& collection, const std::string& type, const Cases& cases) {
+    for (const auto& c : cases) {
+      processor->Answer(ResponseOf(StatusElement(type + "QueryRs", "1", "None")));
+      c.query(collection);
+      EXPECT_EQ(MessagesIn(processor->Calls().back().request), "<" + type + "QueryRq>" + c.elements + "</" + type +
+                                                                    "QueryRq>")
+          << c.name;
+    }
+  }
+
   // The company's custom fields are public text fields of these names, as
   // the product defines them.
   void DefinePublicFields(std::initializer_list<std::string> names) {

@@ -114,13 +114,7 @@ TEST_F(DepositsTest, EachQueryWritesItsElementsInItsOrder) {
       {"GetMultiple", [](Deposits& c) { c.GetMultiple(Names{"1-1", "2-1"}); },
        "<TxnID>1-1</TxnID><TxnID>2-1</TxnID><IncludeLineItems>true</IncludeLineItems>"},
   };
-  for (const auto& c : cases) {
-    processor->Answer(ResponseOf(test_support::StatusElement("DepositQueryRs", "1", "None")));
-    c.query(*deposits);
-    EXPECT_EQ(test_support::MessagesIn(processor->Calls().back().request),
-              "<DepositQueryRq>" + c.elements + "</DepositQueryRq>")
-        << c.name;
-  }
+  ExpectQueriesAsk(*deposits, "Deposit", cases);
 }
 
 }  // namespace

@@ -129,13 +129,7 @@ TEST_F(InventoryAdjustmentsTest, EachQueryWritesItsElementsWithIncludeLineItemsL
       {"GetBySingleAccount", [](InventoryAdjustments& c) { c.GetBySingleAccount("Rent", true, false); },
        "<AccountFilter><FullNameWithChildren>Rent</FullNameWithChildren></AccountFilter>"},
   };
-  for (const auto& c : cases) {
-    processor->Answer(ResponseOf(StatusElement("InventoryAdjustmentQueryRs", "1", "None")));
-    c.query(*adjustments);
-    EXPECT_EQ(MessagesIn(processor->Calls().back().request),
-              "<InventoryAdjustmentQueryRq>" + c.elements + "</InventoryAdjustmentQueryRq>")
-        << c.name;
-  }
+  ExpectQueriesAsk(*adjustments, "InventoryAdjustment", cases);
 }
 
 }  // namespace

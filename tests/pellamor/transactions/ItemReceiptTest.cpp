@@ -228,13 +228,7 @@ TEST_F(ItemReceiptTest, TheQueriesAskForLinkedTransactionsInGetAllAndTheQueriesO
   };
   SetVersion("1.1", "1.1");
   receipts->SetIncludeLinkedTxns(true);
-  for (const auto& c : cases) {
-    processor->Answer(ResponseOf(StatusElement("ItemReceiptQueryRs", "1", "None")));
-    c.query(*receipts);
-    EXPECT_EQ(MessagesIn(processor->Calls().back().request),
-              "<ItemReceiptQueryRq>" + c.elements + "</ItemReceiptQueryRq>")
-        << c.name;
-  }
+  ExpectQueriesAsk(*receipts, "ItemReceipt", cases);
 }
 
 // A receipt read without its lines reads them through the master when they

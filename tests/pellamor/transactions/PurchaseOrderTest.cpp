@@ -292,13 +292,7 @@ TEST_F(PurchaseOrderTest, EveryQueryAsksForLinkedTransactionsFromFwxml30AndTheDa
            links},
       {"GetByTxnID", [](PurchaseOrders& c) { c.GetByTxnID("7-1"); }, "<TxnID>7-1</TxnID>" + links},
   };
-  for (const auto& c : cases) {
-    processor->Answer(ResponseOf(StatusElement("PurchaseOrderQueryRs", "1", "None")));
-    c.query(*orders);
-    EXPECT_EQ(MessagesIn(processor->Calls().back().request),
-              "<PurchaseOrderQueryRq>" + c.elements + "</PurchaseOrderQueryRq>")
-        << c.name;
-  }
+  ExpectQueriesAsk(*orders, "PurchaseOrder", cases);
 }
 
 // An order read without its lines reads them, once, through the master.

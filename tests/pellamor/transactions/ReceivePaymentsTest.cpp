@@ -152,13 +152,7 @@ TEST_F(ReceivePaymentsTest, EachQueryWritesItsElementsInItsOrder) {
       {"GetMultiple", [](ReceivePayments& c) { c.GetMultiple(Names{"1-1", "2-1"}, false); },
        "<TxnID>1-1</TxnID><TxnID>2-1</TxnID>"},
   };
-  for (const auto& c : cases) {
-    processor->Answer(ResponseOf(test_support::StatusElement("ReceivePaymentQueryRs", "1", "None")));
-    c.query(*payments);
-    EXPECT_EQ(test_support::MessagesIn(processor->Calls().back().request),
-              "<ReceivePaymentQueryRq>" + c.elements + "</ReceivePaymentQueryRq>")
-        << c.name;
-  }
+  ExpectQueriesAsk(*payments, "ReceivePayment", cases);
   const size_t sent = processor->Calls().size();
   EXPECT_EQ(payments->GetByEntity(Names{"A", "B"}, true), errors::OneNameWithChildren.number);
   EXPECT_EQ(processor->Calls().size(), sent) << "a bad list of names sends nothing";

@@ -176,12 +176,7 @@ TEST_F(StatementChargesTest, EachQueryWritesItsElementsInItsOrder) {
       {"GetBySingleAccount", [](StatementCharges& c) { c.GetBySingleAccount("Accounts Receivable", false); },
        "<AccountFilter><FullName>Accounts Receivable</FullName></AccountFilter>" + linked},
   };
-  for (const auto& c : cases) {
-    processor->Answer(ResponseOf(StatusElement("ChargeQueryRs", "1", "None")));
-    c.query(*charges);
-    EXPECT_EQ(MessagesIn(processor->Calls().back().request), "<ChargeQueryRq>" + c.elements + "</ChargeQueryRq>")
-        << c.name;
-  }
+  ExpectQueriesAsk(*charges, "Charge", cases);
 }
 
 TEST_F(StatementChargesTest, LinkedTransactionsAreAskedForFromFwXML3On) {

@@ -143,13 +143,7 @@ TEST_F(TimeTrackingsTest, EachQueryWritesItsElementsInItsOrder) {
       {"GetBySingleEntity", [](TimeTrackings& t) { EXPECT_EQ(t.GetBySingleEntity("Tom", false), 0); },
        "<TimeTrackingEntityFilter><FullName>Tom</FullName></TimeTrackingEntityFilter>"},
   };
-  for (const auto& c : cases) {
-    processor->Answer(ResponseOf(StatusElement("TimeTrackingQueryRs", "1", "None")));
-    c.query(*entries);
-    EXPECT_EQ(MessagesIn(processor->Calls().back().request),
-              "<TimeTrackingQueryRq>" + c.elements + "</TimeTrackingQueryRq>")
-        << c.name;
-  }
+  ExpectQueriesAsk(*entries, "TimeTracking", cases);
 }
 
 TEST_F(TimeTrackingsTest, GetByEntityRefusesABadListBeforeSendingAndReturnsZeroAfterAQuery) {
