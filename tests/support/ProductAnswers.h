@@ -14,7 +14,7 @@ namespace pellamor::test_support {
 // <message requestID="1" statusCode="0" statusSeverity="Info" statusMessage="Status OK">ret</message>.
 // A request id, severity or status left empty is not written; with no ret
 // the element is closed at once.
-struct Answer {
+struct ProductAnswer {
   std::string message{};
   std::string ret{};
   std::string requestID = "1";
@@ -39,8 +39,8 @@ private:
 };
 
 // The product's refusal of one message: severity Error.
-inline Answer Refusal(std::string message, std::string requestID, std::string code, std::string status) {
-  return Answer{.message = std::move(message), .requestID = std::move(requestID), .code = std::move(code),
+inline ProductAnswer Refusal(std::string message, std::string requestID, std::string code, std::string status) {
+  return ProductAnswer{.message = std::move(message), .requestID = std::move(requestID), .code = std::move(code),
                 .severity = "Error", .status = std::move(status)};
 }
 
@@ -55,13 +55,13 @@ std::string ResponseOf(const Text& messages) {
 }
 
 // The same, of answer elements one after the other.
-inline std::string ResponseOf(std::initializer_list<Answer> answers) {
+inline std::string ResponseOf(std::initializer_list<ProductAnswer> answers) {
   std::string messages;
-  for (const Answer& answer : answers) messages += answer.Element();
+  for (const ProductAnswer& answer : answers) messages += answer.Element();
   return ResponseOf(messages);
 }
 
-inline std::string ResponseOf(const Answer& answer) { return ResponseOf(answer.Element()); }
+inline std::string ResponseOf(const ProductAnswer& answer) { return ResponseOf(answer.Element()); }
 
 // The same, on one line, as a shorter writer gives it.
 inline std::string CompactResponseOf(const std::string& messages) {
@@ -70,7 +70,7 @@ inline std::string CompactResponseOf(const std::string& messages) {
 
 // A status alone, on a line of its own.
 inline std::string StatusElement(const std::string& name, const std::string& code, const std::string& message) {
-  return Answer{.message = name, .code = code, .status = message}.Element() + "\r\n";
+  return ProductAnswer{.message = name, .code = code, .status = message}.Element() + "\r\n";
 }
 
 }  // namespace pellamor::test_support

@@ -25,7 +25,7 @@ inline std::string Request(const std::string& body) { return kRequestHead + body
 
 // One response message with its status and content.
 inline std::string Message(const std::string& name, const std::string& code, const std::string& content = "") {
-  return Answer{.message = name, .ret = content, .code = code, .status = code == "0" ? "Status OK" : "Refused"}
+  return ProductAnswer{.message = name, .ret = content, .code = code, .status = code == "0" ? "Status OK" : "Refused"}
              .Element() +
          "\r\n";
 }

@@ -50,7 +50,7 @@ inline std::string Ret(const std::string& name, const std::string& listID) {
 
 inline std::string Answer(const std::string& message, const std::string& requestID, const std::string& code,
                           const std::string& statusMessage, const std::string& rets = "") {
-  return test_support::Answer{
+  return test_support::ProductAnswer{
              .message = message, .ret = rets, .requestID = requestID, .code = code, .status = statusMessage}
              .Element() +
          "\r\n";

@@ -32,7 +32,7 @@ inline constexpr int32_t kAppend = 2;
 // response element `rsName`.
 inline std::string QueryResponse(std::string_view rsName, std::string_view records) {
   return CompactResponseOf(
-      Answer{.message = std::string(rsName), .ret = std::string(records)}.Element());
+      ProductAnswer{.message = std::string(rsName), .ret = std::string(records)}.Element());
 }
 
 // A customer record with its ListID, Name and FullName, and more elements.

@@ -25,7 +25,7 @@ using automation::Ref;
 using automation::Variant;
 using ::pellamor::test_support::ErrorNumberOf;
 using ::pellamor::test_support::RaisesError;
-using test_support::Answer;
+using test_support::ProductAnswer;
 using test_support::MessagesIn;
 using test_support::ResponseOf;
 using test_support::ScriptedProcessor;
@@ -47,7 +47,7 @@ std::string QueryAnswer(const std::string& rets, const std::string& status = "0"
 
 std::string CommitAnswer(const std::string& message, int requestID, const std::string& status,
                          const std::string& text, const std::string& ret = "") {
-  return Answer{.message = message,
+  return ProductAnswer{.message = message,
                 .ret = ret,
                 .requestID = std::to_string(requestID),
                 .code = status,

@@ -28,7 +28,7 @@ using automation::Variant;
 using ::pellamor::test_support::ErrorNumberOf;
 using ::testing::HasSubstr;
 using ::testing::Not;
-using test_support::Answer;
+using test_support::ProductAnswer;
 using test_support::MessagesIn;
 using test_support::ResponseOf;
 using test_support::ScriptedProcessor;
@@ -132,7 +132,7 @@ TEST_F(CustomFieldValues, TheStateFollowsTheValueAgainstTheValueAsRead) {
   read->SetValue(Variant(""));
   EXPECT_EQ(read->ObjectState(), foObjectStateDirty);
   const std::string body =
-      Committed(*values, Answer{.message = "DataExtDelRs",
+      Committed(*values, ProductAnswer{.message = "DataExtDelRs",
                                 .ret = "<DataExtDelRet><OwnerID>0</OwnerID><DataExtName>Field</DataExtName>"
                                        "</DataExtDelRet>",
                                 .requestID = "2",
@@ -220,7 +220,7 @@ TEST_F(CustomFieldValues, TheCommitReadsEachAnswerAndKeepsTheProductsWordsAfterI
   }
   values->Item(Variant(1))->SetListOrTxnId("80-9");
   const auto answer = [](int id, const char* code, const std::string& message, const std::string& ret) {
-    return Answer{.message = "DataExtAddRs",
+    return ProductAnswer{.message = "DataExtAddRs",
                   .ret = ret,
                   .requestID = std::to_string(id),
                   .code = code,

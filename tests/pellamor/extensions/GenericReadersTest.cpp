@@ -27,14 +27,14 @@ using automation::Date;
 using automation::New;
 using automation::Variant;
 using ::pellamor::test_support::ErrorNumberOf;
-using test_support::Answer;
+using test_support::ProductAnswer;
 using test_support::MessagesIn;
 using test_support::Refusal;
 using test_support::ResponseOf;
 using test_support::ScriptedProcessor;
 
 std::string QueryRs(const std::string& stem, const std::string& records, const std::string& status = "0") {
-  return Answer{.message = stem + "QueryRs", .ret = records, .code = status, .status = "Refused &amp; logged"}
+  return ProductAnswer{.message = stem + "QueryRs", .ret = records, .code = status, .status = "Refused &amp; logged"}
       .Element();
 }
 

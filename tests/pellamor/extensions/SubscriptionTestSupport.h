@@ -36,7 +36,7 @@ inline std::string SubscriptionResponseOf(const std::string& answers) {
 // One answer element with its status, holding content.
 inline std::string AnswerElement(const std::string& name, int requestID, int status, const std::string& content = "",
                                  const std::string& message = "Status OK") {
-  return Answer{.message = name,
+  return ProductAnswer{.message = name,
                 .ret = content,
                 .requestID = std::to_string(requestID),
                 .code = std::to_string(status),

@@ -33,7 +33,7 @@ using testing::Not;
 // The product's answer to the add of requestID: stored, with a Ret of the
 // given children.
 std::string StoredAs(const std::string& requestID, const std::string& retChildren) {
-  return test_support::Answer{.message = "CustomerAddRs",
+  return test_support::ProductAnswer{.message = "CustomerAddRs",
                               .ret = "<CustomerRet>" + retChildren + "</CustomerRet>",
                               .requestID = requestID}
              .Element() +

@@ -28,7 +28,7 @@ using automation::Currency;
 using automation::New;
 using automation::Ref;
 using automation::Variant;
-using test_support::Answer;
+using test_support::ProductAnswer;
 using test_support::ErrorNumberOf;
 using test_support::Message;
 using test_support::Request;
@@ -47,7 +47,7 @@ std::string Child(const std::string& kind, const std::string& parent, const std:
 }
 
 // One answer of a commit, to the request of that requestID.
-Answer CommitAnswer(const std::string& name, int requestID, const std::string& code, const std::string& ret = "") {
+ProductAnswer CommitAnswer(const std::string& name, int requestID, const std::string& code, const std::string& ret = "") {
   return {.message = name,
           .ret = ret,
           .requestID = std::to_string(requestID),

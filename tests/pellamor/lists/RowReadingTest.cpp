@@ -57,7 +57,7 @@ struct FamilyAnswer {
 
 std::string QueryAnswer(const std::string& rets) {
   return test_support::CompactResponseOf(
-      test_support::Answer{.message = "ListQueryRs", .ret = rets, .severity = "", .status = ""}.Element());
+      test_support::ProductAnswer{.message = "ListQueryRs", .ret = rets, .severity = "", .status = ""}.Element());
 }
 
 constexpr const RecordType* kCustomers[] = {&Customer::kType};

@@ -34,7 +34,7 @@ std::string VendorRetOf(const std::string& name, const std::string& listID) {
 
 std::string VendorAnswer(const std::string& message, const std::string& code, const std::string& statusMessage,
                          const std::string& rets = "") {
-  return test_support::Answer{.message = message, .ret = rets, .code = code, .status = statusMessage}.Element() +
+  return test_support::ProductAnswer{.message = message, .ret = rets, .code = code, .status = statusMessage}.Element() +
          "\r\n";
 }
 

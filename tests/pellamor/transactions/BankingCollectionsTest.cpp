@@ -32,7 +32,7 @@ using automation::Date;
 using automation::New;
 using automation::Ref;
 using automation::Variant;
-using test_support::Answer;
+using test_support::ProductAnswer;
 using test_support::ErrorNumbers;
 using test_support::Fixture;
 using test_support::MessagesIn;
@@ -43,7 +43,7 @@ using test_support::StatusElement;
 // The product's answer to an add of a record of the type: the record with
 // its TxnID.
 std::string AddAnswer(const std::string& type, const std::string& requestID, const std::string& txnId) {
-  return Answer{.message = type + "AddRs",
+  return ProductAnswer{.message = type + "AddRs",
                 .ret = "<" + type + "Ret><TxnID>" + txnId +
                        "</TxnID><EditSequence>1</EditSequence><TxnDate>2024-05-06</TxnDate></" + type + "Ret>",
                 .requestID = requestID}

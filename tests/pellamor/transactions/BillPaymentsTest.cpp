@@ -28,7 +28,7 @@ using automation::Date;
 using automation::New;
 using automation::Ref;
 using automation::Variant;
-using test_support::Answer;
+using test_support::ProductAnswer;
 using test_support::ErrorNumbers;
 using test_support::Fixture;
 using test_support::MessagesIn;
@@ -52,7 +52,7 @@ std::string QueryStatus(const std::string& type, const std::string& code, const 
 }
 
 std::string AddAnswer(const std::string& type, int32_t requestID, const std::string& txnId) {
-  return Answer{.message = type + "AddRs", .ret = Ret(type, txnId), .requestID = std::to_string(requestID)}.Element();
+  return ProductAnswer{.message = type + "AddRs", .ret = Ret(type, txnId), .requestID = std::to_string(requestID)}.Element();
 }
 
 class BillPaymentsTest : public test_support::CompanyWithListsTest {

@@ -27,7 +27,7 @@ using automation::Date;
 using automation::New;
 using automation::Ref;
 using automation::Variant;
-using test_support::Answer;
+using test_support::ProductAnswer;
 using test_support::ErrorNumbers;
 using test_support::Fixture;
 using test_support::MessagesIn;
@@ -37,8 +37,8 @@ using test_support::ResponseOf;
 using test_support::StatusElement;
 
 // The product's answer to a charge's add or modify: the charge with its TxnID.
-Answer ChargeAnswer(const std::string& message, const std::string& requestID, const std::string& txnId) {
-  return Answer{.message = message,
+ProductAnswer ChargeAnswer(const std::string& message, const std::string& requestID, const std::string& txnId) {
+  return ProductAnswer{.message = message,
                 .ret = "<ChargeRet><TxnID>" + txnId +
                        "</TxnID><EditSequence>2</EditSequence><TxnDate>2024-05-06</TxnDate><Amount>90.00</Amount>"
                        "</ChargeRet>",

@@ -25,7 +25,7 @@ using automation::Date;
 using automation::New;
 using automation::Ref;
 using automation::Variant;
-using test_support::Answer;
+using test_support::ProductAnswer;
 using test_support::ErrorNumbers;
 using test_support::Fixture;
 using test_support::MessagesIn;
@@ -35,7 +35,7 @@ using test_support::ResponseOf;
 using test_support::StatusElement;
 
 // The product's answer to the add of the entry at a position.
-Answer AddAnswer(const std::string& requestID, const std::string& txnId) {
+ProductAnswer AddAnswer(const std::string& requestID, const std::string& txnId) {
   return {.message = "TimeTrackingAddRs",
           .ret = "<TimeTrackingRet><TxnID>" + txnId +
                  "</TxnID><EditSequence>2</EditSequence><TxnDate>2024-05-06</TxnDate><Duration>PT01H30M</Duration>"

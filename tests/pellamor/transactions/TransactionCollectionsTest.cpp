@@ -400,7 +400,7 @@ protected:
   // The requests of a list query: one per type asked.
   size_t RequestsPerQuery() const { return AlsoAskedAfter(Type()) ? 2 : 1; }
   // The product's answer to the add of the member at a position.
-  test_support::Answer AddAnswer(int32_t position, const std::string& txnId) const {
+  test_support::ProductAnswer AddAnswer(int32_t position, const std::string& txnId) const {
     return {.message = Type() + "AddRs", .ret = Ret(txnId, "R"), .requestID = std::to_string(position)};
   }
 
