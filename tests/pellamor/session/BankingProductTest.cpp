@@ -33,7 +33,6 @@ using automation::Date;
 using automation::New;
 using automation::Ref;
 using automation::Variant;
-using test_support::FirstError;
 
 class BankingAgainstProduct : public test_support::ConnectionTest {
 protected:

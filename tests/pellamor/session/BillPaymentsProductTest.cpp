@@ -31,7 +31,6 @@ using automation::Date;
 using automation::New;
 using automation::Ref;
 using automation::Variant;
-using test_support::FirstError;
 
 class BillPaymentsAgainstProduct : public test_support::ConnectionTest {
 protected:

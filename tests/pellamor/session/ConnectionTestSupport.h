@@ -161,20 +161,19 @@ private:
   std::optional<std::string> failingRequest_;
 };
 
-// The description of the first entry of an error list, or nothing when it
-// is empty.
-inline std::string FirstError(const pmErrors& errors) {
-  return errors.Count() ? errors.Item(automation::Variant(1))->Description() : "";
-}
-
-inline std::string FirstError(const Record& record) { return FirstError(*record.Errors()); }
-
 // A company file of the simulated product in a private folder, which the
 // product has open; Windows paths map into the same folder. Each test starts
 // from a clean session and recording processors, and the thread's session
 // (its global connection first) is put back afterwards.
 class ConnectionTest : public SessionTest {
 protected:
+  // The description of the first entry of an error list, or nothing when it
+  // is empty.
+  static std::string FirstError(const pmErrors& errors) {
+    return errors.Count() ? errors.Item(automation::Variant(1))->Description() : "";
+  }
+  static std::string FirstError(const Record& record) { return FirstError(*record.Errors()); }
+
   ConnectionTest() {
     RecordingProcessor::Install();
     RecordingProcessor::Created().clear();

@@ -29,7 +29,6 @@ using automation::Date;
 using automation::New;
 using automation::Ref;
 using automation::Variant;
-using test_support::FirstError;
 
 class DepositsAgainstProduct : public test_support::ConnectionTest {
 protected:

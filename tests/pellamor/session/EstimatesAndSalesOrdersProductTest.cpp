@@ -26,7 +26,6 @@ using automation::Date;
 using automation::New;
 using automation::Ref;
 using automation::Variant;
-using test_support::FirstError;
 
 class EstimatesAndSalesOrdersAgainstProduct : public test_support::ConnectionTest {
 protected:

@@ -32,7 +32,6 @@ using automation::Date;
 using automation::New;
 using automation::Ref;
 using automation::Variant;
-using test_support::FirstError;
 
 // An amount to the cent, as a request writes it: the library keeps the tax
 // it works out to four decimals, the product rounds it.

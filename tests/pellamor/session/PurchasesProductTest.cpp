@@ -32,7 +32,6 @@ using automation::Date;
 using automation::New;
 using automation::Ref;
 using automation::Variant;
-using test_support::FirstError;
 
 // The text of the first element `tag` of an answer that follows the first
 // element `within` (the whole answer when it is empty); of the references

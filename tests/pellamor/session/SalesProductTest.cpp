@@ -27,7 +27,6 @@ using automation::Date;
 using automation::New;
 using automation::Ref;
 using automation::Variant;
-using test_support::FirstError;
 
 class SalesAgainstProduct : public test_support::ConnectionTest {
 protected:
