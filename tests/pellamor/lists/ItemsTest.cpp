@@ -47,7 +47,8 @@ std::string Child(const std::string& kind, const std::string& parent, const std:
 }
 
 // One answer of a commit, to the request of that requestID.
-ProductAnswer CommitAnswer(const std::string& name, int requestID, const std::string& code, const std::string& ret = "") {
+ProductAnswer CommitAnswer(const std::string& name, int requestID, const std::string& code,
+                           const std::string& ret = "") {
   return {.message = name,
           .ret = ret,
           .requestID = std::to_string(requestID),

@@ -52,7 +52,8 @@ std::string QueryStatus(const std::string& type, const std::string& code, const 
 }
 
 std::string AddAnswer(const std::string& type, int32_t requestID, const std::string& txnId) {
-  return ProductAnswer{.message = type + "AddRs", .ret = Ret(type, txnId), .requestID = std::to_string(requestID)}.Element();
+  return ProductAnswer{.message = type + "AddRs", .ret = Ret(type, txnId), .requestID = std::to_string(requestID)}
+      .Element();
 }
 
 class BillPaymentsTest : public test_support::CompanyWithListsTest {

@@ -43,7 +43,7 @@ inline auto RaisesLibraryError(const LibraryError& error, const std::string& sou
 // The product's answer to the add or modify (`kind`) of a sales record of
 // the type at a position: the record with its identity and one line.
 inline ProductAnswer SalesCommitAnswer(const std::string& type, const std::string& kind, int32_t requestID,
-                                const std::string& txnId) {
+                                       const std::string& txnId) {
   return {.message = type + kind + "Rs",
           .ret = "<" + type + "Ret><TxnID>" + txnId +
                  "</TxnID><EditSequence>2</EditSequence><CustomerRef><FullName>Dana Whitfield</FullName>"

@@ -68,8 +68,8 @@ protected:
     for (const auto& c : cases) {
       processor->Answer(ResponseOf(StatusElement(type + "QueryRs", "1", "None")));
       c.query(collection);
-      EXPECT_EQ(MessagesIn(processor->Calls().back().request), "<" + type + "QueryRq>" + c.elements + "</" + type +
-                                                                    "QueryRq>")
+      const std::string query = type + "QueryRq";
+      EXPECT_EQ(MessagesIn(processor->Calls().back().request), "<" + query + ">" + c.elements + "</" + query + ">")
           << c.name;
     }
   }
