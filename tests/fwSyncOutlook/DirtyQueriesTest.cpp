@@ -40,9 +40,9 @@ public:
     if (listID == "REFUSED") throw automation::ComError(0x80040400, "Fenwold", "The company file is busy");
     const std::string kind = vendor ? "Vendor" : "Customer";
     return ::pellamor::test_support::ResponseOf(
-        "<" + kind + "QueryRs requestID=\"1\" statusCode=\"0\" statusSeverity=\"Info\" statusMessage=\"Status OK\"><" +
-        kind + "Ret><ListID>" + listID + "</ListID><EditSequence>1</EditSequence><Name>" + listID + "</Name></" +
-        kind + "Ret></" + kind + "QueryRs>");
+        {.message = kind + "QueryRs",
+         .ret = "<" + kind + "Ret><ListID>" + listID + "</ListID><EditSequence>1</EditSequence><Name>" + listID +
+                "</Name></" + kind + "Ret>"});
   }
 
   const automation::MemberTable* Members() const noexcept override {

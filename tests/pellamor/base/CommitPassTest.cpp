@@ -445,9 +445,11 @@ TEST_F(ListCollectionCommit, AWarningWithTheStoredRecordStoresTheMember) {
     const auto fresh = New<ExampleList>();
     fresh->SetIsMaster(true);
     fresh->Add("Acme");
-    processor->Answer(ResponseOf("<ShipMethodAddRs requestID=\"1\" statusCode=\"530\" statusSeverity=\"" +
-                                 std::string(c.severity) + "\" statusMessage=\"Truncated &quot;Acme&quot;.\">" +
-                                 (c.withRecord ? Ret("Acme", "80-1") : "") + "</ShipMethodAddRs>\r\n"));
+    processor->Answer(ResponseOf({.message = "ShipMethodAddRs",
+                                  .ret = c.withRecord ? Ret("Acme", "80-1") : "",
+                                  .code = "530",
+                                  .severity = c.severity,
+                                  .status = "Truncated &quot;Acme&quot;."}));
     const auto acme = fresh->Item(Variant(1));
     if (c.stored) {
       EXPECT_EQ(fresh->Commit(), 0);

@@ -25,8 +25,9 @@ inline std::string Request(const std::string& body) { return kRequestHead + body
 
 // One response message with its status and content.
 inline std::string Message(const std::string& name, const std::string& code, const std::string& content = "") {
-  return "<" + name + " requestID=\"1\" statusCode=\"" + code + "\" statusSeverity=\"Info\" statusMessage=\"" +
-         (code == "0" ? "Status OK" : "Refused") + "\">" + content + "</" + name + ">\r\n";
+  return ProductAnswer{.message = name, .ret = content, .code = code, .status = code == "0" ? "Status OK" : "Refused"}
+             .Element() +
+         "\r\n";
 }
 
 // A ship method as the example list reads it.

@@ -49,9 +49,11 @@ inline std::string Ret(const std::string& name, const std::string& listID) {
 }
 
 inline std::string Answer(const std::string& message, const std::string& requestID, const std::string& code,
-                   const std::string& statusMessage, const std::string& rets = "") {
-  return "<" + message + " requestID=\"" + requestID + "\" statusCode=\"" + code +
-         "\" statusSeverity=\"Info\" statusMessage=\"" + statusMessage + "\">" + rets + "</" + message + ">\r\n";
+                          const std::string& statusMessage, const std::string& rets = "") {
+  return test_support::ProductAnswer{
+             .message = message, .ret = rets, .requestID = requestID, .code = code, .status = statusMessage}
+             .Element() +
+         "\r\n";
 }
 
 inline std::string QueryAnswer(const std::string& rets, const std::string& code = "0",

@@ -18,6 +18,7 @@
 #include "platform/automation/ComError.h"
 #include "platform/automation/Dispatch.h"
 #include "platform/xml/Dom.h"
+#include "tests/support/ProductAnswers.h"
 
 namespace pellamor::test_support {
 
@@ -113,13 +114,6 @@ inline std::vector<int32_t> ErrorNumbers(const pmErrors& errors) {
   return numbers;
 }
 
-// A response as the product writes it: declaration, FWXML, the message set
-// and the given responses.
-inline std::string ResponseOf(const std::string& responses) {
-  return "<?xml version=\"1.0\" ?>\r\n<FWXML>\r\n<FWXMLMsgsRs>\r\n" + responses +
-         "</FWXMLMsgsRs>\r\n</FWXML>\r\n";
-}
-
 // The document element of an XML text, which must be well formed.
 inline xmldom::Node ElementOf(const std::string& xml) {
   xmldom::Document document = xmldom::Document::New();
@@ -138,8 +132,7 @@ std::string XmlOf(const Writer& writer) {
 // A whole response of one customer query holding the given records.
 inline std::string CustomerQueryAnswer(const std::string& rets,
                                        const std::string& attributes = R"(requestID="1" statusCode="0")") {
-  return R"(<?xml version="1.0" ?><FWXML><FWXMLMsgsRs><CustomerQueryRs )" + attributes + ">" + rets +
-         "</CustomerQueryRs></FWXMLMsgsRs></FWXML>";
+  return CompactResponseOf("<CustomerQueryRs " + attributes + ">" + rets + "</CustomerQueryRs>");
 }
 
 // The texts of one column of a two-dimensional array, row by row.
@@ -153,11 +146,6 @@ inline std::vector<std::string> ColumnOf(const automation::BoundedArray<std::str
 inline std::string MessagesIn(const std::string& request) {
   const size_t open = request.find('>', request.find("<FWXMLMsgsRq")) + 1;
   return request.substr(open, request.find("</FWXMLMsgsRq>") - open);
-}
-
-inline std::string StatusElement(const std::string& name, const std::string& code, const std::string& message) {
-  return "<" + name + " requestID=\"1\" statusCode=\"" + code + "\" statusSeverity=\"Info\" statusMessage=\"" +
-         message + "\"/>\r\n";
 }
 
 // A record that writes which body it was asked for ("add", "modify" or

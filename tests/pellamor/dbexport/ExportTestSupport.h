@@ -19,6 +19,7 @@
 #include "platform/ado/Recordset.h"
 #include "platform/xml/Dom.h"
 #include "tests/platform/ado/AdoDatabases.h"
+#include "tests/support/ProductAnswers.h"
 
 namespace pellamor::test_support {
 
@@ -30,9 +31,8 @@ inline constexpr int32_t kAppend = 2;
 // A query response as the product writes it, with `records` in the
 // response element `rsName`.
 inline std::string QueryResponse(std::string_view rsName, std::string_view records) {
-  return "<?xml version=\"1.0\" ?><FWXML><FWXMLMsgsRs><" + std::string(rsName) +
-         " requestID=\"1\" statusCode=\"0\" statusSeverity=\"Info\" statusMessage=\"Status OK\">" +
-         std::string(records) + "</" + std::string(rsName) + "></FWXMLMsgsRs></FWXML>";
+  return CompactResponseOf(
+      ProductAnswer{.message = std::string(rsName), .ret = std::string(records)}.Element());
 }
 
 // A customer record with its ListID, Name and FullName, and more elements.

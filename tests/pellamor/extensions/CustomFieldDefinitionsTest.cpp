@@ -25,6 +25,7 @@ using automation::Ref;
 using automation::Variant;
 using ::pellamor::test_support::ErrorNumberOf;
 using ::pellamor::test_support::RaisesError;
+using test_support::ProductAnswer;
 using test_support::MessagesIn;
 using test_support::ResponseOf;
 using test_support::ScriptedProcessor;
@@ -41,14 +42,18 @@ std::string DefinitionRet(const std::string& name, const std::string& assigned,
 }
 
 std::string QueryAnswer(const std::string& rets, const std::string& status = "0") {
-  return ResponseOf("<DataExtDefQueryRs requestID=\"1\" statusCode=\"" + status +
-                    "\" statusSeverity=\"Info\" statusMessage=\"Status OK\">" + rets + "</DataExtDefQueryRs>");
+  return ResponseOf({.message = "DataExtDefQueryRs", .ret = rets, .code = status});
 }
 
 std::string CommitAnswer(const std::string& message, int requestID, const std::string& status,
                          const std::string& text, const std::string& ret = "") {
-  return "<" + message + " requestID=\"" + std::to_string(requestID) + "\" statusCode=\"" + status +
-         "\" statusSeverity=\"Error\" statusMessage=\"" + text + "\">" + ret + "</" + message + ">";
+  return ProductAnswer{.message = message,
+                .ret = ret,
+                .requestID = std::to_string(requestID),
+                .code = status,
+                .severity = "Error",
+                .status = text}
+      .Element();
 }
 
 class CustomFieldDefinitions : public test_support::SessionTest {

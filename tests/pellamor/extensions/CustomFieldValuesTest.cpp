@@ -28,6 +28,7 @@ using automation::Variant;
 using ::pellamor::test_support::ErrorNumberOf;
 using ::testing::HasSubstr;
 using ::testing::Not;
+using test_support::ProductAnswer;
 using test_support::MessagesIn;
 using test_support::ResponseOf;
 using test_support::ScriptedProcessor;
@@ -48,11 +49,12 @@ protected:
     Session().dataExtOwnerGUID = kOwnerGuid;
     Session().company = company;
     // Rating is an application field of the customers only.
-    processor->Answer(ResponseOf("<DataExtDefQueryRs requestID=\"1\" statusCode=\"0\" statusSeverity=\"Info\" "
-                                 "statusMessage=\"OK\"><DataExtDefRet><OwnerID>" +
-                                 std::string(kOwnerGuid) +
-                                 "</OwnerID><DataExtName>Rating</DataExtName><DataExtType>INTTYPE</DataExtType>"
-                                 "<AssignToObject>Customer</AssignToObject></DataExtDefRet></DataExtDefQueryRs>"));
+    processor->Answer(ResponseOf(
+        {.message = "DataExtDefQueryRs",
+         .ret = "<DataExtDefRet><OwnerID>" + std::string(kOwnerGuid) +
+                "</OwnerID><DataExtName>Rating</DataExtName><DataExtType>INTTYPE</DataExtType>"
+                "<AssignToObject>Customer</AssignToObject></DataExtDefRet>",
+         .status = "OK"}));
     company->applicationFields->GetBy(std::nullopt, kOwnerGuid);
   }
 
@@ -130,9 +132,12 @@ TEST_F(CustomFieldValues, TheStateFollowsTheValueAgainstTheValueAsRead) {
   read->SetValue(Variant(""));
   EXPECT_EQ(read->ObjectState(), foObjectStateDirty);
   const std::string body =
-      Committed(*values, "<DataExtDelRs requestID=\"2\" statusCode=\"0\" statusSeverity=\"Info\" statusMessage=\"OK\">"
-                         "<DataExtDelRet><OwnerID>0</OwnerID><DataExtName>Field</DataExtName></DataExtDelRet>"
-                         "</DataExtDelRs>");
+      Committed(*values, ProductAnswer{.message = "DataExtDelRs",
+                                .ret = "<DataExtDelRet><OwnerID>0</OwnerID><DataExtName>Field</DataExtName>"
+                                       "</DataExtDelRet>",
+                                .requestID = "2",
+                                .status = "OK"}
+                             .Element());
   EXPECT_THAT(body, HasSubstr("<DataExtDelRq requestID = \"2\"><DataExtDel><OwnerID>0</OwnerID>"));
   EXPECT_THAT(body, Not(HasSubstr("DataExtValue")));
   EXPECT_THAT(body, Not(HasSubstr("Fresh")));
@@ -215,8 +220,13 @@ TEST_F(CustomFieldValues, TheCommitReadsEachAnswerAndKeepsTheProductsWordsAfterI
   }
   values->Item(Variant(1))->SetListOrTxnId("80-9");
   const auto answer = [](int id, const char* code, const std::string& message, const std::string& ret) {
-    return "<DataExtAddRs requestID=\"" + std::to_string(id) + "\" statusCode=\"" + code +
-           "\" statusSeverity=\"Error\" statusMessage=\"" + message + "\">" + ret + "</DataExtAddRs>";
+    return ProductAnswer{.message = "DataExtAddRs",
+                  .ret = ret,
+                  .requestID = std::to_string(id),
+                  .code = code,
+                  .severity = "Error",
+                  .status = message}
+        .Element();
   };
   const std::string body = Committed(
       *values, answer(1, "0", "Status OK",

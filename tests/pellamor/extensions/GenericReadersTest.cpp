@@ -27,13 +27,15 @@ using automation::Date;
 using automation::New;
 using automation::Variant;
 using ::pellamor::test_support::ErrorNumberOf;
+using test_support::ProductAnswer;
 using test_support::MessagesIn;
+using test_support::Refusal;
 using test_support::ResponseOf;
 using test_support::ScriptedProcessor;
 
 std::string QueryRs(const std::string& stem, const std::string& records, const std::string& status = "0") {
-  return "<" + stem + "QueryRs requestID=\"1\" statusCode=\"" + status +
-         "\" statusSeverity=\"Info\" statusMessage=\"Refused &amp; logged\">" + records + "</" + stem + "QueryRs>";
+  return ProductAnswer{.message = stem + "QueryRs", .ret = records, .code = status, .status = "Refused &amp; logged"}
+      .Element();
 }
 
 class GenericReaders : public test_support::SessionTest {
@@ -121,8 +123,7 @@ TEST_F(GenericReaders, ATransactionTypeAsksWithTheDeletedTransactionsQuery) {
 TEST_F(GenericReaders, ARefusedDeletedItemsQueryIsAnErrorNotAnEmptyList) {
   const auto deleted = New<DeletedItems>();
   processor->Answer(ResponseOf(
-      "<ListDeletedQueryRs requestID=\"1\" statusCode=\"3250\" statusSeverity=\"Error\" "
-      "statusMessage=\"Not allowed\"/>"));
+      Refusal("ListDeletedQueryRs", "1", "3250", "Not allowed")));
   EXPECT_EQ(deleted->GetAll(), 0);
   ASSERT_EQ(deleted->Errors()->Count(), 1);
   EXPECT_EQ(deleted->Errors()->Item(Variant(1))->Number(), 3250);

@@ -36,9 +36,13 @@ inline std::string SubscriptionResponseOf(const std::string& answers) {
 // One answer element with its status, holding content.
 inline std::string AnswerElement(const std::string& name, int requestID, int status, const std::string& content = "",
                                  const std::string& message = "Status OK") {
-  return "<" + name + " requestID=\"" + std::to_string(requestID) + "\" statusCode=\"" + std::to_string(status) +
-         "\" statusSeverity=\"" + (status == 0 ? "Info" : "Error") + "\" statusMessage=\"" + message + "\">" +
-         content + "</" + name + ">";
+  return ProductAnswer{.message = name,
+                .ret = content,
+                .requestID = std::to_string(requestID),
+                .code = std::to_string(status),
+                .severity = status == 0 ? "Info" : "Error",
+                .status = message}
+      .Element();
 }
 
 // A subscription element as the product answers it, for a subscriber.

@@ -29,6 +29,7 @@ using automation::Ref;
 using automation::Variant;
 using test_support::ErrorNumberOf;
 using test_support::Message;
+using test_support::Refusal;
 using test_support::Request;
 using test_support::ResponseOf;
 using testing::ElementsAre;
@@ -41,7 +42,7 @@ std::string Ret(const std::string& name, const std::string& number, const std::s
          "</AccountNumber><Balance>0.00</Balance></AccountRet>";
 }
 
-std::string Answer(const std::string& code, const std::string& rets = "") {
+std::string AccountAnswer(const std::string& code, const std::string& rets = "") {
   return ResponseOf(Message("AccountQueryRs", code, rets));
 }
 
@@ -57,7 +58,7 @@ protected:
   // Checking (1000) and Savings (1010) at the top, Sub (1020) under Savings,
   // and Ä1, whose number is its name.
   void LoadChart() {
-    processor->Answer(Answer("0", Ret("Checking", "1000", "", "20-1") + Ret("Savings", "1010", "", "20-2") +
+    processor->Answer(AccountAnswer("0", Ret("Checking", "1000", "", "20-1") + Ret("Savings", "1010", "", "20-2") +
                                       Ret("Sub", "1020", "Savings", "20-3") + Ret("Ä1", "Ä1", "", "20-4")));
     accounts->GetAll();
   }
@@ -152,24 +153,24 @@ TEST_F(AccountsCollection, GetByFullNameAsksItemExistsThenItemWithTheSameVariabl
 TEST_F(AccountsCollection, EachQueryWritesItsOwnElements) {
   SetVersion("2.0", "2");
   accounts->SetIncludeDataExtensions(true);
-  processor->Answer(Answer("1"));
+  processor->Answer(AccountAnswer("1"));
   accounts->GetAll(10);
-  processor->Answer(Answer("1"));
+  processor->Answer(AccountAnswer("1"));
   accounts->GetActive();
   // A lookup that finds nothing is Nothing, and no error.
-  processor->Answer(Answer("1"));
+  processor->Answer(AccountAnswer("1"));
   std::string name = "Cash";
   EXPECT_EQ(accounts->GetByFullName(name), nullptr);
-  processor->Answer(Answer("1"));
+  processor->Answer(AccountAnswer("1"));
   EXPECT_EQ(accounts->GetByListID("20-9"), nullptr);
   EXPECT_EQ(accounts->Errors()->Count(), 0);
-  processor->Answer(Answer("1"));
+  processor->Answer(AccountAnswer("1"));
   accounts->GetByNameRange("", "", 10);
-  processor->Answer(Answer("1"));
+  processor->Answer(AccountAnswer("1"));
   accounts->GetByNameMatch("as", fwMatchEndsWith);
-  processor->Answer(Answer("1"));
+  processor->Answer(AccountAnswer("1"));
   accounts->GetByAccountType(fwCostOfGoodsSold, 5);
-  processor->Answer(Answer("1"));
+  processor->Answer(AccountAnswer("1"));
   accounts->GetByDateSpan(Date::FromParts(2023, 1, 1), Date::FromParts(2023, 2, 1, 12, 0, 0));
 
   // The envelope of a fwXML 2.0 session.
@@ -212,20 +213,20 @@ TEST_F(AccountsCollection, AListQueryReplacesTheMembersOnlyWhenTheProductAnswers
     int32_t errors;
   } cases[] = {{"500", 4, 1}, {"1", 0, 0}};
   for (const auto& c : cases) {
-    processor->Answer(Answer(c.code));
+    processor->Answer(AccountAnswer(c.code));
     EXPECT_EQ(accounts->GetAll(), c.count) << c.code;
     EXPECT_EQ(accounts->Errors()->Count(), c.errors) << c.code;
   }
   // A database path hands the answer to the export, which finds no such file.
   LoadChart();
-  processor->Answer(Answer("0", Ret("Other", "1")));
+  processor->Answer(AccountAnswer("0", Ret("Other", "1")));
   EXPECT_EQ(ErrorNumberOf([&] { accounts->GetByAccountType(fwBank, 0, "c:\\export\\company.mdb"); }),
             errors::DatabaseFileNotFound.number);
   EXPECT_EQ(accounts->Count(), 4);
 }
 
 TEST_F(AccountsCollection, AnAnswerThatNamesOneFullNameTwiceKeepsTheFirst) {
-  processor->Answer(Answer("0", Ret("Checking", "1000", "", "20-1") + Ret("Checking", "2000", "", "20-2") +
+  processor->Answer(AccountAnswer("0", Ret("Checking", "1000", "", "20-1") + Ret("Checking", "2000", "", "20-2") +
                                     Ret("Savings", "1010", "", "20-3")));
   EXPECT_EQ(accounts->GetAll(), 2);
   EXPECT_THAT(Keys(), ElementsAre("Checking", "Savings"));
@@ -273,12 +274,9 @@ TEST_F(AccountsCollection, ACommitStoresTheAcceptedAndGathersTheRefused) {
   const Ref<Account> cash = accounts->Add(fwBank, "Cash");
   const Ref<Account> taken = accounts->Add(fwBank, "Taken");
   const Ref<Account> odd = accounts->Add(fwBank, "Odd");
-  processor->Answer(ResponseOf(
-      "<AccountAddRs requestID=\"1\" statusCode=\"0\" statusSeverity=\"Info\" statusMessage=\"Status OK\">" +
-      Ret("Cash", "", "", "20-7") +
-      "</AccountAddRs><AccountAddRs requestID=\"2\" statusCode=\"3100\" statusSeverity=\"Error\" "
-      "statusMessage=\"The name &quot;Taken&quot; is in use\"/><AccountAddRs requestID=\"3\" statusCode=\"3140\" "
-      "statusSeverity=\"Error\" statusMessage=\"Tom &amp; Jerry\"/>"));
+  processor->Answer(ResponseOf({{.message = "AccountAddRs", .ret = Ret("Cash", "", "", "20-7")},
+                                Refusal("AccountAddRs", "2", "3100", "The name &quot;Taken&quot; is in use"),
+                                Refusal("AccountAddRs", "3", "3140", "Tom &amp; Jerry")}));
   EXPECT_EQ(accounts->Commit(), 2);
   // The accounts stay where they stood: their keys were their full names all along.
   EXPECT_THAT(Keys(), ElementsAre("Cash", "Taken", "Odd"));
@@ -307,8 +305,7 @@ TEST_F(AccountsCollection, ACommitStoresTheAcceptedAndGathersTheRefused) {
   Session().errorMode = true;
   accounts->Clear();
   accounts->Add(fwBank, "Again");
-  processor->Answer(ResponseOf(
-      "<AccountAddRs requestID=\"1\" statusCode=\"3100\" statusSeverity=\"Error\" statusMessage=\"In use\"/>"));
+  processor->Answer(ResponseOf(Refusal("AccountAddRs", "1", "3100", "In use")));
   EXPECT_EQ(ErrorNumberOf([&] { accounts->Commit(); }), errors::CommitErrors.number);
 }
 

@@ -26,6 +26,7 @@ using automation::New;
 using automation::Ref;
 using automation::Variant;
 using test_support::Message;
+using test_support::Refusal;
 using test_support::Request;
 using test_support::ResponseOf;
 using ::pellamor::test_support::ErrorNumberOf;
@@ -244,13 +245,10 @@ TEST_F(ClassificationCollections, CommitAnswersReachTheirMembersDecoded) {
   const Ref<CustomerMessage> again = messages->Add("Again");
   const Ref<CustomerMessage> later = messages->Add("Later");
   const std::string stored = ClassificationRet("CustomerMsg", "Thanks", "", "80-7");
-  processor->Answer(ResponseOf(
-      "<CustomerMsgAddRs requestID=\"1\" statusCode=\"0\" statusSeverity=\"Info\" statusMessage=\"Status OK\">" +
-      stored +
-      "</CustomerMsgAddRs><CustomerMsgAddRs requestID=\"2\" statusCode=\"3100\" statusSeverity=\"Error\" "
-      "statusMessage=\"The name &quot;Again&quot; is in use\"/><CustomerMsgAddRs requestID=\"3\" "
-      "statusCode=\"3180\" statusSeverity=\"Error\" "
-      "statusMessage=\"Fenwold error message: Tom &amp; Jerry are busy\"/>"));
+  processor->Answer(
+      ResponseOf({{.message = "CustomerMsgAddRs", .ret = stored},
+                  Refusal("CustomerMsgAddRs", "2", "3100", "The name &quot;Again&quot; is in use"),
+                  Refusal("CustomerMsgAddRs", "3", "3180", "Fenwold error message: Tom &amp; Jerry are busy")}));
   EXPECT_EQ(ErrorNumberOf([&] { messages->Commit(); }), errors::CommitErrors.number);
   EXPECT_EQ(thanks->ObjectState(), foObjectStateClean);
   EXPECT_EQ(thanks->ListID(), "80-7");

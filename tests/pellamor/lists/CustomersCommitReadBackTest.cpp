@@ -33,9 +33,11 @@ using testing::Not;
 // The product's answer to the add of requestID: stored, with a Ret of the
 // given children.
 std::string StoredAs(const std::string& requestID, const std::string& retChildren) {
-  return "<CustomerAddRs requestID=\"" + requestID +
-         "\" statusCode=\"0\" statusSeverity=\"Info\" statusMessage=\"Status OK\"><CustomerRet>" + retChildren +
-         "</CustomerRet></CustomerAddRs>\r\n";
+  return test_support::ProductAnswer{.message = "CustomerAddRs",
+                              .ret = "<CustomerRet>" + retChildren + "</CustomerRet>",
+                              .requestID = requestID}
+             .Element() +
+         "\r\n";
 }
 
 // What the product assigns a customer it stores.

@@ -42,9 +42,7 @@ std::string HostileCustomerRet(const std::string& name, const std::string& extra
 }
 
 std::string CustomerAnswer(const std::string& rets) {
-  return ResponseOf("<CustomerQueryRs requestID=\"1\" statusCode=\"0\" statusSeverity=\"Info\" "
-                    "statusMessage=\"Status OK\">" +
-                    rets + "</CustomerQueryRs>\r\n");
+  return ResponseOf({.message = "CustomerQueryRs", .ret = rets});
 }
 
 class CustomersRobustness : public test_support::SessionTest {

@@ -43,11 +43,10 @@ const std::string kEmployee = "<EmployeeRet><ListID>20-1</ListID><Name>Ada Quill
 const std::string kOtherName = "<OtherNameRet><ListID>30-1</ListID><Name>Petty Cash</Name></OtherNameRet>";
 const std::string kVendor = "<VendorRet><ListID>V-40</ListID><Name>Ironbridge Supply</Name></VendorRet>";
 
-std::string Answer(const std::string& code, const std::string& message, const std::string& records) {
-  return ResponseOf("<EntityQueryRs requestID=\"1\" statusCode=\"" + code +
-                    "\" statusSeverity=\"Info\" statusMessage=\"" + message + "\">" + records + "</EntityQueryRs>");
+std::string EntityQueryAnswer(const std::string& code, const std::string& message, const std::string& records) {
+  return ResponseOf({.message = "EntityQueryRs", .ret = records, .code = code, .status = message});
 }
-std::string Found(const std::string& records) { return Answer("0", "Status OK", records); }
+std::string Found(const std::string& records) { return EntityQueryAnswer("0", "Status OK", records); }
 
 // The library error that action raises (0x800403EB from "Pellamor: Entity"), by its description.
 template <class Action> std::string DescriptionOf(Action&& action) {
@@ -111,7 +110,7 @@ TEST_F(EntitiesCollection, QueriesNeverAskForCustomFields) {
       {"GetByFullName", [](Entities& e) { e.GetByFullName("Acme"); },
        "<EntityQueryRq requestID = \"1\"><FullName>Acme</FullName></EntityQueryRq>"},
   };
-  ExpectQueryRequests<Entities>(*processor, Answer("1", "None", ""), cases,
+  ExpectQueryRequests<Entities>(*processor, EntityQueryAnswer("1", "None", ""), cases,
                                               [](Entities& e) { e.SetIncludeDataExtensions(true); });
   EXPECT_EQ(ErrorNumberOf([&] { New<Entities>()->GetByNameMatch("x", static_cast<fwEnumMatchType>(4)); }),
             errors::InvalidEnumValue.number);
@@ -121,19 +120,20 @@ TEST_F(EntitiesCollection, QueriesNeverAskForCustomFields) {
 // 3260: they are loaded, and the entry says the answer is partial.
 TEST_F(EntitiesCollection, APartialAnswerLoadsItsRecordsAndSaysSo) {
   const auto entities = New<Entities>();
-  processor->Answer(Answer("3260", "Insufficient permission level to perform this action.", kCustomer + kJob + kOtherName));
+  processor->Answer(EntityQueryAnswer("3260", "Insufficient permission level to perform this action.",
+                                      kCustomer + kJob + kOtherName));
   EXPECT_EQ(entities->GetActive(), 3);
   ASSERT_EQ(entities->Errors()->Count(), 1);
   EXPECT_EQ(entities->Errors()->Item(Variant(1))->Number(), 3260);
   EXPECT_EQ(entities->Errors()->Item(Variant(1))->Description(), errors::OnlySomeNamesReturned.message);
 
-  processor->Answer(Answer("3260", "Insufficient permission level to perform this action.", ""));
+  processor->Answer(EntityQueryAnswer("3260", "Insufficient permission level to perform this action.", ""));
   EXPECT_EQ(entities->GetAll(), 0);
   ASSERT_EQ(entities->Errors()->Count(), 1);
   EXPECT_EQ(entities->Errors()->Item(Variant(1))->Description(), "Insufficient permission level to perform this action.");
 
   // A lookup takes 3260 for a failure.
-  processor->Answer(Answer("3260", "Insufficient permission level to perform this action.", kCustomer));
+  processor->Answer(EntityQueryAnswer("3260", "Insufficient permission level to perform this action.", kCustomer));
   EXPECT_FALSE(entities->GetByListID("10-1"));
   EXPECT_EQ(entities->Count(), 0);
 }
@@ -159,7 +159,7 @@ TEST_F(EntitiesCollection, LookupsKeepWhatTheyReadAndAnswerFromItAfterwards) {
   EXPECT_EQ(entities->GetByFullName("ironbridge supply").get(), vendor.get());
   EXPECT_EQ(entities->LastEntityType(), fwCustomer) << "a kept record leaves the kind as it was";
 
-  processor->Answer(Answer("1", "None", ""));
+  processor->Answer(EntityQueryAnswer("1", "None", ""));
   EXPECT_FALSE(entities->GetByListID("v-40"));
   EXPECT_EQ(processor->Calls().size(), requests + 2) << "a ListID is compared exactly";
   EXPECT_FALSE(entities->GetByFullName(""));

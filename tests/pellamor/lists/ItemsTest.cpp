@@ -28,6 +28,7 @@ using automation::Currency;
 using automation::New;
 using automation::Ref;
 using automation::Variant;
+using test_support::ProductAnswer;
 using test_support::ErrorNumberOf;
 using test_support::Message;
 using test_support::Request;
@@ -46,10 +47,13 @@ std::string Child(const std::string& kind, const std::string& parent, const std:
 }
 
 // One answer of a commit, to the request of that requestID.
-std::string Answer(const std::string& name, int requestID, const std::string& code, const std::string& ret = "") {
-  return "<" + name + " requestID=\"" + std::to_string(requestID) + "\" statusCode=\"" + code +
-         "\" statusSeverity=\"Info\" statusMessage=\"" + (code == "0" ? "Status OK" : "Refused " + code) + "\">" +
-         ret + "</" + name + ">";
+ProductAnswer CommitAnswer(const std::string& name, int requestID, const std::string& code,
+                           const std::string& ret = "") {
+  return {.message = name,
+          .ret = ret,
+          .requestID = std::to_string(requestID),
+          .code = code,
+          .status = code == "0" ? "Status OK" : "Refused " + code};
 }
 
 class ItemsCollection : public test_support::SessionTest {
@@ -201,9 +205,9 @@ TEST_F(ItemsCollection, CommitsByTheCombinedStateAndNamesItsOwnRefusals) {
                           Variant("New"));
   master->AddSubTotal("Taken");
   master->AddSubTotal("InUse");
-  processor->Answer(ResponseOf(
-      Answer("ItemNonInventoryModRs", 2, "0", Ret("ItemNonInventory", "Changed", "2")) +
-      Answer("ItemSubtotalAddRs", 3, "3100") + Answer("ItemSubtotalAddRs", 4, "3180")));
+  processor->Answer(ResponseOf({CommitAnswer("ItemNonInventoryModRs", 2, "0", Ret("ItemNonInventory", "Changed", "2")),
+                                CommitAnswer("ItemSubtotalAddRs", 3, "3100"),
+                                CommitAnswer("ItemSubtotalAddRs", 4, "3180")}));
   // One entry per refused member.
   EXPECT_EQ(master->Commit(), 2);
   const std::string request = processor->Requests().back();
@@ -275,8 +279,8 @@ TEST_F(ItemsCollection, SavesCustomFieldsOnlyForTheItemsStored) {
   ASSERT_TRUE(document.LoadXml(Ret("ItemSubtotal", "Loaded", "7")));
   loaded->ParseRet(document.DocumentElement());
   for (const auto& item : {stored, refused, loaded}) master->KeyedAdd(item);
-  processor->Answer(ResponseOf(Answer("ItemSubtotalAddRs", 1, "0", Ret("ItemSubtotal", "Stored", "8")) +
-                               Answer("ItemSubtotalAddRs", 2, "3100")));
+  processor->Answer(ResponseOf({CommitAnswer("ItemSubtotalAddRs", 1, "0", Ret("ItemSubtotal", "Stored", "8")),
+                                CommitAnswer("ItemSubtotalAddRs", 2, "3100")}));
   EXPECT_EQ(master->Commit(), 1);
   EXPECT_THAT(stored->saved, ElementsAre("8"));
   EXPECT_TRUE(refused->saved.empty());
@@ -298,7 +302,7 @@ TEST_F(ItemsCollection, ItemsLeftUnansweredSaveNoCustomFields) {
   ASSERT_TRUE(document.LoadXml(Ret("ItemSubtotal", "Loaded", "7")));
   loaded->ParseRet(document.DocumentElement());
   for (const auto& item : {first, stored, loaded, last}) master->KeyedAdd(item);
-  processor->Answer(ResponseOf(Answer("ItemSubtotalAddRs", 2, "0", Ret("ItemSubtotal", "Stored", "8"))));
+  processor->Answer(ResponseOf(CommitAnswer("ItemSubtotalAddRs", 2, "0", Ret("ItemSubtotal", "Stored", "8"))));
   EXPECT_EQ(master->Commit(), 2);
   EXPECT_TRUE(first->saved.empty());
   EXPECT_THAT(stored->saved, ElementsAre("8"));

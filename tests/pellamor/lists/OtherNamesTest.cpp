@@ -102,9 +102,9 @@ TEST_F(OtherNamesCollection, ACommitSendsACleanMemberWhoseAddressChanged) {
   ASSERT_EQ(others->GetAll(), 2);
   others->Item(Variant("petty cash"))->Address()->SetCity("York");
   processor->Answer(ResponseOf(
-      "<OtherNameModRs requestID=\"1\" statusCode=\"0\" statusSeverity=\"Info\" statusMessage=\"Status OK\">"
-      "<OtherNameRet><ListID>90-1</ListID><EditSequence>6</EditSequence><Name>Petty Cash</Name>"
-      "<OtherNameAddress><City>York</City></OtherNameAddress></OtherNameRet></OtherNameModRs>"));
+      {.message = "OtherNameModRs",
+       .ret = "<OtherNameRet><ListID>90-1</ListID><EditSequence>6</EditSequence><Name>Petty Cash</Name>"
+              "<OtherNameAddress><City>York</City></OtherNameAddress></OtherNameRet>"}));
   EXPECT_EQ(others->Commit(), 0);
   const std::string sent = MessagesIn(processor->Calls().back().request);
   EXPECT_EQ(sent.find("<OtherNameModRq requestID = \"1\"><OtherNameMod><ListID>90-1</ListID>"), 0u) << sent;
@@ -116,8 +116,7 @@ TEST_F(OtherNamesCollection, ACommitSendsACleanMemberWhoseAddressChanged) {
 TEST_F(OtherNamesCollection, DeleteNamesTheOtherNameList) {
   processor->Answer(kTwoOtherNames);
   const auto others = New<OtherNames>();
-  processor->Answer(ResponseOf(
-      "<ListDelRs requestID=\"1\" statusCode=\"0\" statusSeverity=\"Info\" statusMessage=\"Status OK\"/>"));
+  processor->Answer(ResponseOf({.message = "ListDelRs"}));
   EXPECT_EQ(others->Delete("90-1"), 0);
   EXPECT_EQ(MessagesIn(processor->Calls().back().request),
             "<ListDelRq requestID = \"1\"><ListDelType>OtherName</ListDelType><ListID>90-1</ListID></ListDelRq>");

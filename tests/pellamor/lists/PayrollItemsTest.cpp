@@ -35,6 +35,7 @@ using test_support::Gets;
 using test_support::Joined;
 using test_support::Message;
 using test_support::ReadRet;
+using test_support::Refusal;
 using test_support::Request;
 using test_support::ResponseOf;
 using test_support::Slot;
@@ -358,11 +359,10 @@ TEST_F(PayrollItems, ACommitWithARefusedMemberCanBeRetried) {
   const Ref<PayrollItemWage> overtime = wages->Add("Overtime", "Wages", fwWageTypeBonus);
   const Ref<PayrollItemWage> bonus = wages->Add("Bonus", "Wages", fwWageTypeBonus);
   const Ref<PayrollItemWage> unnamed = wages->Add("", "Wages", fwWageTypeBonus);
-  processor->Answer(ResponseOf(
-      "<PayrollItemWageAddRs requestID=\"1\" statusCode=\"0\" statusSeverity=\"Info\" statusMessage=\"Status OK\">" +
-      WageRet("Overtime", "90-3") +
-      "</PayrollItemWageAddRs><PayrollItemWageAddRs requestID=\"2\" statusCode=\"3180\" statusSeverity=\"Error\" "
-      "statusMessage=\"Fenwold error message: The name &quot;Bonus&quot; is in use\"/>"));
+  processor->Answer(
+      ResponseOf({{.message = "PayrollItemWageAddRs", .ret = WageRet("Overtime", "90-3")},
+                  Refusal("PayrollItemWageAddRs", "2", "3180",
+                          "Fenwold error message: The name &quot;Bonus&quot; is in use")}));
   EXPECT_EQ(ErrorNumberOf([&] { wages->Commit(); }), errors::CommitErrors.number);
   // The empty name was not sent.
   EXPECT_THAT(processor->Calls().back().request, testing::Not(testing::HasSubstr("<Name></Name>")));
@@ -376,9 +376,8 @@ TEST_F(PayrollItems, ACommitWithARefusedMemberCanBeRetried) {
   EXPECT_EQ(wages->Errors()->Count(), 2);
 
   wages->Remove(Variant(3));
-  processor->Answer(ResponseOf(
-      "<PayrollItemWageAddRs requestID=\"2\" statusCode=\"0\" statusSeverity=\"Info\" statusMessage=\"Status OK\">" +
-      WageRet("Bonus", "90-4") + "</PayrollItemWageAddRs>"));
+  processor->Answer(
+      ResponseOf({.message = "PayrollItemWageAddRs", .ret = WageRet("Bonus", "90-4"), .requestID = "2"}));
   EXPECT_EQ(wages->Commit(), 0);
   EXPECT_EQ(processor->Calls().back().request,
             Request("<PayrollItemWageAddRq requestID = \"2\"><PayrollItemWageAdd><Name>Bonus</Name>"

@@ -56,8 +56,8 @@ struct FamilyAnswer {
 };
 
 std::string QueryAnswer(const std::string& rets) {
-  return R"(<?xml version="1.0" ?><FWXML><FWXMLMsgsRs><ListQueryRs requestID="1" statusCode="0">)" + rets +
-         "</ListQueryRs></FWXMLMsgsRs></FWXML>";
+  return test_support::CompactResponseOf(
+      test_support::ProductAnswer{.message = "ListQueryRs", .ret = rets, .severity = "", .status = ""}.Element());
 }
 
 constexpr const RecordType* kCustomers[] = {&Customer::kType};

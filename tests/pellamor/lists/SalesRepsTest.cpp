@@ -28,6 +28,7 @@ using automation::Variant;
 using test_support::ErrorNumberOf;
 using test_support::ErrorNumbers;
 using test_support::Message;
+using test_support::Refusal;
 using test_support::Request;
 using test_support::ResponseOf;
 using test_support::Slot;
@@ -148,8 +149,7 @@ TEST_F(SalesRepLists, AnEntityHeldByListIDAloneIsLookedUpByIt) {
   // Its add body names the entity by that ListID too.
   processor->Answer(EntityAnswer("Employee"));
   processor->Answer(ResponseOf(
-      "<SalesRepAddRs requestID=\"1\" statusCode=\"0\" statusSeverity=\"Info\" statusMessage=\"Status OK\">" +
-      RepRet("JS", "<ListID>20-1</ListID><FullName>Jo Smith</FullName>") + "</SalesRepAddRs>"));
+      {.message = "SalesRepAddRs", .ret = RepRet("JS", "<ListID>20-1</ListID><FullName>Jo Smith</FullName>")}));
   EXPECT_EQ(master->Commit(), 0);
   EXPECT_EQ(LastRequest(), Request("<SalesRepAddRq requestID = \"1\"><SalesRepAdd><Initial>JS</Initial><IsActive>true"
                                    "</IsActive><SalesRepEntityRef><ListID>20-1</ListID></SalesRepEntityRef>"
@@ -166,9 +166,8 @@ TEST_F(SalesRepLists, AddAndCommitWriteTheInitialsAndTheEntity) {
 
   processor->Answer(EntityAnswer("Employee"));
   processor->Answer(EntityAnswer(""));
-  processor->Answer(ResponseOf(
-      "<SalesRepAddRs requestID=\"1\" statusCode=\"3140\" statusSeverity=\"Error\" "
-      "statusMessage=\"There is an invalid reference to Jo Smith\"/>"));
+  processor->Answer(
+      ResponseOf(Refusal("SalesRepAddRs", "1", "3140", "There is an invalid reference to Jo Smith")));
   EXPECT_EQ(ErrorNumberOf([&] { master->Commit(); }), errors::CommitErrors.number);
   EXPECT_EQ(LastRequest(), Request("<SalesRepAddRq requestID = \"1\"><SalesRepAdd><Initial>JS</Initial><IsActive>true"
                                    "</IsActive><SalesRepEntityRef><FullName>Jo Smith</FullName></SalesRepEntityRef>"

@@ -28,6 +28,7 @@ using automation::Variant;
 using test_support::ErrorNumberOf;
 using test_support::ErrorNumbers;
 using test_support::Message;
+using test_support::Refusal;
 using test_support::Request;
 using test_support::ResponseOf;
 using test_support::Slot;
@@ -92,11 +93,8 @@ TEST_F(SalesTaxCodeLists, AddGivesANewCodeWhoseBodyHoldsEveryElement) {
   const Ref<SalesTaxCode> out = master->Add("Out", "Out of state", true, false);
   EXPECT_EQ(master->Item(Variant("out")).get(), out.get());
 
-  processor->Answer(ResponseOf(
-      "<SalesTaxCodeAddRs requestID=\"1\" statusCode=\"0\" statusSeverity=\"Info\" statusMessage=\"Status OK\">" +
-      SalesTaxCodeRet("Non", "70-5") +
-      "</SalesTaxCodeAddRs><SalesTaxCodeAddRs requestID=\"2\" statusCode=\"3100\" statusSeverity=\"Error\" "
-      "statusMessage=\"The name Out is in use\"/>"));
+  processor->Answer(ResponseOf({{.message = "SalesTaxCodeAddRs", .ret = SalesTaxCodeRet("Non", "70-5")},
+                                Refusal("SalesTaxCodeAddRs", "2", "3100", "The name Out is in use")}));
   EXPECT_EQ(ErrorNumberOf([&] { master->Commit(); }), errors::CommitErrors.number);
   EXPECT_EQ(processor->Calls().back().request,
             Request("<SalesTaxCodeAddRq requestID = \"1\"><SalesTaxCodeAdd><Name>Non</Name><IsActive>1</IsActive>"

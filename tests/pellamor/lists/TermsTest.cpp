@@ -31,6 +31,7 @@ using automation::Ref;
 using automation::Variant;
 using test_support::ErrorNumberOf;
 using test_support::Message;
+using test_support::Refusal;
 using test_support::Request;
 using test_support::ResponseOf;
 using test_support::Slot;
@@ -352,11 +353,8 @@ TEST_F(TermsCollection, AddsBothKindsAndCommitsThemInItsOwnBuilder) {
   EXPECT_EQ(master->Count(), 2);
 
   const Ref<StandardTerm> nameless = master->AddStandard("");
-  processor->Answer(ResponseOf(
-      "<StandardTermsAddRs requestID=\"1\" statusCode=\"0\" statusSeverity=\"Info\" statusMessage=\"Status OK\">" +
-      StandardRet("Net 15", "90-7") +
-      "</StandardTermsAddRs><DateDrivenTermsAddRs requestID=\"2\" statusCode=\"3100\" statusSeverity=\"Error\" "
-      "statusMessage=\"The name 10th is in use\"/>"));
+  processor->Answer(ResponseOf({{.message = "StandardTermsAddRs", .ret = StandardRet("Net 15", "90-7")},
+                                Refusal("DateDrivenTermsAddRs", "2", "3100", "The name 10th is in use")}));
   EXPECT_EQ(ErrorNumberOf([&] { master->Commit2(); }), errors::CommitErrors.number);
   EXPECT_EQ(processor->Requests().back(), Request("<StandardTermsAddRq requestID = \"1\"><StandardTermsAdd><Name>Net 15</Name>"
                                    "<IsActive>true</IsActive><StdDueDays>15</StdDueDays><StdDiscountDays>10"

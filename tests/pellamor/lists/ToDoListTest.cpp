@@ -29,6 +29,7 @@ using automation::Ref;
 using automation::Variant;
 using test_support::ErrorNumberOf;
 using test_support::Message;
+using test_support::Refusal;
 using test_support::Request;
 using test_support::ResponseOf;
 using test_support::Slot;
@@ -199,11 +200,9 @@ TEST_F(ToDoLists, ACommitSendsTheValidNotesAndKeepsTheRefusedOnesNew) {
   const Ref<ToDo> empty = master->Add();
   const Ref<ToDo> call = master->Add("C", {}, {}, {});
   const Ref<ToDo> pay = master->Add("Pay", false, true, Date::FromParts(2023, 4, 1));
-  processor->Answer(ResponseOf(
-      "<ToDoAddRs requestID=\"2\" statusCode=\"0\" statusSeverity=\"Info\" statusMessage=\"Status OK\">" +
-      ToDoRet("C", "60-4") +
-      "</ToDoAddRs><ToDoAddRs requestID=\"3\" statusCode=\"3180\" statusSeverity=\"Error\" "
-      "statusMessage=\"Fenwold error message: The note could not be saved\"/>"));
+  processor->Answer(
+      ResponseOf({{.message = "ToDoAddRs", .ret = ToDoRet("C", "60-4"), .requestID = "2"},
+                  Refusal("ToDoAddRs", "3", "3180", "Fenwold error message: The note could not be saved")}));
   EXPECT_EQ(ErrorNumberOf([&] { master->Commit(); }), errors::CommitErrors.number);
   EXPECT_EQ(processor->Calls().back().request,
             Request("<ToDoAddRq requestID = \"2\"><ToDoAdd><Notes>C</Notes><IsActive>1</IsActive><IsDone>0</IsDone>"

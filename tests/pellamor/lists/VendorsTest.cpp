@@ -34,8 +34,8 @@ std::string VendorRetOf(const std::string& name, const std::string& listID) {
 
 std::string VendorAnswer(const std::string& message, const std::string& code, const std::string& statusMessage,
                          const std::string& rets = "") {
-  return "<" + message + " requestID=\"1\" statusCode=\"" + code + "\" statusSeverity=\"Info\" statusMessage=\"" +
-         statusMessage + "\">" + rets + "</" + message + ">\r\n";
+  return test_support::ProductAnswer{.message = message, .ret = rets, .code = code, .status = statusMessage}.Element() +
+         "\r\n";
 }
 
 // The request text between the envelope's message-set tags.

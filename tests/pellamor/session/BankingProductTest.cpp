@@ -34,11 +34,6 @@ using automation::New;
 using automation::Ref;
 using automation::Variant;
 
-// The first entry of a record's Errors, for a failure's message.
-std::string FirstError(const BankingTransaction& record) {
-  return record.Errors()->Count() ? record.Errors()->Item(Variant(1))->Description() : "";
-}
-
 class BankingAgainstProduct : public test_support::ConnectionTest {
 protected:
   void SetUp() override {

@@ -12,7 +12,9 @@
 #include <string_view>
 #include <vector>
 
+#include "pellamor/base/Record.h"
 #include "pellamor/core/SessionState.h"
+#include "pellamor/core/pmErrors.h"
 #include "pellamor/session/FWConnection.h"
 #include "platform/automation/ClassRegistry.h"
 #include "platform/automation/ComError.h"
@@ -167,6 +169,13 @@ private:
 // (its global connection first) is put back afterwards.
 class ConnectionTest : public SessionTest {
 protected:
+  // The description of the first entry of an error list, or nothing when it
+  // is empty.
+  static std::string FirstError(const pmErrors& errors) {
+    return errors.Count() ? errors.Item(automation::Variant(1))->Description() : "";
+  }
+  static std::string FirstError(const Record& record) { return FirstError(*record.Errors()); }
+
   ConnectionTest() {
     RecordingProcessor::Install();
     RecordingProcessor::Created().clear();

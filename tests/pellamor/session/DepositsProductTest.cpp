@@ -30,10 +30,6 @@ using automation::New;
 using automation::Ref;
 using automation::Variant;
 
-std::string FirstError(const pmErrors& errors) {
-  return errors.Count() ? errors.Item(Variant(1))->Description() : "";
-}
-
 class DepositsAgainstProduct : public test_support::ConnectionTest {
 protected:
   void SetUp() override {

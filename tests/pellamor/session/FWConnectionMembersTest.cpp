@@ -305,9 +305,8 @@ TEST_F(DisplayFWForm, RefusesWhatItCannotShow) {
 // kind names the form; one that neither gives raises and asks for no form.
 TEST_F(DisplayFWForm, AnExistingBillPaymentShowsTheFormOfItsKind) {
   processor->Answer(ResponseOf(StatusElement("BillPaymentCheckQueryRs", "500", "Not a check")));
-  processor->Answer(ResponseOf("<BillPaymentCreditCardQueryRs requestID=\"1\" statusCode=\"0\" statusSeverity=\"Info\""
-                               " statusMessage=\"Status OK\"><BillPaymentCreditCardRet><TxnID>12-3</TxnID>"
-                               "</BillPaymentCreditCardRet></BillPaymentCreditCardQueryRs>"));
+  processor->Answer(ResponseOf({.message = "BillPaymentCreditCardQueryRs",
+                                .ret = "<BillPaymentCreditCardRet><TxnID>12-3</TxnID></BillPaymentCreditCardRet>"}));
   EXPECT_EQ(SentBody(foObjectTypeBillPayment, "12-3"),
             "<TxnDisplayModRq><TxnDisplayModType>BillPaymentCreditCard</TxnDisplayModType><TxnID>12-3</TxnID>"
             "</TxnDisplayModRq>");

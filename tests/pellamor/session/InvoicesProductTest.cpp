@@ -37,10 +37,6 @@ using automation::Variant;
 // it works out to four decimals, the product rounds it.
 std::string Cents(Currency amount) { return ModConvertDtypes::AmountToXML(amount); }
 
-std::string FirstError(const Invoice& record) {
-  return record.Errors()->Count() ? record.Errors()->Item(Variant(1))->Description() : "";
-}
-
 // The reference numbers of a collection's members, in order.
 std::vector<std::string> RefNumbersOf(const Invoices& invoices) {
   std::vector<std::string> numbers;

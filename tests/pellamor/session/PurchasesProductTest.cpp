@@ -47,10 +47,6 @@ std::string TextOf(const std::string& answer, const std::string& tag, const std:
   return text;
 }
 
-std::string FirstError(const Record& record) {
-  return record.Errors()->Count() ? record.Errors()->Item(Variant(1))->Description() : "";
-}
-
 class PurchasesAgainstProduct : public test_support::ConnectionTest {
 protected:
   void SetUp() override {

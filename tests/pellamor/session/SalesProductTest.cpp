@@ -28,10 +28,6 @@ using automation::New;
 using automation::Ref;
 using automation::Variant;
 
-std::string FirstError(const Record& record) {
-  return record.Errors()->Count() ? record.Errors()->Item(Variant(1))->Description() : "";
-}
-
 class SalesAgainstProduct : public test_support::ConnectionTest {
 protected:
   void SetUp() override {

@@ -167,9 +167,9 @@ protected:
   Ref<Record> ReadStored() {
     const std::string type = GetParam().type;
     processor->Answer(test_support::ResponseOf(
-        "<" + type + "QueryRs requestID=\"1\" statusCode=\"0\" statusSeverity=\"Info\" statusMessage=\"Status OK\"><" +
-        type + "Ret><TxnID>5-1</TxnID><EditSequence>1</EditSequence><TxnDate>2024-05-06</TxnDate>" + GetParam().stored +
-        "</" + type + "Ret></" + type + "QueryRs>\r\n"));
+        {.message = type + "QueryRs",
+         .ret = "<" + type + "Ret><TxnID>5-1</TxnID><EditSequence>1</EditSequence><TxnDate>2024-05-06</TxnDate>" +
+                GetParam().stored + "</" + type + "Ret>"}));
     return automation::Invoke(collection, "GetByTxnID", {Variant("5-1")}).ToObject().As<Record>();
   }
 

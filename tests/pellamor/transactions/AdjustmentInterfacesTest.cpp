@@ -8,29 +8,16 @@
 #include "pellamor/transactions/InventoryAdjustments.h"
 #include "pellamor/transactions/StatementCharges.h"
 #include "pellamor/transactions/invAdjLines.h"
-#include "tests/pellamor/base/RecordTableChecks.h"
+#include "tests/pellamor/base/InterfaceSlots.h"
 #include "tests/pellamor/core/CoreTestSupport.h"
 
 namespace pellamor {
 namespace adjustment_interfaces {
 namespace {
 
-using automation::MemberKind;
-using automation::New;
-using test_support::ExpectSlots;
-using test_support::Gets;
-using test_support::Joined;
-using test_support::LetsThenGets;
-using test_support::Slot;
+using namespace interface_slots;
 
-constexpr MemberKind kGet = MemberKind::Get;
-constexpr MemberKind kLet = MemberKind::Let;
-constexpr MemberKind kMethod = MemberKind::Method;
-
-// The first library object of a thread runs the library's start-up, which
-// turns ErrorMode on: the session is restored after each test, so that the
-// tests that run after these find it as they expect.
-class AdjustmentInterfacesTest : public test_support::SessionTest {};
+using AdjustmentInterfacesTest = InterfaceTest;
 
 // What a record's interface opens with, after what comes before it.
 const std::vector<Slot> kRecordHead = Joined({

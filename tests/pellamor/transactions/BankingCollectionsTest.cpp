@@ -32,6 +32,7 @@ using automation::Date;
 using automation::New;
 using automation::Ref;
 using automation::Variant;
+using test_support::ProductAnswer;
 using test_support::ErrorNumbers;
 using test_support::Fixture;
 using test_support::MessagesIn;
@@ -42,9 +43,11 @@ using test_support::StatusElement;
 // The product's answer to an add of a record of the type: the record with
 // its TxnID.
 std::string AddAnswer(const std::string& type, const std::string& requestID, const std::string& txnId) {
-  return "<" + type + "AddRs requestID=\"" + requestID +
-         "\" statusCode=\"0\" statusSeverity=\"Info\" statusMessage=\"Status OK\"><" + type + "Ret><TxnID>" + txnId +
-         "</TxnID><EditSequence>1</EditSequence><TxnDate>2024-05-06</TxnDate></" + type + "Ret></" + type + "AddRs>";
+  return ProductAnswer{.message = type + "AddRs",
+                .ret = "<" + type + "Ret><TxnID>" + txnId +
+                       "</TxnID><EditSequence>1</EditSequence><TxnDate>2024-05-06</TxnDate></" + type + "Ret>",
+                .requestID = requestID}
+      .Element();
 }
 
 class BankingCollectionsTest : public test_support::CompanyWithItemsTest {
@@ -283,8 +286,7 @@ TEST_F(BankingCollectionsTest, ARefusedQueryEntersItsStatusAndNothingFoundEnters
 }
 
 std::string CheckQueryAnswer(const std::string& rets) {
-  return ResponseOf("<CheckQueryRs statusCode=\"0\" statusSeverity=\"Info\" statusMessage=\"Status OK\">" + rets +
-                    "</CheckQueryRs>");
+  return ResponseOf({.message = "CheckQueryRs", .ret = rets, .requestID = ""});
 }
 std::string CheckRet(const std::string& txnId, const std::string& number) {
   return "<CheckRet><TxnID>" + txnId + "</TxnID><EditSequence>1</EditSequence><AccountRef><FullName>Checking"

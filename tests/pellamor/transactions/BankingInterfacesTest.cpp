@@ -8,40 +8,32 @@
 
 #include "pellamor/transactions/BankingCollections.h"
 #include "pellamor/transactions/BankingTransaction.h"
-#include "tests/pellamor/base/RecordTableChecks.h"
+#include "tests/pellamor/base/InterfaceSlots.h"
 
 namespace pellamor {
 namespace banking_interfaces {
 namespace {
 
-using automation::MemberKind;
-using automation::New;
-using test_support::ExpectSlots;
-using test_support::Joined;
-using test_support::Slot;
-
-constexpr MemberKind Get = MemberKind::Get;
-constexpr MemberKind Let = MemberKind::Let;
-constexpr MemberKind Method = MemberKind::Method;
+using namespace interface_slots;
 
 const std::vector<Slot> kRecordHead = {
-    {"ApplicationFields", Get}, {"SaveDataExtensions", Method}, {"CollectionKey", Let}, {"CollectionKey", Get},
-    {"ObjectState", Get},       {"ObjectType", Get},            {"Errors", Get},        {"UserData", Let},
-    {"UserData", Get},          {"TxnId", Get},                 {"TimeCreated", Get},   {"TimeModified", Get},
-    {"EditSequence", Get},      {"TxnDate", Let},               {"TxnDate", Get},       {"ItemLines", Get},
-    {"ExpenseLines", Get},
+    {"ApplicationFields", kGet}, {"SaveDataExtensions", kMethod}, {"CollectionKey", kLet}, {"CollectionKey", kGet},
+    {"ObjectState", kGet},       {"ObjectType", kGet},            {"Errors", kGet},        {"UserData", kLet},
+    {"UserData", kGet},          {"TxnId", kGet},                 {"TimeCreated", kGet},   {"TimeModified", kGet},
+    {"EditSequence", kGet},      {"TxnDate", kLet},               {"TxnDate", kGet},       {"ItemLines", kGet},
+    {"ExpenseLines", kGet},
 };
 const std::vector<Slot> kAccountToRefNumber = {
-    {"Account", Get}, {"Account", Let},  {"PayeeEntity", Let}, {"PayeeEntity", Get},
-    {"Address", Get}, {"RefNumber", Let}, {"RefNumber", Get},  {"Amount", Let},
-    {"Amount", Get},
+    {"Account", kGet}, {"Account", kLet},  {"PayeeEntity", kLet}, {"PayeeEntity", kGet},
+    {"Address", kGet}, {"RefNumber", kLet}, {"RefNumber", kGet},  {"Amount", kLet},
+    {"Amount", kGet},
 };
-const std::vector<Slot> kTail = {{"Memo", Let}, {"Memo", Get}, {"Validate", Method}};
+const std::vector<Slot> kTail = {{"Memo", kLet}, {"Memo", kGet}, {"Validate", kMethod}};
 
 TEST(CheckInterface, StandsInItsSlotOrder) {
   const auto check = New<Check>();
-  ExpectSlots(*check->Members(), Joined({kRecordHead, {{"IsToBePrinted", Let}, {"IsToBePrinted", Get}},
-                                         kAccountToRefNumber, {{"AmountAsString", Get}}, kTail}));
+  ExpectSlots(*check->Members(), Joined({kRecordHead, {{"IsToBePrinted", kLet}, {"IsToBePrinted", kGet}},
+                                         kAccountToRefNumber, {{"AmountAsString", kGet}}, kTail}));
   // RefNumber is the default member.
   EXPECT_EQ(check->Members()->Slots()[25].dispid, automation::DispidValue);
 }
@@ -56,17 +48,17 @@ TEST(CreditCardInterfaces, StandInTheirSlotOrder) {
 
 TEST(BankingCollectionInterfaces, StandInTheirSlotOrder) {
   const std::vector<Slot> slots = {
-      {"IncludeDataExtensions", Get}, {"IncludeDataExtensions", Let}, {"Errors", Get},
-      {"ItemExists", Get},            {"Item", Method},               {"Count", Get},
-      {"NewEnum", Get},               {"Remove", Method},             {"Clear", Method},
-      {"Add", Method},                {"Delete", Method},             {"Void", Method},
-      {"GetByDateMacro", Method},     {"GetByDateSpan", Method},      {"GetByEntity", Method},
-      {"GetByAccount", Method},       {"GetByRefNumber", Method},     {"GetByRefNumberMatch", Method},
-      {"GetAll", Method},             {"GetByTxnID", Method},         {"GetBySingleEntity", Method},
-      {"GetBySingleAccount", Method}, {"Commit2", Method},            {"Commit", Method},
-      {"SaveToXml", Method},          {"LoadFromXml", Method},        {"XMLSaveStart", Get},
-      {"XMLSaveStart", Let},          {"XMLSaveEnd", Get},            {"XMLSaveEnd", Let},
-      {"Validate", Method},
+      {"IncludeDataExtensions", kGet}, {"IncludeDataExtensions", kLet}, {"Errors", kGet},
+      {"ItemExists", kGet},            {"Item", kMethod},               {"Count", kGet},
+      {"NewEnum", kGet},               {"Remove", kMethod},             {"Clear", kMethod},
+      {"Add", kMethod},                {"Delete", kMethod},             {"Void", kMethod},
+      {"GetByDateMacro", kMethod},     {"GetByDateSpan", kMethod},      {"GetByEntity", kMethod},
+      {"GetByAccount", kMethod},       {"GetByRefNumber", kMethod},     {"GetByRefNumberMatch", kMethod},
+      {"GetAll", kMethod},             {"GetByTxnID", kMethod},         {"GetBySingleEntity", kMethod},
+      {"GetBySingleAccount", kMethod}, {"Commit2", kMethod},            {"Commit", kMethod},
+      {"SaveToXml", kMethod},          {"LoadFromXml", kMethod},        {"XMLSaveStart", kGet},
+      {"XMLSaveStart", kLet},          {"XMLSaveEnd", kGet},            {"XMLSaveEnd", kLet},
+      {"Validate", kMethod},
   };
   ExpectSlots(*New<Checks>()->Members(), slots);
   ExpectSlots(*New<CreditCardCharges>()->Members(), slots);

@@ -158,16 +158,8 @@ TEST_F(BankingTransactionTest, AReadCheckIsCleanWithItsLinesAndRefusesChanges) {
 // ApplicationFields.
 TEST_F(BankingTransactionTest, APublicCustomFieldValueDoesNotFailTheRead) {
   Session().dataExtOwnerGUID = "{6B1E2C44-0000-4000-8000-00000000A1B2}";
-  processor->Answer(test_support::ResponseOf(
-      "<DataExtDefQueryRs requestID=\"1\" statusCode=\"0\" statusSeverity=\"Info\" statusMessage=\"OK\">"
-      "<DataExtDefRet><OwnerID>0</OwnerID><DataExtName>Colour</DataExtName><DataExtType>STR255TYPE</DataExtType>"
-      "</DataExtDefRet></DataExtDefQueryRs>"));
-  company->CustomFields();
-  std::string ret = kCheckRet;
-  ret.insert(ret.find("</CheckRet>"),
-             "<DataExtRet><OwnerID>0</OwnerID><DataExtName>Colour</DataExtName><DataExtType>STR255TYPE</DataExtType>"
-             "<DataExtValue>Blue</DataExtValue></DataExtRet>");
-  const auto check = FromRet<Check>(ret);
+  DefinePublicFields({"Colour"});
+  const auto check = FromRet<Check>(WithPublicValue(kCheckRet, "Colour", "Blue"));
   EXPECT_EQ(check->TxnId(), "5-1");
   EXPECT_EQ(check->ObjectState(), foObjectStateClean);
 }

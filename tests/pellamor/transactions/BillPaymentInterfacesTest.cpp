@@ -5,23 +5,14 @@
 
 #include "pellamor/transactions/BillPayment.h"
 #include "pellamor/transactions/BillPayments.h"
-#include "tests/pellamor/base/RecordTableChecks.h"
+#include "tests/pellamor/base/InterfaceSlots.h"
 #include "tests/pellamor/transactions/CompanyWithLists.h"
 
 namespace pellamor {
 namespace bill_payment_interfaces {
 namespace {
 
-using automation::MemberKind;
-using automation::New;
-using test_support::ExpectSlots;
-using test_support::Gets;
-using test_support::GetsThenLets;
-using test_support::Joined;
-using test_support::LetsThenGets;
-
-constexpr MemberKind kGet = MemberKind::Get;
-constexpr MemberKind kMethod = MemberKind::Method;
+using namespace interface_slots;
 
 class BillPaymentInterfacesTest : public test_support::CompanyWithListsTest {};
 

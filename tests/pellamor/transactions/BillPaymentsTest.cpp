@@ -28,6 +28,7 @@ using automation::Date;
 using automation::New;
 using automation::Ref;
 using automation::Variant;
+using test_support::ProductAnswer;
 using test_support::ErrorNumbers;
 using test_support::Fixture;
 using test_support::MessagesIn;
@@ -43,8 +44,7 @@ std::string Ret(const std::string& type, const std::string& txnId) {
 }
 
 std::string QueryAnswer(const std::string& type, const std::string& rets) {
-  return ResponseOf("<" + type + "QueryRs requestID=\"1\" statusCode=\"0\" statusSeverity=\"Info\" " +
-                    "statusMessage=\"Status OK\">" + rets + "</" + type + "QueryRs>");
+  return ResponseOf({.message = type + "QueryRs", .ret = rets});
 }
 
 std::string QueryStatus(const std::string& type, const std::string& code, const std::string& message) {
@@ -52,9 +52,8 @@ std::string QueryStatus(const std::string& type, const std::string& code, const 
 }
 
 std::string AddAnswer(const std::string& type, int32_t requestID, const std::string& txnId) {
-  return "<" + type + "AddRs requestID=\"" + std::to_string(requestID) +
-         "\" statusCode=\"0\" statusSeverity=\"Info\" statusMessage=\"Status OK\">" + Ret(type, txnId) + "</" + type +
-         "AddRs>";
+  return ProductAnswer{.message = type + "AddRs", .ret = Ret(type, txnId), .requestID = std::to_string(requestID)}
+      .Element();
 }
 
 class BillPaymentsTest : public test_support::CompanyWithListsTest {

@@ -45,8 +45,7 @@ constexpr const char* kExpenseLine =
 std::string BillAnswer(const std::string& rs, const std::string& lines) {
   std::string bill = kReadBill;
   bill.replace(bill.find("%LINES%"), 7, lines);
-  return ResponseOf("<" + rs + " requestID=\"1\" statusCode=\"0\" statusSeverity=\"Info\" statusMessage=\"Status OK\">" +
-                    bill + "</" + rs + ">");
+  return ResponseOf({.message = rs, .ret = bill});
 }
 
 class BillsTest : public test_support::CompanyWithItemsTest {
@@ -87,11 +86,7 @@ TEST_F(BillsTest, TheAddRequestIsTheGoldenOneByteForByte) {
   bill->SetAPAccount("Accounts Payable");
   bill->ExpenseLines()->Add("Rent", Money("100"), "May", {}, {}, {});
   bill->ItemLines()->Add("Labor", Money("2"), {}, {}, {}, {}, {});
-  processor->Answer(BillAnswer("BillAddRs", kExpenseLine));
-  EXPECT_EQ(bills->Commit(), 0);
-  EXPECT_EQ(processor->Calls().back().request, Fixture("bill-add-request.xml"));
-  EXPECT_EQ(bill->ObjectState(), foObjectStateClean);
-  EXPECT_EQ(bill->TxnId(), "8-1");
+  ExpectGoldenAdd(*bills, *bill, BillAnswer("BillAddRs", kExpenseLine), "bill-add-request.xml", "8-1");
 }
 
 TEST_F(BillsTest, TheQueriesAskForLinkedTransactionsWhereTheyTakeThem) {
@@ -116,12 +111,7 @@ TEST_F(BillsTest, TheQueriesAskForLinkedTransactionsWhereTheyTakeThem) {
        "<TxnID>8-1</TxnID><IncludeLineItems>true</IncludeLineItems><IncludeLinkedTxns>true</IncludeLinkedTxns>"},
   };
   bills->SetIncludeLinkedTxns(true);
-  for (const auto& c : cases) {
-    processor->Answer(ResponseOf(StatusElement("BillQueryRs", "1", "None")));
-    c.query(*bills);
-    EXPECT_EQ(MessagesIn(processor->Calls().back().request), "<BillQueryRq>" + c.elements + "</BillQueryRq>")
-        << c.name;
-  }
+  ExpectQueriesAsk(*bills, "Bill", cases);
   bills->SetIncludeLinkedTxns(false);
   processor->Answer(ResponseOf(StatusElement("BillQueryRs", "1", "None")));
   bills->GetAll();

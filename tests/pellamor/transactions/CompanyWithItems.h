@@ -23,8 +23,11 @@
 #include "pellamor/transactions/txnItemLine.h"
 #include "pellamor/transactions/txnItemLines.h"
 #include "platform/xml/Dom.h"
+#include "tests/pellamor/base/RecordTableChecks.h"
 #include "tests/pellamor/transactions/CompanyWithLists.h"
+#include "tests/pellamor/transactions/Fixtures.h"
 #include "tests/support/ComErrors.h"
+#include "tests/support/ProductAnswers.h"
 
 namespace pellamor::test_support {
 
@@ -35,6 +38,19 @@ inline automation::Currency Money(const char* text) { return automation::Currenc
 // library error, its own words, from that source.
 inline auto RaisesLibraryError(const LibraryError& error, const std::string& source) {
   return RaisesError(error.number, source, std::string(error.message));
+}
+
+// The product's answer to the add or modify (`kind`) of a sales record of
+// the type at a position: the record with its identity and one line.
+inline ProductAnswer SalesCommitAnswer(const std::string& type, const std::string& kind, int32_t requestID,
+                                       const std::string& txnId) {
+  return {.message = type + kind + "Rs",
+          .ret = "<" + type + "Ret><TxnID>" + txnId +
+                 "</TxnID><EditSequence>2</EditSequence><CustomerRef><FullName>Dana Whitfield</FullName>"
+                 "</CustomerRef><" +
+                 type + "LineRet><TxnLineID>" + txnId + "-1</TxnLineID><Desc>Consulting</Desc></" + type +
+                 "LineRet></" + type + "Ret>",
+          .requestID = std::to_string(requestID)};
 }
 
 class RecordingHandler final : public pmEventSinkEvents {
@@ -56,6 +72,30 @@ public:
 
 class CompanyWithItemsTest : public CompanyWithListsTest {
 protected:
+  // The add body of `record` holds `element`; at fwXML `older` (numbered
+  // `number`) the body leaves it out and is otherwise the same.
+  static void ExpectAddBodyLeavesOutBelow(Record& record, const std::string& element, const char* older,
+                                          const char* number) {
+    const std::string body = BodyOf(record, Body::Add);
+    ASSERT_NE(body.find(element), std::string::npos);
+    SetVersion(older, number);
+    std::string without = body;
+    without.erase(body.find(element), element.size());
+    EXPECT_EQ(BodyOf(record, Body::Add), without);
+  }
+
+  // The commit of `collection`, answered with `answer`, sends the request of
+  // the fixture `request` byte for byte and stores `record` as `txnId`.
+  template <class Collection, class R>
+  void ExpectGoldenAdd(Collection& collection, const R& record, const std::string& answer, const char* request,
+                       const char* txnId) {
+    processor->Answer(answer);
+    EXPECT_EQ(collection.Commit(), 0);
+    EXPECT_EQ(processor->Calls().back().request, Fixture(request));
+    EXPECT_EQ(record.ObjectState(), foObjectStateClean);
+    EXPECT_EQ(record.TxnId(), txnId);
+  }
+
   void SetUp() override {
     CompanyWithListsTest::SetUp();
     Hold(codes, "SalesTaxCode", {CodeRet("Tax", true), CodeRet("Non", false)});

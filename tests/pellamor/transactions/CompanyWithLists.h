@@ -58,8 +58,39 @@ protected:
 
   // The product finds nothing for the next request, a lookup of a name.
   void AnswerNoMatch() {
-    processor->Answer(ResponseOf(
-        "<ListQueryRs statusCode=\"1\" statusSeverity=\"Info\" statusMessage=\"No match\"></ListQueryRs>\r\n"));
+    processor->Answer(ResponseOf({.message = "ListQueryRs", .requestID = "", .code = "1", .status = "No match"}));
+  }
+
+  // Each query of `cases` (name, query, elements) on `collection` asks for
+  // records of `type` with the case's elements; the product finds none.
+  template <class Collection, class Cases>
+  void ExpectQueriesAsk(Collection& collection, const std::string& type, const Cases& cases) {
+    for (const auto& c : cases) {
+      processor->Answer(ResponseOf(StatusElement(type + "QueryRs", "1", "None")));
+      c.query(collection);
+      const std::string query = type + "QueryRq";
+      EXPECT_EQ(MessagesIn(processor->Calls().back().request), "<" + query + ">" + c.elements + "</" + query + ">")
+          << c.name;
+    }
+  }
+
+  // The company's custom fields are public text fields of these names, as
+  // the product defines them.
+  void DefinePublicFields(std::initializer_list<std::string> names) {
+    std::string definitions;
+    for (const std::string& name : names)
+      definitions += "<DataExtDefRet><OwnerID>0</OwnerID><DataExtName>" + name +
+                     "</DataExtName><DataExtType>STR255TYPE</DataExtType></DataExtDefRet>";
+    processor->Answer(ResponseOf({.message = "DataExtDefQueryRs", .ret = definitions, .status = "OK"}));
+    company->CustomFields();
+  }
+
+  // A record's Ret with the value of the public text field `name` at its end.
+  static std::string WithPublicValue(std::string ret, const std::string& name, const std::string& value) {
+    ret.insert(ret.rfind("</"), "<DataExtRet><OwnerID>0</OwnerID><DataExtName>" + name +
+                                    "</DataExtName><DataExtType>STR255TYPE</DataExtType><DataExtValue>" + value +
+                                    "</DataExtValue></DataExtRet>");
+    return ret;
   }
 
   automation::Ref<ScriptedProcessor> processor = ScriptedProcessor::InstallInSession();
@@ -94,9 +125,7 @@ protected:
       const size_t lines = ret.find("<" + firstLine + ">");
       ret.erase(lines, ret.rfind("</") - lines);
     }
-    return ResponseOf("<" + rs +
-                      " requestID=\"1\" statusCode=\"0\" statusSeverity=\"Info\" statusMessage=\"Status OK\">" +
-                      ret + "</" + rs + ">");
+    return ResponseOf({.message = rs, .ret = ret});
   }
 
   static std::string NamedRet(const std::string& type, const std::string& name, const std::string& fullName,

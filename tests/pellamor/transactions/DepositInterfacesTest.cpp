@@ -12,30 +12,16 @@
 #include "pellamor/transactions/SalesTaxPaymentCheck.h"
 #include "pellamor/transactions/SalesTaxPaymentChecks.h"
 #include "pellamor/transactions/UndepositedFunds.h"
-#include "tests/pellamor/base/RecordTableChecks.h"
+#include "tests/pellamor/base/InterfaceSlots.h"
 #include "tests/pellamor/core/CoreTestSupport.h"
 
 namespace pellamor {
 namespace deposit_interfaces {
 namespace {
 
-using automation::MemberKind;
-using automation::New;
-using test_support::ExpectSlots;
-using test_support::Gets;
-using test_support::Joined;
-using test_support::GetsThenLets;
-using test_support::LetsThenGets;
-using test_support::Slot;
+using namespace interface_slots;
 
-constexpr MemberKind kGet = MemberKind::Get;
-constexpr MemberKind kLet = MemberKind::Let;
-constexpr MemberKind kMethod = MemberKind::Method;
-
-// The first library object of a thread runs the library's start-up, which
-// turns ErrorMode on: the session is restored after each test, so that the
-// tests that run after these find it as they expect.
-class DepositInterfacesTest : public test_support::SessionTest {};
+using DepositInterfacesTest = InterfaceTest;
 
 // From ObjectState to EditSequence, as both records with application fields
 // list them after their CollectionKey.

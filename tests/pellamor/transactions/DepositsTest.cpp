@@ -69,9 +69,9 @@ TEST_F(DepositsTest, TheAddRequestIsTheGoldenOneByteForByte) {
   deposit->Lines()->Add("7-1", {}, {}, {}, {}, {}, {}, {}, {}, {});
   deposit->Lines()->Add({}, {}, "Rent", Currency::Parse("35"), "311", {}, "Tom Ferris", "Refund & fee", {}, {});
   processor->Answer(ResponseOf(
-      "<DepositAddRs requestID=\"1\" statusCode=\"0\" statusSeverity=\"Info\" statusMessage=\"Status OK\">"
-      "<DepositRet><TxnID>40-1</TxnID><TxnDate>2024-05-10</TxnDate><DepositTotal>115.00</DepositTotal>"
-      "</DepositRet></DepositAddRs>\r\n"));
+      {.message = "DepositAddRs",
+       .ret = "<DepositRet><TxnID>40-1</TxnID><TxnDate>2024-05-10</TxnDate><DepositTotal>115.00</DepositTotal>"
+              "</DepositRet>"}));
   const std::string key = deposit->TxnId();
   EXPECT_EQ(deposits->Commit(), 0);
   ASSERT_EQ(processor->Calls().size(), 1u);
@@ -114,13 +114,7 @@ TEST_F(DepositsTest, EachQueryWritesItsElementsInItsOrder) {
       {"GetMultiple", [](Deposits& c) { c.GetMultiple(Names{"1-1", "2-1"}); },
        "<TxnID>1-1</TxnID><TxnID>2-1</TxnID><IncludeLineItems>true</IncludeLineItems>"},
   };
-  for (const auto& c : cases) {
-    processor->Answer(ResponseOf(test_support::StatusElement("DepositQueryRs", "1", "None")));
-    c.query(*deposits);
-    EXPECT_EQ(test_support::MessagesIn(processor->Calls().back().request),
-              "<DepositQueryRq>" + c.elements + "</DepositQueryRq>")
-        << c.name;
-  }
+  ExpectQueriesAsk(*deposits, "Deposit", cases);
 }
 
 }  // namespace

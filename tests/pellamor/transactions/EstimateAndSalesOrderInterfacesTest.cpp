@@ -8,23 +8,14 @@
 #include "pellamor/transactions/Estimates.h"
 #include "pellamor/transactions/SalesOrder.h"
 #include "pellamor/transactions/SalesOrders.h"
-#include "tests/pellamor/base/RecordTableChecks.h"
+#include "tests/pellamor/base/InterfaceSlots.h"
 #include "tests/pellamor/transactions/CompanyWithItems.h"
 
 namespace pellamor {
 namespace estimate_order_interfaces {
 namespace {
 
-using automation::MemberKind;
-using automation::New;
-using test_support::ExpectSlots;
-using test_support::Gets;
-using test_support::GetsThenLets;
-using test_support::Joined;
-using test_support::LetsThenGets;
-
-constexpr MemberKind kGet = MemberKind::Get;
-constexpr MemberKind kMethod = MemberKind::Method;
+using namespace interface_slots;
 
 // A sales order reads the company's preferences when it is made, so it
 // needs a session with a company.

@@ -24,14 +24,7 @@ using automation::Variant;
 using test_support::Fixture;
 using test_support::Money;
 using test_support::ResponseOf;
-
-// A commit's answer of the type: the record with an identity and one line.
-std::string Answer(const std::string& type, const std::string& kind, const std::string& txnId) {
-  return "<" + type + kind + "Rs requestID=\"1\" statusCode=\"0\" statusSeverity=\"Info\" statusMessage=\"Status OK\"><" +
-         type + "Ret><TxnID>" + txnId + "</TxnID><EditSequence>2</EditSequence><CustomerRef><FullName>Dana Whitfield" +
-         "</FullName></CustomerRef><" + type + "LineRet><TxnLineID>" + txnId + "-1</TxnLineID><Desc>Consulting</Desc></" +
-         type + "LineRet></" + type + "Ret></" + type + kind + "Rs>";
-}
+using test_support::SalesCommitAnswer;
 
 class EstimatesAndSalesOrdersTest : public test_support::CompanyWithItemsTest {
 protected:
@@ -65,7 +58,7 @@ protected:
 
   // The request of a commit of the collection, answered with the record.
   template <class C> std::string Committed(C& collection, const std::string& type, const std::string& kind) {
-    processor->Answer(ResponseOf(Answer(type, kind, type + "-1")));
+    processor->Answer(ResponseOf(SalesCommitAnswer(type, kind, 1, type + "-1")));
     EXPECT_EQ(collection.Commit(), 0) << type << " " << kind;
     return processor->Calls().back().request;
   }

@@ -58,10 +58,10 @@ protected:
   // the kind with the quantity on hand and average cost.
   void AnswerItem(const std::string& kind, const std::string& quantityOnHand, const std::string& averageCost) {
     processor->Answer(ResponseOf(
-        "<ItemQueryRs requestID=\"1\" statusCode=\"0\" statusSeverity=\"Info\" statusMessage=\"Status OK\">" +
-        NamedRet("Item" + kind, "Bolts", "Bolts", "<QuantityOnHand>" + quantityOnHand + "</QuantityOnHand><AverageCost>" + averageCost +
-                                   "</AverageCost>") +
-        "</ItemQueryRs>"));
+        {.message = "ItemQueryRs",
+         .ret = NamedRet("Item" + kind, "Bolts", "Bolts",
+                         "<QuantityOnHand>" + quantityOnHand + "</QuantityOnHand><AverageCost>" + averageCost +
+                             "</AverageCost>")}));
   }
   // A line of Bolts, 10 on hand at 2.50, with the differences.
   Ref<invAdjLine> BoltsLine(const Ref<invAdjLines>& lines, const char* quantity, const char* value) {
@@ -231,16 +231,8 @@ TEST_F(InventoryAdjustmentTest, AReadAdjustmentTakesOnlyItsMemoAndNumber) {
 // fields answers the company's public values too, which are kept where no
 // property reaches them instead of failing the read.
 TEST_F(InventoryAdjustmentTest, APublicCustomFieldValueDoesNotFailTheRead) {
-  processor->Answer(ResponseOf(
-      "<DataExtDefQueryRs requestID=\"1\" statusCode=\"0\" statusSeverity=\"Info\" statusMessage=\"OK\">"
-      "<DataExtDefRet><OwnerID>0</OwnerID><DataExtName>Bin</DataExtName><DataExtType>STR255TYPE</DataExtType>"
-      "</DataExtDefRet></DataExtDefQueryRs>"));
-  company->CustomFields();
-  std::string ret = kAdjustmentRet;
-  ret.insert(ret.find("</InventoryAdjustmentRet>"),
-             "<DataExtRet><OwnerID>0</OwnerID><DataExtName>Bin</DataExtName><DataExtType>STR255TYPE</DataExtType>"
-             "<DataExtValue>B-4</DataExtValue></DataExtRet>");
-  const auto adjustment = FromRet<InventoryAdjustment>(ret);
+  DefinePublicFields({"Bin"});
+  const auto adjustment = FromRet<InventoryAdjustment>(WithPublicValue(kAdjustmentRet, "Bin", "B-4"));
   EXPECT_EQ(adjustment->TxnId(), "6-1");
   EXPECT_EQ(adjustment->ObjectState(), foObjectStateClean);
   EXPECT_EQ(adjustment->Lines()->Count(), 1);

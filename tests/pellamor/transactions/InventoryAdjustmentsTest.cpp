@@ -78,14 +78,13 @@ TEST_F(InventoryAdjustmentsTest, TheAddRequestIsTheGoldenOneByteForByte) {
                                                                 .RefNumber = "ADJ-7",
                                                                 .TxnDate = Date::FromParts(2024, 5, 6)});
   processor->Answer(ResponseOf(
-      "<ItemQueryRs requestID=\"1\" statusCode=\"0\" statusSeverity=\"Info\" statusMessage=\"Status OK\">" +
-      NamedRet("ItemInventory", "Widget", "Widget", "<QuantityOnHand>10</QuantityOnHand><AverageCost>2.50</AverageCost>") +
-      "</ItemQueryRs>"));
+      {.message = "ItemQueryRs",
+       .ret = NamedRet("ItemInventory", "Widget", "Widget",
+                       "<QuantityOnHand>10</QuantityOnHand><AverageCost>2.50</AverageCost>")}));
   adjustment->Lines()->Add("Widget", Money("5"), Money("20"));
   processor->Answer(ResponseOf(
-      "<InventoryAdjustmentAddRs requestID=\"1\" statusCode=\"0\" statusSeverity=\"Info\" statusMessage=\"Status OK\">"
-      "<InventoryAdjustmentRet><TxnID>6-1</TxnID><EditSequence>1</EditSequence></InventoryAdjustmentRet>"
-      "</InventoryAdjustmentAddRs>"));
+      {.message = "InventoryAdjustmentAddRs",
+       .ret = "<InventoryAdjustmentRet><TxnID>6-1</TxnID><EditSequence>1</EditSequence></InventoryAdjustmentRet>"}));
   EXPECT_EQ(adjustments->Commit(), 0);
   ASSERT_EQ(processor->Calls().size(), 2u);
   EXPECT_EQ(processor->Calls()[1].request, Fixture("inventory-adjustment-add-request.xml"));
@@ -130,13 +129,7 @@ TEST_F(InventoryAdjustmentsTest, EachQueryWritesItsElementsWithIncludeLineItemsL
       {"GetBySingleAccount", [](InventoryAdjustments& c) { c.GetBySingleAccount("Rent", true, false); },
        "<AccountFilter><FullNameWithChildren>Rent</FullNameWithChildren></AccountFilter>"},
   };
-  for (const auto& c : cases) {
-    processor->Answer(ResponseOf(StatusElement("InventoryAdjustmentQueryRs", "1", "None")));
-    c.query(*adjustments);
-    EXPECT_EQ(MessagesIn(processor->Calls().back().request),
-              "<InventoryAdjustmentQueryRq>" + c.elements + "</InventoryAdjustmentQueryRq>")
-        << c.name;
-  }
+  ExpectQueriesAsk(*adjustments, "InventoryAdjustment", cases);
 }
 
 }  // namespace

@@ -8,25 +8,14 @@
 
 #include "pellamor/transactions/Invoice.h"
 #include "pellamor/transactions/Invoices.h"
-#include "tests/pellamor/base/RecordTableChecks.h"
+#include "tests/pellamor/base/InterfaceSlots.h"
 #include "tests/pellamor/transactions/CompanyWithItems.h"
 
 namespace pellamor {
 namespace invoice_interfaces {
 namespace {
 
-using automation::MemberKind;
-using automation::New;
-using test_support::ExpectSlots;
-using test_support::Gets;
-using test_support::Joined;
-using test_support::GetsThenLets;
-using test_support::LetsThenGets;
-using test_support::Slot;
-
-constexpr MemberKind kGet = MemberKind::Get;
-constexpr MemberKind kLet = MemberKind::Let;
-constexpr MemberKind kMethod = MemberKind::Method;
+using namespace interface_slots;
 
 // An invoice reads the company's preferences when it is made, so it needs a
 // session with a company.

@@ -32,16 +32,9 @@ using test_support::Fixture;
 using test_support::MessagesIn;
 using test_support::Money;
 using test_support::ResponseOf;
+using test_support::SalesCommitAnswer;
 using test_support::StatusElement;
 using Names = automation::BoundedArray<std::string>;
-
-std::string Answer(const std::string& kind, int32_t requestID, const std::string& txnId) {
-  return "<Invoice" + kind + "Rs requestID=\"" + std::to_string(requestID) +
-         "\" statusCode=\"0\" statusSeverity=\"Info\" statusMessage=\"Status OK\"><InvoiceRet><TxnID>" + txnId +
-         "</TxnID><EditSequence>2</EditSequence><CustomerRef><FullName>Dana Whitfield</FullName></CustomerRef>"
-         "<InvoiceLineRet><TxnLineID>" +
-         txnId + "-1</TxnLineID><Desc>Consulting</Desc></InvoiceLineRet></InvoiceRet></Invoice" + kind + "Rs>";
-}
 
 class InvoicesTest : public test_support::CompanyWithItemsTest {
 protected:
@@ -90,7 +83,7 @@ TEST_F(InvoicesTest, TheAddAndModifyRequestsAreTheGoldenOnesPerEditionAndVersion
     Session().nonUSEdition = std::string_view(c.version).starts_with("CA");
     invoices->Clear();
     Filled();
-    processor->Answer(ResponseOf(Answer("Add", 1, "36-1")));
+    processor->Answer(ResponseOf(SalesCommitAnswer("Invoice", "Add", 1, "36-1")));
     EXPECT_EQ(invoices->Commit(), 0) << c.version;
     EXPECT_EQ(processor->Calls().back().request, Fixture(c.fixture)) << c.version;
   }
@@ -99,7 +92,7 @@ TEST_F(InvoicesTest, TheAddAndModifyRequestsAreTheGoldenOnesPerEditionAndVersion
   const Ref<Invoice> stored = invoices->Item(automation::Variant(1));
   EXPECT_EQ(stored->ObjectState(), foObjectStateClean);
   stored->SetMemo("June");
-  processor->Answer(ResponseOf(Answer("Mod", 1, "36-1")));
+  processor->Answer(ResponseOf(SalesCommitAnswer("Invoice", "Mod", 1, "36-1")));
   EXPECT_EQ(invoices->Commit(), 0);
   EXPECT_EQ(processor->Calls().back().request, Fixture("invoice-mod-request-3.0.xml"));
 }
@@ -111,8 +104,8 @@ TEST_F(InvoicesTest, LateBoundAddTakesTheCustomerNumberAndDateFirst) {
   // The company asks a collection of accounts of its own for its default
   // receivables account: the class is given for this test only.
   ProvideCollectionMadeOnFirstUse<Accounts>(CompanyCollection::Accounts);
-  processor->Answer(ResponseOf("<AccountQueryRs statusCode=\"0\" statusSeverity=\"Info\" statusMessage=\"Status OK\">" +
-                               AccountRet("Accounts Receivable", "AccountsReceivable") + "</AccountQueryRs>\r\n"));
+  processor->Answer(ResponseOf(
+      {.message = "AccountQueryRs", .ret = AccountRet("Accounts Receivable", "AccountsReceivable"), .requestID = ""}));
   const Date date = Date::FromParts(2024, 5, 6);
   const Ref<Invoice> invoice =
       automation::Invoke(invoices, "Add", {Variant("Alder Opticians S.A."), Variant("T4-1"), Variant(date)})
@@ -130,7 +123,9 @@ TEST_F(InvoicesTest, LateBoundAddTakesTheCustomerNumberAndDateFirst) {
 // A commit sends the New member as an add and the Dirty one as a modify,
 // each with its position; a Clean member sends nothing.
 TEST_F(InvoicesTest, ACommitSendsTheNewAndChangedMembersByPosition) {
-  processor->Answer(ResponseOf(Answer("Add", 1, "36-1") + Answer("Add", 2, "36-2") + Answer("Add", 3, "36-3")));
+  processor->Answer(ResponseOf({SalesCommitAnswer("Invoice", "Add", 1, "36-1"),
+                                SalesCommitAnswer("Invoice", "Add", 2, "36-2"),
+                                SalesCommitAnswer("Invoice", "Add", 3, "36-3")}));
   for (int n = 0; n < 3; ++n)
     invoices->Add({.Customer = "Dana Whitfield", .ARAccount = "Accounts Receivable"})
         ->ItemLines()
@@ -140,7 +135,8 @@ TEST_F(InvoicesTest, ACommitSendsTheNewAndChangedMembersByPosition) {
   invoices->Add({.Customer = "Dana Whitfield", .ARAccount = "Accounts Receivable"})
       ->ItemLines()
       ->Add({}, {}, "Setup", {}, {}, {}, {});
-  processor->Answer(ResponseOf(Answer("Mod", 3, "36-3") + Answer("Add", 4, "36-4")));
+  processor->Answer(
+      ResponseOf({SalesCommitAnswer("Invoice", "Mod", 3, "36-3"), SalesCommitAnswer("Invoice", "Add", 4, "36-4")}));
   EXPECT_EQ(invoices->Commit(), 0);
   const std::string sent = MessagesIn(processor->Calls().back().request);
   EXPECT_EQ(sent.find("requestID = \"1\""), std::string::npos);
@@ -203,8 +199,10 @@ TEST_F(InvoicesTest, EachQueryWritesItsElementsInItsOrder) {
 // file whose end is left at 0 runs to the last member.
 TEST_F(InvoicesTest, SingleNameQueriesCountAndAnOpenSaveWindowTakesEveryMember) {
   processor->Answer(ResponseOf(
-      "<InvoiceQueryRs statusCode=\"0\" statusSeverity=\"Info\" statusMessage=\"OK\">"
-      "<InvoiceRet><TxnID>36-1</TxnID></InvoiceRet><InvoiceRet><TxnID>36-2</TxnID></InvoiceRet></InvoiceQueryRs>"));
+      {.message = "InvoiceQueryRs",
+       .ret = "<InvoiceRet><TxnID>36-1</TxnID></InvoiceRet><InvoiceRet><TxnID>36-2</TxnID></InvoiceRet>",
+       .requestID = "",
+       .status = "OK"}));
   EXPECT_EQ(invoices->GetBySingleEntity("Dana Whitfield", false), 2);
   const std::string path = (std::filesystem::temp_directory_path() / "invoices-save-window.xml").string();
   invoices->SetXMLSaveStart(1);

@@ -79,20 +79,12 @@ TEST_F(ItemReceiptTest, TheAddRequestIsTheGoldenOneByteForByteAndLeavesTheAccoun
   receipt->LinkedTxns()->Add("7-1");
   receipt->ExpenseLines()->Add("Rent", Money("100"), "May", {}, {}, {});
   receipt->ItemLines()->Add("Labor", Money("2"), {}, {}, {}, {}, {});
-  const std::string account = "<APAccountRef><FullName>Accounts Payable</FullName></APAccountRef>";
-  const std::string body = BodyOf(*receipt, Body::Add);
-  ASSERT_NE(body.find(account), std::string::npos);
-  SetVersion("1.1", "1.1");
-  std::string withoutAccount = body;
-  withoutAccount.erase(body.find(account), account.size());
-  EXPECT_EQ(BodyOf(*receipt, Body::Add), withoutAccount);
+  ASSERT_NO_FATAL_FAILURE(ExpectAddBodyLeavesOutBelow(
+      *receipt, "<APAccountRef><FullName>Accounts Payable</FullName></APAccountRef>", "1.1", "1.1"));
 
   SetVersion("4.0", "4");
-  processor->Answer(AnswerOfOne("ItemReceiptAddRs", kReceiptRet, "ExpenseLineRet", true));
-  EXPECT_EQ(receipts->Commit(), 0);
-  EXPECT_EQ(processor->Calls().back().request, Fixture("item-receipt-add-request.xml"));
-  EXPECT_EQ(receipt->ObjectState(), foObjectStateClean);
-  EXPECT_EQ(receipt->TxnId(), "6-1");
+  ExpectGoldenAdd(*receipts, *receipt, AnswerOfOne("ItemReceiptAddRs", kReceiptRet, "ExpenseLineRet", true),
+                  "item-receipt-add-request.xml", "6-1");
 }
 
 // The date stays as added at every version; every other change is taken at
@@ -236,13 +228,7 @@ TEST_F(ItemReceiptTest, TheQueriesAskForLinkedTransactionsInGetAllAndTheQueriesO
   };
   SetVersion("1.1", "1.1");
   receipts->SetIncludeLinkedTxns(true);
-  for (const auto& c : cases) {
-    processor->Answer(ResponseOf(StatusElement("ItemReceiptQueryRs", "1", "None")));
-    c.query(*receipts);
-    EXPECT_EQ(MessagesIn(processor->Calls().back().request),
-              "<ItemReceiptQueryRq>" + c.elements + "</ItemReceiptQueryRq>")
-        << c.name;
-  }
+  ExpectQueriesAsk(*receipts, "ItemReceipt", cases);
 }
 
 // A receipt read without its lines reads them through the master when they

@@ -88,8 +88,8 @@ TEST_F(JournalEntriesTest, AddKeysEachNewEntryByTheTypeAndTheThreadsCounter) {
 TEST_F(JournalEntriesTest, TheAddRequestIsTheGoldenOneByteForByte) {
   const Ref<JournalEntry> entry = AddRentEntry("May rent & fees");
   processor->Answer(ResponseOf(
-      "<JournalEntryAddRs requestID=\"1\" statusCode=\"0\" statusSeverity=\"Info\" statusMessage=\"Status OK\">"
-      "<JournalEntryRet><TxnID>5-1</TxnID><TxnDate>2024-05-31</TxnDate></JournalEntryRet></JournalEntryAddRs>\r\n"));
+      {.message = "JournalEntryAddRs",
+       .ret = "<JournalEntryRet><TxnID>5-1</TxnID><TxnDate>2024-05-31</TxnDate></JournalEntryRet>"}));
   EXPECT_EQ(entries->Commit(), 0);
   ASSERT_EQ(processor->Calls().size(), 1u);
   EXPECT_EQ(processor->Calls()[0].request, Fixture("journal-entry-add-request.xml"));
@@ -125,9 +125,11 @@ TEST_F(JournalEntriesTest, ARefusedAddKeepsTheProductsReasonDecodedAndCut) {
 TEST_F(JournalEntriesTest, AWarningWhoseAnswerHoldsTheEntryStoresIt) {
   const Ref<JournalEntry> entry = AddRentEntry("");
   processor->Answer(ResponseOf(
-      "<JournalEntryAddRs requestID=\"1\" statusCode=\"530\" statusSeverity=\"Warn\" "
-      "statusMessage=\"Recorded with a warning\"><JournalEntryRet><TxnID>5-1</TxnID><TxnDate>2024-05-31</TxnDate>"
-      "</JournalEntryRet></JournalEntryAddRs>\r\n"));
+      {.message = "JournalEntryAddRs",
+       .ret = "<JournalEntryRet><TxnID>5-1</TxnID><TxnDate>2024-05-31</TxnDate></JournalEntryRet>",
+       .code = "530",
+       .severity = "Warn",
+       .status = "Recorded with a warning"}));
   EXPECT_EQ(entries->Commit(), 0);
   EXPECT_EQ(entries->Errors()->Count(), 0);
   EXPECT_EQ(test_support::ErrorNumbers(*entry->Errors()), std::vector<int32_t>{errors::ProductRefused.number});
@@ -238,9 +240,11 @@ TEST_F(JournalEntriesTest, TheNameQueriesRefuseAnArrayNeverSizedLateBound) {
 // What a query answers of an entry: its header, and its lines when asked for.
 std::string QueryAnswer(const std::string& lines) {
   return ResponseOf(
-      "<JournalEntryQueryRs statusCode=\"0\" statusSeverity=\"Info\" statusMessage=\"Status OK\"><JournalEntryRet>"
-      "<TxnID>7-1</TxnID><EditSequence>3</EditSequence><TxnDate>2024-05-31</TxnDate><RefNumber>J-7</RefNumber>" +
-      lines + "</JournalEntryRet></JournalEntryQueryRs>\r\n");
+      {.message = "JournalEntryQueryRs",
+       .ret = "<JournalEntryRet><TxnID>7-1</TxnID><EditSequence>3</EditSequence><TxnDate>2024-05-31</TxnDate>"
+              "<RefNumber>J-7</RefNumber>" +
+              lines + "</JournalEntryRet>",
+       .requestID = ""});
 }
 
 constexpr const char* kStoredLines =

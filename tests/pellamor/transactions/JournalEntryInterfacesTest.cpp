@@ -9,60 +9,53 @@
 #include "pellamor/transactions/JournalEntry.h"
 #include "pellamor/transactions/JournalEntryLine.h"
 #include "pellamor/transactions/JournalEntryLines.h"
-#include "tests/pellamor/base/RecordTableChecks.h"
+#include "tests/pellamor/base/InterfaceSlots.h"
 
 namespace pellamor {
 namespace journal_interfaces {
 namespace {
 
-using automation::MemberKind;
-using automation::New;
-using test_support::ExpectSlots;
-using test_support::Slot;
-
-constexpr MemberKind Get = MemberKind::Get;
-constexpr MemberKind Let = MemberKind::Let;
-constexpr MemberKind Method = MemberKind::Method;
+using namespace interface_slots;
 
 TEST(JournalEntryLineInterface, StandsInItsSlotOrder) {
   ExpectSlots(*New<JournalEntryLine>()->Members(),
-              {{"TxnLineId", Get},      {"IsDebit", Let},        {"IsDebit", Get},   {"Amount", Let},
-               {"Amount", Get},         {"AmountAsString", Let}, {"AmountAsString", Get},
-               {"Errors", Get},         {"UserData", Let},       {"UserData", Get},  {"Account", Get},
-               {"Account", Let},        {"Class", Get},          {"Class", Let},     {"Entity", Get},
-               {"Entity", Let},         {"Memo", Let},           {"Memo", Get}});
+              {{"TxnLineId", kGet},      {"IsDebit", kLet},        {"IsDebit", kGet},   {"Amount", kLet},
+               {"Amount", kGet},         {"AmountAsString", kLet}, {"AmountAsString", kGet},
+               {"Errors", kGet},         {"UserData", kLet},       {"UserData", kGet},  {"Account", kGet},
+               {"Account", kLet},        {"Class", kGet},          {"Class", kLet},     {"Entity", kGet},
+               {"Entity", kLet},         {"Memo", kLet},           {"Memo", kGet}});
 }
 
 TEST(JournalEntryLinesInterface, StandsInItsSlotOrder) {
   ExpectSlots(*New<JournalEntryLines>(New<JournalEntry>())->Members(),
-              {{"ObjectState", Get}, {"Errors", Get}, {"Clear", Method}, {"Add", Method}, {"ItemExists", Get},
-               {"Item", Method}, {"Count", Get}, {"NewEnum", Get}, {"Remove", Method}});
+              {{"ObjectState", kGet}, {"Errors", kGet}, {"Clear", kMethod}, {"Add", kMethod}, {"ItemExists", kGet},
+               {"Item", kMethod}, {"Count", kGet}, {"NewEnum", kGet}, {"Remove", kMethod}});
 }
 
 TEST(JournalEntryInterface, StandsInItsSlotOrder) {
   ExpectSlots(*New<JournalEntry>()->Members(),
-              {{"ApplicationFields", Get}, {"SaveDataExtensions", Method}, {"ObjectState", Get},
-               {"ObjectType", Get},        {"Errors", Get},                {"UserData", Let},
-               {"UserData", Get},          {"TxnId", Get},                 {"TimeCreated", Get},
-               {"TimeModified", Get},      {"EditSequence", Get},          {"Lines", Get},
-               {"RefNumber", Let},         {"RefNumber", Get},             {"TxnDate", Let},
-               {"TxnDate", Get},           {"Memo", Let},                  {"Memo", Get},
-               {"CollectionKey", Get},     {"Validate", Method},           {"RemainingAmount", Method}});
+              {{"ApplicationFields", kGet}, {"SaveDataExtensions", kMethod}, {"ObjectState", kGet},
+               {"ObjectType", kGet},        {"Errors", kGet},                {"UserData", kLet},
+               {"UserData", kGet},          {"TxnId", kGet},                 {"TimeCreated", kGet},
+               {"TimeModified", kGet},      {"EditSequence", kGet},          {"Lines", kGet},
+               {"RefNumber", kLet},         {"RefNumber", kGet},             {"TxnDate", kLet},
+               {"TxnDate", kGet},           {"Memo", kLet},                  {"Memo", kGet},
+               {"CollectionKey", kGet},     {"Validate", kMethod},           {"RemainingAmount", kMethod}});
 }
 
 TEST(JournalEntriesInterface, StandsInItsSlotOrder) {
   ExpectSlots(*New<JournalEntries>()->Members(),
-              {{"IncludeDataExtensions", Get},  {"IncludeDataExtensions", Let}, {"Errors", Get},
-               {"ItemExists", Get},             {"Item", Method},               {"Count", Get},
-               {"NewEnum", Get},                {"Remove", Method},             {"Clear", Method},
-               {"Add", Method},                 {"Delete", Method},             {"Void", Method},
-               {"GetByDateMacro", Method},      {"GetByDateSpan", Method},      {"GetByEntity", Method},
-               {"GetByAccountAndEntity", Method}, {"GetByAccount", Method},     {"GetByRefNumber", Method},
-               {"GetByRefNumberMatch", Method}, {"GetAll", Method},             {"GetByTxnID", Method},
-               {"GetBySingleEntity", Method},   {"GetBySingleAccount", Method}, {"CommitAll", Method},
-               {"Commit2", Method},             {"Commit", Method},             {"SaveToXml", Method},
-               {"XMLSaveStart", Get},           {"XMLSaveStart", Let},          {"XMLSaveEnd", Get},
-               {"XMLSaveEnd", Let},             {"Validate", Method}});
+              {{"IncludeDataExtensions", kGet},  {"IncludeDataExtensions", kLet}, {"Errors", kGet},
+               {"ItemExists", kGet},             {"Item", kMethod},               {"Count", kGet},
+               {"NewEnum", kGet},                {"Remove", kMethod},             {"Clear", kMethod},
+               {"Add", kMethod},                 {"Delete", kMethod},             {"Void", kMethod},
+               {"GetByDateMacro", kMethod},      {"GetByDateSpan", kMethod},      {"GetByEntity", kMethod},
+               {"GetByAccountAndEntity", kMethod}, {"GetByAccount", kMethod},     {"GetByRefNumber", kMethod},
+               {"GetByRefNumberMatch", kMethod}, {"GetAll", kMethod},             {"GetByTxnID", kMethod},
+               {"GetBySingleEntity", kMethod},   {"GetBySingleAccount", kMethod}, {"CommitAll", kMethod},
+               {"Commit2", kMethod},             {"Commit", kMethod},             {"SaveToXml", kMethod},
+               {"XMLSaveStart", kGet},           {"XMLSaveStart", kLet},          {"XMLSaveEnd", kGet},
+               {"XMLSaveEnd", kLet},             {"Validate", kMethod}});
 }
 
 }  // namespace

@@ -7,29 +7,16 @@
 
 #include "pellamor/transactions/ReceivePayment.h"
 #include "pellamor/transactions/ReceivePayments.h"
-#include "tests/pellamor/base/RecordTableChecks.h"
+#include "tests/pellamor/base/InterfaceSlots.h"
 #include "tests/pellamor/core/CoreTestSupport.h"
 
 namespace pellamor {
 namespace payment_interfaces {
 namespace {
 
-using automation::MemberKind;
-using automation::New;
-using test_support::ExpectSlots;
-using test_support::Gets;
-using test_support::GetsThenLets;
-using test_support::Joined;
-using test_support::LetsThenGets;
-using test_support::Slot;
+using namespace interface_slots;
 
-constexpr MemberKind kGet = MemberKind::Get;
-constexpr MemberKind kLet = MemberKind::Let;
-constexpr MemberKind kMethod = MemberKind::Method;
-
-// The first library object of a thread runs the library's start-up, which
-// turns ErrorMode on: the session is restored after each test.
-class PaymentInterfacesTest : public test_support::SessionTest {};
+using PaymentInterfacesTest = InterfaceTest;
 
 TEST_F(PaymentInterfacesTest, ReceivePaymentStandsInItsSlotOrder) {
   ExpectSlots(*New<ReceivePayment>()->Members(),

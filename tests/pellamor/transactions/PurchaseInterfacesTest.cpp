@@ -12,35 +12,21 @@
 #include "pellamor/transactions/PurchaseOrders.h"
 #include "pellamor/transactions/VendorCollections.h"
 #include "pellamor/transactions/VendorTransaction.h"
-#include "tests/pellamor/base/RecordTableChecks.h"
+#include "tests/pellamor/base/InterfaceSlots.h"
 #include "tests/pellamor/core/CoreTestSupport.h"
 
 namespace pellamor {
 namespace purchase_interfaces {
 namespace {
 
-using automation::MemberKind;
-using automation::New;
-using test_support::ExpectSlots;
-using test_support::Gets;
-using test_support::GetsThenLets;
-using test_support::Joined;
-using test_support::LetsThenGets;
-using test_support::Slot;
-
-constexpr MemberKind kGet = MemberKind::Get;
-constexpr MemberKind kLet = MemberKind::Let;
-constexpr MemberKind kMethod = MemberKind::Method;
+using namespace interface_slots;
 
 void ExpectDefaultMemberAt(const automation::MemberTable& table, std::size_t slot) {
   ASSERT_LT(slot, table.Slots().size());
   EXPECT_EQ(table.Slots()[slot].dispid, automation::DispidValue) << table.ClassName() << " slot " << slot;
 }
 
-// The first library object of a thread runs the library's start-up, which
-// turns ErrorMode on: the session is restored after each test, so that the
-// tests that run after these find it as they expect.
-class PurchaseInterfacesTest : public test_support::SessionTest {};
+using PurchaseInterfacesTest = InterfaceTest;
 
 const std::vector<Slot> kRecordHead = {
     {"ApplicationFields", kGet},

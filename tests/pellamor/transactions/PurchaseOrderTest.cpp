@@ -88,20 +88,12 @@ TEST_F(PurchaseOrderTest, TheAddRequestIsTheGoldenOneByteForByteWithTheTemplateF
   order->SetTemplate("Custom PO");
   order->ItemLines()->Add("Labor", Money("2"), {}, {}, {}, {}, {});
   EXPECT_EQ(order->TotalAmount(), Money("90"));
-  const std::string templateRef = "<TemplateRef><FullName>Custom PO</FullName></TemplateRef>";
-  const std::string body = BodyOf(*order, Body::Add);
-  ASSERT_NE(body.find(templateRef), std::string::npos);
-  SetVersion("2.1", "2.1");
-  std::string withoutTemplate = body;
-  withoutTemplate.erase(body.find(templateRef), templateRef.size());
-  EXPECT_EQ(BodyOf(*order, Body::Add), withoutTemplate);
+  ASSERT_NO_FATAL_FAILURE(
+      ExpectAddBodyLeavesOutBelow(*order, "<TemplateRef><FullName>Custom PO</FullName></TemplateRef>", "2.1", "2.1"));
 
   SetVersion("3.0", "3");
-  processor->Answer(AnswerOfOne("PurchaseOrderAddRs", kOrderRet, "PurchaseOrderLineRet", true));
-  EXPECT_EQ(orders->Commit(), 0);
-  EXPECT_EQ(processor->Calls().back().request, Fixture("purchase-order-add-request.xml"));
-  EXPECT_EQ(order->ObjectState(), foObjectStateClean);
-  EXPECT_EQ(order->TxnId(), "7-1");
+  ExpectGoldenAdd(*orders, *order, AnswerOfOne("PurchaseOrderAddRs", kOrderRet, "PurchaseOrderLineRet", true),
+                  "purchase-order-add-request.xml", "7-1");
 }
 
 TEST_F(PurchaseOrderTest, AReadOrderRefusesChangesUpToFwxml20AndReportsLineChangesAsDirtyAfter) {
@@ -300,13 +292,7 @@ TEST_F(PurchaseOrderTest, EveryQueryAsksForLinkedTransactionsFromFwxml30AndTheDa
            links},
       {"GetByTxnID", [](PurchaseOrders& c) { c.GetByTxnID("7-1"); }, "<TxnID>7-1</TxnID>" + links},
   };
-  for (const auto& c : cases) {
-    processor->Answer(ResponseOf(StatusElement("PurchaseOrderQueryRs", "1", "None")));
-    c.query(*orders);
-    EXPECT_EQ(MessagesIn(processor->Calls().back().request),
-              "<PurchaseOrderQueryRq>" + c.elements + "</PurchaseOrderQueryRq>")
-        << c.name;
-  }
+  ExpectQueriesAsk(*orders, "PurchaseOrder", cases);
 }
 
 // An order read without its lines reads them, once, through the master.

@@ -87,9 +87,9 @@ TEST_F(ReceivePaymentsTest, TheAddRequestIsTheGoldenOneByteForByte) {
   payment->AppliedToTxns()->Add("7-1", Currency::Parse("60"), Currency::Parse("2.5"), "Wages");
   payment->AppliedToTxns()->Add("7-2", Currency::Parse("30"), {}, {});
   processor->Answer(ResponseOf(
-      "<ReceivePaymentAddRs requestID=\"1\" statusCode=\"0\" statusSeverity=\"Info\" statusMessage=\"Status OK\">"
-      "<ReceivePaymentRet><TxnID>41-1</TxnID><TotalAmount>100.00</TotalAmount><UnusedPayment>10.00</UnusedPayment>"
-      "</ReceivePaymentRet></ReceivePaymentAddRs>\r\n"));
+      {.message = "ReceivePaymentAddRs",
+       .ret = "<ReceivePaymentRet><TxnID>41-1</TxnID><TotalAmount>100.00</TotalAmount><UnusedPayment>10.00"
+              "</UnusedPayment></ReceivePaymentRet>"}));
   EXPECT_EQ(payments->Commit(), 0);
   ASSERT_EQ(processor->Calls().size(), 2u);
   EXPECT_EQ(processor->Calls()[1].request, test_support::Fixture("receive-payment-add-request.xml"));
@@ -152,13 +152,7 @@ TEST_F(ReceivePaymentsTest, EachQueryWritesItsElementsInItsOrder) {
       {"GetMultiple", [](ReceivePayments& c) { c.GetMultiple(Names{"1-1", "2-1"}, false); },
        "<TxnID>1-1</TxnID><TxnID>2-1</TxnID>"},
   };
-  for (const auto& c : cases) {
-    processor->Answer(ResponseOf(test_support::StatusElement("ReceivePaymentQueryRs", "1", "None")));
-    c.query(*payments);
-    EXPECT_EQ(test_support::MessagesIn(processor->Calls().back().request),
-              "<ReceivePaymentQueryRq>" + c.elements + "</ReceivePaymentQueryRq>")
-        << c.name;
-  }
+  ExpectQueriesAsk(*payments, "ReceivePayment", cases);
   const size_t sent = processor->Calls().size();
   EXPECT_EQ(payments->GetByEntity(Names{"A", "B"}, true), errors::OneNameWithChildren.number);
   EXPECT_EQ(processor->Calls().size(), sent) << "a bad list of names sends nothing";

@@ -35,16 +35,8 @@ using test_support::MessagesIn;
 using test_support::Money;
 using test_support::RaisesLibraryError;
 using test_support::ResponseOf;
+using test_support::SalesCommitAnswer;
 using test_support::StatusElement;
-
-// The product's answer to an add or modify of the member at a position.
-std::string Answer(const std::string& type, const std::string& kind, int32_t requestID, const std::string& txnId) {
-  return "<" + type + kind + "Rs requestID=\"" + std::to_string(requestID) +
-         "\" statusCode=\"0\" statusSeverity=\"Info\" statusMessage=\"Status OK\"><" + type + "Ret><TxnID>" + txnId +
-         "</TxnID><EditSequence>2</EditSequence><CustomerRef><FullName>Dana Whitfield</FullName></CustomerRef><" +
-         type + "LineRet><TxnLineID>" + txnId + "-1</TxnLineID><Desc>Consulting</Desc></" + type + "LineRet></" +
-         type + "Ret></" + type + kind + "Rs>";
-}
 
 class SalesCollectionsTest : public test_support::CompanyWithItemsTest {
 protected:
@@ -108,11 +100,11 @@ TEST_F(SalesCollectionsTest, TheAddRequestsAreTheGoldenOnesPerEditionAndVersion)
     receipts->Clear();
     memos->Clear();
     FilledReceipt();
-    processor->Answer(ResponseOf(Answer("SalesReceipt", "Add", 1, "38-1")));
+    processor->Answer(ResponseOf(SalesCommitAnswer("SalesReceipt", "Add", 1, "38-1")));
     EXPECT_EQ(receipts->Commit(), 0) << c.version;
     EXPECT_EQ(processor->Calls().back().request, Fixture(c.receiptFixture)) << c.version;
     FilledMemo();
-    processor->Answer(ResponseOf(Answer("CreditMemo", "Add", 1, "39-1")));
+    processor->Answer(ResponseOf(SalesCommitAnswer("CreditMemo", "Add", 1, "39-1")));
     EXPECT_EQ(memos->Commit(), 0) << c.version;
     EXPECT_EQ(processor->Calls().back().request, Fixture(c.memoFixture)) << c.version;
   }
@@ -123,13 +115,13 @@ TEST_F(SalesCollectionsTest, TheAddRequestsAreTheGoldenOnesPerEditionAndVersion)
 // receipt has no modify.
 TEST_F(SalesCollectionsTest, ACreditMemoModifiesWithItsTemplateAndAReceiptRefusesAModify) {
   FilledMemo();
-  processor->Answer(ResponseOf(Answer("CreditMemo", "Add", 1, "39-1")));
+  processor->Answer(ResponseOf(SalesCommitAnswer("CreditMemo", "Add", 1, "39-1")));
   ASSERT_EQ(memos->Commit(), 0);
   const Ref<CreditMemo> stored = memos->Item(Variant(1));
   ASSERT_EQ(stored->ObjectState(), foObjectStateClean);
   stored->SetTemplate("");
   EXPECT_EQ(stored->ObjectState(), foObjectStateDirty);
-  processor->Answer(ResponseOf(Answer("CreditMemo", "Mod", 1, "39-1")));
+  processor->Answer(ResponseOf(SalesCommitAnswer("CreditMemo", "Mod", 1, "39-1")));
   EXPECT_EQ(memos->Commit(), 0);
   EXPECT_EQ(processor->Calls().back().request, Fixture("credit-memo-mod-request-3.0.xml"));
 
@@ -143,9 +135,9 @@ TEST_F(SalesCollectionsTest, ACreditMemoModifiesWithItsTemplateAndAReceiptRefuse
 TEST_F(SalesCollectionsTest, ACleanMemberWithChangedLinesIsSentOnlyWhereTheTypeIsModified) {
   FilledReceipt();
   FilledMemo();
-  processor->Answer(ResponseOf(Answer("SalesReceipt", "Add", 1, "38-1")));
+  processor->Answer(ResponseOf(SalesCommitAnswer("SalesReceipt", "Add", 1, "38-1")));
   ASSERT_EQ(receipts->Commit(), 0);
-  processor->Answer(ResponseOf(Answer("CreditMemo", "Add", 1, "39-1")));
+  processor->Answer(ResponseOf(SalesCommitAnswer("CreditMemo", "Add", 1, "39-1")));
   ASSERT_EQ(memos->Commit(), 0);
   EXPECT_THAT([&] { receipts->Item(Variant(1))->ItemLines()->Item(Variant(1))->SetDescription("Consulting, May"); },
               RaisesLibraryError(errors::FieldCannotBeModified, "txnItemLine"));
@@ -154,7 +146,7 @@ TEST_F(SalesCollectionsTest, ACleanMemberWithChangedLinesIsSentOnlyWhereTheTypeI
   const size_t sent = processor->Calls().size();
   EXPECT_EQ(receipts->Commit(), 0);
   EXPECT_EQ(processor->Calls().size(), sent);
-  processor->Answer(ResponseOf(Answer("CreditMemo", "Mod", 1, "39-1")));
+  processor->Answer(ResponseOf(SalesCommitAnswer("CreditMemo", "Mod", 1, "39-1")));
   EXPECT_EQ(memos->Commit(), 0);
   ASSERT_EQ(processor->Calls().size(), sent + 1);
   EXPECT_NE(MessagesIn(processor->Calls().back().request).find("<CreditMemoModRq requestID = \"1\">"),
@@ -174,7 +166,7 @@ TEST_F(SalesCollectionsTest, ACreditMemoAddMakesTakesTheSharedNewRecordKey) {
   EXPECT_EQ(memo->TxnId(), key);
   EXPECT_EQ(memo->CollectionKey(), key);
   EXPECT_EQ(memos->Item(Variant(key)).get(), memo.get());
-  processor->Answer(ResponseOf(Answer("CreditMemo", "Add", 1, "39-1")));
+  processor->Answer(ResponseOf(SalesCommitAnswer("CreditMemo", "Add", 1, "39-1")));
   ASSERT_EQ(memos->Commit(), 0);
   EXPECT_EQ(memo->TxnId(), "39-1");
   EXPECT_EQ(memo->CollectionKey(), key);

@@ -7,24 +7,14 @@
 
 #include "pellamor/transactions/CreditMemos.h"
 #include "pellamor/transactions/SalesReceipts.h"
-#include "tests/pellamor/base/RecordTableChecks.h"
+#include "tests/pellamor/base/InterfaceSlots.h"
 #include "tests/pellamor/transactions/CompanyWithItems.h"
 
 namespace pellamor {
 namespace sales_interfaces {
 namespace {
 
-using automation::MemberKind;
-using automation::New;
-using test_support::ExpectSlots;
-using test_support::Gets;
-using test_support::GetsThenLets;
-using test_support::Joined;
-using test_support::LetsThenGets;
-using test_support::Slot;
-
-constexpr MemberKind kGet = MemberKind::Get;
-constexpr MemberKind kMethod = MemberKind::Method;
+using namespace interface_slots;
 
 class SalesInterfacesTest : public test_support::CompanyWithItemsTest {};
 

@@ -145,15 +145,17 @@ using EstimatesLinksTest = test_support::CompanyWithListsTest;
 
 // GetMe reads the invoice again with its lines and its links, whatever the
 // property says.
+// The invoice 5-1 as the product keeps it, at an edit sequence.
+std::string StoredInvoice(const std::string& editSequence) {
+  return "<InvoiceRet><TxnID>5-1</TxnID><EditSequence>" + editSequence +
+         "</EditSequence><RefNumber>R-1</RefNumber></InvoiceRet>";
+}
+
 TEST_F(InvoicesGetMeTest, AlwaysAsksForTheLinkedTransactions) {
   const Ref<Invoices> invoices = automation::New<Invoices>();
-  processor->Answer(ResponseOf("<InvoiceQueryRs requestID=\"1\" statusCode=\"0\" statusSeverity=\"Info\" "
-                               "statusMessage=\"Status OK\"><InvoiceRet><TxnID>5-1</TxnID><EditSequence>1"
-                               "</EditSequence><RefNumber>R-1</RefNumber></InvoiceRet></InvoiceQueryRs>\r\n"));
+  processor->Answer(ResponseOf({.message = "InvoiceQueryRs", .ret = StoredInvoice("1")}));
   const Variant invoice = automation::Invoke(invoices, "GetByTxnID", {Variant("5-1")});
-  processor->Answer(ResponseOf("<InvoiceQueryRs requestID=\"1\" statusCode=\"0\" statusSeverity=\"Info\" "
-                               "statusMessage=\"Status OK\"><InvoiceRet><TxnID>5-1</TxnID><EditSequence>2"
-                               "</EditSequence><RefNumber>R-1</RefNumber></InvoiceRet></InvoiceQueryRs>\r\n"));
+  processor->Answer(ResponseOf({.message = "InvoiceQueryRs", .ret = StoredInvoice("2")}));
   automation::Invoke(invoices, "GetMe", {invoice});
   EXPECT_EQ(MessagesIn(processor->Calls().back().request),
             "<InvoiceQueryRq><TxnID>5-1</TxnID><IncludeLineItems>true</IncludeLineItems>"

@@ -212,16 +212,8 @@ TEST_F(StatementChargeTest, EveryChangeOfALoadedChargePassesTheModifyGate) {
 // answers the company's public values too, which are kept where no property
 // reaches them instead of failing the read.
 TEST_F(StatementChargeTest, APublicCustomFieldValueDoesNotFailTheRead) {
-  processor->Answer(test_support::ResponseOf(
-      "<DataExtDefQueryRs requestID=\"1\" statusCode=\"0\" statusSeverity=\"Info\" statusMessage=\"OK\">"
-      "<DataExtDefRet><OwnerID>0</OwnerID><DataExtName>Region</DataExtName><DataExtType>STR255TYPE</DataExtType>"
-      "</DataExtDefRet></DataExtDefQueryRs>"));
-  company->CustomFields();
-  std::string ret = kChargeRet;
-  ret.insert(ret.find("</ChargeRet>"),
-             "<DataExtRet><OwnerID>0</OwnerID><DataExtName>Region</DataExtName><DataExtType>STR255TYPE</DataExtType>"
-             "<DataExtValue>North</DataExtValue></DataExtRet>");
-  const auto charge = FromRet<StatementCharge>(ret);
+  DefinePublicFields({"Region"});
+  const auto charge = FromRet<StatementCharge>(WithPublicValue(kChargeRet, "Region", "North"));
   EXPECT_EQ(charge->TxnId(), "8-1");
   EXPECT_EQ(charge->ObjectState(), foObjectStateClean);
 }

@@ -27,19 +27,22 @@ using automation::Date;
 using automation::New;
 using automation::Ref;
 using automation::Variant;
+using test_support::ProductAnswer;
 using test_support::ErrorNumbers;
 using test_support::Fixture;
 using test_support::MessagesIn;
 using test_support::Money;
+using test_support::Refusal;
 using test_support::ResponseOf;
 using test_support::StatusElement;
 
 // The product's answer to a charge's add or modify: the charge with its TxnID.
-std::string ChargeAnswer(const std::string& message, const std::string& requestID, const std::string& txnId) {
-  return "<" + message + " requestID=\"" + requestID +
-         "\" statusCode=\"0\" statusSeverity=\"Info\" statusMessage=\"Status OK\"><ChargeRet><TxnID>" + txnId +
-         "</TxnID><EditSequence>2</EditSequence><TxnDate>2024-05-06</TxnDate><Amount>90.00</Amount></ChargeRet></" +
-         message + ">";
+ProductAnswer ChargeAnswer(const std::string& message, const std::string& requestID, const std::string& txnId) {
+  return ProductAnswer{.message = message,
+                .ret = "<ChargeRet><TxnID>" + txnId +
+                       "</TxnID><EditSequence>2</EditSequence><TxnDate>2024-05-06</TxnDate><Amount>90.00</Amount>"
+                       "</ChargeRet>",
+                .requestID = requestID};
 }
 
 class StatementChargesTest : public test_support::CompanyWithItemsTest {
@@ -126,9 +129,9 @@ TEST_F(StatementChargesTest, ACommitKeysStoredChargesByTxnIDAndSendsAChangedOneA
   EXPECT_EQ(added->ObjectState(), foObjectStateDirty);
   const Ref<StatementCharge> untouched =
       charges->Add({.ARAccount = "Accounts Receivable", .Customer = "Dana Whitfield", .Amount = Money("5")});
-  processor->Answer(ResponseOf(ChargeAnswer("ChargeModRs", "1", "8-1") +
-                               "<ChargeAddRs requestID=\"2\" statusCode=\"3100\" statusSeverity=\"Error\" "
-                               "statusMessage=\"It is there already\"/>"));
+  processor->Answer(
+      ResponseOf({ChargeAnswer("ChargeModRs", "1", "8-1"),
+                  Refusal("ChargeAddRs", "2", "3100", "It is there already")}));
   EXPECT_EQ(charges->Commit2(), 1);
   const std::string request = MessagesIn(processor->Calls().back().request);
   EXPECT_EQ(request.rfind("<ChargeModRq requestID = \"1\"><ChargeMod><TxnID>8-1</TxnID><EditSequence>2</EditSequence>", 0),
@@ -173,12 +176,7 @@ TEST_F(StatementChargesTest, EachQueryWritesItsElementsInItsOrder) {
       {"GetBySingleAccount", [](StatementCharges& c) { c.GetBySingleAccount("Accounts Receivable", false); },
        "<AccountFilter><FullName>Accounts Receivable</FullName></AccountFilter>" + linked},
   };
-  for (const auto& c : cases) {
-    processor->Answer(ResponseOf(StatusElement("ChargeQueryRs", "1", "None")));
-    c.query(*charges);
-    EXPECT_EQ(MessagesIn(processor->Calls().back().request), "<ChargeQueryRq>" + c.elements + "</ChargeQueryRq>")
-        << c.name;
-  }
+  ExpectQueriesAsk(*charges, "Charge", cases);
 }
 
 TEST_F(StatementChargesTest, LinkedTransactionsAreAskedForFromFwXML3On) {

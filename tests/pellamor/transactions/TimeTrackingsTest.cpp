@@ -25,19 +25,22 @@ using automation::Date;
 using automation::New;
 using automation::Ref;
 using automation::Variant;
+using test_support::ProductAnswer;
 using test_support::ErrorNumbers;
 using test_support::Fixture;
 using test_support::MessagesIn;
 using test_support::Money;
+using test_support::Refusal;
 using test_support::ResponseOf;
 using test_support::StatusElement;
 
 // The product's answer to the add of the entry at a position.
-std::string AddAnswer(const std::string& requestID, const std::string& txnId) {
-  return "<TimeTrackingAddRs requestID=\"" + requestID +
-         "\" statusCode=\"0\" statusSeverity=\"Info\" statusMessage=\"Status OK\"><TimeTrackingRet><TxnID>" + txnId +
-         "</TxnID><EditSequence>2</EditSequence><TxnDate>2024-05-06</TxnDate><Duration>PT01H30M</Duration>"
-         "</TimeTrackingRet></TimeTrackingAddRs>";
+ProductAnswer AddAnswer(const std::string& requestID, const std::string& txnId) {
+  return {.message = "TimeTrackingAddRs",
+          .ret = "<TimeTrackingRet><TxnID>" + txnId +
+                 "</TxnID><EditSequence>2</EditSequence><TxnDate>2024-05-06</TxnDate><Duration>PT01H30M</Duration>"
+                 "</TimeTrackingRet>",
+          .requestID = requestID};
 }
 
 class TimeTrackingsTest : public test_support::CompanyWithItemsTest {
@@ -98,9 +101,7 @@ TEST_F(TimeTrackingsTest, ACommitSendsTheNewEntriesUnderTheirPositionsAndTriesAR
       "<TxnID>7-9</TxnID><Duration>PT2H0M</Duration></TimeTrackingRet></TimeTrackingQueryRs>"));
   ASSERT_NE(entries->GetByTxnID("7-9"), nullptr);
   const Ref<TimeTracking> third = entries->Add({.DurationHours = 0, .DurationMinutes = 20});
-  processor->Answer(ResponseOf(AddAnswer("1", "7-1") +
-                               "<TimeTrackingAddRs requestID=\"3\" statusCode=\"3140\" statusSeverity=\"Error\" "
-                               "statusMessage=\"No such item\"/>"));
+  processor->Answer(ResponseOf({AddAnswer("1", "7-1"), Refusal("TimeTrackingAddRs", "3", "3140", "No such item")}));
   EXPECT_EQ(entries->Commit2(), 1);
   const std::string request = MessagesIn(processor->Calls().back().request);
   EXPECT_NE(request.find("<TimeTrackingAddRq requestID = \"1\">"), std::string::npos) << request;
@@ -142,13 +143,7 @@ TEST_F(TimeTrackingsTest, EachQueryWritesItsElementsInItsOrder) {
       {"GetBySingleEntity", [](TimeTrackings& t) { EXPECT_EQ(t.GetBySingleEntity("Tom", false), 0); },
        "<TimeTrackingEntityFilter><FullName>Tom</FullName></TimeTrackingEntityFilter>"},
   };
-  for (const auto& c : cases) {
-    processor->Answer(ResponseOf(StatusElement("TimeTrackingQueryRs", "1", "None")));
-    c.query(*entries);
-    EXPECT_EQ(MessagesIn(processor->Calls().back().request),
-              "<TimeTrackingQueryRq>" + c.elements + "</TimeTrackingQueryRq>")
-        << c.name;
-  }
+  ExpectQueriesAsk(*entries, "TimeTracking", cases);
 }
 
 TEST_F(TimeTrackingsTest, GetByEntityRefusesABadListBeforeSendingAndReturnsZeroAfterAQuery) {

@@ -386,8 +386,7 @@ protected:
            "</" + Type() + "Ret>";
   }
   std::string QueryAnswer(const std::string& rets) const {
-    return ResponseOf("<" + Type() + "QueryRs requestID=\"1\" statusCode=\"0\" statusSeverity=\"Info\" " +
-                      "statusMessage=\"Status OK\">" + rets + "</" + Type() + "QueryRs>\r\n");
+    return ResponseOf({.message = Type() + "QueryRs", .ret = rets});
   }
   std::string QueryStatus(const std::string& code, const std::string& message) const {
     return ResponseOf(StatusElement(Type() + "QueryRs", code, message));
@@ -401,10 +400,8 @@ protected:
   // The requests of a list query: one per type asked.
   size_t RequestsPerQuery() const { return AlsoAskedAfter(Type()) ? 2 : 1; }
   // The product's answer to the add of the member at a position.
-  std::string AddAnswer(int32_t position, const std::string& txnId) const {
-    return "<" + Type() + "AddRs requestID=\"" + std::to_string(position) +
-           "\" statusCode=\"0\" statusSeverity=\"Info\" statusMessage=\"Status OK\">" + Ret(txnId, "R") + "</" +
-           Type() + "AddRs>\r\n";
+  test_support::ProductAnswer AddAnswer(int32_t position, const std::string& txnId) const {
+    return {.message = Type() + "AddRs", .ret = Ret(txnId, "R"), .requestID = std::to_string(position)};
   }
 
   int32_t GetAll() { return automation::Invoke(collection, "GetAll").ToLong(); }
@@ -503,7 +500,7 @@ TEST_P(TransactionCollectionsTest, ACommitOfNewMembersStoresThemInPlaceWithThePr
   const Ref<Record> first = GetParam().addNew(*collection);
   const Ref<Record> second = GetParam().addNew(*collection);
   const std::string keysBefore[] = {first->CollectionKey(), second->CollectionKey()};
-  processor->Answer(ResponseOf(AddAnswer(1, "5-1") + AddAnswer(2, "5-2")));
+  processor->Answer(ResponseOf({AddAnswer(1, "5-1"), AddAnswer(2, "5-2")}));
   EXPECT_EQ(collection->Commit(), 0);
   ASSERT_EQ(processor->Calls().size(), 1u);
   const std::string request = MessagesIn(processor->Calls()[0].request);

@@ -42,8 +42,7 @@ using test_support::ResponseOf;
 
 // A query's answer of the type holding the Ret elements.
 std::string QueryAnswer(const std::string& type, const std::string& rets) {
-  return ResponseOf("<" + type + "QueryRs statusCode=\"0\" statusSeverity=\"Info\" statusMessage=\"Status OK\">" +
-                    rets + "</" + type + "QueryRs>\r\n");
+  return ResponseOf({.message = type + "QueryRs", .ret = rets, .requestID = ""});
 }
 
 std::string EntryRet(const std::string& txnId, const std::string& more = "") {

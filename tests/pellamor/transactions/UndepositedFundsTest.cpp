@@ -29,9 +29,8 @@ std::string Fund(const std::string& txnId, const std::string& txnLineId, const s
          "<Amount>" + amount + "</Amount></ReceivePaymentToDepositRet>";
 }
 
-std::string Answer(const std::string& rs, const std::string& rets) {
-  return ResponseOf("<" + rs + " statusCode=\"0\" statusSeverity=\"Info\" statusMessage=\"Status OK\">" + rets + "</" +
-                    rs + ">\r\n");
+std::string QueryAnswer(const std::string& rs, const std::string& rets) {
+  return ResponseOf({.message = rs, .ret = rets, .requestID = ""});
 }
 
 class UndepositedFundsTest : public test_support::CompanyWithListsTest {
@@ -41,7 +40,7 @@ protected:
 
 // Two lines of one sales receipt wait apart: each has a key of its own.
 TEST_F(UndepositedFundsTest, FundsAreKeyedByTheirTxnIDAndLine) {
-  processor->Answer(Answer("ReceivePaymentToDepositQueryRs", Fund("7-1", "", "ReceivePayment", "100.00") +
+  processor->Answer(QueryAnswer("ReceivePaymentToDepositQueryRs", Fund("7-1", "", "ReceivePayment", "100.00") +
                                                                  Fund("8-1", "L-1", "SalesReceipt", "20.00") +
                                                                  Fund("8-1", "L-2", "SalesReceipt", "30.00")));
   ASSERT_EQ(funds->GetAll(false), 3);
@@ -59,15 +58,15 @@ TEST_F(UndepositedFundsTest, FundsAreKeyedByTheirTxnIDAndLine) {
 // One request per kind, each fund of the kind in it; a fund of a kind the
 // completion does not look up is passed over without a word.
 TEST_F(UndepositedFundsTest, TheCompletionAsksOncePerKindAndPassesOverOtherKinds) {
-  processor->Answer(Answer("ReceivePaymentToDepositQueryRs", Fund("7-1", "", "ReceivePayment", "100.00") +
+  processor->Answer(QueryAnswer("ReceivePaymentToDepositQueryRs", Fund("7-1", "", "ReceivePayment", "100.00") +
                                                                  Fund("6-1", "", "Check", "5.00") +
                                                                  Fund("7-2", "", "ReceivePayment", "40.00") +
                                                                  Fund("8-1", "", "SalesReceipt", "20.00")));
-  processor->Answer(Answer("ReceivePaymentQueryRs",
+  processor->Answer(QueryAnswer("ReceivePaymentQueryRs",
                            "<ReceivePaymentRet><TxnID>7-2</TxnID><RefNumber>5102</RefNumber><PaymentMethodRef>"
                            "<FullName>Check</FullName></PaymentMethodRef></ReceivePaymentRet>"
                            "<ReceivePaymentRet><TxnID>7-1</TxnID><RefNumber>5101</RefNumber></ReceivePaymentRet>"));
-  processor->Answer(Answer("SalesReceiptQueryRs",
+  processor->Answer(QueryAnswer("SalesReceiptQueryRs",
                            "<SalesReceiptRet><TxnID>8-1</TxnID><RefNumber>SR-1</RefNumber><PaymentMethodRef>"
                            "<FullName>Cash</FullName></PaymentMethodRef></SalesReceiptRet>"));
   ASSERT_EQ(funds->GetAll(true), 4);
@@ -95,9 +94,9 @@ protected:
 
   // The funds of two lines of invoice 9-1, and the invoice as the product answers it.
   void AnswerInvoiceFunds(const std::string& paidLineItem) {
-    processor->Answer(Answer("ReceivePaymentToDepositQueryRs",
+    processor->Answer(QueryAnswer("ReceivePaymentToDepositQueryRs",
                              Fund("9-1", "L-2", "Invoice", "40.00") + Fund("9-1", "L-3", "Invoice", "10.00")));
-    processor->Answer(Answer(
+    processor->Answer(QueryAnswer(
         "InvoiceQueryRs", "<InvoiceRet><TxnID>9-1</TxnID><RefNumber>1001</RefNumber><InvoiceLineRet><TxnLineID>L-1"
                           "</TxnLineID><ItemRef><FullName>Labor</FullName></ItemRef></InvoiceLineRet><InvoiceLineRet>"
                           "<TxnLineID>L-2</TxnLineID><ItemRef><FullName>" + paidLineItem +

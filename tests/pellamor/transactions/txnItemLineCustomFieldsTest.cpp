@@ -51,13 +51,7 @@ protected:
   void SetUp() override {
     CompanyWithItemsTest::SetUp();
     Session().dataExtOwnerGUID = kGuid;
-    std::string definitions;
-    for (const char* name : {"Color", "Rush"})
-      definitions += std::string("<DataExtDefRet><OwnerID>0</OwnerID><DataExtName>") + name +
-                     "</DataExtName><DataExtType>STR255TYPE</DataExtType></DataExtDefRet>";
-    processor->Answer(ResponseOf("<DataExtDefQueryRs requestID=\"1\" statusCode=\"0\" statusSeverity=\"Info\" "
-                                 "statusMessage=\"OK\">" + definitions + "</DataExtDefQueryRs>"));
-    company->CustomFields();
+    DefinePublicFields({"Color", "Rush"});
   }
 
   // The lines of an invoice as its answer carries them, read through the DOM.
@@ -102,8 +96,9 @@ TEST_F(ItemLineCustomFieldsTest, ALineReadsItsPublicValuesFromADomElementAndFrom
       LineRet("12-3", DataExtRet("0", "Color", "Blue") + DataExtRet(kGuid, "Lock", "yes") +
                           DataExtRet("0", "Rush", "today"));
   const std::string answer = ResponseOf(
-      "<InvoiceQueryRs requestID=\"1\" statusCode=\"0\" statusSeverity=\"Info\" statusMessage=\"OK\"><InvoiceRet>"
-      "<TxnID>12-1</TxnID>" + lineRet + "</InvoiceRet></InvoiceQueryRs>");
+      {.message = "InvoiceQueryRs",
+       .ret = "<InvoiceRet><TxnID>12-1</TxnID>" + lineRet + "</InvoiceRet>",
+       .status = "OK"});
   xmldom::Document document = xmldom::Document::New();
   ASSERT_TRUE(document.LoadXml(lineRet));
   const ResponseRows rows = ResponseRows::Read(answer, RowKeyRule::TxnID);

@@ -115,23 +115,8 @@ TEST_F(CustomFieldsTest, ValuesAreAddedChangedAndDeletedOnARecord) {
                           "80000006-1710408413</ListID></ListObjRef>",
                 "12"));
   EXPECT_EQ(Send("<CustomerQueryRq><FullName>Acme</FullName><OwnerID>0</OwnerID></CustomerQueryRq>"),
-            "<CustomerQueryRs statusCode=\"0\" statusSeverity=\"Info\" statusMessage=\"Status OK\">"
-            "<CustomerRet>"
-            "<ListID>80000006-1710408413</ListID>"
-            "<TimeCreated>2024-03-14T09:26:53</TimeCreated>"
-            "<TimeModified>2024-03-14T09:26:53</TimeModified>"
-            "<EditSequence>1710408419</EditSequence>"
-            "<Name>Acme</Name>"
-            "<FullName>Acme</FullName>"
-            "<IsActive>true</IsActive>"
-            "<Sublevel>0</Sublevel>"
-            "<CompanyName>Acme Ltd</CompanyName>"
-            "<BillAddress><Addr1>Acme Ltd</Addr1><Addr2>1 Quay Street</Addr2><City>Portland</City>"
-            "<State>OR</State><PostalCode>97209</PostalCode></BillAddress>"
-            "<Phone>503-555-0100</Phone>"
-            "<Email>ap@acme.example</Email>"
-            "<Balance>0.00</Balance>"
-            "<TotalBalance>250.00</TotalBalance>"
+            "<CustomerQueryRs statusCode=\"0\" statusSeverity=\"Info\" statusMessage=\"Status OK\">" +
+                std::string(kAcmeRetHead) +
             "<DataExtRet><OwnerID>0</OwnerID><DataExtName>Region</DataExtName><DataExtType>"
             "STR255TYPE</DataExtType><DataExtValue>Pacific Northwest</DataExtValue></DataExtRet>"
             "<DataExtRet><OwnerID>0</OwnerID><DataExtName>Visits</DataExtName><DataExtType>INTTYPE"

@@ -25,6 +25,26 @@ using winsys::test_support::ScopedEnvironment;
 using winsys::test_support::TemporaryFolder;
 
 // 2024-03-14 09:26:53, which is 1710408413 seconds after 1970 began.
+// The known company's customer Acme as the product answers it, up to where
+// the values of custom fields would follow.
+inline constexpr std::string_view kAcmeRetHead =
+    "<CustomerRet>"
+    "<ListID>80000006-1710408413</ListID>"
+    "<TimeCreated>2024-03-14T09:26:53</TimeCreated>"
+    "<TimeModified>2024-03-14T09:26:53</TimeModified>"
+    "<EditSequence>1710408419</EditSequence>"
+    "<Name>Acme</Name>"
+    "<FullName>Acme</FullName>"
+    "<IsActive>true</IsActive>"
+    "<Sublevel>0</Sublevel>"
+    "<CompanyName>Acme Ltd</CompanyName>"
+    "<BillAddress><Addr1>Acme Ltd</Addr1><Addr2>1 Quay Street</Addr2><City>Portland</City>"
+    "<State>OR</State><PostalCode>97209</PostalCode></BillAddress>"
+    "<Phone>503-555-0100</Phone>"
+    "<Email>ap@acme.example</Email>"
+    "<Balance>0.00</Balance>"
+    "<TotalBalance>250.00</TotalBalance>";
+
 inline automation::Date StartTime() { return automation::Date::FromParts(2024, 3, 14, 9, 26, 53); }
 
 // A request as clients write it for an fwXML version.

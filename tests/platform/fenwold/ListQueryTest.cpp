@@ -22,25 +22,8 @@ struct Golden {
 const Golden kGoldens[] = {
     {"<CustomerQueryRq requestID = \"1\"><FullName>Acme</FullName></CustomerQueryRq>",
      "<CustomerQueryRs requestID=\"1\" statusCode=\"0\" statusSeverity=\"Info\" "
-     "statusMessage=\"Status OK\">"
-     "<CustomerRet>"
-     "<ListID>80000006-1710408413</ListID>"
-     "<TimeCreated>2024-03-14T09:26:53</TimeCreated>"
-     "<TimeModified>2024-03-14T09:26:53</TimeModified>"
-     "<EditSequence>1710408419</EditSequence>"
-     "<Name>Acme</Name>"
-     "<FullName>Acme</FullName>"
-     "<IsActive>true</IsActive>"
-     "<Sublevel>0</Sublevel>"
-     "<CompanyName>Acme Ltd</CompanyName>"
-     "<BillAddress><Addr1>Acme Ltd</Addr1><Addr2>1 Quay Street</Addr2><City>Portland</City>"
-     "<State>OR</State><PostalCode>97209</PostalCode></BillAddress>"
-     "<Phone>503-555-0100</Phone>"
-     "<Email>ap@acme.example</Email>"
-     "<Balance>0.00</Balance>"
-     "<TotalBalance>250.00</TotalBalance>"
-     "</CustomerRet>"
-     "</CustomerQueryRs>"},
+     "statusMessage=\"Status OK\">" +
+         std::string(kAcmeRetHead) + "</CustomerRet></CustomerQueryRs>"},
     {"<CustomerQueryRq><FullName>acme:harbour job</FullName></CustomerQueryRq>",
      "<CustomerQueryRs statusCode=\"0\" statusSeverity=\"Info\" statusMessage=\"Status OK\">"
      "<CustomerRet>"
