@@ -6,6 +6,7 @@
 // product refuses must leave them as right as one it keeps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <random>
 #include <set>
@@ -83,11 +84,23 @@ protected:
         if (txn.type == type) found.push_back(&txn);
     return found.empty() ? nullptr : PickOf(found);
   }
+  // What a kept invoice or bill leaves open now, in cents: none once paid, voided or deleted.
+  int LeftOpen(const KeptTxn& txn) {
+    const char* field = txn.type == "Bill" ? "//OpenAmount" : "//BalanceRemaining";
+    const std::string answer = Send(Wrapped(txn.type + "QueryRq", Wrapped("TxnID", txn.txnId)));
+    return static_cast<int>(ParseAmount(Find(answer, field)).value_or(0) / 100);
+  }
+  // Part of what open leaves open, up to high, with a discount at times: never more than it leaves.
   std::string Applied(const KeptTxn* open, int high) {
-    if (!open) return {};
-    const std::string discount =
-        Pick(0, 2) == 0 ? Wrapped("DiscountAmount", Amount(5)) + Named("DiscountAccountRef", "Sales") : std::string();
-    return Wrapped("AppliedToTxnAdd", Wrapped("TxnID", open->txnId) + Wrapped("PaymentAmount", Amount(high)) + discount);
+    const int left = open ? LeftOpen(*open) : 0;
+    if (left <= 0) return {};
+    const int paid = Pick(1, std::min(left, high * 100));
+    const std::string discount = Pick(0, 2) == 0 && paid < left
+                                     ? Wrapped("DiscountAmount", FormatAmount(Pick(1, std::min(left - paid, 500)) * int64_t{100})) +
+                                           Named("DiscountAccountRef", "Sales")
+                                     : std::string();
+    return Wrapped("AppliedToTxnAdd",
+                   Wrapped("TxnID", open->txnId) + Wrapped("PaymentAmount", FormatAmount(paid * int64_t{100})) + discount);
   }
 
   // ---- The steps ----
@@ -114,15 +127,16 @@ protected:
     const std::string total = Wrapped("TotalAmount", Amount(300));
     return AddOf("ReceivePayment", ById("CustomerRef", customer) + date + total + Applied(invoice, 150));
   }
-  std::string AddBillPayment() {
+  // A payment of a kept bill, or a new bill when none is left open.
+  std::string AddBillPayment(bool byCard) {
     const KeptTxn* bill = KeptOf({"Bill"});
-    if (!bill) return AddPurchase("Bill", "VendorRef");
-    const bool byCard = Pick(0, 1) == 1;
+    const std::string applied = Applied(bill, 150);
+    if (applied.empty()) return AddPurchase("Bill", "VendorRef");
     const std::string date = Wrapped("TxnDate", Day());
     return AddOf(byCard ? "BillPaymentCreditCard" : "BillPaymentCheck",
                  ById("PayeeEntityRef", bill->name) + date +
                      (byCard ? Named("CreditCardAccountRef", "Company Card") : Named("BankAccountRef", "Checking")) +
-                     Applied(bill, 150));
+                     applied);
   }
   std::string AddCharge() {
     const std::string customer = ById("CustomerRef", PickOf(customers_));
@@ -186,7 +200,7 @@ protected:
   }
 
   std::string NextStep() {
-    switch (Pick(0, 19)) {
+    switch (Pick(0, 20)) {
     case 0: return AddSale("Invoice");
     case 1: return AddSale("SalesReceipt");
     case 2: return AddSale("CreditMemo");
@@ -195,16 +209,17 @@ protected:
     case 5: return AddPurchase("Check", "PayeeEntityRef");
     case 6: return AddPurchase("CreditCardCharge", "PayeeEntityRef");
     case 7: case 8: return AddPayment();
-    case 9: return AddBillPayment();
-    case 10: return AddDeposit();
-    case 11: return AddAdjustment();
-    case 12: return AddJournalEntry();
-    case 13: return Modify();
-    case 14: return AddCharge();
-    case 15: return AddSalesTaxPayment();
-    case 16: return AddPurchase("CreditCardCredit", "PayeeEntityRef");
-    case 17: return AddPurchase("ItemReceipt", "VendorRef");
-    case 18: return VoidOrDelete(true);
+    case 9: return AddBillPayment(false);
+    case 10: return AddBillPayment(true);
+    case 11: return AddDeposit();
+    case 12: return AddAdjustment();
+    case 13: return AddJournalEntry();
+    case 14: return Modify();
+    case 15: return AddCharge();
+    case 16: return AddSalesTaxPayment();
+    case 17: return AddPurchase("CreditCardCredit", "PayeeEntityRef");
+    case 18: return AddPurchase("ItemReceipt", "VendorRef");
+    case 19: return VoidOrDelete(true);
     default: return VoidOrDelete(false);
     }
   }
