@@ -12,10 +12,15 @@ endfunction()
 
 # pellamor_precompile_headers(<target> [<header>...])
 # The standard headers nearly every source includes, and the headers given,
-# parsed once for the target rather than once for each of its sources.
+# parsed once for the target rather than once for each of its sources, when
+# clang compiles (the test build). GCC's are some 60 MB a target, and the
+# build without them is where a source that leaves out an include it needs
+# still fails.
 function(pellamor_precompile_headers target)
-  target_precompile_headers(${target} PRIVATE <algorithm> <cstdint> <functional> <map> <memory> <optional> <string>
-    <string_view> <utility> <vector> ${ARGN})
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    target_precompile_headers(${target} PRIVATE <algorithm> <cstdint> <functional> <map> <memory> <optional> <string>
+      <string_view> <utility> <vector> ${ARGN})
+  endif()
 endfunction()
 
 # pellamor_platform_layer(<name> SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
