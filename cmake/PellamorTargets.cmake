@@ -10,6 +10,19 @@ function(pellamor_usage_requirements target scope)
   target_compile_features(${target} ${scope} cxx_std_20)
 endfunction()
 
+# pellamor_precompile_headers(<target> [<header>...])
+# The standard headers nearly every source includes, and the headers given,
+# parsed once for the target rather than once for each of its sources, when
+# clang compiles (the test build). GCC's are some 60 MB a target, and the
+# build without them is where a source that leaves out an include it needs
+# still fails.
+function(pellamor_precompile_headers target)
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    target_precompile_headers(${target} PRIVATE <algorithm> <cstdint> <functional> <map> <memory> <optional> <string>
+      <string_view> <utility> <vector> ${ARGN})
+  endif()
+endfunction()
+
 # pellamor_platform_layer(<name> SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
 # One shared library per platform layer, target platform_<name>, file
 # libpellamor-<name>.so: a process holds one copy of a layer however many of
@@ -23,6 +36,7 @@ function(pellamor_platform_layer name)
     VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR})
   pellamor_usage_requirements(platform_${name} PUBLIC)
   target_link_libraries(platform_${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  pellamor_precompile_headers(platform_${name})
 endfunction()
 
 # pellamor_deliverable(<name> SOURCES ...)
@@ -33,6 +47,7 @@ function(pellamor_deliverable name)
   add_library(${name} SHARED ${ARG_SOURCES})
   set_target_properties(${name} PROPERTIES VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR})
   pellamor_usage_requirements(${name} PUBLIC)
+  pellamor_precompile_headers(${name})
 endfunction()
 
 # pellamor_test(<name> SOURCES ... [DEPS ...] [SHARDS n] [OWN_HEADERS])

@@ -6,6 +6,7 @@
 // product refuses must leave them as right as one it keeps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <random>
 #include <set>
@@ -44,6 +45,9 @@ protected:
     return ids;
   }
 
+  // Every draw a text is made of is a statement of its own: the order of a
+  // call's arguments is the compiler's, and a seed takes the same walk
+  // whatever compiled the test.
   int Pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
   template <typename T>
   const T& PickOf(const std::vector<T>& from) {
@@ -51,7 +55,10 @@ protected:
   }
   // An amount of whole cents up to high.
   std::string Amount(int high) { return FormatAmount(Pick(1, high * 100) * int64_t{100}); }
-  std::string Day() { return "2024-0" + std::to_string(Pick(1, 3)) + "-" + std::to_string(10 + Pick(0, 18)); }
+  std::string Day() {
+    const int month = Pick(1, 3);
+    return "2024-0" + std::to_string(month) + "-" + std::to_string(10 + Pick(0, 18));
+  }
 
   // A line of a sale: consulting, paper from stock, or an amount of no item.
   std::string SalesLine(const std::string& type) {
@@ -65,7 +72,8 @@ protected:
   // A line of a purchase: office supplies, or paper into stock.
   std::string PurchaseLine() {
     if (Pick(0, 1) == 0) return Wrapped("ExpenseLineAdd", Named("AccountRef", "Office Supplies") + Wrapped("Amount", Amount(300)));
-    return Wrapped("ItemLineAdd", Named("ItemRef", "Paper Ream") + Wrapped("Quantity", std::to_string(Pick(1, 40))) +
+    const std::string quantity = std::to_string(Pick(1, 40));
+    return Wrapped("ItemLineAdd", Named("ItemRef", "Paper Ream") + Wrapped("Quantity", quantity) +
                                       Wrapped("Cost", "3." + std::to_string(Pick(10, 60))));
   }
   // A kept transaction of one of the types, when the sequence kept any.
@@ -76,49 +84,71 @@ protected:
         if (txn.type == type) found.push_back(&txn);
     return found.empty() ? nullptr : PickOf(found);
   }
+  // What a kept invoice or bill leaves open now, in cents: none once paid, voided or deleted.
+  int LeftOpen(const KeptTxn& txn) {
+    const char* field = txn.type == "Bill" ? "//OpenAmount" : "//BalanceRemaining";
+    const std::string answer = Send(Wrapped(txn.type + "QueryRq", Wrapped("TxnID", txn.txnId)));
+    return static_cast<int>(ParseAmount(Find(answer, field)).value_or(0) / 100);
+  }
+  // Part of what open leaves open, up to high, with a discount at times: never more than it leaves.
   std::string Applied(const KeptTxn* open, int high) {
-    if (!open) return {};
-    const std::string discount =
-        Pick(0, 2) == 0 ? Wrapped("DiscountAmount", Amount(5)) + Named("DiscountAccountRef", "Sales") : std::string();
-    return Wrapped("AppliedToTxnAdd", Wrapped("TxnID", open->txnId) + Wrapped("PaymentAmount", Amount(high)) + discount);
+    const int left = open ? LeftOpen(*open) : 0;
+    if (left <= 0) return {};
+    const int paid = Pick(1, std::min(left, high * 100));
+    const std::string discount = Pick(0, 2) == 0 && paid < left
+                                     ? Wrapped("DiscountAmount", FormatAmount(Pick(1, std::min(left - paid, 500)) * int64_t{100})) +
+                                           Named("DiscountAccountRef", "Sales")
+                                     : std::string();
+    return Wrapped("AppliedToTxnAdd",
+                   Wrapped("TxnID", open->txnId) + Wrapped("PaymentAmount", FormatAmount(paid * int64_t{100})) + discount);
   }
 
   // ---- The steps ----
 
   std::string AddSale(const std::string& type) {
-    return AddOf(type, ById("CustomerRef", PickOf(customers_)) + Wrapped("TxnDate", Day()) + SalesLine(type) +
-                           (Pick(0, 1) ? SalesLine(type) : std::string()));
+    std::string header = ById("CustomerRef", PickOf(customers_));
+    header += Wrapped("TxnDate", Day());
+    std::string lines = SalesLine(type);
+    if (Pick(0, 1)) lines += SalesLine(type);
+    return AddOf(type, header + lines);
   }
   std::string AddPurchase(const std::string& type, const char* nameRef) {
     const std::string account = type == "Check"                ? Named("AccountRef", "Checking")
                                 : type.starts_with("CreditCard") ? Named("AccountRef", "Company Card")
                                                                  : std::string();
     const std::string name = account + ById(nameRef, PickOf(vendors_));
-    return AddOf(type, name + Wrapped("TxnDate", Day()) + PurchaseLine());
+    const std::string date = Wrapped("TxnDate", Day());
+    return AddOf(type, name + date + PurchaseLine());
   }
   std::string AddPayment() {
     const KeptTxn* invoice = Pick(0, 3) ? KeptOf({"Invoice"}) : nullptr;
     const std::string customer = invoice ? invoice->name : PickOf(customers_);
-    return AddOf("ReceivePayment", ById("CustomerRef", customer) + Wrapped("TxnDate", Day()) +
-                                       Wrapped("TotalAmount", Amount(300)) + Applied(invoice, 150));
+    const std::string date = Wrapped("TxnDate", Day());
+    const std::string total = Wrapped("TotalAmount", Amount(300));
+    return AddOf("ReceivePayment", ById("CustomerRef", customer) + date + total + Applied(invoice, 150));
   }
-  std::string AddBillPayment() {
+  // A payment of a kept bill, or a new bill when none is left open.
+  std::string AddBillPayment(bool byCard) {
     const KeptTxn* bill = KeptOf({"Bill"});
-    if (!bill) return AddPurchase("Bill", "VendorRef");
-    const bool byCard = Pick(0, 1) == 1;
+    const std::string applied = Applied(bill, 150);
+    if (applied.empty()) return AddPurchase("Bill", "VendorRef");
+    const std::string date = Wrapped("TxnDate", Day());
     return AddOf(byCard ? "BillPaymentCreditCard" : "BillPaymentCheck",
-                 ById("PayeeEntityRef", bill->name) + Wrapped("TxnDate", Day()) +
+                 ById("PayeeEntityRef", bill->name) + date +
                      (byCard ? Named("CreditCardAccountRef", "Company Card") : Named("BankAccountRef", "Checking")) +
-                     Applied(bill, 150));
+                     applied);
   }
   std::string AddCharge() {
-    return AddOf("Charge", ById("CustomerRef", PickOf(customers_)) + Wrapped("TxnDate", Day()) +
-                               Named("ItemRef", "Consulting") + Wrapped("Quantity", std::to_string(Pick(1, 5))) +
-                               "<Rate>95.00</Rate>");
+    const std::string customer = ById("CustomerRef", PickOf(customers_));
+    const std::string date = Wrapped("TxnDate", Day());
+    return AddOf("Charge", customer + date + Named("ItemRef", "Consulting") +
+                               Wrapped("Quantity", std::to_string(Pick(1, 5))) + "<Rate>95.00</Rate>");
   }
   std::string AddSalesTaxPayment() {
+    const std::string payee = ById("PayeeEntityRef", PickOf(vendors_));
+    const std::string date = Wrapped("TxnDate", Day());
     return AddOf("SalesTaxPaymentCheck",
-                 ById("PayeeEntityRef", PickOf(vendors_)) + Wrapped("TxnDate", Day()) + Named("BankAccountRef", "Checking") +
+                 payee + date + Named("BankAccountRef", "Checking") +
                      Wrapped("SalesTaxPaymentCheckLineAdd", Named("ItemSalesTaxRef", "State Tax") + Wrapped("Amount", Amount(60))));
   }
   std::string AddDeposit() {
@@ -131,11 +161,15 @@ protected:
                         : std::string();
     return AddOf("Deposit", Wrapped("TxnDate", Day()) + Named("DepositToAccountRef", "Checking") + cashBack + line);
   }
+  std::string ValueAdjustment() {
+    const std::string quantity = std::to_string(Pick(-5, 5));
+    return "<ValueAdjustment><QuantityDifference>" + quantity + "</QuantityDifference><NewValue>" + Amount(900) +
+           "</NewValue></ValueAdjustment>";
+  }
   std::string AddAdjustment() {
     const std::string change = Pick(0, 1) ? "<QuantityAdjustment><QuantityDifference>" + std::to_string(Pick(-20, 20)) +
                                                 "</QuantityDifference></QuantityAdjustment>"
-                                          : "<ValueAdjustment><QuantityDifference>" + std::to_string(Pick(-5, 5)) +
-                                                "</QuantityDifference><NewValue>" + Amount(900) + "</NewValue></ValueAdjustment>";
+                                          : ValueAdjustment();
     return AddOf("InventoryAdjustment", Named("AccountRef", "Cost of Goods Sold") + Wrapped("TxnDate", Day()) +
                                             Wrapped("InventoryAdjustmentLineAdd", Named("ItemRef", "Paper Ream") + change));
   }
@@ -166,7 +200,7 @@ protected:
   }
 
   std::string NextStep() {
-    switch (Pick(0, 19)) {
+    switch (Pick(0, 20)) {
     case 0: return AddSale("Invoice");
     case 1: return AddSale("SalesReceipt");
     case 2: return AddSale("CreditMemo");
@@ -175,16 +209,17 @@ protected:
     case 5: return AddPurchase("Check", "PayeeEntityRef");
     case 6: return AddPurchase("CreditCardCharge", "PayeeEntityRef");
     case 7: case 8: return AddPayment();
-    case 9: return AddBillPayment();
-    case 10: return AddDeposit();
-    case 11: return AddAdjustment();
-    case 12: return AddJournalEntry();
-    case 13: return Modify();
-    case 14: return AddCharge();
-    case 15: return AddSalesTaxPayment();
-    case 16: return AddPurchase("CreditCardCredit", "PayeeEntityRef");
-    case 17: return AddPurchase("ItemReceipt", "VendorRef");
-    case 18: return VoidOrDelete(true);
+    case 9: return AddBillPayment(false);
+    case 10: return AddBillPayment(true);
+    case 11: return AddDeposit();
+    case 12: return AddAdjustment();
+    case 13: return AddJournalEntry();
+    case 14: return Modify();
+    case 15: return AddCharge();
+    case 16: return AddSalesTaxPayment();
+    case 17: return AddPurchase("CreditCardCredit", "PayeeEntityRef");
+    case 18: return AddPurchase("ItemReceipt", "VendorRef");
+    case 19: return VoidOrDelete(true);
     default: return VoidOrDelete(false);
     }
   }
