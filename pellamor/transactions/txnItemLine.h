@@ -29,7 +29,6 @@
 #pragma once
 
 #include <cstdint>
-#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
@@ -66,6 +65,7 @@ enum foEnumFldTxn : int32_t {
 
 class DataExtensions;
 class ItemInventory;
+struct LineValues;
 class pmItem;
 class pmListObjectRef;
 class txnItemLines;
@@ -268,9 +268,9 @@ private:
   // The line, with the references a read left as texts made: the line's
   // table writes, copies and validates it through its members.
   static const txnItemLine& WithReadReferences(const automation::Object& line);
-  // Refuses a setter on an owner outside `owners`.
-  void RequireOwner(std::initializer_list<int32_t> owners) const;
-  void RequireOwner(std::span<const int32_t> owners) const;
+  // Refuses a setter unless the owner's lines take `value` (its row,
+  // LineOwners.h); a line of no owner raises 0x800403EB.
+  void RequireOwnerTaking(bool LineValues::*value) const;
   // Raises one event through the sink, whose handler may change param;
   // nothing without a sink.
   void Raise(foEnumEventTypes event, std::string& param);
