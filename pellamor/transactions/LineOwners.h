@@ -25,9 +25,9 @@ class xmlBldr;
 // ---- The owners of item lines ----
 
 // The side an owner stands on. A purchase line takes its item's cost and
-// purchase description and may name a customer; a sales line takes the
-// item's price and sales description, refuses the items a purchase cannot
-// hold (discounts, payments, sales tax) and checks the stock.
+// purchase description, may name a customer and refuses the items only a
+// sale holds (discounts, payments, sales tax); a sales line takes the
+// item's price and sales description and checks the stock.
 enum class LineSide : uint8_t { Purchase, Sales };
 
 // The family of forms an owner's item lines are written in, plain and group
