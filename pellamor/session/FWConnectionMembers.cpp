@@ -19,6 +19,7 @@
 #include "pellamor/dbexport/LogFile.h"
 #include "pellamor/extensions/MenuExtensions.h"
 #include "pellamor/transactions/BillPayments.h"
+#include "pellamor/transactions/LineOwners.h"
 #include "platform/ado/Connection.h"
 #include "platform/automation/Dispatch.h"
 #include "platform/automation/VbConvert.h"
@@ -45,7 +46,10 @@ int16_t VersionNumber(const std::string& text) { return automation::CInt(automat
 // forms, and the bill payments, whose form depends on how they were paid.
 enum class FormFamily { List, Transaction, BillPayment, None };
 
+// Every owner of item lines (its row, LineOwners.h) has a transaction form,
+// and so have the transactions without item lines named here.
 FormFamily FormFamilyOf(foEnumListObjectType type) {
+  if (FindItemLineOwner(type)) return FormFamily::Transaction;
   switch (type) {
     case foObjectTypeCustomer:
     case foObjectTypeVendor:
@@ -53,23 +57,11 @@ FormFamily FormFamilyOf(foEnumListObjectType type) {
     case foObjectTypeEmployee:
       return FormFamily::List;
     case foObjectTypeJournalEntry:
-    case foObjectTypeBill:
-    case foObjectTypeCheck:
-    case foObjectTypePurchaseOrder:
-    case foObjectTypeVendorCredit:
-    case foObjectTypeCreditCardCharge:
-    case foObjectTypeCreditCardCredit:
-    case foObjectTypeInvoice:
-    case foObjectTypeSalesReceipt:
-    case foObjectTypeCreditMemo:
-    case foObjectTypeEstimate:
     case foObjectTypeReceivePayment:
     case foObjectTypeDeposit:
     case foObjectTypeStatementCharge:
     case foObjectTypeInventoryAdjustment:
     case foObjectTypeSalesTaxPaymentCheck:
-    case foObjectTypeSalesOrder:
-    case foObjectTypeItemReceipt:
       return FormFamily::Transaction;
     case foObjectTypeBillPayment:
       return FormFamily::BillPayment;

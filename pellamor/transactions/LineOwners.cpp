@@ -45,18 +45,14 @@ void AmountChangeListener::TradeHandlers(AmountChangeListener& other) noexcept {
 }
 
 bool IsPurchaseOwnerType(int32_t ownerType, std::string_view context) {
-  if (IsOneOf(ownerType, {foObjectTypeBill, foObjectTypeCheck, foObjectTypePurchaseOrder, foObjectTypeVendorCredit,
-                            foObjectTypeCreditCardCharge, foObjectTypeCreditCardCredit, foObjectTypeItemReceipt}))
-    return true;
-  if (IsOneOf(ownerType, {foObjectTypeInvoice, foObjectTypeSalesReceipt, foObjectTypeCreditMemo,
-                            foObjectTypeEstimate, foObjectTypeSalesOrder}))
-    return false;
-  RaiseLibError(context, errors::UnknownTransactionType);
+  const ItemLineOwner* owner = FindItemLineOwner(ownerType);
+  if (!owner) RaiseLibError(context, errors::UnknownTransactionType);
+  return owner->side == LineSide::Purchase;
 }
 
 bool IsModifiableOwnerType(int32_t ownerType) noexcept {
-  return !IsOneOf(ownerType, {foObjectTypeSalesReceipt, foObjectTypeCheck, foObjectTypeCreditCardCharge,
-                              foObjectTypeCreditCardCredit, foObjectTypeVendorCredit});
+  const ItemLineOwner* owner = FindItemLineOwner(ownerType);
+  return !owner || owner->afterAdd == AfterAdd::Modifiable;
 }
 
 bool IsOneOf(int32_t code, std::initializer_list<int32_t> codes) noexcept {

@@ -210,6 +210,8 @@ public:
 
   // ---- Library-internal ----
 
+  // Its policy: the record type of its members, their keys, its refusals.
+  const TxnPolicy& Policy() const noexcept { return policy_; }
   // The session company's default receivables account: Add's account when
   // none is given; empty without a company.
   static std::string DefaultARAccount();
@@ -245,7 +247,6 @@ protected:
   explicit TransactionCollection(const TxnPolicy& policy);
   ~TransactionCollection() override;
 
-  const TxnPolicy& Policy() const noexcept { return policy_; }
   // Add by its table: a new record from the arguments, in slot order.
   automation::Ref<Record> AddFrom(const TxnAdds& adds, const automation::Arguments& args);
   // Add's store: Errors emptied, the record at the end under its own key.

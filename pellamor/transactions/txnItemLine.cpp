@@ -1,8 +1,5 @@
 #include "pellamor/transactions/txnItemLine.h"
 
-#include <algorithm>
-#include <initializer_list>
-#include <span>
 #include <string>
 
 #include "pellamor/base/Interfaces.h"
@@ -43,16 +40,6 @@ template <class T> Ref<T> ObjectAs(pmListObjectRef& reference) { return referenc
 // A reference never made names nothing.
 template <class T> Ref<T> ObjectAs(const Ref<pmListObjectRef>& reference) {
   return reference ? ObjectAs<T>(*reference) : nullptr;
-}
-
-// The owners whose lines bear sales tax: only their lines take a code of
-// their own and count as taxable. A purchase line derives a code from its
-// item all the same, and never bears tax.
-constexpr int32_t kSalesTaxOwners[] = {foObjectTypeInvoice, foObjectTypeSalesReceipt, foObjectTypeCreditMemo,
-                                       foObjectTypeEstimate, foObjectTypeSalesOrder};
-
-bool BearsSalesTax(int32_t ownerType) {
-  return std::ranges::find(kSalesTaxOwners, ownerType) != std::ranges::end(kSalesTaxOwners);
 }
 
 // The types whose line takes no sales tax code of its own.
@@ -141,14 +128,9 @@ const txnItemLine& txnItemLine::WithReadReferences(const automation::Object& lin
 
 void txnItemLine::CheckModifiable(bool addOnly) { state_.AdmitChange(addOnly, kClassName); }
 
-void txnItemLine::RequireOwner(std::initializer_list<int32_t> owners) const {
-  RequireOwner(std::span<const int32_t>(owners.begin(), owners.size()));
-}
-
-void txnItemLine::RequireOwner(std::span<const int32_t> owners) const {
+void txnItemLine::RequireOwnerTaking(bool LineValues::*value) const {
   if (state_.OwnerType() == 0) RaiseLibError(kClassName, errors::UnknownOwnerTransactionType);
-  if (std::ranges::find(owners, state_.OwnerType()) == owners.end())
-    throw errors::PropertyNotValidForType.Error(kRaiser);
+  if (!OwnerLinesTake(state_.OwnerType(), value)) throw errors::PropertyNotValidForType.Error(kRaiser);
 }
 
 bool txnItemLine::IsPurchaseOwner() const { return IsPurchaseOwnerType(state_.OwnerType(), kClassName); }
@@ -186,8 +168,7 @@ fwEnumBillableStatus txnItemLine::BillableStatus() const {
 void txnItemLine::SetBillableStatus(fwEnumBillableStatus value) {
   RequireVersion(FwXML(2));
   CheckModifiable(true);
-  RequireOwner({foObjectTypeBill, foObjectTypeCreditCardCharge, foObjectTypeCreditCardCredit,
-                foObjectTypeVendorCredit});
+  RequireOwnerTaking(&LineValues::billableStatus);
   billableStatus_ = static_cast<int32_t>(value);
 }
 
@@ -203,9 +184,7 @@ Ref<pmErrors> txnItemLine::Errors() const { return state_.Errors(); }
 bool txnItemLine::IsGroupMemberLine() const { return groupFlag_ && ItemTypeCode() != fwItemGroup; }
 
 void txnItemLine::SetCostIsPercent(bool value) {
-  if (value)
-    RequireOwner({foObjectTypePurchaseOrder, foObjectTypeInvoice, foObjectTypeSalesReceipt, foObjectTypeCreditMemo,
-                  foObjectTypeEstimate});
+  if (value) RequireOwnerTaking(&LineValues::costIsPercent);
   CheckModifiable(true);
   costIsPercent_ = value;
 }
@@ -223,7 +202,7 @@ void txnItemLine::SetClass(const std::string& fullName) {
 std::string txnItemLine::Class() const { return NameIn(class_); }
 
 void txnItemLine::SetServiceDate(automation::Date value) {
-  RequireOwner({foObjectTypePurchaseOrder, foObjectTypeInvoice, foObjectTypeSalesReceipt, foObjectTypeCreditMemo});
+  RequireOwnerTaking(&LineValues::serviceDate);
   CheckModifiable(true);
   serviceDate_ = value;
 }
@@ -235,7 +214,7 @@ void txnItemLine::SetMarkupIsPercent(bool value) {
 }
 
 void txnItemLine::SetInvoiced(Currency value) {
-  RequireOwner({foObjectTypeSalesOrder});
+  RequireOwnerTaking(&LineValues::salesOrderProgress);
   CheckModifiable(true);
   invoiced_ = value;
 }
@@ -245,7 +224,7 @@ Currency txnItemLine::IsManuallyClosed() const {
 }
 
 void txnItemLine::SetIsManuallyClosed(Currency value) {
-  RequireOwner({foObjectTypeSalesOrder});
+  RequireOwnerTaking(&LineValues::salesOrderProgress);
   CheckModifiable(true);
   isManuallyClosed_ = value != Currency();
 }
@@ -311,13 +290,13 @@ std::string txnItemLine::SalesTaxCode() const { return NameIn(salesTaxCode_, sal
 // flag kept apart would miss one of them. The reference keeps what it
 // resolved to, so asking again costs nothing.
 bool txnItemLine::IsTaxable() const {
-  if (!BearsSalesTax(state_.OwnerType())) return false;
+  if (!OwnerLinesTake(state_.OwnerType(), &LineValues::salesTaxCode)) return false;
   const Ref<pellamor::SalesTaxCode> code = ObjectAs<pellamor::SalesTaxCode>(SalesTaxCodeReference());
   return code && code->IsTaxable();
 }
 
 void txnItemLine::SetSalesTaxCode(const std::string& fullName) {
-  RequireOwner(kSalesTaxOwners);
+  RequireOwnerTaking(&LineValues::salesTaxCode);
   CheckModifiable(true);
   const Ref<pmListObjectRef> code = NewLineReference(foListSalesTaxCodes, fullName);
   const Ref<pellamor::SalesTaxCode> found = ObjectAs<pellamor::SalesTaxCode>(*code);

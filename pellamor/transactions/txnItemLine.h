@@ -29,7 +29,6 @@
 #pragma once
 
 #include <cstdint>
-#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
@@ -66,6 +65,7 @@ enum foEnumFldTxn : int32_t {
 
 class DataExtensions;
 class ItemInventory;
+struct LineValues;
 class pmItem;
 class pmListObjectRef;
 class txnItemLines;
@@ -209,15 +209,16 @@ public:
   // Empties Errors; a line with an amount needs an item (0x800407E5). True
   // when Errors stays empty.
   bool Validate();
-  // Whether the owner buys; 0x800403EB for an owner of neither kind.
+  // Whether the owner buys; 0x800403EB for an owner without a row.
   bool IsPurchaseOwner() const;
   // The item's type, or fwItemEmpty when the item reference names none.
   fwEnumItemType ItemTypeCode() const;
   // The amount from Cost, Quantity and Markup (or a group's members).
   void Recalculate();
-  // The elements an owner's lines are read from, each with the kind of line
-  // that writes it: the plain line's first, then the group line's. The
-  // request elements are named after them ("InvoiceLineAdd").
+  // The elements an owner's lines are read from (its row's), each with the
+  // kind of line of the row's forms that writes it: the plain line's first,
+  // then the group line's; the general family's for an owner without a row.
+  // The request elements are named after them ("InvoiceLineAdd").
   static std::span<const record::LineElement, 2> ElementsRead(int32_t ownerType);
   // Reads a line element of a response or a save file. The children of the
   // owner's group element named as the owner's lines are its member lines,
@@ -268,9 +269,9 @@ private:
   // The line, with the references a read left as texts made: the line's
   // table writes, copies and validates it through its members.
   static const txnItemLine& WithReadReferences(const automation::Object& line);
-  // Refuses a setter on an owner outside `owners`.
-  void RequireOwner(std::initializer_list<int32_t> owners) const;
-  void RequireOwner(std::span<const int32_t> owners) const;
+  // Refuses a setter unless the owner's lines take `value` (its row,
+  // LineOwners.h); a line of no owner raises 0x800403EB.
+  void RequireOwnerTaking(bool LineValues::*value) const;
   // Raises one event through the sink, whose handler may change param;
   // nothing without a sink.
   void Raise(foEnumEventTypes event, std::string& param);

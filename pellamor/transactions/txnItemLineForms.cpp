@@ -3,6 +3,7 @@
 // owner's lines are read from, and a line read and written through them.
 #include "pellamor/transactions/txnItemLine.h"
 
+#include <array>
 #include <initializer_list>
 #include <span>
 #include <string>
@@ -170,7 +171,9 @@ struct txnItemLineTable : record::Table<txnItemLine> {
   }
   static bool EstimateQuantityWritten(const L& line) { return line.quantitySet_ && QuantityIsNotOne(line); }
   static bool TakesSalesTaxCode(const L&) { return WritesSalesTaxCode(); }
-  static bool OfSalesOrder(const L& line) { return line.state_.OwnerType() == foObjectTypeSalesOrder; }
+  static bool OfSalesOrder(const L& line) {
+    return OwnerLinesTake(line.state_.OwnerType(), &LineValues::salesOrderProgress);
+  }
 
   // A group's member lines, each under the element of its form.
   static record::LineSet& MembersOf(L& line) { return line.MemberLines().HeldLines(); }
@@ -308,37 +311,35 @@ struct FamilyForms {
   record::LineKind group;
 };
 
-constexpr FamilyForms kGeneralForms{FormKind<T::GeneralLine, T::GeneralLine>(),
-                                    FormKind<T::GeneralGroup, T::SavedGeneralGroup>()};
-constexpr FamilyForms kPurchaseOrderForms{FormKind<T::PurchaseOrderLine, T::SavedPurchaseOrderLine>(),
-                                          FormKind<T::PurchaseOrderGroup, T::SavedPurchaseOrderGroup>()};
-constexpr FamilyForms kSalesForms{FormKind<T::SalesLine, T::SalesLine>(),
-                                  FormKind<T::SalesGroup, T::SavedSalesGroup>()};
-constexpr FamilyForms kEstimateForms{FormKind<T::EstimateLine, T::EstimateLine>(),
-                                     FormKind<T::EstimateGroup, T::SavedEstimateGroup>()};
-
-// The elements of each owner's lines, with the kinds of their family.
-constexpr record::LineElement kGeneralElements[] = {{"ItemLineRet", &kGeneralForms.line},
-                                                    {"ItemGroupLineRet", &kGeneralForms.group}};
-constexpr record::LineElement kPurchaseOrderElements[] = {{"PurchaseOrderLineRet", &kPurchaseOrderForms.line},
-                                                          {"PurchaseOrderLineGroupRet", &kPurchaseOrderForms.group}};
-constexpr record::LineElement kEstimateElements[] = {{"EstimateLineRet", &kEstimateForms.line},
-                                                     {"EstimateLineGroupRet", &kEstimateForms.group}};
-constexpr record::LineElement kInvoiceElements[] = {{"InvoiceLineRet", &kSalesForms.line},
-                                                    {"InvoiceLineGroupRet", &kSalesForms.group}};
-constexpr record::LineElement kSalesReceiptElements[] = {{"SalesReceiptLineRet", &kSalesForms.line},
-                                                         {"SalesReceiptLineGroupRet", &kSalesForms.group}};
-constexpr record::LineElement kCreditMemoElements[] = {{"CreditMemoLineRet", &kSalesForms.line},
-                                                       {"CreditMemoLineGroupRet", &kSalesForms.group}};
-constexpr record::LineElement kSalesOrderElements[] = {{"SalesOrderLineRet", &kSalesForms.line},
-                                                       {"SalesOrderLineGroupRet", &kSalesForms.group}};
-
-// The elements of every owner's lines; no two owners' share a name but the
-// families' own.
-constexpr std::span<const record::LineElement, 2> kElementsOfEachOwner[] = {
-    kGeneralElements, kPurchaseOrderElements, kEstimateElements,  kInvoiceElements,
-    kSalesReceiptElements, kCreditMemoElements, kSalesOrderElements,
+// In the order of ItemLineForms.
+constexpr FamilyForms kFormsOfEachFamily[] = {
+    {FormKind<T::GeneralLine, T::GeneralLine>(), FormKind<T::GeneralGroup, T::SavedGeneralGroup>()},
+    {FormKind<T::PurchaseOrderLine, T::SavedPurchaseOrderLine>(),
+     FormKind<T::PurchaseOrderGroup, T::SavedPurchaseOrderGroup>()},
+    {FormKind<T::EstimateLine, T::EstimateLine>(), FormKind<T::EstimateGroup, T::SavedEstimateGroup>()},
+    {FormKind<T::SalesLine, T::SalesLine>(), FormKind<T::SalesGroup, T::SavedSalesGroup>()},
 };
+static_assert(std::size(kFormsOfEachFamily) == static_cast<size_t>(ItemLineForms::Sales) + 1);
+
+using OwnerElements = std::array<record::LineElement, 2>;
+
+// An owner's two elements with the kinds of its family, plain and group.
+constexpr OwnerElements ElementsOf(const ItemLineElements& names, ItemLineForms family) {
+  const FamilyForms& forms = kFormsOfEachFamily[static_cast<size_t>(family)];
+  return {{{names.line, &forms.line}, {names.group, &forms.group}}};
+}
+
+// The elements of every owner's lines, in the order of its rows; no two
+// owners' share a name but the general family's.
+constexpr auto kElementsOfEachOwner = [] {
+  std::array<OwnerElements, std::size(kItemLineOwners)> all{};
+  for (size_t row = 0; row < all.size(); ++row)
+    all[row] = ElementsOf(kItemLineOwners[row].elements, kItemLineOwners[row].forms);
+  return all;
+}();
+
+// What a line of no owner reads and writes.
+constexpr OwnerElements kOwnerlessElements = ElementsOf(kGeneralLineElements, ItemLineForms::General);
 
 // Raises what reading the line element of an owner whose lines are
 // `elements` raises, as ParseRet reads it: by the form of its family, plain
@@ -355,7 +356,7 @@ void CheckLineOf(std::span<const record::LineElement, 2> elements, const RowNode
 // lines (txnItemLines::AddRead reads only those).
 void CheckItemLineRow(const RowNode& element) {
   const std::string_view name = element.ElementBaseName();
-  for (const std::span<const record::LineElement, 2> elements : kElementsOfEachOwner)
+  for (const OwnerElements& elements : kElementsOfEachOwner)
     if (const record::LineElement* named = record::ElementNamed(elements, name)) {
       CheckLineOf(elements, element, named == &elements[1]);
       return;
@@ -382,22 +383,8 @@ std::string_view ElementStem(int32_t ownerType, bool asGroup) {
 // ---- Reading ----
 
 std::span<const record::LineElement, 2> txnItemLine::ElementsRead(int32_t ownerType) {
-  switch (ownerType) {
-    case foObjectTypePurchaseOrder:
-      return kPurchaseOrderElements;
-    case foObjectTypeEstimate:
-      return kEstimateElements;
-    case foObjectTypeInvoice:
-      return kInvoiceElements;
-    case foObjectTypeSalesReceipt:
-      return kSalesReceiptElements;
-    case foObjectTypeCreditMemo:
-      return kCreditMemoElements;
-    case foObjectTypeSalesOrder:
-      return kSalesOrderElements;
-    default:
-      return kGeneralElements;
-  }
+  const ItemLineOwner* owner = FindItemLineOwner(ownerType);
+  return owner ? kElementsOfEachOwner[owner - std::begin(kItemLineOwners)] : kOwnerlessElements;
 }
 
 // Every kind of line reads the same elements; the line ends Clean, without

@@ -80,6 +80,7 @@ public:
 
   // Lines made afterwards take these; lines already there keep their own.
   void SetOwnerType(int32_t value) noexcept { state_.SetOwnerType(value); }
+  int32_t OwnerType() const noexcept { return state_.OwnerType(); }
   void SetEventSink(const automation::Ref<pmEventSink>& value);
   // Kept for new lines and handed to every line there is, in order.
   void SetHeaderTaxCode(const automation::Ref<pmListObjectRef>& value);

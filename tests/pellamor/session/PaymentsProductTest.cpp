@@ -15,6 +15,7 @@
 #include "pellamor/transactions/Invoices.h"
 #include "pellamor/transactions/ReceivePayments.h"
 #include "pellamor/transactions/txnAppliedTos.h"
+#include "pellamor/transactions/txnItemLines.h"
 #include "platform/fenwold/SampleCompany.h"
 #include "tests/pellamor/session/ConnectionTestSupport.h"
 
