@@ -51,7 +51,7 @@ bool CommitPass::WriteRequest(const Ref<Record>& record, xmlBldr& builder, bool 
 }
 
 bool CommitPass::WriteHeldRequest(Record& record, xmlBldr& builder, bool asSaved, int32_t requestID,
-                                  const BodyState& state) const {
+                                  const BodyState& state, KeptBodies::Unkept* unkept) const {
   if (asSaved) {
     builder.InsertSavedForm(record, requestID, record.BodyWriter(KeptBodies::Body::Saved, state));
     return false;
@@ -59,12 +59,12 @@ bool CommitPass::WriteHeldRequest(Record& record, xmlBldr& builder, bool asSaved
   switch (record.RequestAtCommit()) {
     case Record::CommitRequest::Add:
       if (const LibraryError* refused = rules_.writes.RefusedAdd()) RaiseLibError(rules_.type.name, *refused);
-      builder.InsertHeldAdd(record, requestID, record.BodyWriter(KeptBodies::Body::Add, state),
+      builder.InsertHeldAdd(record, requestID, record.BodyWriter(KeptBodies::Body::Add, state, unkept),
                             rules_.addedAs ? rules_.addedAs(record) : std::string_view());
       return true;
     case Record::CommitRequest::Modify:
       if (const LibraryError* refused = rules_.writes.RefusedModify()) RaiseLibError(rules_.type.name, *refused);
-      builder.InsertHeldMod(record, requestID, record.BodyWriter(KeptBodies::Body::Modify, state));
+      builder.InsertHeldMod(record, requestID, record.BodyWriter(KeptBodies::Body::Modify, state, unkept));
       return true;
     case Record::CommitRequest::None:
       break;
@@ -72,23 +72,38 @@ bool CommitPass::WriteHeldRequest(Record& record, xmlBldr& builder, bool asSaved
   return false;
 }
 
-CommitPass::Written CommitPass::Written::Of(int32_t requestID, Record& member) {
-  return {requestID, Reply::None, &member, member.CollectionKey(), member.ErrorsIfMade()};
+CommitPass::Written CommitPass::Written::Of(int32_t requestID, Record& member, const KeptBodies::Unkept& body) {
+  return {requestID, Reply::None, &member, member.CollectionKey(), member.ErrorsIfMade(), body};
 }
 
 pmErrors& CommitPass::Written::MemberErrors() const { return errors ? *errors : *member->Errors(); }
 
-int32_t CommitPass::WriteAll(xmlBldr& builder, bool asSaved) {
+// Every member is validated and written under the thread's state looked up once.
+template <class Write> int32_t CommitPass::WriteValid(Write write) {
   errors_.Clear();
-  // A save file's records are written as they are, with no answer to match.
-  if (!asSaved) written_.reserve(static_cast<size_t>(members_.Count()));
-  // Every member is validated and written under the thread's state looked up once.
   const BodyState state = BodyState::OfThread();
   ValidationPass(members_, errors_, state).AllMembers([&](Record& member, int32_t position) {
-    if (WriteHeldRequest(member, builder, asSaved, position, state))
-      written_.push_back(Written::Of(position, member));
+    write(member, position, state);
   });
   return static_cast<int32_t>(written_.size());
+}
+
+int32_t CommitPass::WriteAll(xmlBldr& builder, bool asSaved) {
+  // A save file's records are written as they are, with no answer to match.
+  if (!asSaved) written_.reserve(static_cast<size_t>(members_.Count()));
+  return WriteValid([&](Record& member, int32_t position, const BodyState& state) {
+    if (WriteHeldRequest(member, builder, asSaved, position, state))
+      written_.push_back(Written::Of(position, member, {}));
+  });
+}
+
+// The request's bodies are not kept as they are written: most of its
+// members are stored and read their answers, which drop them. Those of the
+// members that no answer stored are kept after the answers are read.
+void CommitPass::WriteSent(Record& member, xmlBldr& builder, int32_t requestID, const BodyState& state) {
+  KeptBodies::Unkept body;
+  if (WriteHeldRequest(member, builder, false, requestID, state, &body))
+    written_.push_back(Written::Of(requestID, member, body));
 }
 
 // Only a member of this collection is written.
@@ -99,57 +114,54 @@ void CommitPass::WriteMemberRequest(const Ref<Object>& member, xmlBldr& builder)
     errors_.Add(errors::NotAMember, std::string(rules_.type.name));
     return;
   }
-  const Ref<Record>& held = members_.At(position);
-  if (WriteRequest(held, builder, false, position)) written_.push_back(Written::Of(position, *held));
-}
-
-// The request's bodies are not kept as they are written: most of its
-// members are stored and read their answers, which drop them. Those of the
-// members that no answer stored are kept after the answers are read.
-template <class Write> void CommitPass::WriteUnkept(Write write) {
-  const UnkeptBodies unkept;
-  write();
-  bodiesUnkept_ = unkept.LeftAnyUnkept();
+  WriteSent(*members_.At(position), builder, position, BodyState::OfThread());
 }
 
 bool CommitPass::Send(const Ref<Object>& member, xmlBldr& builder, const StoredMembers& stored) {
-  WriteUnkept([&] {
-    if (member)
-      WriteMemberRequest(member, builder);
-    else
-      WriteAll(builder, false);
-  });
+  if (member) {
+    WriteMemberRequest(member, builder);
+  } else {
+    written_.reserve(static_cast<size_t>(members_.Count()));
+    WriteValid([&](Record& valid, int32_t position, const BodyState& state) {
+      WriteSent(valid, builder, position, state);
+    });
+  }
   return SendWritten(builder, stored);
 }
 
 bool CommitPass::SendFollowUp(xmlBldr& builder) {
   const WrittenRequests first = std::exchange(written_, {});
-  WriteUnkept([&] {
-    const BodyState state = BodyState::OfThread();
-    for (const Written& request : first)
-      if (WriteHeldRequest(*request.member, builder, false, request.requestID, state))
-        written_.push_back(Written::Of(request.requestID, *request.member));
-  });
+  const BodyState state = BodyState::OfThread();
+  for (const Written& request : first) WriteSent(*request.member, builder, request.requestID, state);
   return SendWritten(builder, {});
 }
 
-// Written again as the request wrote them, into a builder of their own, so
-// that the bodies are kept: a commit sent again joins them.
-void CommitPass::KeepBodiesOfUnstored() const {
+// A commit sent again joins the bodies kept. A body that no longer stands
+// (the answers read made a shared change) is written again as the request
+// wrote it, into a builder of its own, and kept so.
+void CommitPass::KeepBodiesOfUnstored(const xmlBldr& builder) const {
   Ref<xmlBldr> scratch;
   const BodyState state = BodyState::OfThread();
   for (const Written& request : written_) {
-    if (request.reply == Written::Reply::Stored) continue;
+    if (request.reply == Written::Reply::Stored || request.member->KeepWritten(request.body, builder, state)) continue;
     if (!scratch) scratch = automation::New<xmlBldr>();
     WriteHeldRequest(*request.member, *scratch, false, request.requestID, state);
     scratch->Clear();
   }
 }
 
+// The request stays in the builder while the answers are read, for the
+// bodies kept from it, and goes whatever happens then.
 bool CommitPass::SendWritten(xmlBldr& builder, const StoredMembers& stored) {
   if (written_.empty()) return false;
-  ReadResponses(builder, std::make_shared<const ResponseRows>(ResponseRows::ReadAnswerTo(builder, RowKeyRule::ListID)),
-                stored);
+  struct Dropped {
+    xmlBldr& builder;
+    ~Dropped() { builder.Clear(); }
+  };
+  auto answers =
+      std::make_shared<const ResponseRows>(ResponseRows::ReadAnswerKeepingRequest(builder, RowKeyRule::ListID));
+  const Dropped request{builder};
+  ReadResponses(builder, answers, stored);
   return true;
 }
 
@@ -263,7 +275,7 @@ void CommitPass::ReadResponses(const xmlBldr& builder, const std::shared_ptr<con
     if (&response == responses.data()) firstAnswerWarned_ = warned;
   }
   RecordUnanswered(builder);
-  if (bodiesUnkept_) KeepBodiesOfUnstored();
+  KeepBodiesOfUnstored(builder);
   // A New member held under a pending key moves to the end under its new
   // key, the full name (one held under its full name already stays where it
   // is, MemberSet decides); the moves are made together, in answer order, so

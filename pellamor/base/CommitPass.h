@@ -16,13 +16,13 @@
 #include <string_view>
 #include <vector>
 
+#include "pellamor/base/KeptBodies.h"
 #include "pellamor/base/ListPolicy.h"
 #include "pellamor/base/MemberSet.h"
 #include "platform/automation/Export.h"
 
 namespace pellamor {
 
-class BodyState;
 class pmErrors;
 class xmlBldr;
 
@@ -91,8 +91,11 @@ private:
     Record* member;
     std::string key;
     pmErrors* errors;
+    // The member's body as the request holds it, which the member keeps
+    // once the answers leave it as it was.
+    KeptBodies::Unkept body;
 
-    static Written Of(int32_t requestID, Record& member);
+    static Written Of(int32_t requestID, Record& member, const KeptBodies::Unkept& body);
     // The member's Errors, made now if it had none.
     pmErrors& MemberErrors() const;
   };
@@ -102,14 +105,22 @@ private:
   struct Reading;
 
   // WriteRequest of a record the caller holds, its body written under the
-  // thread's state that the caller looked up.
-  bool WriteHeldRequest(Record& record, xmlBldr& builder, bool asSaved, int32_t requestID,
-                        const BodyState& state) const;
+  // thread's state that the caller looked up; kept, or given `unkept`,
+  // described there.
+  bool WriteHeldRequest(Record& record, xmlBldr& builder, bool asSaved, int32_t requestID, const BodyState& state,
+                        KeptBodies::Unkept* unkept = nullptr) const;
+  // Validates every member and hands each valid one to `write` with its
+  // position; the number of requests written.
+  template <class Write> int32_t WriteValid(Write write);
+  // The request of a member that the commit sends, noted in written_, its
+  // body kept only once the answers are read (KeepBodiesOfUnstored).
+  void WriteSent(Record& member, xmlBldr& builder, int32_t requestID, const BodyState& state);
   void WriteMemberRequest(const automation::Ref<automation::Object>& member, xmlBldr& builder);
   // Sends what the builder holds when a request was written, and reads the answers.
   bool SendWritten(xmlBldr& builder, const StoredMembers& stored);
   // The answers, read as compact rows: a stored member reads its Ret from
   // the rows of the whole answer, without a document or a text of its own.
+  // The builder still holds the request.
   void ReadResponses(const xmlBldr& builder, const std::shared_ptr<const ResponseRows>& answers,
                      const StoredMembers& stored);
   // True when the answer is a warning that its member took with its record.
@@ -124,12 +135,9 @@ private:
   // The index in written_ of the request of that requestID, or written_'s size.
   size_t WrittenIndexOf(int32_t requestID) const;
   void RecordUnanswered(const xmlBldr& builder);
-  // Writes requests by `write` without keeping their bodies, and notes
-  // whether any was written afresh.
-  template <class Write> void WriteUnkept(Write write);
-  // Keeps the bodies of the members whose requests no answer stored, which
-  // the request did not keep.
-  void KeepBodiesOfUnstored() const;
+  // Keeps the bodies of the members whose requests no answer stored, from
+  // the request that the builder holds.
+  void KeepBodiesOfUnstored(const xmlBldr& builder) const;
 
   const CommitRules rules_;
   MemberSet& members_;
@@ -138,8 +146,6 @@ private:
   // The builder holds the first answer's status: when that was a warning
   // its member took, it is the member's to tell, not the commit's failure.
   bool firstAnswerWarned_ = false;
-  // Some member wrote its request's body afresh, and kept none.
-  bool bodiesUnkept_ = false;
 };
 
 }  // namespace pellamor

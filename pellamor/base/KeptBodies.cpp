@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <string>
-#include <utility>
 
 #include "pellamor/base/CacheLines.h"
 #include "pellamor/core/SessionState.h"
@@ -13,32 +12,16 @@ namespace pellamor {
 // The thread's counts that kept bodies and verdicts stand against.
 struct BodyCounts {
   uint64_t sharedChanges = 0;
-  // False while an UnkeptBodies lives on the thread.
-  bool keepsWritten = true;
-  // How many bodies the thread wrote and did not keep.
-  uint64_t unkept = 0;
 };
 
 namespace {
 
 thread_local BodyCounts countsOfThread;
 
-// What a body was written under: the thread's count of shared changes and
-// the session's settings that the writers read.
-struct Stamp {
-  uint64_t sharedChanges = 0;
-  automation::Currency fwXMLVersion;
-  bool nonUSEdition = false;
-  bool australianEdition = false;
-  bool personalDataAccess = false;
-  const automation::Object* company = nullptr;
-
-  static Stamp Of(const BodyCounts& counts, const SessionState& session) {
-    return {counts.sharedChanges,       session.fwXMLVersionNumber, session.nonUSEdition, session.australianEdition,
-            session.personalDataAccess, session.company.get()};
-  }
-  bool operator==(const Stamp&) const = default;
-};
+BodyStamp StampOf(const BodyCounts& counts, const SessionState& session) {
+  return {counts.sharedChanges,       session.fwXMLVersionNumber, session.nonUSEdition, session.australianEdition,
+          session.personalDataAccess, session.company.get()};
+}
 
 // How much of a body's text a walk asks for ahead of joining it.
 constexpr size_t kTextAskedFor = 2048;
@@ -49,16 +32,9 @@ BodyState BodyState::OfThread() noexcept { return {countsOfThread, Session()}; }
 
 void NoteSharedChange() noexcept { ++countsOfThread.sharedChanges; }
 
-UnkeptBodies::UnkeptBodies() noexcept
-    : keptBefore_(std::exchange(countsOfThread.keepsWritten, false)), unkeptBefore_(countsOfThread.unkept) {}
-
-bool UnkeptBodies::LeftAnyUnkept() const noexcept { return countsOfThread.unkept != unkeptBefore_; }
-
-UnkeptBodies::~UnkeptBodies() { countsOfThread.keepsWritten = keptBefore_; }
-
 struct KeptBodies::Kept {
   bool held = false;
-  Stamp stamp;
+  BodyStamp stamp;
   std::string text;
 };
 
@@ -98,29 +74,42 @@ void KeptBodies::NotePassed(ChecksPassed passed, const BodyState& state) noexcep
   passed_ = passed;
 }
 
-void KeptBodies::Write(Body body, Writer writer, const Record& record, xmlBldr& builder, const BodyState& state) {
+void KeptBodies::Write(Body body, Writer writer, const Record& record, xmlBldr& builder, const BodyState& state,
+                       Unkept* unkept) {
   // Taken before the writer runs: a shared change while it writes (a
   // reference that looks its record up and finds none yet) leaves the body
   // unused next time.
-  const Stamp now = Stamp::Of(*state.counts_, *state.session_);
+  const BodyStamp now = StampOf(*state.counts_, *state.session_);
   if (kept_) {
     const Kept& kept = (*kept_)[static_cast<size_t>(body)];
     if (kept.held && kept.stamp == now) {
       builder.AppendWritten(kept.text);
+      if (unkept) *unkept = {};
       return;
     }
   }
   const size_t start = builder.WrittenLength();
   writer(record, builder);
-  if (!state.counts_->keepsWritten) {
-    ++state.counts_->unkept;
-    return;
-  }
+  const std::string_view text = builder.WrittenSince(start);
+  if (unkept)
+    *unkept = {body, true, start, text.size(), now};
+  else
+    Keep(body, now, text);
+}
+
+bool KeptBodies::Keep(const Unkept& written, const xmlBldr& builder, const BodyState& state) {
+  if (!written.written) return true;
+  if (written.stamp != StampOf(*state.counts_, *state.session_)) return false;
+  Keep(written.body, written.stamp, builder.WrittenSince(written.start).substr(0, written.length));
+  return true;
+}
+
+void KeptBodies::Keep(Body body, const BodyStamp& stamp, std::string_view text) {
   if (!kept_) kept_ = std::make_unique<std::array<Kept, 3>>();
   Kept& kept = (*kept_)[static_cast<size_t>(body)];
   kept.held = true;
-  kept.stamp = now;
-  kept.text.assign(builder.WrittenSince(start));
+  kept.stamp = stamp;
+  kept.text.assign(text);
 }
 
 }  // namespace pellamor

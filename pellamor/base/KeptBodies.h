@@ -19,12 +19,19 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
+#include "platform/automation/Currency.h"
 #include "platform/automation/Export.h"
 
 namespace pellamor {
+
+namespace automation {
+class Object;
+}
 
 class Record;
 struct SessionState;
@@ -35,30 +42,9 @@ struct BodyCounts;
 // the record has changed: no body kept so far on this thread is used again.
 PELLAMOR_API void NoteSharedChange() noexcept;
 
-// While one lives on the thread, the bodies that records write there are
-// written and not kept. A commit writes its request under one: a record
-// that the product stores reads its answer, which drops its bodies, so
-// keeping them would only cost; the commit keeps afterwards the bodies of
-// the records that its answers left as they were, by writing them again.
-class PELLAMOR_API UnkeptBodies {
-public:
-  UnkeptBodies() noexcept;
-  ~UnkeptBodies();
-  UnkeptBodies(const UnkeptBodies&) = delete;
-  UnkeptBodies& operator=(const UnkeptBodies&) = delete;
-
-  // Whether a body was written and not kept since it began; none when every
-  // record joined a kept body.
-  bool LeftAnyUnkept() const noexcept;
-
-private:
-  bool keptBefore_;
-  uint64_t unkeptBefore_;
-};
-
 // The thread's state that kept bodies and the verdicts of checks stand
 // against: the session's settings that the writers read, the count of
-// shared changes, and whether bodies written now are kept. A walk over many
+// shared changes. A walk over many
 // records looks it up once and hands it to each, rather than each looking
 // it up. It reads the values as they stand when asked, so a shared change
 // that one record's validation or write notes is seen by the records after.
@@ -73,6 +59,19 @@ private:
 
   BodyCounts* counts_;
   const SessionState* session_;
+};
+
+// What a body was written under: the thread's count of shared changes and
+// the session's settings that the writers read.
+struct BodyStamp {
+  uint64_t sharedChanges = 0;
+  automation::Currency fwXMLVersion;
+  bool nonUSEdition = false;
+  bool australianEdition = false;
+  bool personalDataAccess = false;
+  const automation::Object* company = nullptr;
+
+  bool operator==(const BodyStamp&) const = default;
 };
 
 // Which kinds of a record's checks passed, or are known to pass and are
@@ -91,6 +90,19 @@ class PELLAMOR_API KeptBodies {
 public:
   enum class Body : uint8_t { Add, Modify, Saved };
   using Writer = void (*)(const Record& record, xmlBldr& builder);
+  // A body written into a request and not kept: where its text stands in
+  // the builder and what it was written under. A commit writes its bodies
+  // so, since most of its records are stored and read their answers, which
+  // drop their bodies; a record that the answers leave as it was keeps its
+  // body afterwards from the request's text (Keep), not written again.
+  struct Unkept {
+    Body body = Body::Add;
+    // False when the record joined a body it had kept: nothing to keep.
+    bool written = false;
+    size_t start = 0;
+    size_t length = 0;
+    BodyStamp stamp;
+  };
 
   KeptBodies() noexcept;
   ~KeptBodies();
@@ -98,10 +110,15 @@ public:
   KeptBodies& operator=(const KeptBodies&) = delete;
 
   // Appends the record's body to the builder: the kept text while it still
-  // stands for the record, otherwise what the writer writes, which is kept
-  // unless an UnkeptBodies lives on the thread. A writer that raises keeps
-  // nothing.
-  void Write(Body body, Writer writer, const Record& record, xmlBldr& builder, const BodyState& state);
+  // stands for the record, otherwise what the writer writes, which is kept,
+  // or, given `unkept`, described there and not kept. A writer that raises
+  // keeps nothing.
+  void Write(Body body, Writer writer, const Record& record, xmlBldr& builder, const BodyState& state,
+             Unkept* unkept = nullptr);
+  // Keeps a body that Write described as unkept, from the text of the
+  // builder it was written into, which still holds it where it was written;
+  // false, keeping nothing, when it no longer stands under state.
+  bool Keep(const Unkept& written, const xmlBldr& builder, const BodyState& state);
   // Drops the bodies and the verdict of the checks.
   void Drop() noexcept;
   // Ask the processor's cache for the bodies kept, then, once they have
@@ -119,6 +136,8 @@ public:
 
 private:
   struct Kept;
+  void Keep(Body body, const BodyStamp& stamp, std::string_view text);
+
   // Made with the first body written: most records are never written.
   std::unique_ptr<std::array<Kept, 3>> kept_;
   // The thread's count of shared changes when the parts' checks or the

@@ -338,11 +338,12 @@ bool Record::ValidateUnder(const BodyState& state) {
   return !errors_ || errors_->Count() == 0;
 }
 
-void Record::WriteBody(KeptBodies::Body body, xmlBldr& builder, const BodyState& state) {
+void Record::WriteBody(KeptBodies::Body body, xmlBldr& builder, const BodyState& state,
+                       KeptBodies::Unkept* unkept) {
   const KeptBodies::Writer writer = body == KeptBodies::Body::Add      ? tables_->writeAdd
                                     : body == KeptBodies::Body::Modify ? tables_->writeModify
                                                                        : tables_->writeSaved;
-  bodies_.Write(body, writer, *this, builder, state);
+  bodies_.Write(body, writer, *this, builder, state, unkept);
 }
 
 int32_t Record::pmBase_XMLInsert(const automation::Ref<xmlBldr>& cxmlbldr) {

@@ -195,13 +195,20 @@ public:
   void AskForEntriesAndRequest() const noexcept;
   // Appends a body of the record (its add, its modify or its saved form) to
   // the builder: the one it kept while that stands under state, else what
-  // its table writes. XMLInsert, XMLModify and XMLQueryRs write the same
+  // its table writes, which it keeps, or, given `unkept`, describes there
+  // for KeepWritten. XMLInsert, XMLModify and XMLQueryRs write the same
   // under the thread's state.
-  void WriteBody(KeptBodies::Body body, xmlBldr& builder, const BodyState& state);
+  void WriteBody(KeptBodies::Body body, xmlBldr& builder, const BodyState& state,
+                 KeptBodies::Unkept* unkept = nullptr);
   // WriteBody of that body under state, as the builder's writers of a held
   // record take it (xmlBldr::HeldBody); state must outlive the writer.
-  auto BodyWriter(KeptBodies::Body body, const BodyState& state) {
-    return [this, &state, body](xmlBldr& into) { WriteBody(body, into, state); };
+  auto BodyWriter(KeptBodies::Body body, const BodyState& state, KeptBodies::Unkept* unkept = nullptr) {
+    return [this, &state, body, unkept](xmlBldr& into) { WriteBody(body, into, state, unkept); };
+  }
+  // Keeps a body that WriteBody wrote unkept into the builder, which still
+  // holds it; false when it no longer stands under state.
+  bool KeepWritten(const KeptBodies::Unkept& written, const xmlBldr& builder, const BodyState& state) {
+    return bodies_.Keep(written, builder, state);
   }
   automation::Date TimeCreated() const {
     return IdentityValue(&StoredFields::Identity::timeCreated, &OwnValues::timeCreated);

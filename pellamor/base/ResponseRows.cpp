@@ -863,7 +863,15 @@ ResponseRows ResponseRows::ReadMadeReady(std::string text, RowKeyRule keyRule) {
 }
 
 ResponseRows ResponseRows::ReadAnswerTo(xmlBldr& builder, RowKeyRule keyRule) {
-  ResponseRows rows = Read(builder.NewSendRequestText(), keyRule);
+  return ReadAnswer(builder, builder.NewSendRequestText(), keyRule);
+}
+
+ResponseRows ResponseRows::ReadAnswerKeepingRequest(xmlBldr& builder, RowKeyRule keyRule) {
+  return ReadAnswer(builder, builder.NewSendRequestTextKept(), keyRule);
+}
+
+ResponseRows ResponseRows::ReadAnswer(xmlBldr& builder, std::string answer, RowKeyRule keyRule) {
+  ResponseRows rows = Read(std::move(answer), keyRule);
   if (rows.responses_.empty())
     builder.ReadStatus(rows.ParseError(), false, {}, {});
   else

@@ -102,6 +102,9 @@ public:
   // builder's status read from its first answer by the rules of a response
   // document's (xmlBldr::NewSendRequestText, xmlBldr::ReadStatus).
   static ResponseRows ReadAnswerTo(xmlBldr& builder, RowKeyRule keyRule);
+  // ReadAnswerTo that leaves the request in the builder
+  // (xmlBldr::NewSendRequestTextKept).
+  static ResponseRows ReadAnswerKeepingRequest(xmlBldr& builder, RowKeyRule keyRule);
 
   // Why the text was not read: the DOM's reason and offset; Failed() is false
   // after a text that was read.
@@ -177,6 +180,8 @@ public:
   size_t TextBytes() const noexcept { return text_->capacity(); }
 
 private:
+  // The answer read, and the builder's status read from its first answer.
+  static ResponseRows ReadAnswer(xmlBldr& builder, std::string answer, RowKeyRule keyRule);
   class Reader;
   friend class Reader;
 

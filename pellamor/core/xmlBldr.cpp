@@ -178,11 +178,15 @@ xmldom::Document xmlBldr::SendToFW() {
 
 // The same steps as SendToFW's, a missing parser included, so that a reader
 // of its own meets every failure that a response document would.
-std::string xmlBldr::NewSendRequestText() {
+std::string xmlBldr::NewSendRequestTextKept() {
   CloseEnvelope(MessagesTag);
   ResetStatus();
   NewResponseDocument();
-  std::string text = Transmit(Route::Request);
+  return Transmit(Route::Request);
+}
+
+std::string xmlBldr::NewSendRequestText() {
+  std::string text = NewSendRequestTextKept();
   Clear();
   return text;
 }

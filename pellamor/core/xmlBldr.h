@@ -178,8 +178,11 @@ public:
   xmldom::Document NewSendSubscriptionRequest();
   // NewSendRequest for a caller that reads the response itself (as compact
   // rows): the response's text as the processor gave it. The status is then
-  // the caller's to hand back with ReadStatus.
+  // the caller's to hand back with ReadStatus. The request is dropped.
   std::string NewSendRequestText();
+  // The same, leaving the request in the builder: the caller reads back
+  // what it wrote (WrittenSince), then drops it (Clear).
+  std::string NewSendRequestTextKept();
   // The status of a response read by the caller, by the rules that a
   // response document's status is read by: a text that is not well-formed
   // (its fault given) or one without an answer is unreadable; otherwise the
