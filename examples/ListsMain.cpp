@@ -241,7 +241,7 @@ int Run(const std::string& saveFile, const std::string& chartFile, const std::st
   PrintPage(*customers);
 
   const std::string name = NewCustomerName();
-  const Ref<Customer> customer = customers->Add(name);
+  const Ref<Customer> customer = customers->Add({.Name = name});
   customer->SetProperty("CompanyName", "Harbourside Traders");
   customer->SetProperty("FirstName", "Ada");
   customer->SetProperty("LastName", "Quill");
@@ -250,7 +250,7 @@ int Run(const std::string& saveFile, const std::string& chartFile, const std::st
   customer->BillTo()->SetCity("Portmere");
   // A job's parent must be in the company file before the job is validated.
   Commit(*customers, customer);
-  const Ref<Customer> job = customers->Add("Shop Fit-out", name);
+  const Ref<Customer> job = customers->Add({.Name = "Shop Fit-out", .Parent = name});
   job->SetProperty("JobDescription", "Fitting out the new shop");
   job->SetProperty("JobStatus", static_cast<int32_t>(pellamor::fwJobStatusInProgress));
   Commit(*customers, job);

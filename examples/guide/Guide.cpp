@@ -71,9 +71,12 @@ void ListItems(const TypedCollections& collections) {
 // [account]
 void AddAnAccount(const TypedCollections& collections) {
   const Ref<Accounts> accounts = collections.Accounts();
-  // Type, name, parent, bank number, description, active, number, opening balance.
-  const Ref<Account> deposits = accounts->Add(fwOtherAsset, "Guide Deposits", {}, {}, "Deposits held for the guide",
-                                              true, "1850", Currency::Parse("250"));
+  const Ref<Account> deposits = accounts->Add({.AccountType = fwOtherAsset,
+                                               .Name = "Guide Deposits",
+                                               .Description = "Deposits held for the guide",
+                                               .IsActive = true,
+                                               .Number = "1850",
+                                               .OpeningBalance = Currency::Parse("250")});
   // Validate checks the account as the commit will, and sends nothing.
   if (!deposits->Validate()) PrintErrors("Guide Deposits", *deposits->Errors());
   accounts->Commit();
@@ -108,7 +111,8 @@ void SaveAndLoadCustomers(const TypedCollections& collections, const std::string
 // the account that was refused.
 Ref<Account> CommitRaising(FWConnection& connection, Accounts& accounts) {
   connection.SetErrorMode(true);
-  const Ref<Account> taken = accounts.Add(fwBank, "Checking");  // the company has a Checking account
+  // The company has a Checking account.
+  const Ref<Account> taken = accounts.Add({.AccountType = fwBank, .Name = "Checking"});
   try {
     accounts.Commit();
   } catch (const ComError& error) {

@@ -292,41 +292,39 @@ private:
   automation::Ref<xmlBldr> spareBuilder_;  // the commits' own, between commits
 };
 
-// The types of a typed Add's arguments, in slot order (ListOf).
-template <class... Args> struct AddTakes {};
-
 // A typed Add's optional argument as the late-bound Add receives it.
 template <class T> automation::Variant ArgumentOf(const std::optional<T>& value) {
   return value ? automation::Variant(*value) : automation::Variant::Missing();
 }
 
 // A collection class whose members are records R, as C++ callers want it:
-// its Item typed, and, where Add takes AddTakes<Args...>, an Add of those
-// types in slot order whose arguments left out are Missing, as late-bound
-// callers leave them (the record keeps its own value). Base is the engine,
-// or the read-only lists' class on it.
-template <class R, class Add = AddTakes<>, class Base = ListCollection> class ListOf;
+// its Item typed, and, where Add takes the struct of arguments AddArguments
+// (PELLAMOR_NAMED_ARGUMENTS), an Add of that struct whose arguments left out
+// are Missing, as late-bound callers leave them (the record keeps its own
+// value). Base is the engine, or the read-only lists' class on it.
+template <class R, class AddArguments = void, class Base = ListCollection> class ListOf;
 
-template <class R, class... Args, class Base> class ListOf<R, AddTakes<Args...>, Base> : public Base {
+template <class R, class Base> class ListOf<R, void, Base> : public Base {
 public:
   automation::Ref<R> Item(const automation::Variant& vntIndexKey) const {
     return ListCollection::Item(vntIndexKey).template As<R>();
   }
-  // A New record at the end under its own key; master collection only,
-  // unless the policy lets any instance add. Nothing is sent before Commit.
-  template <class... Given>
-    requires(sizeof...(Args) > 0 && sizeof...(Given) <= sizeof...(Args))
-  automation::Ref<R> Add(Given&&... given) {
-    using Types = std::tuple<Args...>;
-    automation::Arguments args;
-    [&]<size_t... At>(std::index_sequence<At...>) {
-      (args.push_back(ArgumentOf(std::optional<std::tuple_element_t<At, Types>>(std::forward<Given>(given)))), ...);
-    }(std::index_sequence_for<Given...>{});
-    return this->AddFromArguments(args).template As<R>();
-  }
 
 protected:
   using Base::Base;
+};
+
+template <class R, class Arguments, class Base> class ListOf : public ListOf<R, void, Base> {
+public:
+  using AddArguments = Arguments;
+  // A New record at the end under its own key; master collection only,
+  // unless the policy lets any instance add. Nothing is sent before Commit.
+  automation::Ref<R> Add(const Arguments& given = {}) {
+    return this->AddFromArguments(given.Arguments()).template As<R>();
+  }
+
+protected:
+  using ListOf<R, void, Base>::ListOf;
 };
 
 }  // namespace pellamor

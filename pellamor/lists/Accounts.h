@@ -20,8 +20,16 @@
 #include "platform/automation/Currency.h"
 #include "platform/automation/Date.h"
 #include "platform/automation/Export.h"
+#include "platform/automation/NamedArguments.h"
 
 namespace pellamor {
+
+// Add's arguments, in the interface's order.
+#define PELLAMOR_ACCOUNT_ADD(X)                                                                                \
+  X(fwEnumAccountType, AccountType) X(std::string, Name) X(std::string, Parent) X(std::string, BankNumber)    \
+  X(std::string, Description) X(bool, IsActive) X(std::string, Number) X(automation::Currency, OpeningBalance) \
+  X(automation::Date, OpeningBalanceDate)
+PELLAMOR_NAMED_ARGUMENTS(AccountAdd, PELLAMOR_ACCOUNT_ADD);
 
 class PELLAMOR_API Accounts : public ListCollection {
 public:
@@ -35,13 +43,7 @@ public:
   bool ItemExists(automation::Variant& vntIndexKey) const;
   // A New account under its full name, in its parent's Children when the
   // parent is a member; master collection only. Nothing is sent before Commit.
-  automation::Ref<Account> Add(std::optional<fwEnumAccountType> AccountType = {},
-                               std::optional<std::string> Name = {}, std::optional<std::string> Parent = {},
-                               std::optional<std::string> BankNumber = {},
-                               std::optional<std::string> Description = {}, std::optional<bool> IsActive = {},
-                               std::optional<std::string> Number = {},
-                               std::optional<automation::Currency> OpeningBalance = {},
-                               std::optional<automation::Date> OpeningBalanceDate = {});
+  automation::Ref<Account> Add(const AccountAdd& given = {});
 
   // ---- Queries ----
 

@@ -80,14 +80,14 @@ protected:
 };
 
 // A second record of one name in an answer raises the member set's error.
-class PELLAMOR_API TaxCodes : public ListOf<TaxCode, AddTakes<>, ReadOnlyList> {
+class PELLAMOR_API TaxCodes : public ListOf<TaxCode, void, ReadOnlyList> {
 public:
   TaxCodes();
   const automation::MemberTable* Members() const noexcept override;
 };
 
 // A second record of one name in an answer is passed over.
-class PELLAMOR_API Templates : public ListOf<Template, AddTakes<>, ReadOnlyList> {
+class PELLAMOR_API Templates : public ListOf<Template, void, ReadOnlyList> {
 public:
   Templates();
   const automation::MemberTable* Members() const noexcept override;

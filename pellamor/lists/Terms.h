@@ -19,6 +19,7 @@
 #include "platform/automation/Currency.h"
 #include "platform/automation/Date.h"
 #include "platform/automation/Export.h"
+#include "platform/automation/NamedArguments.h"
 
 namespace pellamor {
 
@@ -136,6 +137,16 @@ enum fwEnumTermsType : int32_t {
   fwDateDrivenTerms = 2,
 };
 
+// The typed constructors' arguments, each in the interface's order.
+#define PELLAMOR_STANDARD_TERM_ADD(X)                                                               \
+  X(std::string, Name) X(bool, IsActive) X(int16_t, DueDays) X(int16_t, DiscountDays)            \
+  X(automation::Currency, DiscountPercent)
+PELLAMOR_NAMED_ARGUMENTS(StandardTermAdd, PELLAMOR_STANDARD_TERM_ADD);
+#define PELLAMOR_DATE_DRIVEN_TERM_ADD(X)                                                             \
+  X(std::string, Name) X(int16_t, DayOfMonthDue) X(bool, IsActive) X(int16_t, DiscountDayOfMonth) \
+  X(automation::Currency, DiscountPercent) X(int16_t, DueNextMonthDays)
+PELLAMOR_NAMED_ARGUMENTS(DateDrivenTermAdd, PELLAMOR_DATE_DRIVEN_TERM_ADD);
+
 // The terms list. A record's kind follows the element it is read from
 // (StandardTermsRet, DateDrivenTermsRet); the typed queries read one kind or
 // both, while a lookup by name or ListID always finds either kind.
@@ -149,16 +160,8 @@ public:
   }
   // A New record under its name; master collection only. Nothing is sent
   // before Commit.
-  automation::Ref<StandardTerm> AddStandard(std::optional<std::string> Name = {}, std::optional<bool> IsActive = {},
-                                            std::optional<int16_t> DueDays = {},
-                                            std::optional<int16_t> DiscountDays = {},
-                                            std::optional<automation::Currency> DiscountPercent = {});
-  automation::Ref<DateDrivenTerm> AddDateDriven(std::optional<std::string> Name = {},
-                                                std::optional<int16_t> DayOfMonthDue = {},
-                                                std::optional<bool> IsActive = {},
-                                                std::optional<int16_t> DiscountDayOfMonth = {},
-                                                std::optional<automation::Currency> DiscountPercent = {},
-                                                std::optional<int16_t> DueNextMonthDays = {});
+  automation::Ref<StandardTerm> AddStandard(const StandardTermAdd& given = {});
+  automation::Ref<DateDrivenTerm> AddDateDriven(const DateDrivenTermAdd& given = {});
   // TermType names the kind the product deletes (fwStandardTerms or
   // fwDateDrivenTerms); any other raises 0x8004076C before anything is sent.
   int32_t Delete(const std::string& ListID, fwEnumTermsType TermType, std::optional<bool> bRemove = {});

@@ -13,14 +13,26 @@
 #include "platform/automation/Currency.h"
 #include "platform/automation/Date.h"
 #include "platform/automation/Export.h"
+#include "platform/automation/NamedArguments.h"
 
 namespace pellamor {
 
 class Vendor;
 
-// Add takes the name: a New record under a pending key; master collection
-// only. Nothing is sent before Commit.
-class PELLAMOR_API Vendors : public ListOf<Vendor, AddTakes<std::string>> {
+// Add's arguments, in the interface's order.
+#define PELLAMOR_VENDOR_ADD(X)                                                                                    \
+  X(std::string, Name) X(std::string, CompanyName) X(std::string, VendorType) X(std::string, NameOnCheck)        \
+  X(std::string, Terms) X(automation::Currency, CreditLimit) X(std::string, TaxId)                               \
+  X(automation::Currency, OpeningBalance) X(automation::Date, OpeningBalanceDate) X(std::string, AccountNumber)  \
+  X(std::string, AltContact) X(std::string, AltPhone) X(std::string, Contact) X(std::string, Email)              \
+  X(std::string, Fax) X(std::string, FirstName) X(std::string, MiddleName) X(std::string, LastName)              \
+  X(std::string, Phone) X(std::string, Salutation) PELLAMOR_ADDRESS_ARGUMENTS(X, Address)                        \
+  X(bool, EligibleFor1099) X(bool, IsActive)
+PELLAMOR_NAMED_ARGUMENTS(VendorAdd, PELLAMOR_VENDOR_ADD);
+
+// Add: a New record under a pending key; master collection only. Nothing is
+// sent before Commit.
+class PELLAMOR_API Vendors : public ListOf<Vendor, VendorAdd> {
 public:
   Vendors();
 

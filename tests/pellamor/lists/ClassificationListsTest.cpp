@@ -241,9 +241,9 @@ TEST_F(ClassificationCollections, TheFilteredQueriesReplaceTheMembersOnlyWhenAns
 TEST_F(ClassificationCollections, CommitAnswersReachTheirMembersDecoded) {
   const auto messages = New<CustomerMessages>();
   messages->SetIsMaster(true);
-  const Ref<CustomerMessage> thanks = messages->Add("Thanks");
-  const Ref<CustomerMessage> again = messages->Add("Again");
-  const Ref<CustomerMessage> later = messages->Add("Later");
+  const Ref<CustomerMessage> thanks = messages->Add({.Name = "Thanks"});
+  const Ref<CustomerMessage> again = messages->Add({.Name = "Again"});
+  const Ref<CustomerMessage> later = messages->Add({.Name = "Later"});
   const std::string stored = ClassificationRet("CustomerMsg", "Thanks", "", "80-7");
   processor->Answer(
       ResponseOf({{.message = "CustomerMsgAddRs", .ret = stored},

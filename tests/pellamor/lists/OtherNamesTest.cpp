@@ -65,7 +65,7 @@ TEST_F(OtherNamesCollection, QueriesWriteTheirOwnElements) {
 
 TEST_F(OtherNamesCollection, AddsArgumentsEachReachTheirField) {
   const auto others = New<OtherNames>();
-  EXPECT_EQ(ErrorNumberOf([&] { others->Add("Street Fair"); }), errors::MasterOnly.number);
+  EXPECT_EQ(ErrorNumberOf([&] { others->Add({.Name = "Street Fair"}); }), errors::MasterOnly.number);
   others->SetIsMaster(true);
   const Ref<OtherName> other =
       automation::Invoke(Ref<automation::Object>(others), "Add",
@@ -89,8 +89,8 @@ TEST_F(OtherNamesCollection, AddsArgumentsEachReachTheirField) {
   EXPECT_EQ(address->Line1() + "|" + address->Line2() + "|" + address->Line3() + "|" + address->City() + "|" +
                 address->State() + "|" + address->PostalCode() + "|" + address->Country(),
             "1 Quay|Unit 2|Rear|Hull|HU|HU1|UK");
-  EXPECT_TRUE(others->Add("Petty Cash")->IsActive()) << "IsActive defaults to True";
-  EXPECT_EQ(ErrorNumberOf([&] { others->Add("PETTY CASH"); }), automation::errors::DuplicateKey);
+  EXPECT_TRUE(others->Add({.Name = "Petty Cash"})->IsActive()) << "IsActive defaults to True";
+  EXPECT_EQ(ErrorNumberOf([&] { others->Add({.Name = "PETTY CASH"}); }), automation::errors::DuplicateKey);
 }
 
 // The moved member is sent although its own state is Clean; the other

@@ -344,15 +344,16 @@ TEST_F(TermsCollection, DeleteNamesTheKindItIsTold) {
 }
 
 TEST_F(TermsCollection, AddsBothKindsAndCommitsThemInItsOwnBuilder) {
-  const Ref<StandardTerm> net15 = master->AddStandard("Net 15", {}, 15, 10, Currency::FromInteger(2));
+  const Ref<StandardTerm> net15 = master->AddStandard(
+      {.Name = "Net 15", .DueDays = 15, .DiscountDays = 10, .DiscountPercent = Currency::FromInteger(2)});
   EXPECT_EQ(net15->ObjectState(), foObjectStateNew);
   EXPECT_TRUE(net15->IsActive());
   EXPECT_EQ(net15->DiscountDays(), "10");
-  const Ref<DateDrivenTerm> tenth = master->AddDateDriven("10th", 10);
-  EXPECT_EQ(ErrorNumberOf([&] { master->AddStandard("net 15"); }), automation::errors::DuplicateKey);
+  const Ref<DateDrivenTerm> tenth = master->AddDateDriven({.Name = "10th", .DayOfMonthDue = 10});
+  EXPECT_EQ(ErrorNumberOf([&] { master->AddStandard({.Name = "net 15"}); }), automation::errors::DuplicateKey);
   EXPECT_EQ(master->Count(), 2);
 
-  const Ref<StandardTerm> nameless = master->AddStandard("");
+  const Ref<StandardTerm> nameless = master->AddStandard({.Name = ""});
   processor->Answer(ResponseOf({{.message = "StandardTermsAddRs", .ret = StandardRet("Net 15", "90-7")},
                                 Refusal("DateDrivenTermsAddRs", "2", "3100", "The name 10th is in use")}));
   EXPECT_EQ(ErrorNumberOf([&] { master->Commit2(); }), errors::CommitErrors.number);
@@ -371,7 +372,7 @@ TEST_F(TermsCollection, AddsBothKindsAndCommitsThemInItsOwnBuilder) {
 
 TEST_F(TermsCollection, OnlyTheMasterAdds) {
   const auto other = New<Terms>();
-  EXPECT_EQ(ErrorNumberOf([&] { other->AddStandard("Net 5"); }), errors::MasterOnly.number);
+  EXPECT_EQ(ErrorNumberOf([&] { other->AddStandard({.Name = "Net 5"}); }), errors::MasterOnly.number);
   EXPECT_EQ(ErrorNumberOf([&] {
               automation::Invoke(Ref<automation::Object>(other), "AddDateDriven", {Variant("5th")});
             }),

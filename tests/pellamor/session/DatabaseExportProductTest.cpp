@@ -174,7 +174,7 @@ void ChangeCustomers(const Ref<Customers>& customers) {
   records[0]->SetProperty("Phone", automation::Variant("555-0199"));
   ASSERT_EQ(customers->Commit(Ref<automation::Object>(records[0])), 0);
   customers->Delete(records[1]->ListID());
-  customers->Add("Lantern Works");
+  customers->Add({.Name = "Lantern Works"});
   ASSERT_EQ(customers->Commit(), 0);
 }
 
