@@ -116,6 +116,12 @@ struct ListCallbacks {
   bool madeAtLoad = false;
 };
 
+// The list queries' optional arguments, after the ones each query needs, in
+// the interface's order: at most MaxReturned records when it is above 0, and
+// the database export's path, which takes the answer instead of the members.
+#define PELLAMOR_LIST_QUERY(X) X(int32_t, MaxReturned) X(std::string, sMDBPath)
+PELLAMOR_NAMED_ARGUMENTS(ListQuery, PELLAMOR_LIST_QUERY);
+
 class PELLAMOR_API ListCollection : public RecordCollection, public pmList {
 public:
   // Writes the elements of a query inside its <XQueryRq>.
@@ -146,14 +152,11 @@ public:
   // The list queries of a list without balances. GetAll and GetActive
   // replace the members whatever the answer; the others only when the
   // product answers. The result is Count.
-  int32_t GetAll(std::optional<int32_t> MaxReturned = {}, std::optional<std::string> sMDBPath = {});
-  int32_t GetActive(std::optional<int32_t> MaxReturned = {}, std::optional<std::string> sMDBPath = {});
-  int32_t GetByNameRange(const std::string& FromName, const std::string& ToName,
-                         std::optional<int32_t> MaxReturned = {}, std::optional<std::string> sMDBPath = {});
-  int32_t GetByNameMatch(const std::string& MatchString, fwEnumMatchType MatchType,
-                         std::optional<int32_t> MaxReturned = {}, std::optional<std::string> sMDBPath = {});
-  int32_t GetByDateSpan(automation::Date FromDate, automation::Date ToDate, std::optional<int32_t> MaxReturned = {},
-                        std::optional<std::string> sMDBPath = {});
+  int32_t GetAll(const ListQuery& given = {});
+  int32_t GetActive(const ListQuery& given = {});
+  int32_t GetByNameRange(const std::string& FromName, const std::string& ToName, const ListQuery& given = {});
+  int32_t GetByNameMatch(const std::string& MatchString, fwEnumMatchType MatchType, const ListQuery& given = {});
+  int32_t GetByDateSpan(automation::Date FromDate, automation::Date ToDate, const ListQuery& given = {});
   // One request for every identifier; members replaced on success; always 0.
   int32_t GetByListIDs(const automation::BoundedArray<std::string>& sListID, std::optional<std::string> sMDBPath = {});
 

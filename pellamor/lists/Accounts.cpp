@@ -92,21 +92,19 @@ Ref<pmListObject> Accounts::pmList_GetByFullName(const std::string& sFullName) {
   return GetByFullName(fullName);
 }
 
-int32_t Accounts::GetByAccountType(fwEnumAccountType AccountType, std::optional<int32_t> MaxReturned,
-                                   std::optional<std::string> sMDBPath) {
+int32_t Accounts::GetByAccountType(fwEnumAccountType AccountType, const ListQuery& given) {
   const std::string type = EnumToXMLTag(AccountType, foeAccountType);
-  return FilteredQuery([&](xmlBldr& builder) { builder.CreateElement("AccountType", type); }, MaxReturned,
-                       sMDBPath);
+  return FilteredQuery([&](xmlBldr& builder) { builder.CreateElement("AccountType", type); }, given.MaxReturned,
+                       given.sMDBPath);
 }
 
-int32_t Accounts::GetByDateSpan(automation::Date FromDate, automation::Date ToDate, std::optional<int32_t> MaxReturned,
-                                std::optional<std::string> sMDBPath) {
+int32_t Accounts::GetByDateSpan(automation::Date FromDate, automation::Date ToDate, const ListQuery& given) {
   return FilteredQuery(
       [&](xmlBldr& builder) {
         builder.CreateElement("ActiveStatus", EnumToXMLTag(fwStatusAny, foeActiveStatus));
         ListQueries::WriteModifiedDates(builder, FromDate, ToDate);
       },
-      MaxReturned, sMDBPath);
+      given.MaxReturned, given.sMDBPath);
 }
 
 // ---- Late-bound members, in slot order ----

@@ -51,11 +51,9 @@ public:
   // the product's account of that full name, added to the members.
   automation::Ref<pmListObject> GetByFullName(std::string& sFullName, std::optional<std::string> sMDBPath = {});
   // The members are replaced only when the product answers; the result is Count.
-  int32_t GetByAccountType(fwEnumAccountType AccountType, std::optional<int32_t> MaxReturned = {},
-                           std::optional<std::string> sMDBPath = {});
+  int32_t GetByAccountType(fwEnumAccountType AccountType, const ListQuery& given = {});
   // The accounts of every status modified between the two dates.
-  int32_t GetByDateSpan(automation::Date FromDate, automation::Date ToDate, std::optional<int32_t> MaxReturned = {},
-                        std::optional<std::string> sMDBPath = {});
+  int32_t GetByDateSpan(automation::Date FromDate, automation::Date ToDate, const ListQuery& given = {});
 
   const automation::MemberTable* Members() const noexcept override;
 

@@ -135,16 +135,14 @@ bool Customers::Rename(const Ref<Customer>& Cust, const std::string& NewName) {
 
 // ---- Queries ----
 
-int32_t Customers::ListGetByActiveStatus(fwEnumActiveStatus ActiveStatus, std::optional<int32_t> MaxReturned,
-                                         std::optional<fwEnumOperator> BalanceFilter,
-                                         std::optional<Currency> Balance) {
+int32_t Customers::ListGetByActiveStatus(fwEnumActiveStatus ActiveStatus, const BalanceCountQuery& given) {
   Clear();
   Errors()->Clear();
   const xmldom::Document response = SendQuery(
       [&](xmlBldr& builder) {
-        ListQueries::WriteMaxReturned(builder, MaxReturned);
+        ListQueries::WriteMaxReturned(builder, given.MaxReturned);
         builder.CreateElement("ActiveStatus", EnumToDescription(ActiveStatus, foeActiveStatus));
-        BalanceQueries::WriteBalanceFilter(builder, BalanceFilter, Balance);
+        BalanceQueries::WriteBalanceFilter(builder, given.BalanceFilter, given.Balance);
       },
       true);
   int32_t found = 0;

@@ -65,35 +65,22 @@ public:
 
   // The list queries with a total balance filter, left out while no
   // operator is given (BalanceQueries).
-  int32_t GetAll(std::optional<int32_t> MaxReturned = {}, std::optional<fwEnumOperator> BalanceFilter = {},
-                 std::optional<automation::Currency> Balance = {}, std::optional<std::string> sMDBPath = {}) {
-    return BalanceQueries(QueryRoad(), BalanceFilter, Balance).ByStatus(fwStatusAny, MaxReturned, sMDBPath);
+  int32_t GetAll(const BalanceQuery& given = {}) { return BalanceQueries(QueryRoad(), given).ByStatus(fwStatusAny); }
+  int32_t GetActive(const BalanceQuery& given = {}) {
+    return BalanceQueries(QueryRoad(), given).ByStatus(fwStatusActive);
   }
-  int32_t GetActive(std::optional<int32_t> MaxReturned = {}, std::optional<fwEnumOperator> BalanceFilter = {},
-                    std::optional<automation::Currency> Balance = {}, std::optional<std::string> sMDBPath = {}) {
-    return BalanceQueries(QueryRoad(), BalanceFilter, Balance).ByStatus(fwStatusActive, MaxReturned, sMDBPath);
+  int32_t GetByNameRange(const std::string& FromName, const std::string& ToName, const BalanceQuery& given = {}) {
+    return BalanceQueries(QueryRoad(), given).ByNameRange(FromName, ToName);
   }
-  int32_t GetByNameRange(const std::string& FromName, const std::string& ToName,
-                         std::optional<int32_t> MaxReturned = {}, std::optional<fwEnumOperator> BalanceFilter = {},
-                         std::optional<automation::Currency> Balance = {}, std::optional<std::string> sMDBPath = {}) {
-    return BalanceQueries(QueryRoad(), BalanceFilter, Balance).ByNameRange(FromName, ToName, MaxReturned, sMDBPath);
+  int32_t GetByNameMatch(const std::string& MatchString, fwEnumMatchType MatchType, const BalanceQuery& given = {}) {
+    return BalanceQueries(QueryRoad(), given).ByNameMatch(MatchString, MatchType);
   }
-  int32_t GetByNameMatch(const std::string& MatchString, fwEnumMatchType MatchType,
-                         std::optional<int32_t> MaxReturned = {}, std::optional<fwEnumOperator> BalanceFilter = {},
-                         std::optional<automation::Currency> Balance = {}, std::optional<std::string> sMDBPath = {}) {
-    return BalanceQueries(QueryRoad(), BalanceFilter, Balance)
-        .ByNameMatch(MatchString, MatchType, MaxReturned, sMDBPath);
-  }
-  int32_t GetByDateSpan(automation::Date FromDate, automation::Date ToDate, std::optional<int32_t> MaxReturned = {},
-                        std::optional<fwEnumOperator> BalanceFilter = {},
-                        std::optional<automation::Currency> Balance = {}, std::optional<std::string> sMDBPath = {}) {
-    return BalanceQueries(QueryRoad(), BalanceFilter, Balance).ByDateSpan(FromDate, ToDate, MaxReturned, sMDBPath);
+  int32_t GetByDateSpan(automation::Date FromDate, automation::Date ToDate, const BalanceQuery& given = {}) {
+    return BalanceQueries(QueryRoad(), given).ByDateSpan(FromDate, ToDate);
   }
 
   // Counts the records of one status without loading them; the members stay empty.
-  int32_t ListGetByActiveStatus(fwEnumActiveStatus ActiveStatus, std::optional<int32_t> MaxReturned = {},
-                                std::optional<fwEnumOperator> BalanceFilter = {},
-                                std::optional<automation::Currency> Balance = {});
+  int32_t ListGetByActiveStatus(fwEnumActiveStatus ActiveStatus, const BalanceCountQuery& given = {});
   automation::EventSource<CustomersEvents>& Events() noexcept { return events_; }
 
   const automation::MemberTable* Members() const noexcept override;

@@ -448,41 +448,36 @@ int32_t Items::Delete(const std::string& ListID, fwEnumItemType ItemType, std::o
   return DeleteAs(KindOf(ItemType)->record.objectType, ListID, bRemove);
 }
 
-int32_t Items::GetAll(std::optional<fwEnumItemType> ItemType, std::optional<int32_t> MaxReturned,
-                      std::optional<std::string> sMDBPath) {
-  const TypedQuery typed(*this, ItemType, false);
-  return ListCollection::GetAll(MaxReturned, std::move(sMDBPath));
+int32_t Items::GetAll(const ItemQuery& given) {
+  const TypedQuery typed(*this, given.ItemType, false);
+  return ListCollection::GetAll({.MaxReturned = given.MaxReturned, .sMDBPath = given.sMDBPath});
 }
 
-int32_t Items::GetActive(std::optional<fwEnumItemType> ItemType, std::optional<int32_t> MaxReturned,
-                         std::optional<std::string> sMDBPath) {
-  const TypedQuery typed(*this, ItemType, false);
-  return ListCollection::GetActive(MaxReturned, std::move(sMDBPath));
+int32_t Items::GetActive(const ItemQuery& given) {
+  const TypedQuery typed(*this, given.ItemType, false);
+  return ListCollection::GetActive({.MaxReturned = given.MaxReturned, .sMDBPath = given.sMDBPath});
 }
 
-int32_t Items::GetByNameRange(const std::string& FromName, const std::string& ToName,
-                              std::optional<int32_t> MaxReturned, std::optional<std::string> sMDBPath,
-                              std::optional<fwEnumItemType> ItemType) {
-  const TypedQuery typed(*this, ItemType, true);
-  return ListCollection::GetByNameRange(FromName, ToName, MaxReturned, std::move(sMDBPath));
+int32_t Items::GetByNameRange(const std::string& FromName, const std::string& ToName, const ItemFilterQuery& given) {
+  const TypedQuery typed(*this, given.ItemType, true);
+  return ListCollection::GetByNameRange(FromName, ToName, {.MaxReturned = given.MaxReturned, .sMDBPath = given.sMDBPath});
 }
 
 int32_t Items::GetByNameMatch(const std::string& MatchString, fwEnumMatchType MatchType,
-                              std::optional<int32_t> MaxReturned, std::optional<std::string> sMDBPath,
-                              std::optional<fwEnumItemType> ItemType) {
-  const TypedQuery typed(*this, ItemType, true);
-  return ListCollection::GetByNameMatch(MatchString, MatchType, MaxReturned, std::move(sMDBPath));
+                              const ItemFilterQuery& given) {
+  const TypedQuery typed(*this, given.ItemType, true);
+  return ListCollection::GetByNameMatch(MatchString, MatchType,
+                                        {.MaxReturned = given.MaxReturned, .sMDBPath = given.sMDBPath});
 }
 
-int32_t Items::GetByDateSpan(automation::Date FromDate, automation::Date ToDate, std::optional<int32_t> MaxReturned,
-                             std::optional<std::string> sMDBPath, std::optional<fwEnumItemType> ItemType) {
-  const TypedQuery typed(*this, ItemType, false);
+int32_t Items::GetByDateSpan(automation::Date FromDate, automation::Date ToDate, const ItemFilterQuery& given) {
+  const TypedQuery typed(*this, given.ItemType, false);
   return FilteredQuery(
       [&](xmlBldr& builder) {
         builder.CreateElement("ActiveStatus", EnumToXMLTag(fwStatusAny, foeActiveStatus));
         ListQueries::WriteModifiedDates(builder, FromDate, ToDate);
       },
-      MaxReturned, sMDBPath);
+      given.MaxReturned, given.sMDBPath);
 }
 
 // ---- Late-bound members, in slot order ----

@@ -84,6 +84,13 @@ PELLAMOR_NAMED_ARGUMENTS(DescribedItemAdd, PELLAMOR_DESCRIBED_ITEM_ADD);
   X(automation::Currency, YearEndAccumulatedDepreciation) X(automation::Currency, YearEndBookValue)
 PELLAMOR_NAMED_ARGUMENTS(FixedAssetAdd, PELLAMOR_FIXED_ASSET_ADD);
 
+// The queries' optional arguments: the kind asked for stands first in the
+// status queries and last in the filtered ones.
+#define PELLAMOR_ITEM_QUERY(X) X(fwEnumItemType, ItemType) X(int32_t, MaxReturned) X(std::string, sMDBPath)
+PELLAMOR_NAMED_ARGUMENTS(ItemQuery, PELLAMOR_ITEM_QUERY);
+#define PELLAMOR_ITEM_FILTER_QUERY(X) X(int32_t, MaxReturned) X(std::string, sMDBPath) X(fwEnumItemType, ItemType)
+PELLAMOR_NAMED_ARGUMENTS(ItemFilterQuery, PELLAMOR_ITEM_FILTER_QUERY);
+
 class PELLAMOR_API Items : public ListCollection {
 public:
   Items();
@@ -131,19 +138,13 @@ public:
   // The kinds 1 to 10 (0x8004044D for any other, before anything is sent).
   int32_t Delete(const std::string& ListID, fwEnumItemType ItemType, std::optional<bool> bRemove = {});
   // ItemType 0 asks for every kind; a code outside 0 to 12 raises "Bad type in GetByType".
-  int32_t GetAll(std::optional<fwEnumItemType> ItemType = {}, std::optional<int32_t> MaxReturned = {},
-                 std::optional<std::string> sMDBPath = {});
-  int32_t GetActive(std::optional<fwEnumItemType> ItemType = {}, std::optional<int32_t> MaxReturned = {},
-                    std::optional<std::string> sMDBPath = {});
-  int32_t GetByNameRange(const std::string& FromName, const std::string& ToName,
-                         std::optional<int32_t> MaxReturned = {}, std::optional<std::string> sMDBPath = {},
-                         std::optional<fwEnumItemType> ItemType = {});
+  int32_t GetAll(const ItemQuery& given = {});
+  int32_t GetActive(const ItemQuery& given = {});
+  int32_t GetByNameRange(const std::string& FromName, const std::string& ToName, const ItemFilterQuery& given = {});
   int32_t GetByNameMatch(const std::string& MatchString, fwEnumMatchType MatchType,
-                         std::optional<int32_t> MaxReturned = {}, std::optional<std::string> sMDBPath = {},
-                         std::optional<fwEnumItemType> ItemType = {});
+                         const ItemFilterQuery& given = {});
   // The items of every status modified between the two dates.
-  int32_t GetByDateSpan(automation::Date FromDate, automation::Date ToDate, std::optional<int32_t> MaxReturned = {},
-                        std::optional<std::string> sMDBPath = {}, std::optional<fwEnumItemType> ItemType = {});
+  int32_t GetByDateSpan(automation::Date FromDate, automation::Date ToDate, const ItemFilterQuery& given = {});
 
   // Library-internal: the number of levels of a full name ("A:B" has 2, "" none).
   static int16_t LevelCount(const std::string& FullName);

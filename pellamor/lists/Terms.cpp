@@ -307,36 +307,30 @@ int32_t Terms::Delete(const std::string& ListID, fwEnumTermsType TermType, std::
   }
 }
 
-int32_t Terms::GetAll(std::optional<fwEnumTermsType> TermsType, std::optional<int32_t> MaxReturned,
-                      std::optional<std::string> sMDBPath) {
-  const TypedQuery typed(*this, TermsType);
-  return ListCollection::GetAll(MaxReturned, std::move(sMDBPath));
+int32_t Terms::GetAll(const TermsQuery& given) {
+  const TypedQuery typed(*this, given.TermsType);
+  return ListCollection::GetAll({.MaxReturned = given.MaxReturned, .sMDBPath = given.sMDBPath});
 }
 
-int32_t Terms::GetActive(std::optional<fwEnumTermsType> TermsType, std::optional<int32_t> MaxReturned,
-                         std::optional<std::string> sMDBPath) {
-  const TypedQuery typed(*this, TermsType);
-  return ListCollection::GetActive(MaxReturned, std::move(sMDBPath));
+int32_t Terms::GetActive(const TermsQuery& given) {
+  const TypedQuery typed(*this, given.TermsType);
+  return ListCollection::GetActive({.MaxReturned = given.MaxReturned, .sMDBPath = given.sMDBPath});
 }
 
-int32_t Terms::GetByNameRange(const std::string& FromName, const std::string& ToName,
-                              std::optional<fwEnumTermsType> TermsType, std::optional<int32_t> MaxReturned,
-                              std::optional<std::string> sMDBPath) {
-  const TypedQuery typed(*this, TermsType);
-  return ListCollection::GetByNameRange(FromName, ToName, MaxReturned, std::move(sMDBPath));
+int32_t Terms::GetByNameRange(const std::string& FromName, const std::string& ToName, const TermsQuery& given) {
+  const TypedQuery typed(*this, given.TermsType);
+  return ListCollection::GetByNameRange(FromName, ToName, {.MaxReturned = given.MaxReturned, .sMDBPath = given.sMDBPath});
 }
 
-int32_t Terms::GetByNameMatch(const std::string& MatchString, fwEnumMatchType MatchType,
-                              std::optional<fwEnumTermsType> TermsType, std::optional<int32_t> MaxReturned,
-                              std::optional<std::string> sMDBPath) {
-  const TypedQuery typed(*this, TermsType);
-  return ListCollection::GetByNameMatch(MatchString, MatchType, MaxReturned, std::move(sMDBPath));
+int32_t Terms::GetByNameMatch(const std::string& MatchString, fwEnumMatchType MatchType, const TermsQuery& given) {
+  const TypedQuery typed(*this, given.TermsType);
+  return ListCollection::GetByNameMatch(MatchString, MatchType,
+                                        {.MaxReturned = given.MaxReturned, .sMDBPath = given.sMDBPath});
 }
 
-int32_t Terms::GetByDateSpan(Date FromDate, Date ToDate, std::optional<int32_t> MaxReturned,
-                             std::optional<std::string> sMDBPath, std::optional<fwEnumTermsType> TermsType) {
-  const TypedQuery typed(*this, TermsType);
-  return ListCollection::GetByDateSpan(FromDate, ToDate, MaxReturned, std::move(sMDBPath));
+int32_t Terms::GetByDateSpan(Date FromDate, Date ToDate, const TermsDateSpanQuery& given) {
+  const TypedQuery typed(*this, given.TermsType);
+  return ListCollection::GetByDateSpan(FromDate, ToDate, {.MaxReturned = given.MaxReturned, .sMDBPath = given.sMDBPath});
 }
 
 namespace {

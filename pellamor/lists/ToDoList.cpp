@@ -95,13 +95,12 @@ constexpr ListPolicy kToDoListPolicy{
 
 ToDoList::ToDoList() : ListOf(kToDoListPolicy) {}
 
-int32_t ToDoList::GetByDoneStatus(fwEnumDoneStatus DoneStatus, std::optional<int32_t> MaxReturned,
-                                  std::optional<std::string> sMDBPath) {
+int32_t ToDoList::GetByDoneStatus(fwEnumDoneStatus DoneStatus, const ListQuery& given) {
   Errors()->Clear();
   const int16_t code = Variant(static_cast<int32_t>(DoneStatus)).ToInteger();
   const std::string status = DoneStatusTable().ItemByCode(code)->Description();
-  return FilteredQuery([&](xmlBldr& builder) { builder.CreateElement("DoneStatus", status); }, MaxReturned,
-                       sMDBPath);
+  return FilteredQuery([&](xmlBldr& builder) { builder.CreateElement("DoneStatus", status); }, given.MaxReturned,
+                       given.sMDBPath);
 }
 
 const MemberTable* ToDoList::Members() const noexcept {

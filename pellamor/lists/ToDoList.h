@@ -66,8 +66,7 @@ public:
   // The notes of one done status, at most MaxReturned of them; a status
   // without a row raises "Unknown Code" before anything is sent. The members
   // are replaced only when the product answers; the result is Count.
-  int32_t GetByDoneStatus(fwEnumDoneStatus DoneStatus, std::optional<int32_t> MaxReturned = {},
-                          std::optional<std::string> sMDBPath = {});
+  int32_t GetByDoneStatus(fwEnumDoneStatus DoneStatus, const ListQuery& given = {});
 
   const automation::MemberTable* Members() const noexcept override;
 };

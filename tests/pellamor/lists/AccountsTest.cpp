@@ -154,7 +154,7 @@ TEST_F(AccountsCollection, EachQueryWritesItsOwnElements) {
   SetVersion("2.0", "2");
   accounts->SetIncludeDataExtensions(true);
   processor->Answer(AccountAnswer("1"));
-  accounts->GetAll(10);
+  accounts->GetAll({.MaxReturned = 10});
   processor->Answer(AccountAnswer("1"));
   accounts->GetActive();
   // A lookup that finds nothing is Nothing, and no error.
@@ -165,11 +165,11 @@ TEST_F(AccountsCollection, EachQueryWritesItsOwnElements) {
   EXPECT_EQ(accounts->GetByListID("20-9"), nullptr);
   EXPECT_EQ(accounts->Errors()->Count(), 0);
   processor->Answer(AccountAnswer("1"));
-  accounts->GetByNameRange("", "", 10);
+  accounts->GetByNameRange("", "", {.MaxReturned = 10});
   processor->Answer(AccountAnswer("1"));
   accounts->GetByNameMatch("as", fwMatchEndsWith);
   processor->Answer(AccountAnswer("1"));
-  accounts->GetByAccountType(fwCostOfGoodsSold, 5);
+  accounts->GetByAccountType(fwCostOfGoodsSold, {.MaxReturned = 5});
   processor->Answer(AccountAnswer("1"));
   accounts->GetByDateSpan(Date::FromParts(2023, 1, 1), Date::FromParts(2023, 2, 1, 12, 0, 0));
 
@@ -220,7 +220,8 @@ TEST_F(AccountsCollection, AListQueryReplacesTheMembersOnlyWhenTheProductAnswers
   // A database path hands the answer to the export, which finds no such file.
   LoadChart();
   processor->Answer(AccountAnswer("0", Ret("Other", "1")));
-  EXPECT_EQ(ErrorNumberOf([&] { accounts->GetByAccountType(fwBank, 0, "c:\\export\\company.mdb"); }),
+  EXPECT_EQ(ErrorNumberOf([&] { accounts->GetByAccountType(fwBank, {.MaxReturned = 0,
+                                                                    .sMDBPath = "c:\\export\\company.mdb"}); }),
             errors::DatabaseFileNotFound.number);
   EXPECT_EQ(accounts->Count(), 4);
 }

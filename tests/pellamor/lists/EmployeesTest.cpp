@@ -42,14 +42,14 @@ protected:
 
 TEST_F(EmployeesCollection, QueriesWriteTheirElementsWithoutABalanceFilter) {
   const test_support::QueryCase<Employees> cases[] = {
-      {"GetAll", [](Employees& e) { e.GetAll(5); },
+      {"GetAll", [](Employees& e) { e.GetAll({.MaxReturned = 5}); },
        "<EmployeeQueryRq><MaxReturned>5</MaxReturned><ActiveStatus>All</ActiveStatus></EmployeeQueryRq>"},
-      {"GetActive", [](Employees& e) { e.GetActive(-1); },
+      {"GetActive", [](Employees& e) { e.GetActive({.MaxReturned = -1}); },
        "<EmployeeQueryRq><ActiveStatus>ActiveOnly</ActiveStatus></EmployeeQueryRq>"},
       {"GetByNameRange", [](Employees& e) { e.GetByNameRange("A", ""); },
        "<EmployeeQueryRq><NameRangeFilter><FromName>A</FromName><ToName></ToName></NameRangeFilter>"
        "</EmployeeQueryRq>"},
-      {"GetByNameMatch", [](Employees& e) { e.GetByNameMatch("Ad", fwMatchStartsWith, 2); },
+      {"GetByNameMatch", [](Employees& e) { e.GetByNameMatch("Ad", fwMatchStartsWith, {.MaxReturned = 2}); },
        "<EmployeeQueryRq><MaxReturned>2</MaxReturned><NameFilter><MatchCriterion>StartsWith</MatchCriterion>"
        "<Name>Ad</Name></NameFilter></EmployeeQueryRq>"},
       {"GetByDateSpan", [](Employees& e) { e.GetByDateSpan(Date::FromParts(2024, 3, 1), Date::FromParts(2024, 3, 2)); },

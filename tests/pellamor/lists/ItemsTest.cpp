@@ -85,9 +85,9 @@ TEST_F(ItemsCollection, AMixedQueryMakesEachRecordOfItsClassAndLinksChildren) {
   EXPECT_EQ(master->Item(Variant("work"))->Children()->Count(), 1);
 
   processor->Answer(ResponseOf(Message("ItemInventoryQueryRs", "0", Ret("ItemInventory", "Widget", "3"))));
-  master->GetActive(fwItemInventory, 5);
+  master->GetActive({.ItemType = fwItemInventory, .MaxReturned = 5});
   processor->Answer(ResponseOf(Message("ItemQueryRs", "0", Ret("ItemService", "Work", "1"))));
-  master->GetByNameRange("A", "Z", 5);
+  master->GetByNameRange("A", "Z", {.MaxReturned = 5});
   EXPECT_THAT(processor->Requests(), ElementsAre(Request("<ItemQueryRq requestID = \"1\"><ActiveStatus>All</ActiveStatus>"
                                           "</ItemQueryRq>"),
                                   Request("<ItemInventoryQueryRq requestID = \"1\"><ActiveStatus>ActiveOnly"
@@ -109,7 +109,7 @@ TEST_F(ItemsCollection, RefusesKindsItDoesNotKnow) {
     EXPECT_EQ(ErrorNumberOf([&] { master->GetAll(); }), c.number) << c.element;
   }
   const size_t calls = processor->Calls().size();
-  EXPECT_EQ(ErrorNumberOf([&] { master->GetAll(fwItemEmpty); }), errors::BadTypeInGetByType.number);
+  EXPECT_EQ(ErrorNumberOf([&] { master->GetAll({.ItemType = fwItemEmpty}); }), errors::BadTypeInGetByType.number);
   EXPECT_EQ(ErrorNumberOf([&] { master->Delete("9", fwItemAssembly); }), errors::InvalidItemType.number);
   EXPECT_EQ(ErrorNumberOf([&] { master->AddExisting(New<ItemService>()); }), errors::NotOnMaster.number);
   EXPECT_EQ(processor->Calls().size(), calls);

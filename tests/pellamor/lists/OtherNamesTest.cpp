@@ -44,7 +44,7 @@ protected:
 
 TEST_F(OtherNamesCollection, QueriesWriteTheirOwnElements) {
   const QueryCase<OtherNames> cases[] = {
-      {"GetAll carries requestID 1 and no row limit", [](OtherNames& o) { o.GetAll(5); },
+      {"GetAll carries requestID 1 and no row limit", [](OtherNames& o) { o.GetAll({.MaxReturned = 5}); },
        "<OtherNameQueryRq requestID = \"1\"><ActiveStatus>All</ActiveStatus><OwnerID>0</OwnerID></OtherNameQueryRq>"},
       {"GetActive", [](OtherNames& o) { o.GetActive(); },
        "<OtherNameQueryRq requestID = \"1\"><ActiveStatus>ActiveOnly</ActiveStatus><OwnerID>0</OwnerID>"
@@ -54,7 +54,7 @@ TEST_F(OtherNamesCollection, QueriesWriteTheirOwnElements) {
        "<OwnerID>0</OwnerID></OtherNameQueryRq>"},
       {"GetByDateSpan sends the dates alone",
        [](OtherNames& o) {
-         o.GetByDateSpan(automation::Date::FromParts(2024, 3, 1), automation::Date::FromParts(2024, 3, 2), 3);
+         o.GetByDateSpan(automation::Date::FromParts(2024, 3, 1), automation::Date::FromParts(2024, 3, 2), {.MaxReturned = 3});
        },
        "<OtherNameQueryRq><MaxReturned>3</MaxReturned><FromModifiedDate>2024-03-01T00:00:00</FromModifiedDate>"
        "<ToModifiedDate>2024-03-02T00:00:00</ToModifiedDate></OtherNameQueryRq>"},

@@ -297,9 +297,9 @@ TEST_F(TermsCollection, AQueryOfBothKindsMakesEachRecordOfItsOwnKind) {
   EXPECT_EQ(master->Item(Variant(2))->ObjectState(), foObjectStateClean);
 
   processor->Answer(ResponseOf(Message("DateDrivenTermsQueryRs", "0", DateDrivenRet("15th"))));
-  master->GetActive(fwDateDrivenTerms);
+  master->GetActive({.TermsType = fwDateDrivenTerms});
   processor->Answer(ResponseOf(Message("StandardTermsQueryRs", "0", StandardRet("Net 30"))));
-  master->GetByNameMatch("Net", fwMatchStartsWith, fwStandardTerms);
+  master->GetByNameMatch("Net", fwMatchStartsWith, {.TermsType = fwStandardTerms});
   // A lookup finds either kind, whatever the query before it read.
   processor->Answer(ResponseOf(Message("TermsQueryRs", "0", DateDrivenRet("10th", "90-3"))));
   EXPECT_NE(master->GetByFullName("10th").As<DateDrivenTerm>(), nullptr);
@@ -318,7 +318,7 @@ TEST_F(TermsCollection, AnUnknownTypeSendsNothing) {
   master->GetAll();
   const size_t calls = processor->Calls().size();
   try {
-    master->GetAll(static_cast<fwEnumTermsType>(3));
+    master->GetAll({.TermsType = static_cast<fwEnumTermsType>(3)});
     ADD_FAILURE() << "GetAll took terms type 3";
   } catch (const automation::ComError& e) {
     EXPECT_EQ(e.Source(), "Pellamor: Terms");

@@ -180,7 +180,7 @@ TEST_F(ToDoLists, GetByDoneStatusWritesItsStatusAndRefusesAnUnknownOne) {
   processor->Answer(QueryAnswer(ToDoRet("Call", "60-1")));
   processor->Answer(QueryAnswer(ToDoRet("Call", "60-1")));
   EXPECT_EQ(master->GetByDoneStatus(fwDoneStatusDoneOnly), 1);
-  EXPECT_EQ(master->GetByDoneStatus(fwDoneStatusNotDoneOnly, 10), 1);
+  EXPECT_EQ(master->GetByDoneStatus(fwDoneStatusNotDoneOnly, {.MaxReturned = 10}), 1);
   const size_t calls = processor->Calls().size();
   try {
     master->GetByDoneStatus(static_cast<fwEnumDoneStatus>(4));

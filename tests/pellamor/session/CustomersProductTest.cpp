@@ -215,7 +215,7 @@ TEST_F(CustomersAgainstProduct, EveryQueryLoadsWhatTheProductHolds) {
        {"Acme", "Acme:Harbour Job", "Bolt & Nut", "Zebra Café"}},
       {"GetActive", [](Customers& c, const std::string&, const std::string&) { return c.GetActive(); }, 3,
        {"Acme", "Acme:Harbour Job", "Zebra Café"}},
-      {"GetAll at most 2", [](Customers& c, const std::string&, const std::string&) { return c.GetAll(2); }, 2,
+      {"GetAll at most 2", [](Customers& c, const std::string&, const std::string&) { return c.GetAll({.MaxReturned = 2}); }, 2,
        {"Acme", "Acme:Harbour Job"}},
       {"GetByNameMatch starts with",
        [](Customers& c, const std::string&, const std::string&) { return c.GetByNameMatch("Ze", fwMatchStartsWith); },
@@ -266,11 +266,11 @@ TEST_F(CustomersAgainstProduct, EveryQueryLoadsWhatTheProductHolds) {
 
 TEST_F(CustomersAgainstProduct, TheBalanceFilterAndMaxReturnedAreWrittenInOrder) {
   const auto customers = New<Customers>();
-  customers->GetAll(5, fwGreaterThan, automation::Currency::Parse("100"));
+  customers->GetAll({.MaxReturned = 5, .BalanceFilter = fwGreaterThan, .Balance = automation::Currency::Parse("100")});
   EXPECT_THAT(LastRequest(), HasSubstr("<CustomerQueryRq><MaxReturned>5</MaxReturned><ActiveStatus>All</ActiveStatus>"
                                        "<TotalBalanceFilter><Operator>GreaterThan</Operator><Amount>100.00</Amount>"
                                        "</TotalBalanceFilter></CustomerQueryRq>"));
-  customers->GetActive(0);
+  customers->GetActive({.MaxReturned = 0});
   EXPECT_THAT(LastRequest(), HasSubstr("<CustomerQueryRq><ActiveStatus>ActiveOnly</ActiveStatus></CustomerQueryRq>"));
 }
 

@@ -86,8 +86,8 @@ TEST_F(ItemsAgainstProduct, OneQueryReadsEveryKindIntoItsClass) {
   EXPECT_TRUE(items->Item(Variant("Printer Toner")).As<pmItem>()->ContainsExpenseAccount());
   EXPECT_EQ(items->Item(Variant("Subtotal")).As<ItemSubtotal>()->Description(), "Subtotal of the lines above");
 
-  EXPECT_EQ(items->GetAll(fwItemService), 2);
-  EXPECT_EQ(items->GetByNameMatch("P", fwMatchStartsWith, {}, {}, fwItemInventory), 1);
+  EXPECT_EQ(items->GetAll({.ItemType = fwItemService}), 2);
+  EXPECT_EQ(items->GetByNameMatch("P", fwMatchStartsWith, {.ItemType = fwItemInventory}), 1);
   EXPECT_EQ(items->Item(Variant(1))->ItemType(), fwItemInventory);
 }
 
@@ -143,8 +143,7 @@ TEST_F(ItemsAgainstProduct, NewAndChangedItemsOfEveryKindAreCommittedInOneReques
                                               request.find("ModRq requestID") != std::string::npos;
                                      });
   EXPECT_EQ(commits, 1);
-  for (int32_t at = 1; at <= items->Count(); ++at) {
-    const Ref<Record> item = items->Item(Variant(at));
+  for (const Ref<Record>& item : *items) {
     EXPECT_EQ(item->ObjectState(), foObjectStateClean) << item->CollectionKey();
     EXPECT_FALSE(item->ListID().empty()) << item->CollectionKey();
   }
@@ -262,7 +261,7 @@ TEST_F(ItemsAgainstProduct, DiscountAndPaymentItemsAreAddedReadAndDeleted) {
   EXPECT_EQ(payment->ObjectState(), foObjectStateClean);
 
   const Ref<Items> other = New<Items>();
-  EXPECT_EQ(other->GetAll(fwItemDiscount), 2);
+  EXPECT_EQ(other->GetAll({.ItemType = fwItemDiscount}), 2);
   const Ref<ItemDiscount> spring = other->Item(Variant("Loyalty Discount:Spring")).As<ItemDiscount>();
   ASSERT_NE(spring, nullptr);
   EXPECT_EQ(spring->Amount(), Currency::Parse("12.5"));
@@ -282,7 +281,7 @@ TEST_F(ItemsAgainstProduct, DiscountAndPaymentItemsAreAddedReadAndDeleted) {
 
   EXPECT_EQ(other->Delete(card->ListID(), fwItemPayment), 0);
   EXPECT_EQ(other->Delete(spring->ListID(), fwItemDiscount), 0);
-  EXPECT_EQ(New<Items>()->GetAll(fwItemPayment), 1);
+  EXPECT_EQ(New<Items>()->GetAll({.ItemType = fwItemPayment}), 1);
   EXPECT_EQ(New<Items>()->GetByFullName("Loyalty Discount:Spring"), nullptr);
 }
 
@@ -370,7 +369,7 @@ TEST_F(ItemsAgainstProduct, GroupsAreAddedReadAndAnswerFromTheirMembers) {
   EXPECT_EQ(group->GroupLines()->Count(), 2);
 
   const Ref<Items> other = New<Items>();
-  EXPECT_EQ(other->GetAll(fwItemGroup), 2);
+  EXPECT_EQ(other->GetAll({.ItemType = fwItemGroup}), 2);
   const Ref<ItemGroup> read = other->Item(Variant("Service Bundle")).As<ItemGroup>();
   ASSERT_NE(read, nullptr);
   EXPECT_TRUE(read->PrintItemsInGroup());
@@ -444,7 +443,7 @@ TEST_F(ItemsAgainstProduct, AssembliesAreAddedWithTheirComponentsAndModified) {
       test_support::ReadSavedForm<ItemInventoryAssembly>(test_support::SavedFormOf(read));
   EXPECT_EQ(loaded->BuildPoint(), Currency::FromInteger(4));
   EXPECT_EQ(loaded->Components()->Count(), 2);
-  EXPECT_EQ(New<Items>()->GetAll(fwItemAssembly), 2);
+  EXPECT_EQ(New<Items>()->GetAll({.ItemType = fwItemAssembly}), 2);
 }
 
 // A fixed asset is added with its sale at fwXML 3.0, modified, and read
@@ -482,7 +481,7 @@ TEST_F(ItemsAgainstProduct, FixedAssetsAreAddedModifiedAndSaved) {
   EXPECT_EQ(loaded->ListID(), read->ListID());
   EXPECT_EQ(loaded->PurchaseDate(), read->PurchaseDate());
   EXPECT_EQ(loaded->SalesDesc(), "Sold on");
-  EXPECT_EQ(New<Items>()->GetAll(fwItemFixedAsset), 2);
+  EXPECT_EQ(New<Items>()->GetAll({.ItemType = fwItemFixedAsset}), 2);
 
   const Ref<ItemFixedAsset> bare = items->AddFixedAsset({.Name = "Bare"});
   EXPECT_FALSE(bare->Validate());

@@ -79,8 +79,8 @@ TEST_F(TermsAndOtherListsAgainstProduct, TheCompanysMastersStandInListsAndBehind
 TEST_F(TermsAndOtherListsAgainstProduct, OneQueryReadsBothKindsOfTermsAndAReferenceResolvesEither) {
   const Ref<Terms> terms = Master<Terms>(CompanyCollection::Terms);
   EXPECT_EQ(terms->GetAll(), 6);
-  EXPECT_EQ(terms->GetAll(fwDateDrivenTerms), 2);
-  EXPECT_EQ(terms->GetByNameMatch("Net", fwMatchStartsWith, fwStandardTerms), 2);
+  EXPECT_EQ(terms->GetAll({.TermsType = fwDateDrivenTerms}), 2);
+  EXPECT_EQ(terms->GetByNameMatch("Net", fwMatchStartsWith, {.TermsType = fwStandardTerms}), 2);
 
   const Ref<pmListObjectRef> reference = NewListObjectRef(foListTerms);
   reference->SetFullName("2% 10 Net 30");
