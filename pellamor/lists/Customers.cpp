@@ -113,7 +113,7 @@ const ListPolicy& CustomerPolicy() {
 }  // namespace
 
 Customers::Customers()
-    : ListOf(CustomerPolicy(), {.stored = [this](const std::vector<Ref<Record>>& stored) {
+    : BalanceListOf(CustomerPolicy(), {.stored = [this](const std::vector<Ref<Record>>& stored) {
                                   RaiseCustomersChanged(stored);
                                 },
                                 .storedWanted = [this] { return events_.Count() > 0; }}),

@@ -50,7 +50,7 @@ PELLAMOR_NAMED_ARGUMENTS(CustomerAdd, PELLAMOR_CUSTOMER_ADD);
 
 // Add: a New record under a pending key, linked to its parent's jobs;
 // master collection only. Nothing is sent before Commit.
-class PELLAMOR_API Customers : public ListOf<Customer, CustomerAdd> {
+class PELLAMOR_API Customers : public BalanceListOf<Customer, CustomerAdd> {
 public:
   Customers();
 
@@ -62,22 +62,6 @@ public:
   // The names of the company's custom fields assigned to the record type,
   // in slots 1 to 7; gathered on the first read and kept.
   automation::BoundedArray<std::string> CustomFieldNames() { return customFieldNames_.Names(); }
-
-  // The list queries with a total balance filter, left out while no
-  // operator is given (BalanceQueries).
-  int32_t GetAll(const BalanceQuery& given = {}) { return BalanceQueries(QueryRoad(), given).ByStatus(fwStatusAny); }
-  int32_t GetActive(const BalanceQuery& given = {}) {
-    return BalanceQueries(QueryRoad(), given).ByStatus(fwStatusActive);
-  }
-  int32_t GetByNameRange(const std::string& FromName, const std::string& ToName, const BalanceQuery& given = {}) {
-    return BalanceQueries(QueryRoad(), given).ByNameRange(FromName, ToName);
-  }
-  int32_t GetByNameMatch(const std::string& MatchString, fwEnumMatchType MatchType, const BalanceQuery& given = {}) {
-    return BalanceQueries(QueryRoad(), given).ByNameMatch(MatchString, MatchType);
-  }
-  int32_t GetByDateSpan(automation::Date FromDate, automation::Date ToDate, const BalanceQuery& given = {}) {
-    return BalanceQueries(QueryRoad(), given).ByDateSpan(FromDate, ToDate);
-  }
 
   // Counts the records of one status without loading them; the members stay empty.
   int32_t ListGetByActiveStatus(fwEnumActiveStatus ActiveStatus, const BalanceCountQuery& given = {});

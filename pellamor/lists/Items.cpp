@@ -450,24 +450,23 @@ int32_t Items::Delete(const std::string& ListID, fwEnumItemType ItemType, std::o
 
 int32_t Items::GetAll(const ItemQuery& given) {
   const TypedQuery typed(*this, given.ItemType, false);
-  return ListCollection::GetAll({.MaxReturned = given.MaxReturned, .sMDBPath = given.sMDBPath});
+  return ListCollection::GetAll(ListQueryOf(given));
 }
 
 int32_t Items::GetActive(const ItemQuery& given) {
   const TypedQuery typed(*this, given.ItemType, false);
-  return ListCollection::GetActive({.MaxReturned = given.MaxReturned, .sMDBPath = given.sMDBPath});
+  return ListCollection::GetActive(ListQueryOf(given));
 }
 
 int32_t Items::GetByNameRange(const std::string& FromName, const std::string& ToName, const ItemFilterQuery& given) {
   const TypedQuery typed(*this, given.ItemType, true);
-  return ListCollection::GetByNameRange(FromName, ToName, {.MaxReturned = given.MaxReturned, .sMDBPath = given.sMDBPath});
+  return ListCollection::GetByNameRange(FromName, ToName, ListQueryOf(given));
 }
 
 int32_t Items::GetByNameMatch(const std::string& MatchString, fwEnumMatchType MatchType,
                               const ItemFilterQuery& given) {
   const TypedQuery typed(*this, given.ItemType, true);
-  return ListCollection::GetByNameMatch(MatchString, MatchType,
-                                        {.MaxReturned = given.MaxReturned, .sMDBPath = given.sMDBPath});
+  return ListCollection::GetByNameMatch(MatchString, MatchType, ListQueryOf(given));
 }
 
 int32_t Items::GetByDateSpan(automation::Date FromDate, automation::Date ToDate, const ItemFilterQuery& given) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "pellamor/base/ListCollection.h"
 #include "pellamor/base/ListQueries.h"
 #include "pellamor/core/EnumTypes.h"
 #include "platform/automation/BoundedArray.h"
@@ -55,6 +56,29 @@ private:
 
   ListQueries road_;
   const BalanceQuery& given_;
+};
+
+// A name list whose list queries take the total balance filter
+// (BalanceQuery in place of the engine's ListQuery): customers and vendors.
+template <class R, class AddArguments> class BalanceListOf : public ListOf<R, AddArguments> {
+public:
+  int32_t GetAll(const BalanceQuery& given = {}) { return Queries(given).ByStatus(fwStatusAny); }
+  int32_t GetActive(const BalanceQuery& given = {}) { return Queries(given).ByStatus(fwStatusActive); }
+  int32_t GetByNameRange(const std::string& FromName, const std::string& ToName, const BalanceQuery& given = {}) {
+    return Queries(given).ByNameRange(FromName, ToName);
+  }
+  int32_t GetByNameMatch(const std::string& MatchString, fwEnumMatchType MatchType, const BalanceQuery& given = {}) {
+    return Queries(given).ByNameMatch(MatchString, MatchType);
+  }
+  int32_t GetByDateSpan(automation::Date FromDate, automation::Date ToDate, const BalanceQuery& given = {}) {
+    return Queries(given).ByDateSpan(FromDate, ToDate);
+  }
+
+protected:
+  using ListOf<R, AddArguments>::ListOf;
+
+private:
+  BalanceQueries Queries(const BalanceQuery& given) { return BalanceQueries(this->QueryRoad(), given); }
 };
 
 // The names of the company's public custom fields assigned to ownerType, in

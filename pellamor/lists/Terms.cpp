@@ -309,28 +309,27 @@ int32_t Terms::Delete(const std::string& ListID, fwEnumTermsType TermType, std::
 
 int32_t Terms::GetAll(const TermsQuery& given) {
   const TypedQuery typed(*this, given.TermsType);
-  return ListCollection::GetAll({.MaxReturned = given.MaxReturned, .sMDBPath = given.sMDBPath});
+  return ListCollection::GetAll(ListQueryOf(given));
 }
 
 int32_t Terms::GetActive(const TermsQuery& given) {
   const TypedQuery typed(*this, given.TermsType);
-  return ListCollection::GetActive({.MaxReturned = given.MaxReturned, .sMDBPath = given.sMDBPath});
+  return ListCollection::GetActive(ListQueryOf(given));
 }
 
 int32_t Terms::GetByNameRange(const std::string& FromName, const std::string& ToName, const TermsQuery& given) {
   const TypedQuery typed(*this, given.TermsType);
-  return ListCollection::GetByNameRange(FromName, ToName, {.MaxReturned = given.MaxReturned, .sMDBPath = given.sMDBPath});
+  return ListCollection::GetByNameRange(FromName, ToName, ListQueryOf(given));
 }
 
 int32_t Terms::GetByNameMatch(const std::string& MatchString, fwEnumMatchType MatchType, const TermsQuery& given) {
   const TypedQuery typed(*this, given.TermsType);
-  return ListCollection::GetByNameMatch(MatchString, MatchType,
-                                        {.MaxReturned = given.MaxReturned, .sMDBPath = given.sMDBPath});
+  return ListCollection::GetByNameMatch(MatchString, MatchType, ListQueryOf(given));
 }
 
 int32_t Terms::GetByDateSpan(Date FromDate, Date ToDate, const TermsDateSpanQuery& given) {
   const TypedQuery typed(*this, given.TermsType);
-  return ListCollection::GetByDateSpan(FromDate, ToDate, {.MaxReturned = given.MaxReturned, .sMDBPath = given.sMDBPath});
+  return ListCollection::GetByDateSpan(FromDate, ToDate, ListQueryOf(given));
 }
 
 namespace {

@@ -69,7 +69,7 @@ const ListPolicy& VendorPolicy() {
 
 }  // namespace
 
-Vendors::Vendors() : ListOf(VendorPolicy()), customFieldNames_(Vendor::kType.objectType, kNameListCustomFieldSlots) {}
+Vendors::Vendors() : BalanceListOf(VendorPolicy()), customFieldNames_(Vendor::kType.objectType, kNameListCustomFieldSlots) {}
 
 Vendors::~Vendors() = default;
 

@@ -32,7 +32,7 @@ PELLAMOR_NAMED_ARGUMENTS(VendorAdd, PELLAMOR_VENDOR_ADD);
 
 // Add: a New record under a pending key; master collection only. Nothing is
 // sent before Commit.
-class PELLAMOR_API Vendors : public ListOf<Vendor, VendorAdd> {
+class PELLAMOR_API Vendors : public BalanceListOf<Vendor, VendorAdd> {
 public:
   Vendors();
 
@@ -45,22 +45,6 @@ public:
   automation::BoundedArray<std::string> CustomFieldNames() { return customFieldNames_.Names(); }
 
   // ---- Queries ----
-
-  // The list queries with a total balance filter, left out while no
-  // operator is given (BalanceQueries).
-  int32_t GetAll(const BalanceQuery& given = {}) { return BalanceQueries(QueryRoad(), given).ByStatus(fwStatusAny); }
-  int32_t GetActive(const BalanceQuery& given = {}) {
-    return BalanceQueries(QueryRoad(), given).ByStatus(fwStatusActive);
-  }
-  int32_t GetByNameRange(const std::string& FromName, const std::string& ToName, const BalanceQuery& given = {}) {
-    return BalanceQueries(QueryRoad(), given).ByNameRange(FromName, ToName);
-  }
-  int32_t GetByNameMatch(const std::string& MatchString, fwEnumMatchType MatchType, const BalanceQuery& given = {}) {
-    return BalanceQueries(QueryRoad(), given).ByNameMatch(MatchString, MatchType);
-  }
-  int32_t GetByDateSpan(automation::Date FromDate, automation::Date ToDate, const BalanceQuery& given = {}) {
-    return BalanceQueries(QueryRoad(), given).ByDateSpan(FromDate, ToDate);
-  }
 
   // The vendors of these full names replace the members; always Empty.
   automation::Variant GetMultiple(const automation::BoundedArray<std::string>& FullNames,

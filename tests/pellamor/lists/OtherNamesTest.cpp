@@ -54,7 +54,8 @@ TEST_F(OtherNamesCollection, QueriesWriteTheirOwnElements) {
        "<OwnerID>0</OwnerID></OtherNameQueryRq>"},
       {"GetByDateSpan sends the dates alone",
        [](OtherNames& o) {
-         o.GetByDateSpan(automation::Date::FromParts(2024, 3, 1), automation::Date::FromParts(2024, 3, 2), {.MaxReturned = 3});
+         o.GetByDateSpan(automation::Date::FromParts(2024, 3, 1), automation::Date::FromParts(2024, 3, 2),
+                         {.MaxReturned = 3});
        },
        "<OtherNameQueryRq><MaxReturned>3</MaxReturned><FromModifiedDate>2024-03-01T00:00:00</FromModifiedDate>"
        "<ToModifiedDate>2024-03-02T00:00:00</ToModifiedDate></OtherNameQueryRq>"},

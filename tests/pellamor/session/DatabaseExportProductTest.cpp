@@ -207,7 +207,8 @@ TEST_P(DatabaseExportAgainstProduct, AnUpdateThatFailsOnTheWayLosesNoRow) {
   records[2]->SetProperty("Phone", automation::Variant("555-0177"));
   ASSERT_EQ(customers->Commit(), 0);
   Session().databaseMode = kUpdate;
-  const automation::ComError failure = test_support::RaisedBy([&] { New<Customers>()->GetAll({.sMDBPath = target->Path()}); });
+  const automation::ComError failure =
+      test_support::RaisedBy([&] { New<Customers>()->GetAll({.sMDBPath = target->Path()}); });
   EXPECT_EQ(failure.Number(), ado::errors::BadValue);
   const CustomerRows after = TableCustomers(*target);
   ASSERT_EQ(after.size(), before.size());
