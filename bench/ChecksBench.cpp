@@ -100,7 +100,7 @@ void ReadFields(Check& check) {
   benchmark::DoNotOptimize(check.RefNumber().size());
   benchmark::DoNotOptimize(check.Amount());
   const Ref<txnExpenseLines> lines = check.ExpenseLines();
-  for (int32_t at = 1; at <= lines->Count(); ++at) benchmark::DoNotOptimize(lines->Item(Variant(at))->Amount());
+  for (const Ref<txnExpenseLine>& line : *lines) benchmark::DoNotOptimize(line->Amount());
 }
 
 void BM_GetAllReadFields(benchmark::State& state) {

@@ -94,7 +94,7 @@ void AddNewCustomers(Customers& master, int customers) {
   for (int at = 0; at < customers; ++at) {
     std::string name = "Customer ";
     name += std::to_string(at);
-    const Ref<Customer> customer = master.Add(name);
+    const Ref<Customer> customer = master.Add({.Name = name});
     for (const auto& [property, value] : kNewCustomerFields) customer->SetProperty(property, value);
     const Ref<pellamor::Address> billTo = customer->BillTo();
     billTo->SetLine1("1 Main Street");

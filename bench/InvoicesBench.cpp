@@ -141,8 +141,7 @@ void ReadLinesAndTotals(Invoice& invoice) {
   benchmark::DoNotOptimize(invoice.SalesTaxTotal());
   benchmark::DoNotOptimize(invoice.BalanceRemaining());
   const Ref<txnItemLines> lines = invoice.ItemLines();
-  for (int32_t at = 1; at <= lines->Count(); ++at) {
-    const Ref<txnItemLine> line = lines->Item(Variant(at));
+  for (const Ref<txnItemLine>& line : *lines) {
     benchmark::DoNotOptimize(line->Item().size());
     benchmark::DoNotOptimize(line->Quantity());
     benchmark::DoNotOptimize(line->Amount());

@@ -105,7 +105,8 @@ void BM_CommitStored(benchmark::State& state) {
   MeasureCommitStored(
       state, *master, "ItemSubtotal",
       [&](Items& into) {
-        for (int at = 0; at < items; ++at) into.AddSubTotal("Subtotal " + std::to_string(at), "Subtotal of the lines above");
+        for (int at = 0; at < items; ++at)
+          into.AddSubTotal({.Name = "Subtotal " + std::to_string(at), .Description = "Subtotal of the lines above"});
       },
       &StoredListIdentity);
 }
@@ -152,9 +153,16 @@ constexpr int kNewItems = 1000;
 // A thousand new inventory items, named after the batch.
 void AddInventory(Items& items, int batch) {
   for (int at = 0; at < kNewItems; ++at)
-    items.AddInventory("Part " + std::to_string(batch) + "." + std::to_string(at), "Sales", "Cost of Goods Sold",
-                       "Inventory Asset", {}, Currency::Parse("3.20"), "A part", Currency::Parse("6.50"), "A part",
-                       Currency::FromInteger(10), "Tax");
+    items.AddInventory({.Name = "Part " + std::to_string(batch) + "." + std::to_string(at),
+                        .IncomeAccount = "Sales",
+                        .COGSAccount = "Cost of Goods Sold",
+                        .AssetAccount = "Inventory Asset",
+                        .PurchaseCost = Currency::Parse("3.20"),
+                        .PurchaseDescription = "A part",
+                        .SalesPrice = Currency::Parse("6.50"),
+                        .SalesDescription = "A part",
+                        .ReOrderPoint = Currency::FromInteger(10),
+                        .SalesTaxCode = "Tax"});
 }
 
 void BM_CommitNew(benchmark::State& state) {

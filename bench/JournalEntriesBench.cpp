@@ -36,7 +36,6 @@ using namespace pellamor::bench_support;
 using automation::Currency;
 using automation::New;
 using automation::Ref;
-using automation::Variant;
 
 constexpr int kEntries = 10'000;
 
@@ -104,7 +103,7 @@ void ReadFields(JournalEntry& entry) {
   benchmark::DoNotOptimize(entry.RefNumber().size());
   benchmark::DoNotOptimize(entry.Memo().size());
   const Ref<JournalEntryLines> lines = entry.Lines();
-  for (int32_t at = 1; at <= lines->Count(); ++at) benchmark::DoNotOptimize(lines->Item(Variant(at))->Amount());
+  for (const Ref<JournalEntryLine>& line : *lines) benchmark::DoNotOptimize(line->Amount());
 }
 
 void BM_GetAllReadFields(benchmark::State& state) {
@@ -119,7 +118,7 @@ void BM_GetByTxnID(benchmark::State& state) {
   const FreshlyRead<JournalEntries> readAfresh(Response(), kEntries);
   Ref<JournalEntries> collection = readAfresh();
   std::vector<std::string> txnIDs;
-  for (int32_t at = 1; at <= collection->Count(); ++at) txnIDs.push_back(collection->Item(Variant(at))->TxnId());
+  for (const Ref<JournalEntry>& entry : *collection) txnIDs.push_back(entry->TxnId());
   MeasureLookups(
       state, txnIDs, [&](const std::string& txnID) { return collection->GetByTxnID(txnID).get(); },
       [&] {

@@ -154,8 +154,7 @@ private:
   void CountDecisions() {
     counts.clear();
     kantrell::clsLinks& links = kantrell::Links();
-    for (int32_t i = 1; i <= links.Count(); ++i) {
-      const Ref<kantrell::clsLink> link = links.Item(Variant(i));
+    for (const Ref<kantrell::clsLink>& link : links) {
       if (link->ReturnType() == veltrane::LinkSuccess) ++counts["linked by name"];
       if (const char* result = ResultOf(link->UserAction()))
         ++counts[result];

@@ -89,8 +89,7 @@ std::string NewCustomerName() {
 }
 
 void PrintErrors(const pellamor::pmErrors& errors) {
-  for (int32_t at = 1; at <= errors.Count(); ++at) {
-    const auto error = errors.Item(Variant(at));
+  for (const auto& error : errors) {
     std::cout << "  error " << error->Field() << ": " << error->Description() << "\n";
   }
 }
@@ -102,8 +101,7 @@ void Commit(Customers& customers, const Ref<Customer>& customer) {
 }
 
 void PrintOpenItems(const char* heading, pellamor::txnLinkedTransactions& items) {
-  for (int32_t at = 1; at <= items.Count(); ++at) {
-    const Ref<pellamor::txnLinkedTransaction> item = items.Item(Variant(at));
+  for (const Ref<pellamor::txnLinkedTransaction>& item : items) {
     std::cout << "    " << heading << " " << Padded(item->RefNumber(), 10) << " of "
               << pellamor::automation::FormatDate(item->TxnDate(), "yyyy-mm-dd") << "  " << Amount(item->Amount()) << "\n";
   }
@@ -113,7 +111,7 @@ void PrintOpenItems(const char* heading, pellamor::txnLinkedTransactions& items)
 // be paid for and the credits it has left. Only a vendor with a balance above
 // zero can have them.
 void PrintOpenBills(Vendors& vendors) {
-  vendors.GetActive(std::nullopt, pellamor::fwGreaterThan, pellamor::automation::Currency());
+  vendors.GetActive({.BalanceFilter = pellamor::fwGreaterThan, .Balance = pellamor::automation::Currency()});
   std::cout << "\nVendors with open bills (balance; bills and credits by reference, date and amount):\n";
   int32_t shown = 0;
   for (const Ref<Vendor>& vendor : vendors.Records<Vendor>()) {
@@ -147,8 +145,7 @@ Ref<Invoice> WriteInvoice(Invoices& invoices, const Ref<Customer>& customer) {
   std::cout << "\nInvoice  " << invoice->RefNumber() << " for " << invoice->Customer() << " (TxnID "
             << invoice->TxnId() << "):\n";
   const Ref<pellamor::txnItemLines> lines = invoice->ItemLines();
-  for (int32_t at = 1; at <= lines->Count(); ++at) {
-    const Ref<pellamor::txnItemLine> line = lines->Item(Variant(at));
+  for (const Ref<pellamor::txnItemLine>& line : *lines) {
     // A line of text alone (no item) has no amount to show.
     const std::string amount = line->Item().empty() ? std::string() : " " + Amount(line->Amount());
     std::cout << "  " << Padded(line->Item(), 12) << " "
@@ -163,8 +160,7 @@ Ref<Invoice> WriteInvoice(Invoices& invoices, const Ref<Customer>& customer) {
 void PrintOpenInvoices(Invoices& invoices) {
   invoices.GetAll(false, {}, pellamor::fwPaidStatusNotPaidOnly);
   std::cout << "\nOpen invoices (reference, date, customer, balance):\n";
-  for (int32_t at = 1; at <= invoices.Count(); ++at) {
-    const Ref<Invoice> invoice = invoices.Item(Variant(at));
+  for (const Ref<Invoice>& invoice : invoices) {
     std::cout << "  " << Padded(invoice->RefNumber(), 6) << " "
               << pellamor::automation::FormatDate(invoice->TxnDate(), "yyyy-mm-dd") << "  "
               << Padded(invoice->Customer(), 34) << " " << Amount(invoice->BalanceRemaining()) << "\n";
@@ -212,7 +208,7 @@ void ExportCustomersAndInvoices(pellamor::FWConnection& connection, const std::s
   pellamor::CreateExportTables(*database, pellamor::StandardExportSchema());
 
   connection.SetDatabaseMode(pellamor::foDBOverwrite);
-  pellamor::automation::New<Customers>()->GetAll({}, {}, {}, exportFile);
+  pellamor::automation::New<Customers>()->GetAll({.sMDBPath = exportFile});
   pellamor::automation::New<pellamor::Invoices>()->GetAll(true, {}, {}, exportFile);
 
   std::cout << "\nExported to " << exportFile << ":\n";
@@ -237,11 +233,11 @@ int Run(const std::string& saveFile, const std::string& chartFile, const std::st
 
   const pellamor::TypedCollections collections(company);
   const Ref<Customers> customers = collections.Customers();
-  customers->GetActive(kPageSize);
+  customers->GetActive({.MaxReturned = kPageSize});
   PrintPage(*customers);
 
   const std::string name = NewCustomerName();
-  const Ref<Customer> customer = customers->Add(name);
+  const Ref<Customer> customer = customers->Add({.Name = name});
   customer->SetProperty("CompanyName", "Harbourside Traders");
   customer->SetProperty("FirstName", "Ada");
   customer->SetProperty("LastName", "Quill");
@@ -250,7 +246,7 @@ int Run(const std::string& saveFile, const std::string& chartFile, const std::st
   customer->BillTo()->SetCity("Portmere");
   // A job's parent must be in the company file before the job is validated.
   Commit(*customers, customer);
-  const Ref<Customer> job = customers->Add("Shop Fit-out", name);
+  const Ref<Customer> job = customers->Add({.Name = "Shop Fit-out", .Parent = name});
   job->SetProperty("JobDescription", "Fitting out the new shop");
   job->SetProperty("JobStatus", static_cast<int32_t>(pellamor::fwJobStatusInProgress));
   Commit(*customers, job);

@@ -34,7 +34,7 @@ int Run(const std::string& prefix, std::chrono::seconds duration) {
   const Clock::time_point end = Clock::now() + duration;
   for (int at = 1; Clock::now() < end; ++at) {
     const std::string name = prefix + " " + std::to_string(at);
-    const auto customer = customers->Add(name);
+    const auto customer = customers->Add({.Name = name});
     if (customers->Commit(pellamor::automation::Ref<pellamor::automation::Object>(customer)) == 0) {
       std::cout << name << "\n";
       ++committed;

@@ -37,8 +37,7 @@ void Write(const std::string& path, std::string_view text) {
 
 std::vector<std::string> MemberIds(pellamor::Customers& customers) {
   std::vector<std::string> ids;
-  for (int32_t i = 1; i <= customers.Count(); ++i)
-    ids.push_back(customers.Item(automation::Variant(i))->ListID());
+  for (const automation::Ref<pellamor::Customer>& customer : customers) ids.push_back(customer->ListID());
   return ids;
 }
 

@@ -43,7 +43,7 @@ const char* TrueFalse(bool value) { return value ? "True" : "False"; }
 // to show it to this user; the count of its errors through errorCount.
 bool ReadRefused(CompanyCollection list, int32_t& errorCount) {
   const auto records = PmGlobals().Collection(list).As<ListCollection>();
-  records->GetActive(1, std::string());
+  records->GetActive({.MaxReturned = 1, .sMDBPath = std::string()});
   const automation::Ref<pmErrors> errors = records->Errors();
   errorCount = errors->Count();
   return errorCount > 0 && errors->Item(Variant(1))->Number() == kInsufficientPermission;

@@ -32,8 +32,8 @@ Ref<Record> MasterRecord(fwEntType entityType, const std::string& ListID) {
 }
 
 Ref<Record> AddMasterRecord(fwEntType entityType, const std::string& name) {
-  if (entityType == fwCust) return MasterRecords(fwCust).As<Customers>()->Add(name);
-  return MasterRecords(fwVend).As<Vendors>()->Add(name);
+  if (entityType == fwCust) return MasterRecords(fwCust).As<Customers>()->Add({.Name = name});
+  return MasterRecords(fwVend).As<Vendors>()->Add({.Name = name});
 }
 
 void DropRefusedRecord(fwEntType entityType, const Ref<Record>& record) {

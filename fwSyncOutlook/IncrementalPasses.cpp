@@ -179,7 +179,7 @@ void fwSyncOutlook::ReportChangedRecords(fwEntType type, Date lastSync) {
     changed = automation::New<Customers>();
   else
     changed = automation::New<Vendors>();
-  changed->GetByDateSpan(SecondAfter(lastSync), winsys::CurrentClock().Now(), 0);
+  changed->GetByDateSpan(SecondAfter(lastSync), winsys::CurrentClock().Now(), {.MaxReturned = 0});
   auto asCollection = automation::New<automation::Collection>();
   for (const Ref<Record>& record : changed->Records()) asCollection->Add(Variant(record));
   const Ref<automation::Collection> work = MergeDirtyEntities(*asCollection, settings.SyncFolderID(), type);

@@ -48,8 +48,7 @@ std::string ErrorNumber(int32_t number) {
 
 // [print errors]
 void PrintErrors(const std::string& whose, const pmErrors& errors) {
-  for (int32_t at = 1; at <= errors.Count(); ++at) {
-    const Ref<pmError> error = errors.Item(Variant(at));
+  for (const Ref<pmError>& error : errors) {
     std::cout << "  " << whose << ": " << ErrorNumber(error->Number()) << " on '" << error->Field()
               << "': " << error->Description() << "\n";
   }
@@ -71,9 +70,12 @@ void ListItems(const TypedCollections& collections) {
 // [account]
 void AddAnAccount(const TypedCollections& collections) {
   const Ref<Accounts> accounts = collections.Accounts();
-  // Type, name, parent, bank number, description, active, number, opening balance.
-  const Ref<Account> deposits = accounts->Add(fwOtherAsset, "Guide Deposits", {}, {}, "Deposits held for the guide",
-                                              true, "1850", Currency::Parse("250"));
+  const Ref<Account> deposits = accounts->Add({.AccountType = fwOtherAsset,
+                                               .Name = "Guide Deposits",
+                                               .Description = "Deposits held for the guide",
+                                               .IsActive = true,
+                                               .Number = "1850",
+                                               .OpeningBalance = Currency::Parse("250")});
   // Validate checks the account as the commit will, and sends nothing.
   if (!deposits->Validate()) PrintErrors("Guide Deposits", *deposits->Errors());
   accounts->Commit();
@@ -108,7 +110,8 @@ void SaveAndLoadCustomers(const TypedCollections& collections, const std::string
 // the account that was refused.
 Ref<Account> CommitRaising(FWConnection& connection, Accounts& accounts) {
   connection.SetErrorMode(true);
-  const Ref<Account> taken = accounts.Add(fwBank, "Checking");  // the company has a Checking account
+  // The company has a Checking account.
+  const Ref<Account> taken = accounts.Add({.AccountType = fwBank, .Name = "Checking"});
   try {
     accounts.Commit();
   } catch (const ComError& error) {
@@ -158,8 +161,7 @@ Ref<Invoice> WriteAnInvoice(const TypedCollections& collections) {
   lines->Add("Paper Ream", Currency::FromInteger(10));
   invoices->Commit();
   std::cout << "Invoice  " << invoice->RefNumber() << " for " << invoice->Customer() << ":\n";
-  for (int32_t at = 1; at <= lines->Count(); ++at) {
-    const Ref<txnItemLine> line = lines->Item(Variant(at));
+  for (const Ref<txnItemLine>& line : *lines) {
     std::cout << "  " << std::left << std::setw(12) << line->Item() << std::right << std::setw(6) << line->Quantity()
               << " x " << std::setw(7) << line->Cost() << std::setw(10) << line->Amount() << "\n";
   }
@@ -223,7 +225,7 @@ void ExportToSqlite(FWConnection& connection, const std::string& exportFile) {
   CreateExportTables(*database, StandardExportSchema());
   // A query given the database's path copies its answer into the tables.
   connection.SetDatabaseMode(foDBOverwrite);
-  automation::New<Customers>()->GetAll({}, {}, {}, exportFile);
+  automation::New<Customers>()->GetAll({.sMDBPath = exportFile});
   const Ref<ado::Recordset> rows = automation::New<ado::Recordset>();
   rows->Open("SELECT COUNT(*) FROM Customer", database);
   std::cout << "Exported " << rows->GetFields()->Item(0)->Value().ToString() << " customers to " << exportFile << "\n";

@@ -6,17 +6,13 @@
 
 namespace pellamor {
 
+using automation::ArgumentAt;
 using automation::Object;
 using automation::Ref;
 using automation::Variant;
 
 void ApplyNameArgument(Record& record, const Variant& Name) {
   record.SetName(Name.IsMissing() ? std::string() : Name.ToString());
-}
-
-const Variant& ArgumentAt(const automation::Arguments& args, size_t slot) {
-  static const Variant missing = Variant::Missing();
-  return slot < args.size() ? args[slot] : missing;
 }
 
 std::vector<std::string> AddRows::NamesInSlotOrder() const {

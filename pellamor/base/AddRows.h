@@ -9,17 +9,17 @@
 // is read once, so that no argument is read twice and none is left unread.
 //
 // A late-bound Add hands its arguments over as they came. A C++ caller of a
-// transaction collection names them instead, in the collection's struct of
-// arguments:
+// collection names them instead, in the collection's struct of arguments:
 //
 //   invoices->Add({.Customer = "Dana", .TxnDate = date});
+//   items->AddInventory({.Name = "Bolts", .SalesPrice = price});
 //
 // The struct is written once, as a list of the arguments in the interface's
-// order (PELLAMOR_ADD_ARGUMENTS below), which gives both its members and the
-// slots that the rows name (InvoiceAdd::Slot::Customer, its name and its
-// position), so the rows and the struct cannot disagree: a row takes its
-// name and slot from the struct, and the table's check asks that the rows
-// read every member of it once.
+// order (PELLAMOR_NAMED_ARGUMENTS, platform/automation/NamedArguments.h),
+// which gives both its members and the slots that the rows name
+// (InvoiceAdd::Slot::Customer, its name and its position), so the rows and
+// the struct cannot disagree: a row takes its name and slot from the struct,
+// and the table's check asks that the rows read every member of it once.
 #pragma once
 
 #include <cstddef>
@@ -32,6 +32,7 @@
 
 #include "platform/automation/Dispatch.h"
 #include "platform/automation/Export.h"
+#include "platform/automation/NamedArguments.h"
 #include "platform/automation/Variant.h"
 
 namespace pellamor {
@@ -39,10 +40,7 @@ namespace pellamor {
 class Record;
 
 // An argument of Add by its name and slot, as a struct of arguments gives it.
-struct AddSlot {
-  std::string_view name;
-  int slot;
-};
+using AddSlot = automation::ArgumentSlot;
 
 // Add's store of the record's name through its library-internal setter; a
 // missing name is empty.
@@ -120,6 +118,14 @@ struct PELLAMOR_API AddParameter {
 
   // ---- Rows of a struct of arguments ----
 
+  // The record's name, through ApplyNameArgument.
+  static constexpr AddParameter Name(AddSlot argument) { return Name(argument.slot); }
+  // Sets a part's property.
+  static constexpr AddParameter Part(AddSlot argument, std::string_view part, std::string_view property) {
+    return Part(argument.name, argument.slot, part, property);
+  }
+  // A public setter that a missing argument reaches too (AddFill::AsMade).
+  static constexpr AddParameter Required(AddSlot argument) { return Required(argument.name, argument.slot); }
   // Set only when given: an argument left out keeps the record's value.
   static constexpr AddParameter Kept(AddSlot argument) { return AddParameter{argument.name, argument.slot}; }
   // Set only when given and not empty.
@@ -216,79 +222,14 @@ private:
   int arguments_ = 0;
 };
 
-// The argument of a slot: Missing past the arguments given.
-PELLAMOR_API const automation::Variant& ArgumentAt(const automation::Arguments& args, size_t slot);
-
 // Applies Add's arguments to a new record, row by row in the table's order.
 // More arguments than the rows read raise 450 before anything is set.
 PELLAMOR_API void ApplyAddRows(Record& record, AddRows rows, const automation::Arguments& args);
 
-// A typed argument of a struct as the late-bound Add receives it.
-template <class T> automation::Variant AddArgument(const std::optional<T>& value) {
-  return value ? automation::Variant(*value) : automation::Variant::Missing();
-}
-inline automation::Variant AddArgument(const std::optional<automation::Variant>& value) {
-  return value ? *value : automation::Variant::Missing();
-}
-
 // The late-bound Add of collection C, whose Add takes its struct of
-// arguments (C::AddArguments): the arguments are converted to the struct's
-// types first, in order, as a call of a member with those parameters
-// converts them, so that one that does not convert raises before anything
+// arguments: the dispatch converts the arguments to the struct's types
+// first, in order, so that one that does not convert raises before anything
 // else happens.
-template <class C>
-automation::Variant InvokeAddOf(automation::Object& self, automation::Arguments& args, const void*) {
-  C& collection = automation::detail::Self<C>(self);
-  return automation::Variant(automation::Ref<automation::Object>(collection.Add(C::AddArguments::From(args))));
-}
-template <class C> constexpr automation::Member AddMemberOf() {
-  return {"Add", automation::MemberKind::Method, &InvokeAddOf<C>};
-}
+template <class C> constexpr automation::Member AddMemberOf() { return automation::Method<&C::Add>("Add"); }
 
 }  // namespace pellamor
-
-// ---- The struct of a collection's Add arguments ----
-//
-//   #define PELLAMOR_INVOICE_ADD(X) X(std::string, Customer) X(automation::Date, TxnDate) ...
-//   PELLAMOR_ADD_ARGUMENTS(InvoiceAdd, PELLAMOR_INVOICE_ADD)
-//
-// declares `struct InvoiceAdd` with one std::optional member per argument in
-// that order (an aggregate, for designated initialisers), its slots for the
-// rows (InvoiceAdd::Slot::Customer, and Slot::kCount), Arguments() (the
-// members as a late-bound Add receives them, one left out Missing) and
-// From(args) (the late-bound arguments converted to the members' types in
-// order, a conversion that fails raising before anything is set).
-// PELLAMOR_ADDRESS_ARGUMENTS(X, BillAddress) lists an address's seven.
-#define PELLAMOR_ADD_MEMBER(Type, Name) std::optional<Type> Name{};
-#define PELLAMOR_ADD_INDEX(Type, Name) Name,
-#define PELLAMOR_ADD_SLOT(Type, Name) \
-  static constexpr ::pellamor::AddSlot Name{#Name, static_cast<int>(Index::Name)};
-#define PELLAMOR_ADD_PUSH(Type, Name) args.push_back(::pellamor::AddArgument(Name));
-#define PELLAMOR_ADD_READ(Type, Name) \
-  given.Name = ::pellamor::automation::FromVariant<std::optional<Type>>(::pellamor::ArgumentAt(args, at++));
-
-#define PELLAMOR_ADDRESS_ARGUMENTS(X, Stem)                                                                  \
-  X(std::string, Stem##Line1) X(std::string, Stem##Line2) X(std::string, Stem##Line3) X(std::string, Stem##City) \
-      X(std::string, Stem##State) X(std::string, Stem##PostalCode) X(std::string, Stem##Country)
-
-#define PELLAMOR_ADD_ARGUMENTS(Struct, LIST)                                          \
-  struct Struct {                                                                     \
-    LIST(PELLAMOR_ADD_MEMBER)                                                         \
-    struct Slot {                                                                     \
-      enum class Index : int { LIST(PELLAMOR_ADD_INDEX) Count };                      \
-      LIST(PELLAMOR_ADD_SLOT)                                                         \
-      static constexpr int kCount = static_cast<int>(Index::Count);                   \
-    };                                                                                \
-    ::pellamor::automation::Arguments Arguments() const {                             \
-      ::pellamor::automation::Arguments args;                                         \
-      LIST(PELLAMOR_ADD_PUSH)                                                         \
-      return args;                                                                    \
-    }                                                                                 \
-    static Struct From(const ::pellamor::automation::Arguments& args) {               \
-      ::pellamor::automation::detail::CheckArity(args, Slot::kCount);                 \
-      Struct given;                                                                   \
-      size_t at = 0;                                                                  \
-      LIST(PELLAMOR_ADD_READ)                                                         \
-      return given;                                                                   \
-    }                                                                                 \
-  }

@@ -236,8 +236,7 @@ int32_t Company::Commit() {
 bool Company::ValidateAll() {
   Errors()->Clear();
   bool allValid = true;
-  for (int32_t position = 1; position <= lists_->Count(); ++position) {
-    const Ref<pmList> list = lists_->Item(Variant(position));
+  for (const Ref<pmList>& list : *lists_) {
     if (list->Validate()) continue;
     allValid = false;
     errors_->Add(errors::ValidateFailed, EnumKey(list->ListType(), foeListType));

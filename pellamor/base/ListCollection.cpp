@@ -185,27 +185,25 @@ int32_t ListCollection::QueryByStatus(fwEnumActiveStatus status, int32_t MaxRetu
   return QueryRoad().ByStatus(status, MaxReturned, sMDBPath, moreElements);
 }
 
-int32_t ListCollection::GetAll(std::optional<int32_t> MaxReturned, std::optional<std::string> sMDBPath) {
-  return QueryByStatus(fwStatusAny, MaxReturned.value_or(0), sMDBPath.value_or(""));
+int32_t ListCollection::GetAll(const ListQuery& given) {
+  return QueryByStatus(fwStatusAny, given.MaxReturned.value_or(0), given.sMDBPath.value_or(""));
 }
 
-int32_t ListCollection::GetActive(std::optional<int32_t> MaxReturned, std::optional<std::string> sMDBPath) {
-  return QueryByStatus(fwStatusActive, MaxReturned.value_or(0), sMDBPath.value_or(""));
+int32_t ListCollection::GetActive(const ListQuery& given) {
+  return QueryByStatus(fwStatusActive, given.MaxReturned.value_or(0), given.sMDBPath.value_or(""));
 }
 
-int32_t ListCollection::GetByNameRange(const std::string& FromName, const std::string& ToName,
-                                       std::optional<int32_t> MaxReturned, std::optional<std::string> sMDBPath) {
-  return QueryRoad().ByNameRange(FromName, ToName, MaxReturned, sMDBPath.value_or(""));
+int32_t ListCollection::GetByNameRange(const std::string& FromName, const std::string& ToName, const ListQuery& given) {
+  return QueryRoad().ByNameRange(FromName, ToName, given.MaxReturned, given.sMDBPath.value_or(""));
 }
 
 int32_t ListCollection::GetByNameMatch(const std::string& MatchString, fwEnumMatchType MatchType,
-                                       std::optional<int32_t> MaxReturned, std::optional<std::string> sMDBPath) {
-  return QueryRoad().ByNameMatch(MatchString, MatchType, MaxReturned, sMDBPath.value_or(""));
+                                       const ListQuery& given) {
+  return QueryRoad().ByNameMatch(MatchString, MatchType, given.MaxReturned, given.sMDBPath.value_or(""));
 }
 
-int32_t ListCollection::GetByDateSpan(automation::Date FromDate, automation::Date ToDate,
-                                      std::optional<int32_t> MaxReturned, std::optional<std::string> sMDBPath) {
-  return QueryRoad().ByDateSpan(FromDate, ToDate, MaxReturned, sMDBPath.value_or(""));
+int32_t ListCollection::GetByDateSpan(automation::Date FromDate, automation::Date ToDate, const ListQuery& given) {
+  return QueryRoad().ByDateSpan(FromDate, ToDate, given.MaxReturned, given.sMDBPath.value_or(""));
 }
 
 int32_t ListCollection::GetByListIDs(const automation::BoundedArray<std::string>& sListID,

@@ -116,6 +116,17 @@ struct ListCallbacks {
   bool madeAtLoad = false;
 };
 
+// The list queries' optional arguments, after the ones each query needs, in
+// the interface's order: at most MaxReturned records when it is above 0, and
+// the database export's path, which takes the answer instead of the members.
+#define PELLAMOR_LIST_QUERY(X) X(int32_t, MaxReturned) X(std::string, sMDBPath)
+PELLAMOR_NAMED_ARGUMENTS(ListQuery, PELLAMOR_LIST_QUERY);
+// Those two out of a query's struct that adds an argument of its own (the
+// kind that Items' and Terms' queries ask for).
+template <class Query> ListQuery ListQueryOf(const Query& given) {
+  return {.MaxReturned = given.MaxReturned, .sMDBPath = given.sMDBPath};
+}
+
 class PELLAMOR_API ListCollection : public RecordCollection, public pmList {
 public:
   // Writes the elements of a query inside its <XQueryRq>.
@@ -146,14 +157,11 @@ public:
   // The list queries of a list without balances. GetAll and GetActive
   // replace the members whatever the answer; the others only when the
   // product answers. The result is Count.
-  int32_t GetAll(std::optional<int32_t> MaxReturned = {}, std::optional<std::string> sMDBPath = {});
-  int32_t GetActive(std::optional<int32_t> MaxReturned = {}, std::optional<std::string> sMDBPath = {});
-  int32_t GetByNameRange(const std::string& FromName, const std::string& ToName,
-                         std::optional<int32_t> MaxReturned = {}, std::optional<std::string> sMDBPath = {});
-  int32_t GetByNameMatch(const std::string& MatchString, fwEnumMatchType MatchType,
-                         std::optional<int32_t> MaxReturned = {}, std::optional<std::string> sMDBPath = {});
-  int32_t GetByDateSpan(automation::Date FromDate, automation::Date ToDate, std::optional<int32_t> MaxReturned = {},
-                        std::optional<std::string> sMDBPath = {});
+  int32_t GetAll(const ListQuery& given = {});
+  int32_t GetActive(const ListQuery& given = {});
+  int32_t GetByNameRange(const std::string& FromName, const std::string& ToName, const ListQuery& given = {});
+  int32_t GetByNameMatch(const std::string& MatchString, fwEnumMatchType MatchType, const ListQuery& given = {});
+  int32_t GetByDateSpan(automation::Date FromDate, automation::Date ToDate, const ListQuery& given = {});
   // One request for every identifier; members replaced on success; always 0.
   int32_t GetByListIDs(const automation::BoundedArray<std::string>& sListID, std::optional<std::string> sMDBPath = {});
 
@@ -292,41 +300,39 @@ private:
   automation::Ref<xmlBldr> spareBuilder_;  // the commits' own, between commits
 };
 
-// The types of a typed Add's arguments, in slot order (ListOf).
-template <class... Args> struct AddTakes {};
-
 // A typed Add's optional argument as the late-bound Add receives it.
 template <class T> automation::Variant ArgumentOf(const std::optional<T>& value) {
   return value ? automation::Variant(*value) : automation::Variant::Missing();
 }
 
 // A collection class whose members are records R, as C++ callers want it:
-// its Item typed, and, where Add takes AddTakes<Args...>, an Add of those
-// types in slot order whose arguments left out are Missing, as late-bound
-// callers leave them (the record keeps its own value). Base is the engine,
-// or the read-only lists' class on it.
-template <class R, class Add = AddTakes<>, class Base = ListCollection> class ListOf;
+// its Item typed, and, where Add takes the struct of arguments AddArguments
+// (PELLAMOR_NAMED_ARGUMENTS), an Add of that struct whose arguments left out
+// are Missing, as late-bound callers leave them (the record keeps its own
+// value). Base is the engine, or the read-only lists' class on it.
+template <class R, class AddArguments = void, class Base = ListCollection> class ListOf;
 
-template <class R, class... Args, class Base> class ListOf<R, AddTakes<Args...>, Base> : public Base {
+template <class R, class Base> class ListOf<R, void, Base> : public Base {
 public:
   automation::Ref<R> Item(const automation::Variant& vntIndexKey) const {
     return ListCollection::Item(vntIndexKey).template As<R>();
   }
-  // A New record at the end under its own key; master collection only,
-  // unless the policy lets any instance add. Nothing is sent before Commit.
-  template <class... Given>
-    requires(sizeof...(Args) > 0 && sizeof...(Given) <= sizeof...(Args))
-  automation::Ref<R> Add(Given&&... given) {
-    using Types = std::tuple<Args...>;
-    automation::Arguments args;
-    [&]<size_t... At>(std::index_sequence<At...>) {
-      (args.push_back(ArgumentOf(std::optional<std::tuple_element_t<At, Types>>(std::forward<Given>(given)))), ...);
-    }(std::index_sequence_for<Given...>{});
-    return this->AddFromArguments(args).template As<R>();
-  }
 
 protected:
   using Base::Base;
+};
+
+template <class R, class Arguments, class Base> class ListOf : public ListOf<R, void, Base> {
+public:
+  using AddArguments = Arguments;
+  // A New record at the end under its own key; master collection only,
+  // unless the policy lets any instance add. Nothing is sent before Commit.
+  automation::Ref<R> Add(const Arguments& given = {}) {
+    return this->AddFromArguments(given.Arguments()).template As<R>();
+  }
+
+protected:
+  using ListOf<R, void, Base>::ListOf;
 };
 
 }  // namespace pellamor

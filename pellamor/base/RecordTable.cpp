@@ -428,8 +428,7 @@ void WriteLines(const Slot& slot, LineBody body, std::string_view element, LineF
 }
 
 void EnterUnder(const std::string& label, const pmErrors& found, pmErrors& into) {
-  for (int32_t at = 1; at <= found.Count(); ++at) {
-    const automation::Ref<pmError> error = found.Item(Variant(at));
+  for (const automation::Ref<pmError>& error : found) {
     into.Add(error->Number(), error->Field(), label + " " + error->Description());
   }
 }

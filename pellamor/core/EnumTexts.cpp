@@ -73,8 +73,7 @@ std::optional<int32_t> EnumCodeOfName(const std::string& Name, foEnumerationType
   } catch (const ComError&) {
   }
   const automation::Ref<PMEnum> rows = ThreadEnumerations().Item(Table);
-  for (int32_t at = 1; at <= rows->Count(); ++at) {
-    const automation::Ref<pmEnumValue> row = rows->Item(automation::Variant(at));
+  for (const automation::Ref<pmEnumValue>& row : *rows) {
     if (FwXMLName(*row) == Name) return row->Code();
   }
   return std::nullopt;

@@ -32,16 +32,17 @@ void ApplyParent(Record& record, const Variant& Parent) {
 // In the order Add applies them; the opening date reaches its setter as the
 // date's text.
 // clang-format off
+using A = AccountAdd::Slot;
 constexpr AddParameter kAddParameters[] = {
-    AddParameter::Name(1),
-    {"AccountType", 0},
-    {"BankNumber", 3},
-    {"Description", 4},
-    {"IsActive", 5},
-    {"Number", 6},
-    {"OpeningBalance", 7},
-    {"OpeningBalanceDate", 8},
-    AddParameter::Internal("Parent", 2, &ApplyParent),
+    AddParameter::Name(A::Name),
+    AddParameter::Kept(A::AccountType),
+    AddParameter::Kept(A::BankNumber),
+    AddParameter::Kept(A::Description),
+    AddParameter::Kept(A::IsActive),
+    AddParameter::Kept(A::Number),
+    AddParameter::Kept(A::OpeningBalance),
+    AddParameter::Kept(A::OpeningBalanceDate),
+    AddParameter::Internal(A::Parent, &ApplyParent),
 };
 // clang-format on
 
@@ -54,7 +55,7 @@ constexpr ListPolicy kAccountsPolicy{
     .queries = {.dialect = Queries::Dialect::Whole, .statusRefused = Queries::StatusRefused::KeepsMembers},
     .customFields = CustomFields::NotOnListIDLookup,
     .refusals = {.field = "Fenwold response: "},
-    .adds = {.parameters = kAddParameters, .errors = Adds::Errors::Cleared},
+    .adds = {.parameters = {kAddParameters, A::kCount}, .errors = Adds::Errors::Cleared},
     .hierarchy = Hierarchy::ParentLinked,
 };
 
@@ -68,17 +69,7 @@ Ref<Account> Accounts::Item(Variant& vntIndexKey) const { return Membership().It
 
 bool Accounts::ItemExists(Variant& vntIndexKey) const { return Membership().ItemOfKeyExists(vntIndexKey); }
 
-Ref<Account> Accounts::Add(std::optional<fwEnumAccountType> AccountType, std::optional<std::string> Name,
-                           std::optional<std::string> Parent, std::optional<std::string> BankNumber,
-                           std::optional<std::string> Description, std::optional<bool> IsActive,
-                           std::optional<std::string> Number, std::optional<automation::Currency> OpeningBalance,
-                           std::optional<automation::Date> OpeningBalanceDate) {
-  const std::optional<int32_t> type = AccountType ? std::optional<int32_t>(*AccountType) : std::nullopt;
-  return AddFromArguments({ArgumentOf(type), ArgumentOf(Name), ArgumentOf(Parent), ArgumentOf(BankNumber),
-                           ArgumentOf(Description), ArgumentOf(IsActive), ArgumentOf(Number),
-                           ArgumentOf(OpeningBalance), ArgumentOf(OpeningBalanceDate)})
-      .As<Account>();
-}
+Ref<Account> Accounts::Add(const AccountAdd& given) { return AddFromArguments(given.Arguments()).As<Account>(); }
 
 // ---- Queries ----
 
@@ -101,21 +92,19 @@ Ref<pmListObject> Accounts::pmList_GetByFullName(const std::string& sFullName) {
   return GetByFullName(fullName);
 }
 
-int32_t Accounts::GetByAccountType(fwEnumAccountType AccountType, std::optional<int32_t> MaxReturned,
-                                   std::optional<std::string> sMDBPath) {
+int32_t Accounts::GetByAccountType(fwEnumAccountType AccountType, const ListQuery& given) {
   const std::string type = EnumToXMLTag(AccountType, foeAccountType);
-  return FilteredQuery([&](xmlBldr& builder) { builder.CreateElement("AccountType", type); }, MaxReturned,
-                       sMDBPath);
+  return FilteredQuery([&](xmlBldr& builder) { builder.CreateElement("AccountType", type); }, given.MaxReturned,
+                       given.sMDBPath);
 }
 
-int32_t Accounts::GetByDateSpan(automation::Date FromDate, automation::Date ToDate, std::optional<int32_t> MaxReturned,
-                                std::optional<std::string> sMDBPath) {
+int32_t Accounts::GetByDateSpan(automation::Date FromDate, automation::Date ToDate, const ListQuery& given) {
   return FilteredQuery(
       [&](xmlBldr& builder) {
         builder.CreateElement("ActiveStatus", EnumToXMLTag(fwStatusAny, foeActiveStatus));
         ListQueries::WriteModifiedDates(builder, FromDate, ToDate);
       },
-      MaxReturned, sMDBPath);
+      given.MaxReturned, given.sMDBPath);
 }
 
 // ---- Late-bound members, in slot order ----

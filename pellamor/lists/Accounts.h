@@ -20,8 +20,16 @@
 #include "platform/automation/Currency.h"
 #include "platform/automation/Date.h"
 #include "platform/automation/Export.h"
+#include "platform/automation/NamedArguments.h"
 
 namespace pellamor {
+
+// Add's arguments, in the interface's order.
+#define PELLAMOR_ACCOUNT_ADD(X)                                                                                \
+  X(fwEnumAccountType, AccountType) X(std::string, Name) X(std::string, Parent) X(std::string, BankNumber)    \
+  X(std::string, Description) X(bool, IsActive) X(std::string, Number) X(automation::Currency, OpeningBalance) \
+  X(automation::Date, OpeningBalanceDate)
+PELLAMOR_NAMED_ARGUMENTS(AccountAdd, PELLAMOR_ACCOUNT_ADD);
 
 class PELLAMOR_API Accounts : public ListCollection {
 public:
@@ -35,13 +43,7 @@ public:
   bool ItemExists(automation::Variant& vntIndexKey) const;
   // A New account under its full name, in its parent's Children when the
   // parent is a member; master collection only. Nothing is sent before Commit.
-  automation::Ref<Account> Add(std::optional<fwEnumAccountType> AccountType = {},
-                               std::optional<std::string> Name = {}, std::optional<std::string> Parent = {},
-                               std::optional<std::string> BankNumber = {},
-                               std::optional<std::string> Description = {}, std::optional<bool> IsActive = {},
-                               std::optional<std::string> Number = {},
-                               std::optional<automation::Currency> OpeningBalance = {},
-                               std::optional<automation::Date> OpeningBalanceDate = {});
+  automation::Ref<Account> Add(const AccountAdd& given = {});
 
   // ---- Queries ----
 
@@ -49,11 +51,9 @@ public:
   // the product's account of that full name, added to the members.
   automation::Ref<pmListObject> GetByFullName(std::string& sFullName, std::optional<std::string> sMDBPath = {});
   // The members are replaced only when the product answers; the result is Count.
-  int32_t GetByAccountType(fwEnumAccountType AccountType, std::optional<int32_t> MaxReturned = {},
-                           std::optional<std::string> sMDBPath = {});
+  int32_t GetByAccountType(fwEnumAccountType AccountType, const ListQuery& given = {});
   // The accounts of every status modified between the two dates.
-  int32_t GetByDateSpan(automation::Date FromDate, automation::Date ToDate, std::optional<int32_t> MaxReturned = {},
-                        std::optional<std::string> sMDBPath = {});
+  int32_t GetByDateSpan(automation::Date FromDate, automation::Date ToDate, const ListQuery& given = {});
 
   const automation::MemberTable* Members() const noexcept override;
 

@@ -27,13 +27,13 @@ void ApplyParent(Record& record, const Variant& ParentFullName) {
 
 // clang-format off
 constexpr AddParameter kFlatAdd[] = {
-    AddParameter::Name(0),
-    AddParameter::Internal("IsActive", 1, &ApplyIsActiveArgument),
+    AddParameter::Name(FlatAdd::Slot::Name),
+    AddParameter::Internal(FlatAdd::Slot::IsActive, &ApplyIsActiveArgument),
 };
 constexpr AddParameter kHierarchicalAdd[] = {
-    kFlatAdd[0],
-    kFlatAdd[1],
-    AddParameter::Internal("ParentFullName", 2, &ApplyParent),
+    AddParameter::Name(HierarchicalAdd::Slot::Name),
+    AddParameter::Internal(HierarchicalAdd::Slot::IsActive, &ApplyIsActiveArgument),
+    AddParameter::Internal(HierarchicalAdd::Slot::ParentFullName, &ApplyParent),
 };
 // clang-format on
 
@@ -41,8 +41,12 @@ constexpr AddParameter kHierarchicalAdd[] = {
 
 // A hierarchical list of records of the type given.
 constexpr ListPolicy HierarchicalPolicy(const RecordType& type) {
-  return {.type = type, .writes = kPlainListWrites, .queries = kPlainListQueries, .refusals = kPlainListRefusals,
-          .adds = {.parameters = kHierarchicalAdd}, .hierarchy = Hierarchy::ParentLinked};
+  return {.type = type,
+          .writes = kPlainListWrites,
+          .queries = kPlainListQueries,
+          .refusals = kPlainListRefusals,
+          .adds = {.parameters = {kHierarchicalAdd, HierarchicalAdd::Slot::kCount}},
+          .hierarchy = Hierarchy::ParentLinked};
 }
 
 constexpr ListPolicy kClassesPolicy = HierarchicalPolicy(Class::kType);
@@ -50,15 +54,25 @@ constexpr ListPolicy kCustomerTypesPolicy = HierarchicalPolicy(CustomerType::kTy
 constexpr ListPolicy kJobTypesPolicy = HierarchicalPolicy(JobType::kType);
 constexpr ListPolicy kVendorTypesPolicy = HierarchicalPolicy(VendorType::kType);
 // The flat lists commit in the builder their queries use.
-constexpr ListPolicy kShipMethodsPolicy{.type = ShipMethod::kType, .writes = kPlainListWrites, .commit = kOwnBuilder,
-                                        .queries = kPlainListQueries, .refusals = kPlainListRefusals,
-                                        .adds = {.parameters = kFlatAdd}};
-constexpr ListPolicy kPaymentMethodsPolicy{.type = PaymentMethod::kType, .writes = kPlainListWrites,
-                                           .commit = kOwnBuilder, .queries = kPlainListQueries,
-                                           .refusals = kPlainListRefusals, .adds = {.parameters = kFlatAdd}};
+constexpr ListPolicy kShipMethodsPolicy{.type = ShipMethod::kType,
+                                        .writes = kPlainListWrites,
+                                        .commit = kOwnBuilder,
+                                        .queries = kPlainListQueries,
+                                        .refusals = kPlainListRefusals,
+                                        .adds = {.parameters = {kFlatAdd, FlatAdd::Slot::kCount}}};
+constexpr ListPolicy kPaymentMethodsPolicy{.type = PaymentMethod::kType,
+                                           .writes = kPlainListWrites,
+                                           .commit = kOwnBuilder,
+                                           .queries = kPlainListQueries,
+                                           .refusals = kPlainListRefusals,
+                                           .adds = {.parameters = {kFlatAdd, FlatAdd::Slot::kCount}}};
 constexpr ListPolicy kCustomerMessagesPolicy{
-    .type = CustomerMessage::kType, .writes = kPlainListWrites, .commit = kOwnBuilder, .queries = kPlainListQueries,
-    .refusals = kPlainListRefusals, .adds = {.parameters = kFlatAdd, .errors = Adds::Errors::Cleared}};
+    .type = CustomerMessage::kType,
+    .writes = kPlainListWrites,
+    .commit = kOwnBuilder,
+    .queries = kPlainListQueries,
+    .refusals = kPlainListRefusals,
+    .adds = {.parameters = {kFlatAdd, FlatAdd::Slot::kCount}, .errors = Adds::Errors::Cleared}};
 
 // ---- The interfaces' members ----
 

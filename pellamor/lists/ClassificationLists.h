@@ -24,6 +24,7 @@
 #include "pellamor/core/LibraryErrors.h"
 #include "pellamor/lists/ClassificationRecords.h"
 #include "platform/automation/Export.h"
+#include "platform/automation/NamedArguments.h"
 
 namespace pellamor {
 
@@ -43,8 +44,10 @@ inline constexpr CommitStyle kOwnBuilder{.builder = CommitStyle::Builder::Own};
 
 // A hierarchical list's typed Add: a name, the active flag and the parent's
 // full name; a flat list's: a name and the active flag.
-using HierarchicalAdd = AddTakes<std::string, bool, std::string>;
-using FlatAdd = AddTakes<std::string, bool>;
+#define PELLAMOR_HIERARCHICAL_ADD(X) X(std::string, Name) X(bool, IsActive) X(std::string, ParentFullName)
+PELLAMOR_NAMED_ARGUMENTS(HierarchicalAdd, PELLAMOR_HIERARCHICAL_ADD);
+#define PELLAMOR_FLAT_ADD(X) X(std::string, Name) X(bool, IsActive)
+PELLAMOR_NAMED_ARGUMENTS(FlatAdd, PELLAMOR_FLAT_ADD);
 
 class PELLAMOR_API Classes : public ListOf<Class, HierarchicalAdd> {
 public:

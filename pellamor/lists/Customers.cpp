@@ -48,52 +48,53 @@ void ApplyParent(Record& record, const Variant& Parent) {
 using P = AddParameter;
 
 // In the order Add applies them; Country goes before PostalCode.
+using A = CustomerAdd::Slot;
 // clang-format off
 constexpr AddParameter kAddParameters[] = {
-    P::Internal("Name", 0, &ApplyName),
-    P::Internal("Parent", 1, &ApplyParent),
-    {"CustomerType", 2},
-    {"Terms", 3},
-    {"SalesRep", 4},
-    {"SalesTaxCode", 5},
-    {"SalesTaxItem", 6},
-    {"ResaleNumber", 7},
-    {"CreditLimit", 8},
-    {"OpeningBalance", 9},
-    {"OpeningBalanceDate", 10},
-    {"JobStatus", 11},
-    {"JobStartDate", 12},
-    {"JobProjectedEndDate", 13},
-    {"JobEndDate", 14},
-    {"JobDescription", 15},
-    {"JobType", 16},
-    {"AccountNumber", 17},
-    {"AltContact", 18},
-    {"AltPhone", 19},
-    {"CompanyName", 20},
-    {"Contact", 21},
-    {"Email", 22},
-    {"Fax", 23},
-    {"FirstName", 24},
-    {"IsActive", 27},
-    {"LastName", 26},
-    {"MiddleName", 25},
-    {"Phone", 28},
-    {"Salutation", 29},
-    P::Part("BillToLine1", 30, "BillTo", "Line1"),
-    P::Part("BillToLine2", 31, "BillTo", "Line2"),
-    P::Part("BillToLine3", 32, "BillTo", "Line3"),
-    P::Part("BillToCity", 33, "BillTo", "City"),
-    P::Part("BillToState", 34, "BillTo", "State"),
-    P::Part("BillToCountry", 36, "BillTo", "Country"),
-    P::Part("BillToPostalCode", 35, "BillTo", "PostalCode"),
-    P::Part("ShipToLine1", 37, "ShipTo", "Line1"),
-    P::Part("ShipToLine2", 38, "ShipTo", "Line2"),
-    P::Part("ShipToLine3", 39, "ShipTo", "Line3"),
-    P::Part("ShipToCity", 40, "ShipTo", "City"),
-    P::Part("ShipToState", 41, "ShipTo", "State"),
-    P::Part("ShipToCountry", 43, "ShipTo", "Country"),
-    P::Part("ShipToPostalCode", 42, "ShipTo", "PostalCode"),
+    P::Internal(A::Name, &ApplyName),
+    P::Internal(A::Parent, &ApplyParent),
+    P::Kept(A::CustomerType),
+    P::Kept(A::Terms),
+    P::Kept(A::SalesRep),
+    P::Kept(A::SalesTaxCode),
+    P::Kept(A::SalesTaxItem),
+    P::Kept(A::ResaleNumber),
+    P::Kept(A::CreditLimit),
+    P::Kept(A::OpeningBalance),
+    P::Kept(A::OpeningBalanceDate),
+    P::Kept(A::JobStatus),
+    P::Kept(A::JobStartDate),
+    P::Kept(A::JobProjectedEndDate),
+    P::Kept(A::JobEndDate),
+    P::Kept(A::JobDescription),
+    P::Kept(A::JobType),
+    P::Kept(A::AccountNumber),
+    P::Kept(A::AltContact),
+    P::Kept(A::AltPhone),
+    P::Kept(A::CompanyName),
+    P::Kept(A::Contact),
+    P::Kept(A::Email),
+    P::Kept(A::Fax),
+    P::Kept(A::FirstName),
+    P::Kept(A::IsActive),
+    P::Kept(A::LastName),
+    P::Kept(A::MiddleName),
+    P::Kept(A::Phone),
+    P::Kept(A::Salutation),
+    P::Part(A::BillToLine1, "BillTo", "Line1"),
+    P::Part(A::BillToLine2, "BillTo", "Line2"),
+    P::Part(A::BillToLine3, "BillTo", "Line3"),
+    P::Part(A::BillToCity, "BillTo", "City"),
+    P::Part(A::BillToState, "BillTo", "State"),
+    P::Part(A::BillToCountry, "BillTo", "Country"),
+    P::Part(A::BillToPostalCode, "BillTo", "PostalCode"),
+    P::Part(A::ShipToLine1, "ShipTo", "Line1"),
+    P::Part(A::ShipToLine2, "ShipTo", "Line2"),
+    P::Part(A::ShipToLine3, "ShipTo", "Line3"),
+    P::Part(A::ShipToCity, "ShipTo", "City"),
+    P::Part(A::ShipToState, "ShipTo", "State"),
+    P::Part(A::ShipToCountry, "ShipTo", "Country"),
+    P::Part(A::ShipToPostalCode, "ShipTo", "PostalCode"),
 };
 // clang-format on
 
@@ -103,7 +104,7 @@ const ListPolicy& CustomerPolicy() {
       .keys = {.takenError = &errors::CustomerJobDuplicated},
       .queries = {.dateSpan = Queries::DateSpan::EveryStatus},
       .refusals = {.field = errors::ProductResponseField},
-      .adds = {.parameters = kAddParameters, .parts = Adds::Parts::New},
+      .adds = {.parameters = {kAddParameters, A::kCount}, .parts = Adds::Parts::New},
       .hierarchy = Hierarchy::ParentLinked,
   };
   return policy;
@@ -112,7 +113,7 @@ const ListPolicy& CustomerPolicy() {
 }  // namespace
 
 Customers::Customers()
-    : ListOf(CustomerPolicy(), {.stored = [this](const std::vector<Ref<Record>>& stored) {
+    : BalanceListOf(CustomerPolicy(), {.stored = [this](const std::vector<Ref<Record>>& stored) {
                                   RaiseCustomersChanged(stored);
                                 },
                                 .storedWanted = [this] { return events_.Count() > 0; }}),
@@ -134,16 +135,14 @@ bool Customers::Rename(const Ref<Customer>& Cust, const std::string& NewName) {
 
 // ---- Queries ----
 
-int32_t Customers::ListGetByActiveStatus(fwEnumActiveStatus ActiveStatus, std::optional<int32_t> MaxReturned,
-                                         std::optional<fwEnumOperator> BalanceFilter,
-                                         std::optional<Currency> Balance) {
+int32_t Customers::ListGetByActiveStatus(fwEnumActiveStatus ActiveStatus, const BalanceCountQuery& given) {
   Clear();
   Errors()->Clear();
   const xmldom::Document response = SendQuery(
       [&](xmlBldr& builder) {
-        ListQueries::WriteMaxReturned(builder, MaxReturned);
+        ListQueries::WriteMaxReturned(builder, given.MaxReturned);
         builder.CreateElement("ActiveStatus", EnumToDescription(ActiveStatus, foeActiveStatus));
-        BalanceQueries::WriteBalanceFilter(builder, BalanceFilter, Balance);
+        BalanceQueries::WriteBalanceFilter(builder, given.BalanceFilter, given.Balance);
       },
       true);
   int32_t found = 0;

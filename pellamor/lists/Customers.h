@@ -19,6 +19,7 @@
 #include "platform/automation/Date.h"
 #include "platform/automation/Events.h"
 #include "platform/automation/Export.h"
+#include "platform/automation/NamedArguments.h"
 
 namespace pellamor {
 
@@ -33,11 +34,23 @@ protected:
   ~CustomersEvents() = default;
 };
 
-// Add takes the name and the parent's full name: a New record under a
-// pending key, linked to its parent's jobs; master collection only. Nothing
-// is sent before Commit. Late-bound callers pass any of its 44 arguments;
-// C++ callers set the other fields afterwards.
-class PELLAMOR_API Customers : public ListOf<Customer, AddTakes<std::string, std::string>> {
+// Add's arguments, in the interface's order.
+#define PELLAMOR_CUSTOMER_ADD(X)                                                                                   \
+  X(std::string, Name) X(std::string, Parent) X(std::string, CustomerType) X(std::string, Terms)                  \
+  X(std::string, SalesRep) X(std::string, SalesTaxCode) X(std::string, SalesTaxItem) X(std::string, ResaleNumber) \
+  X(automation::Currency, CreditLimit) X(automation::Currency, OpeningBalance)                                    \
+  X(automation::Date, OpeningBalanceDate) X(fwEnumJobStatus, JobStatus) X(automation::Date, JobStartDate)         \
+  X(automation::Date, JobProjectedEndDate) X(automation::Date, JobEndDate) X(std::string, JobDescription)         \
+  X(std::string, JobType) X(std::string, AccountNumber) X(std::string, AltContact) X(std::string, AltPhone)       \
+  X(std::string, CompanyName) X(std::string, Contact) X(std::string, Email) X(std::string, Fax)                   \
+  X(std::string, FirstName) X(std::string, MiddleName) X(std::string, LastName) X(bool, IsActive)                 \
+  X(std::string, Phone) X(std::string, Salutation) PELLAMOR_ADDRESS_ARGUMENTS(X, BillTo)                          \
+  PELLAMOR_ADDRESS_ARGUMENTS(X, ShipTo)
+PELLAMOR_NAMED_ARGUMENTS(CustomerAdd, PELLAMOR_CUSTOMER_ADD);
+
+// Add: a New record under a pending key, linked to its parent's jobs;
+// master collection only. Nothing is sent before Commit.
+class PELLAMOR_API Customers : public BalanceListOf<Customer, CustomerAdd> {
 public:
   Customers();
 
@@ -50,37 +63,8 @@ public:
   // in slots 1 to 7; gathered on the first read and kept.
   automation::BoundedArray<std::string> CustomFieldNames() { return customFieldNames_.Names(); }
 
-  // The list queries with a total balance filter, left out while no
-  // operator is given (BalanceQueries).
-  int32_t GetAll(std::optional<int32_t> MaxReturned = {}, std::optional<fwEnumOperator> BalanceFilter = {},
-                 std::optional<automation::Currency> Balance = {}, std::optional<std::string> sMDBPath = {}) {
-    return BalanceQueries(QueryRoad(), BalanceFilter, Balance).ByStatus(fwStatusAny, MaxReturned, sMDBPath);
-  }
-  int32_t GetActive(std::optional<int32_t> MaxReturned = {}, std::optional<fwEnumOperator> BalanceFilter = {},
-                    std::optional<automation::Currency> Balance = {}, std::optional<std::string> sMDBPath = {}) {
-    return BalanceQueries(QueryRoad(), BalanceFilter, Balance).ByStatus(fwStatusActive, MaxReturned, sMDBPath);
-  }
-  int32_t GetByNameRange(const std::string& FromName, const std::string& ToName,
-                         std::optional<int32_t> MaxReturned = {}, std::optional<fwEnumOperator> BalanceFilter = {},
-                         std::optional<automation::Currency> Balance = {}, std::optional<std::string> sMDBPath = {}) {
-    return BalanceQueries(QueryRoad(), BalanceFilter, Balance).ByNameRange(FromName, ToName, MaxReturned, sMDBPath);
-  }
-  int32_t GetByNameMatch(const std::string& MatchString, fwEnumMatchType MatchType,
-                         std::optional<int32_t> MaxReturned = {}, std::optional<fwEnumOperator> BalanceFilter = {},
-                         std::optional<automation::Currency> Balance = {}, std::optional<std::string> sMDBPath = {}) {
-    return BalanceQueries(QueryRoad(), BalanceFilter, Balance)
-        .ByNameMatch(MatchString, MatchType, MaxReturned, sMDBPath);
-  }
-  int32_t GetByDateSpan(automation::Date FromDate, automation::Date ToDate, std::optional<int32_t> MaxReturned = {},
-                        std::optional<fwEnumOperator> BalanceFilter = {},
-                        std::optional<automation::Currency> Balance = {}, std::optional<std::string> sMDBPath = {}) {
-    return BalanceQueries(QueryRoad(), BalanceFilter, Balance).ByDateSpan(FromDate, ToDate, MaxReturned, sMDBPath);
-  }
-
   // Counts the records of one status without loading them; the members stay empty.
-  int32_t ListGetByActiveStatus(fwEnumActiveStatus ActiveStatus, std::optional<int32_t> MaxReturned = {},
-                                std::optional<fwEnumOperator> BalanceFilter = {},
-                                std::optional<automation::Currency> Balance = {});
+  int32_t ListGetByActiveStatus(fwEnumActiveStatus ActiveStatus, const BalanceCountQuery& given = {});
   automation::EventSource<CustomersEvents>& Events() noexcept { return events_; }
 
   const automation::MemberTable* Members() const noexcept override;

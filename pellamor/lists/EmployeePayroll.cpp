@@ -118,14 +118,13 @@ foEnumObjectState empEarningsTypes::ObjectState() const {
   return state_;
 }
 
-Ref<empEarningsType> empEarningsTypes::Add(std::optional<std::string> WageItem, std::optional<Currency> Rate,
-                                           std::optional<bool> RateIsPercent) {
+Ref<empEarningsType> empEarningsTypes::Add(const EarningsLineAdd& given) {
   GatePart(state_, false, "empEarningsTypes");
   const Ref<empEarningsType> line = automation::New<empEarningsType>();
-  const std::string wageItem = WageItem.value_or("");
+  const std::string wageItem = given.WageItem.value_or("");
   line->SetWageItem(wageItem);
-  line->SetRate(Rate.value_or(Currency()));
-  line->SetRateIsPercent(RateIsPercent.value_or(false));
+  line->SetRate(given.Rate.value_or(Currency()));
+  line->SetRateIsPercent(given.RateIsPercent.value_or(false));
   lines_->Add(Variant(line), Variant(wageItem));
   return line;
 }

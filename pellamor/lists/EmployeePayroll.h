@@ -22,6 +22,7 @@
 #include "pellamor/core/LibraryObject.h"
 #include "platform/automation/Currency.h"
 #include "platform/automation/Export.h"
+#include "platform/automation/NamedArguments.h"
 #include "platform/automation/Variant.h"
 
 namespace pellamor::automation {
@@ -73,6 +74,10 @@ private:
   foEnumObjectState state_ = foObjectStateNew;
 };
 
+// Add's arguments, in the interface's order.
+#define PELLAMOR_EARNINGS_LINE_ADD(X) X(std::string, WageItem) X(automation::Currency, Rate) X(bool, RateIsPercent)
+PELLAMOR_NAMED_ARGUMENTS(EarningsLineAdd, PELLAMOR_EARNINGS_LINE_ADD);
+
 // The earnings lines of one employee, keyed by wage item name.
 class PELLAMOR_API empEarningsTypes : public LibraryObject {
 public:
@@ -81,9 +86,7 @@ public:
   // A Clean collection reports Dirty, and stays so, once one of its lines is not Clean.
   foEnumObjectState ObjectState() const;
   // A new line; the collection turns Dirty first, even when the wage item is refused.
-  automation::Ref<empEarningsType> Add(std::optional<std::string> WageItem = {},
-                                       std::optional<automation::Currency> Rate = {},
-                                       std::optional<bool> RateIsPercent = {});
+  automation::Ref<empEarningsType> Add(const EarningsLineAdd& given = {});
   bool ItemExists(const automation::Variant& vntIndexKey) const;
   automation::Ref<empEarningsType> Item(const automation::Variant& vntIndexKey) const;
   int32_t Count() const noexcept;

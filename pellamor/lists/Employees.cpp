@@ -14,31 +14,32 @@ using P = AddParameter;
 
 // In the order Add applies them: the dates last, and only a date given
 // changes the record's.
+using A = EmployeeAdd::Slot;
 // clang-format off
 constexpr AddParameter kAddParameters[] = {
-    P::Name(0),
-    {"IsActive", 1},
-    {"Salutation", 2},
-    {"FirstName", 3},
-    {"MiddleName", 4},
-    {"LastName", 5},
-    P::Part("AddressLine1", 6, "Address", "Line1"),
-    P::Part("AddressLine2", 7, "Address", "Line2"),
-    P::Part("AddressLine3", 8, "Address", "Line3"),
-    P::Part("AddressCity", 9, "Address", "City"),
-    P::Part("AddressState", 10, "Address", "State"),
-    P::Part("AddressPostalCode", 11, "Address", "PostalCode"),
-    P::Part("AddressCountry", 12, "Address", "Country"),
-    {"PrintAs", 13},
-    {"Phone", 14},
-    {"AltPhone", 15},
-    {"SSN", 16},
-    {"Email", 17},
-    {"EmployeeType", 18},
-    {"Gender", 19},
-    {"AccountNumber", 22},
-    {"HiredDate", 20},
-    {"ReleasedDate", 21},
+    P::Name(A::Name),
+    P::Kept(A::IsActive),
+    P::Kept(A::Salutation),
+    P::Kept(A::FirstName),
+    P::Kept(A::MiddleName),
+    P::Kept(A::LastName),
+    P::Part(A::AddressLine1, "Address", "Line1"),
+    P::Part(A::AddressLine2, "Address", "Line2"),
+    P::Part(A::AddressLine3, "Address", "Line3"),
+    P::Part(A::AddressCity, "Address", "City"),
+    P::Part(A::AddressState, "Address", "State"),
+    P::Part(A::AddressPostalCode, "Address", "PostalCode"),
+    P::Part(A::AddressCountry, "Address", "Country"),
+    P::Kept(A::PrintAs),
+    P::Kept(A::Phone),
+    P::Kept(A::AltPhone),
+    P::Kept(A::SSN),
+    P::Kept(A::Email),
+    P::Kept(A::EmployeeType),
+    P::Kept(A::Gender),
+    P::Kept(A::AccountNumber),
+    P::Kept(A::HiredDate),
+    P::Kept(A::ReleasedDate),
 };
 // clang-format on
 
@@ -48,7 +49,7 @@ const ListPolicy& EmployeePolicy() {
       .commit = {.builder = CommitStyle::Builder::Own, .failedMember = CommitStyle::FailedMember::ByPosition},
       .queries = {.dateSpan = Queries::DateSpan::EveryStatus},
       .refusals = {.field = "Fenwold: ", .cutAfter = "Fenwold error message: "},
-      .adds = {.parameters = kAddParameters, .errors = Adds::Errors::Cleared},
+      .adds = {.parameters = {kAddParameters, A::kCount}, .errors = Adds::Errors::Cleared},
   };
   return policy;
 }

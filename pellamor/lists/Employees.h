@@ -7,15 +7,24 @@
 #include "pellamor/lists/NameLists.h"
 #include "platform/automation/BoundedArray.h"
 #include "platform/automation/Export.h"
+#include "platform/automation/NamedArguments.h"
 
 namespace pellamor {
 
 class Employee;
 
-// Add takes the name: a New record under its name; master collection only.
-// Nothing is sent before Commit. Late-bound callers pass any of Add's 23
-// arguments; C++ callers set the other fields afterwards.
-class PELLAMOR_API Employees : public ListOf<Employee, AddTakes<std::string>> {
+// Add's arguments, in the interface's order.
+#define PELLAMOR_EMPLOYEE_ADD(X)                                                                                  \
+  X(std::string, Name) X(bool, IsActive) X(std::string, Salutation) X(std::string, FirstName)                    \
+  X(std::string, MiddleName) X(std::string, LastName) PELLAMOR_ADDRESS_ARGUMENTS(X, Address)                     \
+  X(std::string, PrintAs) X(std::string, Phone) X(std::string, AltPhone) X(std::string, SSN) X(std::string, Email) \
+  X(fwEnumEmployeeType, EmployeeType) X(fwEnumGenderType, Gender) X(automation::Date, HiredDate)                  \
+  X(automation::Date, ReleasedDate) X(std::string, AccountNumber)
+PELLAMOR_NAMED_ARGUMENTS(EmployeeAdd, PELLAMOR_EMPLOYEE_ADD);
+
+// Add: a New record under its name; master collection only. Nothing is sent
+// before Commit.
+class PELLAMOR_API Employees : public ListOf<Employee, EmployeeAdd> {
 public:
   Employees();
 

@@ -33,8 +33,7 @@ namespace {
 // Entered into the item's errors as the block entered them.
 void CopyBlockErrors(const ItemPriceBlock& block, pmErrors& into) {
   const Ref<pmErrors> errors = block.Errors();
-  for (int32_t at = 1; at <= errors->Count(); ++at) {
-    const Ref<pmError> error = errors->Item(automation::Variant(at));
+  for (const Ref<pmError>& error : *errors) {
     into.Add(error->Number(), error->Field(), error->Description());
   }
 }

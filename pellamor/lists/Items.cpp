@@ -174,11 +174,14 @@ void ApplyItemParent(Record& record, const Variant& Parent) {
 }
 
 // A value that the constructor always sets, the new item's own when left out.
-constexpr AddParameter Set(std::string_view name, int slot) { return P::Required(name, slot); }
+constexpr AddParameter Set(AddSlot argument) { return P::Required(argument); }
 // The same for a value of the price block the item holds.
-constexpr AddParameter InBlock(std::string_view block, std::string_view name, int slot) {
-  return AddParameter{.name = name, .slot = slot, .part = block, .fill = AddFill::AsMade};
+constexpr AddParameter InBlock(std::string_view block, AddSlot argument) {
+  return AddParameter{.name = argument.name, .slot = argument.slot, .part = block, .fill = AddFill::AsMade};
 }
+// The frame that every kind but the fixed asset sets first.
+constexpr AddParameter IsActive(AddSlot argument) { return P::Internal(argument, &ApplyItemIsActive); }
+constexpr AddParameter Parent(AddSlot argument) { return P::Internal(argument, &ApplyItemParent); }
 
 // The inventory item takes a reorder point only when it is not 0.
 void ApplyInventoryReOrderPoint(Record& record, const Variant& value) {
@@ -197,141 +200,142 @@ void StartWithSalesAndPurchase(ItemRecord& item) { static_cast<PricedItem&>(item
 // In the order each constructor applies them: the frame, then the kind's
 // values in the product's order, which is not always the arguments' order.
 
-// Name, Parent, Description, Amount (or Price), Account, SalesTaxCode, IsActive.
+// The service's amount, or the non-inventory item's price, which sets the
+// block's amount.
+template <class A, const AddParameter& Amount>
 // clang-format off
 constexpr AddParameter kSalesOrPurchaseAdd[] = {
-    P::Internal("IsActive", 6, &ApplyItemIsActive),
-    P::Name(0),
-    P::Internal("Parent", 1, &ApplyItemParent),
-    Set("SalesTaxCode", 5),
-    InBlock("SalesOrPurchase", "Account", 4),
-    InBlock("SalesOrPurchase", "Description", 2),
-    InBlock("SalesOrPurchase", "Amount", 3),
+    IsActive(A::IsActive),
+    P::Name(A::Name),
+    Parent(A::Parent),
+    Set(A::SalesTaxCode),
+    InBlock("SalesOrPurchase", A::Account),
+    InBlock("SalesOrPurchase", A::Description),
+    Amount,
 };
 // clang-format on
-// Name, Parent, Description, Amount, AmountIsPercent, Account, SalesTaxCode, IsActive.
+using ServiceSlot = ServiceSalesOrPurchaseAdd::Slot;
+using NonInventorySlot = NonInventorySalesOrPurchaseAdd::Slot;
+constexpr AddParameter kServiceAmount = InBlock("SalesOrPurchase", ServiceSlot::Amount);
+constexpr AddParameter kNonInventoryPrice = InBlock("SalesOrPurchase", NonInventorySlot::Price).Sets("Amount");
+using OtherChargeSlot = OtherChargeSalesOrPurchaseAdd::Slot;
 // clang-format off
 constexpr AddParameter kOtherChargeSalesOrPurchaseAdd[] = {
-    P::Internal("IsActive", 7, &ApplyItemIsActive),
-    P::Name(0),
-    P::Internal("Parent", 1, &ApplyItemParent),
-    Set("SalesTaxCode", 6),
-    InBlock("SalesOrPurchase", "Account", 5),
-    InBlock("SalesOrPurchase", "Description", 2),
-    InBlock("SalesOrPurchase", "Amount", 3),
-    InBlock("SalesOrPurchase", "AmountIsPercent", 4),
+    IsActive(OtherChargeSlot::IsActive),
+    P::Name(OtherChargeSlot::Name),
+    Parent(OtherChargeSlot::Parent),
+    Set(OtherChargeSlot::SalesTaxCode),
+    InBlock("SalesOrPurchase", OtherChargeSlot::Account),
+    InBlock("SalesOrPurchase", OtherChargeSlot::Description),
+    InBlock("SalesOrPurchase", OtherChargeSlot::Amount),
+    InBlock("SalesOrPurchase", OtherChargeSlot::AmountIsPercent),
 };
 // clang-format on
-// Name, Parent, SalesTaxCode, ExpenseAccount, IncomeAccount, PurchaseCost,
-// PurchaseDescription, SalesPrice, SalesDescription, Vendor, IsActive.
+using BothSlot = SalesAndPurchaseAdd::Slot;
 // clang-format off
 constexpr AddParameter kSalesAndPurchaseAdd[] = {
-    P::Internal("IsActive", 10, &ApplyItemIsActive),
-    P::Name(0),
-    P::Internal("Parent", 1, &ApplyItemParent),
-    Set("SalesTaxCode", 2),
-    InBlock("SalesAndPurchase", "ExpenseAccount", 3),
-    InBlock("SalesAndPurchase", "IncomeAccount", 4),
-    InBlock("SalesAndPurchase", "PurchaseCost", 5),
-    InBlock("SalesAndPurchase", "PurchaseDescription", 6),
-    InBlock("SalesAndPurchase", "SalesDescription", 8),
-    InBlock("SalesAndPurchase", "SalesPrice", 7),
-    InBlock("SalesAndPurchase", "Vendor", 9),
+    IsActive(BothSlot::IsActive),
+    P::Name(BothSlot::Name),
+    Parent(BothSlot::Parent),
+    Set(BothSlot::SalesTaxCode),
+    InBlock("SalesAndPurchase", BothSlot::ExpenseAccount),
+    InBlock("SalesAndPurchase", BothSlot::IncomeAccount),
+    InBlock("SalesAndPurchase", BothSlot::PurchaseCost),
+    InBlock("SalesAndPurchase", BothSlot::PurchaseDescription),
+    InBlock("SalesAndPurchase", BothSlot::SalesDescription),
+    InBlock("SalesAndPurchase", BothSlot::SalesPrice),
+    InBlock("SalesAndPurchase", BothSlot::Vendor),
 };
 // clang-format on
-// Name, IncomeAccount, COGSAccount, AssetAccount, Parent, PurchaseCost,
-// PurchaseDescription, SalesPrice, SalesDescription, ReOrderPoint,
-// SalesTaxCode, Vendor, IsActive; the reorder point by the kind's own row.
+// The reorder point by the kind's own row.
+using StockedSlot = StockedItemAdd::Slot;
 template <const AddParameter& ReOrderPoint>
 // clang-format off
 constexpr AddParameter kStockedAdd[] = {
-    P::Internal("IsActive", 12, &ApplyItemIsActive),
-    P::Name(0),
-    P::Internal("Parent", 4, &ApplyItemParent),
-    Set("AssetAccount", 3),
-    Set("COGSAccount", 2),
-    Set("IncomeAccount", 1),
-    Set("PurchaseCost", 5),
-    Set("PurchaseDescription", 6),
+    IsActive(StockedSlot::IsActive),
+    P::Name(StockedSlot::Name),
+    Parent(StockedSlot::Parent),
+    Set(StockedSlot::AssetAccount),
+    Set(StockedSlot::COGSAccount),
+    Set(StockedSlot::IncomeAccount),
+    Set(StockedSlot::PurchaseCost),
+    Set(StockedSlot::PurchaseDescription),
     ReOrderPoint,
-    Set("SalesDescription", 8),
-    Set("SalesPrice", 7),
-    Set("SalesTaxCode", 10),
-    Set("Vendor", 11),
+    Set(StockedSlot::SalesDescription),
+    Set(StockedSlot::SalesPrice),
+    Set(StockedSlot::SalesTaxCode),
+    Set(StockedSlot::Vendor),
 };
 // clang-format on
-constexpr AddParameter kInventoryReOrderPoint = P::Internal("ReOrderPoint", 9, &ApplyInventoryReOrderPoint);
-constexpr AddParameter kAssemblyReOrderPoint = Set("ReOrderPoint", 9);
-// Name, Parent, Account, Description, Amount, AmountIsPercent, SalesTaxCode, IsActive.
+constexpr AddParameter kInventoryReOrderPoint = P::Internal(StockedSlot::ReOrderPoint, &ApplyInventoryReOrderPoint);
+constexpr AddParameter kAssemblyReOrderPoint = Set(StockedSlot::ReOrderPoint);
+using DiscountSlot = DiscountItemAdd::Slot;
 // clang-format off
 constexpr AddParameter kDiscountAdd[] = {
-    P::Internal("IsActive", 7, &ApplyItemIsActive),
-    P::Name(0),
-    P::Internal("Parent", 1, &ApplyItemParent),
-    Set("Description", 3),
-    Set("Account", 2),
-    Set("Amount", 4),
-    P::Internal("AmountIsPercent", 5, &ApplyDiscountIsPercent),
-    Set("SalesTaxCode", 6),
+    IsActive(DiscountSlot::IsActive),
+    P::Name(DiscountSlot::Name),
+    Parent(DiscountSlot::Parent),
+    Set(DiscountSlot::Description),
+    Set(DiscountSlot::Account),
+    Set(DiscountSlot::Amount),
+    P::Internal(DiscountSlot::AmountIsPercent, &ApplyDiscountIsPercent),
+    Set(DiscountSlot::SalesTaxCode),
 };
 // clang-format on
-// Name, Description, PaymentMethod, DepositToAccount, IsActive.
+using PaymentSlot = PaymentItemAdd::Slot;
 // clang-format off
 constexpr AddParameter kPaymentAdd[] = {
-    P::Internal("IsActive", 4, &ApplyItemIsActive), P::Name(0), Set("DepositToAccount", 3), Set("Description", 1),
-    Set("PaymentMethod", 2),
+    IsActive(PaymentSlot::IsActive), P::Name(PaymentSlot::Name), Set(PaymentSlot::DepositToAccount),
+    Set(PaymentSlot::Description), Set(PaymentSlot::PaymentMethod),
 };
 // clang-format on
-// Name, Description, PrintItemsInGroup, IsActive.
+using GroupSlot = GroupItemAdd::Slot;
 // clang-format off
 constexpr AddParameter kGroupAdd[] = {
-    P::Internal("IsActive", 3, &ApplyItemIsActive), P::Name(0), Set("Description", 1), Set("PrintItemsInGroup", 2),
+    IsActive(GroupSlot::IsActive), P::Name(GroupSlot::Name), Set(GroupSlot::Description),
+    Set(GroupSlot::PrintItemsInGroup),
 };
 // clang-format on
-// Name, Description, TaxRate, Vendor, IsActive.
+using SalesTaxSlot = SalesTaxItemAdd::Slot;
 // clang-format off
 constexpr AddParameter kSalesTaxAdd[] = {
-    P::Internal("IsActive", 4, &ApplyItemIsActive), P::Name(0), Set("Description", 1), Set("TaxRate", 2),
-    Set("Vendor", 3),
+    IsActive(SalesTaxSlot::IsActive), P::Name(SalesTaxSlot::Name), Set(SalesTaxSlot::Description),
+    Set(SalesTaxSlot::TaxRate), Set(SalesTaxSlot::Vendor),
 };
 // clang-format on
-// Name, Description, IsActive: the sales tax group and the subtotal.
+using DescribedSlot = DescribedItemAdd::Slot;
 // clang-format off
 constexpr AddParameter kDescribedAdd[] = {
-    P::Internal("IsActive", 2, &ApplyItemIsActive), P::Name(0), Set("Description", 1),
+    IsActive(DescribedSlot::IsActive), P::Name(DescribedSlot::Name), Set(DescribedSlot::Description),
 };
 // clang-format on
 // The name, then each value in the order of the arguments.
+using AssetSlot = FixedAssetAdd::Slot;
 // clang-format off
 constexpr AddParameter kFixedAssetAdd[] = {
-    P::Name(0),
-    Set("AcquiredAsNew", 1),
-    Set("AssetAccount", 2),
-    Set("AssetDesc", 3),
-    Set("AssetNumber", 4),
-    Set("CostBasis", 5),
-    Set("Location", 6),
-    Set("Notes", 7),
-    Set("PONumber", 8),
-    Set("PurchaseCost", 9),
-    Set("PurchaseDate", 10),
-    Set("PurchaseDesc", 11),
-    Set("SalesDate", 12),
-    Set("SalesDesc", 13),
-    Set("SalesExpense", 14),
-    Set("SalesPrice", 15),
-    Set("SerialNumber", 16),
-    Set("VendorOrPayeeName", 17),
-    Set("WarrantyExpDate", 18),
-    Set("YearEndAccumulatedDepreciation", 19),
-    Set("YearEndBookValue", 20),
+    P::Name(AssetSlot::Name),
+    Set(AssetSlot::AcquiredAsNew),
+    Set(AssetSlot::AssetAccount),
+    Set(AssetSlot::AssetDesc),
+    Set(AssetSlot::AssetNumber),
+    Set(AssetSlot::CostBasis),
+    Set(AssetSlot::Location),
+    Set(AssetSlot::Notes),
+    Set(AssetSlot::PONumber),
+    Set(AssetSlot::PurchaseCost),
+    Set(AssetSlot::PurchaseDate),
+    Set(AssetSlot::PurchaseDesc),
+    Set(AssetSlot::SalesDate),
+    Set(AssetSlot::SalesDesc),
+    Set(AssetSlot::SalesExpense),
+    Set(AssetSlot::SalesPrice),
+    Set(AssetSlot::SerialNumber),
+    Set(AssetSlot::VendorOrPayeeName),
+    Set(AssetSlot::WarrantyExpDate),
+    Set(AssetSlot::YearEndAccumulatedDepreciation),
+    Set(AssetSlot::YearEndBookValue),
 };
 // clang-format on
-
-// A typed constructor's optional arguments as the late-bound Add receives them.
-template <class... T> automation::Arguments ArgumentsOf(const std::optional<T>&... values) {
-  return {ArgumentOf(values)...};
-}
 
 }  // namespace
 
@@ -345,26 +349,29 @@ struct ItemConstructor {
 
 namespace {
 
-constexpr ItemConstructor kServiceWithSalesOrPurchase{fwItemService, kSalesOrPurchaseAdd, &StartWithSalesOrPurchase};
-constexpr ItemConstructor kServiceWithSalesAndPurchase{fwItemService, kSalesAndPurchaseAdd,
-                                                       &StartWithSalesAndPurchase};
-constexpr ItemConstructor kNonInventoryWithSalesOrPurchase{fwItemNonInventory, kSalesOrPurchaseAdd,
-                                                           &StartWithSalesOrPurchase};
-constexpr ItemConstructor kNonInventoryWithSalesAndPurchase{fwItemNonInventory, kSalesAndPurchaseAdd,
-                                                            &StartWithSalesAndPurchase};
-constexpr ItemConstructor kOtherChargeWithSalesOrPurchase{fwItemOtherCharge, kOtherChargeSalesOrPurchaseAdd,
-                                                          &StartWithSalesOrPurchase};
-constexpr ItemConstructor kOtherChargeWithSalesAndPurchase{fwItemOtherCharge, kSalesAndPurchaseAdd,
-                                                           &StartWithSalesAndPurchase};
-constexpr ItemConstructor kInventory{fwItemInventory, kStockedAdd<kInventoryReOrderPoint>};
-constexpr ItemConstructor kAssembly{fwItemAssembly, kStockedAdd<kAssemblyReOrderPoint>};
-constexpr ItemConstructor kDiscount{fwItemDiscount, kDiscountAdd};
-constexpr ItemConstructor kPayment{fwItemPayment, kPaymentAdd};
-constexpr ItemConstructor kGroup{fwItemGroup, kGroupAdd};
-constexpr ItemConstructor kSalesTax{fwItemSalesTax, kSalesTaxAdd};
-constexpr ItemConstructor kSalesTaxGroup{fwItemSalesTaxGroup, kDescribedAdd};
-constexpr ItemConstructor kFixedAsset{fwItemFixedAsset, kFixedAssetAdd};
-constexpr ItemConstructor kSubtotal{fwItemSubtotal, kDescribedAdd};
+constexpr ItemConstructor kServiceWithSalesOrPurchase{
+    fwItemService, {kSalesOrPurchaseAdd<ServiceSlot, kServiceAmount>, ServiceSlot::kCount}, &StartWithSalesOrPurchase};
+constexpr ItemConstructor kServiceWithSalesAndPurchase{
+    fwItemService, {kSalesAndPurchaseAdd, BothSlot::kCount}, &StartWithSalesAndPurchase};
+constexpr ItemConstructor kNonInventoryWithSalesOrPurchase{
+    fwItemNonInventory,
+    {kSalesOrPurchaseAdd<NonInventorySlot, kNonInventoryPrice>, NonInventorySlot::kCount},
+    &StartWithSalesOrPurchase};
+constexpr ItemConstructor kNonInventoryWithSalesAndPurchase{
+    fwItemNonInventory, {kSalesAndPurchaseAdd, BothSlot::kCount}, &StartWithSalesAndPurchase};
+constexpr ItemConstructor kOtherChargeWithSalesOrPurchase{
+    fwItemOtherCharge, {kOtherChargeSalesOrPurchaseAdd, OtherChargeSlot::kCount}, &StartWithSalesOrPurchase};
+constexpr ItemConstructor kOtherChargeWithSalesAndPurchase{
+    fwItemOtherCharge, {kSalesAndPurchaseAdd, BothSlot::kCount}, &StartWithSalesAndPurchase};
+constexpr ItemConstructor kInventory{fwItemInventory, {kStockedAdd<kInventoryReOrderPoint>, StockedSlot::kCount}};
+constexpr ItemConstructor kAssembly{fwItemAssembly, {kStockedAdd<kAssemblyReOrderPoint>, StockedSlot::kCount}};
+constexpr ItemConstructor kDiscount{fwItemDiscount, {kDiscountAdd, DiscountSlot::kCount}};
+constexpr ItemConstructor kPayment{fwItemPayment, {kPaymentAdd, PaymentSlot::kCount}};
+constexpr ItemConstructor kGroup{fwItemGroup, {kGroupAdd, GroupSlot::kCount}};
+constexpr ItemConstructor kSalesTax{fwItemSalesTax, {kSalesTaxAdd, SalesTaxSlot::kCount}};
+constexpr ItemConstructor kSalesTaxGroup{fwItemSalesTaxGroup, {kDescribedAdd, DescribedSlot::kCount}};
+constexpr ItemConstructor kFixedAsset{fwItemFixedAsset, {kFixedAssetAdd, AssetSlot::kCount}};
+constexpr ItemConstructor kSubtotal{fwItemSubtotal, {kDescribedAdd, DescribedSlot::kCount}};
 
 }  // namespace
 
@@ -374,148 +381,64 @@ Ref<Record> Items::AddItem(const ItemConstructor& constructor, const automation:
   return AddRecord(args, item, constructor.parameters);
 }
 
-Ref<ItemService> Items::AddServiceWithSalesOrPurchase(
-    std::optional<std::string> Name, std::optional<std::string> Parent, std::optional<std::string> Description,
-    std::optional<Currency> Amount, std::optional<std::string> Account, std::optional<std::string> SalesTaxCode,
-    std::optional<bool> IsActive) {
-  return AddItem(kServiceWithSalesOrPurchase,
-                 ArgumentsOf(Name, Parent, Description, Amount, Account, SalesTaxCode, IsActive))
-      .As<ItemService>();
+Ref<ItemService> Items::AddServiceWithSalesOrPurchase(const ServiceSalesOrPurchaseAdd& given) {
+  return AddItem(kServiceWithSalesOrPurchase, given.Arguments()).As<ItemService>();
 }
 
-Ref<ItemService> Items::AddServiceWithSalesAndPurchase(
-    std::optional<std::string> Name, std::optional<std::string> Parent, std::optional<std::string> SalesTaxCode,
-    std::optional<std::string> ExpenseAccount, std::optional<std::string> IncomeAccount,
-    std::optional<Currency> PurchaseCost, std::optional<std::string> PurchaseDescription,
-    std::optional<Currency> SalesPrice, std::optional<std::string> SalesDescription, std::optional<std::string> Vendor,
-    std::optional<bool> IsActive) {
-  return AddItem(kServiceWithSalesAndPurchase,
-                 ArgumentsOf(Name, Parent, SalesTaxCode, ExpenseAccount, IncomeAccount, PurchaseCost,
-                             PurchaseDescription, SalesPrice, SalesDescription, Vendor, IsActive))
-      .As<ItemService>();
+Ref<ItemService> Items::AddServiceWithSalesAndPurchase(const SalesAndPurchaseAdd& given) {
+  return AddItem(kServiceWithSalesAndPurchase, given.Arguments()).As<ItemService>();
 }
 
-Ref<ItemNonInventory> Items::AddNonInventoryWithSalesOrPurchase(
-    std::optional<std::string> Name, std::optional<std::string> Parent, std::optional<std::string> Description,
-    std::optional<Currency> Price, std::optional<std::string> Account, std::optional<std::string> SalesTaxCode,
-    std::optional<bool> IsActive) {
-  return AddItem(kNonInventoryWithSalesOrPurchase,
-                 ArgumentsOf(Name, Parent, Description, Price, Account, SalesTaxCode, IsActive))
-      .As<ItemNonInventory>();
+Ref<ItemNonInventory> Items::AddNonInventoryWithSalesOrPurchase(const NonInventorySalesOrPurchaseAdd& given) {
+  return AddItem(kNonInventoryWithSalesOrPurchase, given.Arguments()).As<ItemNonInventory>();
 }
 
-Ref<ItemNonInventory> Items::AddNonInventoryWithSalesAndPurchase(
-    std::optional<std::string> Name, std::optional<std::string> Parent, std::optional<std::string> SalesTaxCode,
-    std::optional<std::string> ExpenseAccount, std::optional<std::string> IncomeAccount,
-    std::optional<Currency> PurchaseCost, std::optional<std::string> PurchaseDescription,
-    std::optional<Currency> SalesPrice, std::optional<std::string> SalesDescription, std::optional<std::string> Vendor,
-    std::optional<bool> IsActive) {
-  return AddItem(kNonInventoryWithSalesAndPurchase,
-                 ArgumentsOf(Name, Parent, SalesTaxCode, ExpenseAccount, IncomeAccount, PurchaseCost,
-                             PurchaseDescription, SalesPrice, SalesDescription, Vendor, IsActive))
-      .As<ItemNonInventory>();
+Ref<ItemNonInventory> Items::AddNonInventoryWithSalesAndPurchase(const SalesAndPurchaseAdd& given) {
+  return AddItem(kNonInventoryWithSalesAndPurchase, given.Arguments()).As<ItemNonInventory>();
 }
 
-Ref<ItemOtherCharge> Items::AddOtherChargeWithSalesOrPurchase(
-    std::optional<std::string> Name, std::optional<std::string> Parent, std::optional<std::string> Description,
-    std::optional<Currency> Amount, std::optional<bool> AmountIsPercent, std::optional<std::string> Account,
-    std::optional<std::string> SalesTaxCode, std::optional<bool> IsActive) {
-  return AddItem(kOtherChargeWithSalesOrPurchase,
-                 ArgumentsOf(Name, Parent, Description, Amount, AmountIsPercent, Account, SalesTaxCode, IsActive))
-      .As<ItemOtherCharge>();
+Ref<ItemOtherCharge> Items::AddOtherChargeWithSalesOrPurchase(const OtherChargeSalesOrPurchaseAdd& given) {
+  return AddItem(kOtherChargeWithSalesOrPurchase, given.Arguments()).As<ItemOtherCharge>();
 }
 
-Ref<ItemOtherCharge> Items::AddOtherChargeWithSalesAndPurchase(
-    std::optional<std::string> Name, std::optional<std::string> Parent, std::optional<std::string> SalesTaxCode,
-    std::optional<std::string> ExpenseAccount, std::optional<std::string> IncomeAccount,
-    std::optional<Currency> PurchaseCost, std::optional<std::string> PurchaseDescription,
-    std::optional<Currency> SalesPrice, std::optional<std::string> SalesDescription, std::optional<std::string> Vendor,
-    std::optional<bool> IsActive) {
-  return AddItem(kOtherChargeWithSalesAndPurchase,
-                 ArgumentsOf(Name, Parent, SalesTaxCode, ExpenseAccount, IncomeAccount, PurchaseCost,
-                             PurchaseDescription, SalesPrice, SalesDescription, Vendor, IsActive))
-      .As<ItemOtherCharge>();
+Ref<ItemOtherCharge> Items::AddOtherChargeWithSalesAndPurchase(const SalesAndPurchaseAdd& given) {
+  return AddItem(kOtherChargeWithSalesAndPurchase, given.Arguments()).As<ItemOtherCharge>();
 }
 
-Ref<ItemInventory> Items::AddInventory(std::optional<std::string> Name, std::optional<std::string> IncomeAccount,
-                                       std::optional<std::string> COGSAccount, std::optional<std::string> AssetAccount,
-                                       std::optional<std::string> Parent, std::optional<Currency> PurchaseCost,
-                                       std::optional<std::string> PurchaseDescription,
-                                       std::optional<Currency> SalesPrice, std::optional<std::string> SalesDescription,
-                                       std::optional<Currency> ReOrderPoint, std::optional<std::string> SalesTaxCode,
-                                       std::optional<std::string> Vendor, std::optional<bool> IsActive) {
-  return AddItem(kInventory,
-                 ArgumentsOf(Name, IncomeAccount, COGSAccount, AssetAccount, Parent, PurchaseCost, PurchaseDescription,
-                             SalesPrice, SalesDescription, ReOrderPoint, SalesTaxCode, Vendor, IsActive))
-      .As<ItemInventory>();
+Ref<ItemInventory> Items::AddInventory(const StockedItemAdd& given) {
+  return AddItem(kInventory, given.Arguments()).As<ItemInventory>();
 }
 
-Ref<ItemInventoryAssembly> Items::AddAssembly(
-    std::optional<std::string> Name, std::optional<std::string> IncomeAccount, std::optional<std::string> COGSAccount,
-    std::optional<std::string> AssetAccount, std::optional<std::string> Parent, std::optional<Currency> PurchaseCost,
-    std::optional<std::string> PurchaseDescription, std::optional<Currency> SalesPrice,
-    std::optional<std::string> SalesDescription, std::optional<Currency> ReOrderPoint,
-    std::optional<std::string> SalesTaxCode, std::optional<std::string> Vendor, std::optional<bool> IsActive) {
-  return AddItem(kAssembly,
-                 ArgumentsOf(Name, IncomeAccount, COGSAccount, AssetAccount, Parent, PurchaseCost, PurchaseDescription,
-                             SalesPrice, SalesDescription, ReOrderPoint, SalesTaxCode, Vendor, IsActive))
-      .As<ItemInventoryAssembly>();
+Ref<ItemInventoryAssembly> Items::AddAssembly(const StockedItemAdd& given) {
+  return AddItem(kAssembly, given.Arguments()).As<ItemInventoryAssembly>();
 }
 
-Ref<ItemDiscount> Items::AddDiscount(std::optional<std::string> Name, std::optional<std::string> Parent,
-                                     std::optional<std::string> Account, std::optional<std::string> Description,
-                                     std::optional<Currency> Amount, std::optional<bool> AmountIsPercent,
-                                     std::optional<std::string> SalesTaxCode, std::optional<bool> IsActive) {
+Ref<ItemDiscount> Items::AddDiscount(const DiscountItemAdd& given) {
   // The discount alone keeps the errors of the last call when it refuses.
   RequireMaster();
-  return AddItem(kDiscount,
-                 ArgumentsOf(Name, Parent, Account, Description, Amount, AmountIsPercent, SalesTaxCode, IsActive))
-      .As<ItemDiscount>();
+  return AddItem(kDiscount, given.Arguments()).As<ItemDiscount>();
 }
 
-Ref<ItemPayment> Items::AddPayment(std::optional<std::string> Name, std::optional<std::string> Description,
-                                   std::optional<std::string> PaymentMethod,
-                                   std::optional<std::string> DepositToAccount, std::optional<bool> IsActive) {
-  return AddItem(kPayment, ArgumentsOf(Name, Description, PaymentMethod, DepositToAccount, IsActive)).As<ItemPayment>();
+Ref<ItemPayment> Items::AddPayment(const PaymentItemAdd& given) {
+  return AddItem(kPayment, given.Arguments()).As<ItemPayment>();
 }
 
-Ref<ItemGroup> Items::AddGroup(std::optional<std::string> Name, std::optional<std::string> Description,
-                               std::optional<bool> PrintItemsInGroup, std::optional<bool> IsActive) {
-  return AddItem(kGroup, ArgumentsOf(Name, Description, PrintItemsInGroup, IsActive)).As<ItemGroup>();
+Ref<ItemGroup> Items::AddGroup(const GroupItemAdd& given) { return AddItem(kGroup, given.Arguments()).As<ItemGroup>(); }
+
+Ref<ItemSalesTax> Items::AddSalesTax(const SalesTaxItemAdd& given) {
+  return AddItem(kSalesTax, given.Arguments()).As<ItemSalesTax>();
 }
 
-Ref<ItemSalesTax> Items::AddSalesTax(std::optional<std::string> Name, std::optional<std::string> Description,
-                                     std::optional<Currency> TaxRate, std::optional<std::string> Vendor,
-                                     std::optional<bool> IsActive) {
-  return AddItem(kSalesTax, ArgumentsOf(Name, Description, TaxRate, Vendor, IsActive)).As<ItemSalesTax>();
+Ref<ItemSalesTaxGroup> Items::AddSalesTaxGroup(const DescribedItemAdd& given) {
+  return AddItem(kSalesTaxGroup, given.Arguments()).As<ItemSalesTaxGroup>();
 }
 
-Ref<ItemSalesTaxGroup> Items::AddSalesTaxGroup(std::optional<std::string> Name, std::optional<std::string> Description,
-                                               std::optional<bool> IsActive) {
-  return AddItem(kSalesTaxGroup, ArgumentsOf(Name, Description, IsActive)).As<ItemSalesTaxGroup>();
+Ref<ItemFixedAsset> Items::AddFixedAsset(const FixedAssetAdd& given) {
+  return AddItem(kFixedAsset, given.Arguments()).As<ItemFixedAsset>();
 }
 
-Ref<ItemFixedAsset> Items::AddFixedAsset(
-    std::optional<std::string> Name, std::optional<bool> AcquiredAsNew, std::optional<std::string> AssetAccount,
-    std::optional<std::string> AssetDesc, std::optional<std::string> AssetNumber, std::optional<Currency> CostBasis,
-    std::optional<std::string> Location, std::optional<std::string> Notes, std::optional<std::string> PONumber,
-    std::optional<Currency> PurchaseCost, std::optional<automation::Date> PurchaseDate,
-    std::optional<std::string> PurchaseDesc, std::optional<automation::Date> SalesDate,
-    std::optional<std::string> SalesDesc, std::optional<Currency> SalesExpense, std::optional<Currency> SalesPrice,
-    std::optional<std::string> SerialNumber, std::optional<std::string> VendorOrPayeeName,
-    std::optional<automation::Date> WarrantyExpDate, std::optional<Currency> YearEndAccumulatedDepreciation,
-    std::optional<Currency> YearEndBookValue) {
-  return AddItem(kFixedAsset,
-                 ArgumentsOf(Name, AcquiredAsNew, AssetAccount, AssetDesc, AssetNumber, CostBasis, Location, Notes,
-                             PONumber, PurchaseCost, PurchaseDate, PurchaseDesc, SalesDate, SalesDesc, SalesExpense,
-                             SalesPrice, SerialNumber, VendorOrPayeeName, WarrantyExpDate,
-                             YearEndAccumulatedDepreciation, YearEndBookValue))
-      .As<ItemFixedAsset>();
-}
-
-Ref<ItemSubtotal> Items::AddSubTotal(std::optional<std::string> Name, std::optional<std::string> Description,
-                                     std::optional<bool> IsActive) {
-  return AddItem(kSubtotal, ArgumentsOf(Name, Description, IsActive)).As<ItemSubtotal>();
+Ref<ItemSubtotal> Items::AddSubTotal(const DescribedItemAdd& given) {
+  return AddItem(kSubtotal, given.Arguments()).As<ItemSubtotal>();
 }
 
 // ---- Delete and queries ----
@@ -525,41 +448,35 @@ int32_t Items::Delete(const std::string& ListID, fwEnumItemType ItemType, std::o
   return DeleteAs(KindOf(ItemType)->record.objectType, ListID, bRemove);
 }
 
-int32_t Items::GetAll(std::optional<fwEnumItemType> ItemType, std::optional<int32_t> MaxReturned,
-                      std::optional<std::string> sMDBPath) {
-  const TypedQuery typed(*this, ItemType, false);
-  return ListCollection::GetAll(MaxReturned, std::move(sMDBPath));
+int32_t Items::GetAll(const ItemQuery& given) {
+  const TypedQuery typed(*this, given.ItemType, false);
+  return ListCollection::GetAll(ListQueryOf(given));
 }
 
-int32_t Items::GetActive(std::optional<fwEnumItemType> ItemType, std::optional<int32_t> MaxReturned,
-                         std::optional<std::string> sMDBPath) {
-  const TypedQuery typed(*this, ItemType, false);
-  return ListCollection::GetActive(MaxReturned, std::move(sMDBPath));
+int32_t Items::GetActive(const ItemQuery& given) {
+  const TypedQuery typed(*this, given.ItemType, false);
+  return ListCollection::GetActive(ListQueryOf(given));
 }
 
-int32_t Items::GetByNameRange(const std::string& FromName, const std::string& ToName,
-                              std::optional<int32_t> MaxReturned, std::optional<std::string> sMDBPath,
-                              std::optional<fwEnumItemType> ItemType) {
-  const TypedQuery typed(*this, ItemType, true);
-  return ListCollection::GetByNameRange(FromName, ToName, MaxReturned, std::move(sMDBPath));
+int32_t Items::GetByNameRange(const std::string& FromName, const std::string& ToName, const ItemFilterQuery& given) {
+  const TypedQuery typed(*this, given.ItemType, true);
+  return ListCollection::GetByNameRange(FromName, ToName, ListQueryOf(given));
 }
 
 int32_t Items::GetByNameMatch(const std::string& MatchString, fwEnumMatchType MatchType,
-                              std::optional<int32_t> MaxReturned, std::optional<std::string> sMDBPath,
-                              std::optional<fwEnumItemType> ItemType) {
-  const TypedQuery typed(*this, ItemType, true);
-  return ListCollection::GetByNameMatch(MatchString, MatchType, MaxReturned, std::move(sMDBPath));
+                              const ItemFilterQuery& given) {
+  const TypedQuery typed(*this, given.ItemType, true);
+  return ListCollection::GetByNameMatch(MatchString, MatchType, ListQueryOf(given));
 }
 
-int32_t Items::GetByDateSpan(automation::Date FromDate, automation::Date ToDate, std::optional<int32_t> MaxReturned,
-                             std::optional<std::string> sMDBPath, std::optional<fwEnumItemType> ItemType) {
-  const TypedQuery typed(*this, ItemType, false);
+int32_t Items::GetByDateSpan(automation::Date FromDate, automation::Date ToDate, const ItemFilterQuery& given) {
+  const TypedQuery typed(*this, given.ItemType, false);
   return FilteredQuery(
       [&](xmlBldr& builder) {
         builder.CreateElement("ActiveStatus", EnumToXMLTag(fwStatusAny, foeActiveStatus));
         ListQueries::WriteModifiedDates(builder, FromDate, ToDate);
       },
-      MaxReturned, sMDBPath);
+      given.MaxReturned, given.sMDBPath);
 }
 
 // ---- Late-bound members, in slot order ----

@@ -25,10 +25,71 @@
 #include "platform/automation/Currency.h"
 #include "platform/automation/Date.h"
 #include "platform/automation/Export.h"
+#include "platform/automation/NamedArguments.h"
 
 namespace pellamor {
 
 struct ItemConstructor;
+
+// The typed constructors' arguments, each in the interface's order.
+#define PELLAMOR_SALES_OR_PURCHASE_ADD(X, Price)                                                          \
+  X(std::string, Name) X(std::string, Parent) X(std::string, Description) X(automation::Currency, Price) \
+  X(std::string, Account) X(std::string, SalesTaxCode) X(bool, IsActive)
+#define PELLAMOR_SERVICE_SALES_OR_PURCHASE_ADD(X) PELLAMOR_SALES_OR_PURCHASE_ADD(X, Amount)
+PELLAMOR_NAMED_ARGUMENTS(ServiceSalesOrPurchaseAdd, PELLAMOR_SERVICE_SALES_OR_PURCHASE_ADD);
+#define PELLAMOR_NON_INVENTORY_SALES_OR_PURCHASE_ADD(X) PELLAMOR_SALES_OR_PURCHASE_ADD(X, Price)
+PELLAMOR_NAMED_ARGUMENTS(NonInventorySalesOrPurchaseAdd, PELLAMOR_NON_INVENTORY_SALES_OR_PURCHASE_ADD);
+#define PELLAMOR_OTHER_CHARGE_SALES_OR_PURCHASE_ADD(X)                                                      \
+  X(std::string, Name) X(std::string, Parent) X(std::string, Description) X(automation::Currency, Amount) \
+  X(bool, AmountIsPercent) X(std::string, Account) X(std::string, SalesTaxCode) X(bool, IsActive)
+PELLAMOR_NAMED_ARGUMENTS(OtherChargeSalesOrPurchaseAdd, PELLAMOR_OTHER_CHARGE_SALES_OR_PURCHASE_ADD);
+// The services', non-inventory items' and other charges' alike.
+#define PELLAMOR_SALES_AND_PURCHASE_ADD(X)                                                                         \
+  X(std::string, Name) X(std::string, Parent) X(std::string, SalesTaxCode) X(std::string, ExpenseAccount)         \
+  X(std::string, IncomeAccount) X(automation::Currency, PurchaseCost) X(std::string, PurchaseDescription)         \
+  X(automation::Currency, SalesPrice) X(std::string, SalesDescription) X(std::string, Vendor) X(bool, IsActive)
+PELLAMOR_NAMED_ARGUMENTS(SalesAndPurchaseAdd, PELLAMOR_SALES_AND_PURCHASE_ADD);
+// The inventory items' and the assemblies'.
+#define PELLAMOR_STOCKED_ITEM_ADD(X)                                                                              \
+  X(std::string, Name) X(std::string, IncomeAccount) X(std::string, COGSAccount) X(std::string, AssetAccount)    \
+  X(std::string, Parent) X(automation::Currency, PurchaseCost) X(std::string, PurchaseDescription)               \
+  X(automation::Currency, SalesPrice) X(std::string, SalesDescription) X(automation::Currency, ReOrderPoint)     \
+  X(std::string, SalesTaxCode) X(std::string, Vendor) X(bool, IsActive)
+PELLAMOR_NAMED_ARGUMENTS(StockedItemAdd, PELLAMOR_STOCKED_ITEM_ADD);
+#define PELLAMOR_DISCOUNT_ITEM_ADD(X)                                                                     \
+  X(std::string, Name) X(std::string, Parent) X(std::string, Account) X(std::string, Description)       \
+  X(automation::Currency, Amount) X(bool, AmountIsPercent) X(std::string, SalesTaxCode) X(bool, IsActive)
+PELLAMOR_NAMED_ARGUMENTS(DiscountItemAdd, PELLAMOR_DISCOUNT_ITEM_ADD);
+#define PELLAMOR_PAYMENT_ITEM_ADD(X)                                                               \
+  X(std::string, Name) X(std::string, Description) X(std::string, PaymentMethod)                 \
+  X(std::string, DepositToAccount) X(bool, IsActive)
+PELLAMOR_NAMED_ARGUMENTS(PaymentItemAdd, PELLAMOR_PAYMENT_ITEM_ADD);
+#define PELLAMOR_GROUP_ITEM_ADD(X) \
+  X(std::string, Name) X(std::string, Description) X(bool, PrintItemsInGroup) X(bool, IsActive)
+PELLAMOR_NAMED_ARGUMENTS(GroupItemAdd, PELLAMOR_GROUP_ITEM_ADD);
+#define PELLAMOR_SALES_TAX_ITEM_ADD(X)                                                                      \
+  X(std::string, Name) X(std::string, Description) X(automation::Currency, TaxRate) X(std::string, Vendor) \
+  X(bool, IsActive)
+PELLAMOR_NAMED_ARGUMENTS(SalesTaxItemAdd, PELLAMOR_SALES_TAX_ITEM_ADD);
+// The sales tax groups' and the subtotals'.
+#define PELLAMOR_DESCRIBED_ITEM_ADD(X) X(std::string, Name) X(std::string, Description) X(bool, IsActive)
+PELLAMOR_NAMED_ARGUMENTS(DescribedItemAdd, PELLAMOR_DESCRIBED_ITEM_ADD);
+#define PELLAMOR_FIXED_ASSET_ADD(X)                                                                                 \
+  X(std::string, Name) X(bool, AcquiredAsNew) X(std::string, AssetAccount) X(std::string, AssetDesc)               \
+  X(std::string, AssetNumber) X(automation::Currency, CostBasis) X(std::string, Location) X(std::string, Notes)    \
+  X(std::string, PONumber) X(automation::Currency, PurchaseCost) X(automation::Date, PurchaseDate)                \
+  X(std::string, PurchaseDesc) X(automation::Date, SalesDate) X(std::string, SalesDesc)                           \
+  X(automation::Currency, SalesExpense) X(automation::Currency, SalesPrice) X(std::string, SerialNumber)           \
+  X(std::string, VendorOrPayeeName) X(automation::Date, WarrantyExpDate)                                          \
+  X(automation::Currency, YearEndAccumulatedDepreciation) X(automation::Currency, YearEndBookValue)
+PELLAMOR_NAMED_ARGUMENTS(FixedAssetAdd, PELLAMOR_FIXED_ASSET_ADD);
+
+// The queries' optional arguments: the kind asked for stands first in the
+// status queries and last in the filtered ones.
+#define PELLAMOR_ITEM_QUERY(X) X(fwEnumItemType, ItemType) X(int32_t, MaxReturned) X(std::string, sMDBPath)
+PELLAMOR_NAMED_ARGUMENTS(ItemQuery, PELLAMOR_ITEM_QUERY);
+#define PELLAMOR_ITEM_FILTER_QUERY(X) X(int32_t, MaxReturned) X(std::string, sMDBPath) X(fwEnumItemType, ItemType)
+PELLAMOR_NAMED_ARGUMENTS(ItemFilterQuery, PELLAMOR_ITEM_FILTER_QUERY);
 
 class PELLAMOR_API Items : public ListCollection {
 public:
@@ -49,120 +110,41 @@ public:
 
   // ---- Typed constructors: a New item under its full name, master collection only ----
 
-  automation::Ref<ItemService> AddServiceWithSalesOrPurchase(
-      std::optional<std::string> Name = {}, std::optional<std::string> Parent = {},
-      std::optional<std::string> Description = {}, std::optional<automation::Currency> Amount = {},
-      std::optional<std::string> Account = {}, std::optional<std::string> SalesTaxCode = {},
-      std::optional<bool> IsActive = {});
-  automation::Ref<ItemService> AddServiceWithSalesAndPurchase(
-      std::optional<std::string> Name = {}, std::optional<std::string> Parent = {},
-      std::optional<std::string> SalesTaxCode = {}, std::optional<std::string> ExpenseAccount = {},
-      std::optional<std::string> IncomeAccount = {}, std::optional<automation::Currency> PurchaseCost = {},
-      std::optional<std::string> PurchaseDescription = {}, std::optional<automation::Currency> SalesPrice = {},
-      std::optional<std::string> SalesDescription = {}, std::optional<std::string> Vendor = {},
-      std::optional<bool> IsActive = {});
+  automation::Ref<ItemService> AddServiceWithSalesOrPurchase(const ServiceSalesOrPurchaseAdd& given = {});
+  automation::Ref<ItemService> AddServiceWithSalesAndPurchase(const SalesAndPurchaseAdd& given = {});
   automation::Ref<ItemNonInventory> AddNonInventoryWithSalesOrPurchase(
-      std::optional<std::string> Name = {}, std::optional<std::string> Parent = {},
-      std::optional<std::string> Description = {}, std::optional<automation::Currency> Price = {},
-      std::optional<std::string> Account = {}, std::optional<std::string> SalesTaxCode = {},
-      std::optional<bool> IsActive = {});
-  automation::Ref<ItemNonInventory> AddNonInventoryWithSalesAndPurchase(
-      std::optional<std::string> Name = {}, std::optional<std::string> Parent = {},
-      std::optional<std::string> SalesTaxCode = {}, std::optional<std::string> ExpenseAccount = {},
-      std::optional<std::string> IncomeAccount = {}, std::optional<automation::Currency> PurchaseCost = {},
-      std::optional<std::string> PurchaseDescription = {}, std::optional<automation::Currency> SalesPrice = {},
-      std::optional<std::string> SalesDescription = {}, std::optional<std::string> Vendor = {},
-      std::optional<bool> IsActive = {});
+      const NonInventorySalesOrPurchaseAdd& given = {});
+  automation::Ref<ItemNonInventory> AddNonInventoryWithSalesAndPurchase(const SalesAndPurchaseAdd& given = {});
   // The one constructor that takes a percentage.
-  automation::Ref<ItemOtherCharge> AddOtherChargeWithSalesOrPurchase(
-      std::optional<std::string> Name = {}, std::optional<std::string> Parent = {},
-      std::optional<std::string> Description = {}, std::optional<automation::Currency> Amount = {},
-      std::optional<bool> AmountIsPercent = {}, std::optional<std::string> Account = {},
-      std::optional<std::string> SalesTaxCode = {}, std::optional<bool> IsActive = {});
-  automation::Ref<ItemOtherCharge> AddOtherChargeWithSalesAndPurchase(
-      std::optional<std::string> Name = {}, std::optional<std::string> Parent = {},
-      std::optional<std::string> SalesTaxCode = {}, std::optional<std::string> ExpenseAccount = {},
-      std::optional<std::string> IncomeAccount = {}, std::optional<automation::Currency> PurchaseCost = {},
-      std::optional<std::string> PurchaseDescription = {}, std::optional<automation::Currency> SalesPrice = {},
-      std::optional<std::string> SalesDescription = {}, std::optional<std::string> Vendor = {},
-      std::optional<bool> IsActive = {});
+  automation::Ref<ItemOtherCharge> AddOtherChargeWithSalesOrPurchase(const OtherChargeSalesOrPurchaseAdd& given = {});
+  automation::Ref<ItemOtherCharge> AddOtherChargeWithSalesAndPurchase(const SalesAndPurchaseAdd& given = {});
   // The reorder point is set only when it is not 0.
-  automation::Ref<ItemInventory> AddInventory(
-      std::optional<std::string> Name = {}, std::optional<std::string> IncomeAccount = {},
-      std::optional<std::string> COGSAccount = {}, std::optional<std::string> AssetAccount = {},
-      std::optional<std::string> Parent = {}, std::optional<automation::Currency> PurchaseCost = {},
-      std::optional<std::string> PurchaseDescription = {}, std::optional<automation::Currency> SalesPrice = {},
-      std::optional<std::string> SalesDescription = {}, std::optional<automation::Currency> ReOrderPoint = {},
-      std::optional<std::string> SalesTaxCode = {}, std::optional<std::string> Vendor = {},
-      std::optional<bool> IsActive = {});
+  automation::Ref<ItemInventory> AddInventory(const StockedItemAdd& given = {});
   // Refuses a collection that is not the master before it clears Errors.
-  automation::Ref<ItemDiscount> AddDiscount(
-      std::optional<std::string> Name = {}, std::optional<std::string> Parent = {},
-      std::optional<std::string> Account = {}, std::optional<std::string> Description = {},
-      std::optional<automation::Currency> Amount = {}, std::optional<bool> AmountIsPercent = {},
-      std::optional<std::string> SalesTaxCode = {}, std::optional<bool> IsActive = {});
-  automation::Ref<ItemPayment> AddPayment(std::optional<std::string> Name = {},
-                                          std::optional<std::string> Description = {},
-                                          std::optional<std::string> PaymentMethod = {},
-                                          std::optional<std::string> DepositToAccount = {},
-                                          std::optional<bool> IsActive = {});
-  automation::Ref<ItemGroup> AddGroup(std::optional<std::string> Name = {},
-                                      std::optional<std::string> Description = {},
-                                      std::optional<bool> PrintItemsInGroup = {}, std::optional<bool> IsActive = {});
-  automation::Ref<ItemSalesTax> AddSalesTax(std::optional<std::string> Name = {},
-                                            std::optional<std::string> Description = {},
-                                            std::optional<automation::Currency> TaxRate = {},
-                                            std::optional<std::string> Vendor = {},
-                                            std::optional<bool> IsActive = {});
+  automation::Ref<ItemDiscount> AddDiscount(const DiscountItemAdd& given = {});
+  automation::Ref<ItemPayment> AddPayment(const PaymentItemAdd& given = {});
+  automation::Ref<ItemGroup> AddGroup(const GroupItemAdd& given = {});
+  automation::Ref<ItemSalesTax> AddSalesTax(const SalesTaxItemAdd& given = {});
   // Its members are added afterwards through its GroupLines.
-  automation::Ref<ItemSalesTaxGroup> AddSalesTaxGroup(std::optional<std::string> Name = {},
-                                                      std::optional<std::string> Description = {},
-                                                      std::optional<bool> IsActive = {});
+  automation::Ref<ItemSalesTaxGroup> AddSalesTaxGroup(const DescribedItemAdd& given = {});
   // The arguments of AddInventory; the reorder point is always set.
-  automation::Ref<ItemInventoryAssembly> AddAssembly(
-      std::optional<std::string> Name = {}, std::optional<std::string> IncomeAccount = {},
-      std::optional<std::string> COGSAccount = {}, std::optional<std::string> AssetAccount = {},
-      std::optional<std::string> Parent = {}, std::optional<automation::Currency> PurchaseCost = {},
-      std::optional<std::string> PurchaseDescription = {}, std::optional<automation::Currency> SalesPrice = {},
-      std::optional<std::string> SalesDescription = {}, std::optional<automation::Currency> ReOrderPoint = {},
-      std::optional<std::string> SalesTaxCode = {}, std::optional<std::string> Vendor = {},
-      std::optional<bool> IsActive = {});
+  automation::Ref<ItemInventoryAssembly> AddAssembly(const StockedItemAdd& given = {});
   // The name, then each value through its public setter in the order of the arguments.
-  automation::Ref<ItemFixedAsset> AddFixedAsset(
-      std::optional<std::string> Name = {}, std::optional<bool> AcquiredAsNew = {},
-      std::optional<std::string> AssetAccount = {}, std::optional<std::string> AssetDesc = {},
-      std::optional<std::string> AssetNumber = {}, std::optional<automation::Currency> CostBasis = {},
-      std::optional<std::string> Location = {}, std::optional<std::string> Notes = {},
-      std::optional<std::string> PONumber = {}, std::optional<automation::Currency> PurchaseCost = {},
-      std::optional<automation::Date> PurchaseDate = {}, std::optional<std::string> PurchaseDesc = {},
-      std::optional<automation::Date> SalesDate = {}, std::optional<std::string> SalesDesc = {},
-      std::optional<automation::Currency> SalesExpense = {}, std::optional<automation::Currency> SalesPrice = {},
-      std::optional<std::string> SerialNumber = {}, std::optional<std::string> VendorOrPayeeName = {},
-      std::optional<automation::Date> WarrantyExpDate = {},
-      std::optional<automation::Currency> YearEndAccumulatedDepreciation = {},
-      std::optional<automation::Currency> YearEndBookValue = {});
-  automation::Ref<ItemSubtotal> AddSubTotal(std::optional<std::string> Name = {},
-                                            std::optional<std::string> Description = {},
-                                            std::optional<bool> IsActive = {});
+  automation::Ref<ItemFixedAsset> AddFixedAsset(const FixedAssetAdd& given = {});
+  automation::Ref<ItemSubtotal> AddSubTotal(const DescribedItemAdd& given = {});
 
   // ---- Delete, queries ----
 
   // The kinds 1 to 10 (0x8004044D for any other, before anything is sent).
   int32_t Delete(const std::string& ListID, fwEnumItemType ItemType, std::optional<bool> bRemove = {});
   // ItemType 0 asks for every kind; a code outside 0 to 12 raises "Bad type in GetByType".
-  int32_t GetAll(std::optional<fwEnumItemType> ItemType = {}, std::optional<int32_t> MaxReturned = {},
-                 std::optional<std::string> sMDBPath = {});
-  int32_t GetActive(std::optional<fwEnumItemType> ItemType = {}, std::optional<int32_t> MaxReturned = {},
-                    std::optional<std::string> sMDBPath = {});
-  int32_t GetByNameRange(const std::string& FromName, const std::string& ToName,
-                         std::optional<int32_t> MaxReturned = {}, std::optional<std::string> sMDBPath = {},
-                         std::optional<fwEnumItemType> ItemType = {});
+  int32_t GetAll(const ItemQuery& given = {});
+  int32_t GetActive(const ItemQuery& given = {});
+  int32_t GetByNameRange(const std::string& FromName, const std::string& ToName, const ItemFilterQuery& given = {});
   int32_t GetByNameMatch(const std::string& MatchString, fwEnumMatchType MatchType,
-                         std::optional<int32_t> MaxReturned = {}, std::optional<std::string> sMDBPath = {},
-                         std::optional<fwEnumItemType> ItemType = {});
+                         const ItemFilterQuery& given = {});
   // The items of every status modified between the two dates.
-  int32_t GetByDateSpan(automation::Date FromDate, automation::Date ToDate, std::optional<int32_t> MaxReturned = {},
-                        std::optional<std::string> sMDBPath = {}, std::optional<fwEnumItemType> ItemType = {});
+  int32_t GetByDateSpan(automation::Date FromDate, automation::Date ToDate, const ItemFilterQuery& given = {});
 
   // Library-internal: the number of levels of a full name ("A:B" has 2, "" none).
   static int16_t LevelCount(const std::string& FullName);

@@ -18,9 +18,7 @@ using automation::Variant;
 
 // ---- The balance filter ----
 
-BalanceQueries::BalanceQueries(ListQueries road, std::optional<fwEnumOperator> BalanceFilter,
-                               std::optional<Currency> Balance)
-    : road_(std::move(road)), balanceFilter_(BalanceFilter), balance_(Balance) {}
+BalanceQueries::BalanceQueries(ListQueries road, const BalanceQuery& given) : road_(std::move(road)), given_(given) {}
 
 void BalanceQueries::WriteBalanceFilter(xmlBldr& builder, std::optional<fwEnumOperator> BalanceFilter,
                                         std::optional<Currency> Balance) {
@@ -32,27 +30,23 @@ void BalanceQueries::WriteBalanceFilter(xmlBldr& builder, std::optional<fwEnumOp
   builder.EndAggregate("TotalBalanceFilter");
 }
 
-int32_t BalanceQueries::ByStatus(fwEnumActiveStatus status, std::optional<int32_t> MaxReturned,
-                                 const std::optional<std::string>& sMDBPath) {
-  return road_.ByStatus(status, MaxReturned.value_or(0), sMDBPath.value_or(""),
+int32_t BalanceQueries::ByStatus(fwEnumActiveStatus status) {
+  return road_.ByStatus(status, given_.MaxReturned.value_or(0), ExportPath(),
                         [this](xmlBldr& builder) { WriteFilter(builder); });
 }
 
-int32_t BalanceQueries::ByNameRange(const std::string& FromName, const std::string& ToName,
-                                    std::optional<int32_t> MaxReturned, const std::optional<std::string>& sMDBPath) {
-  return road_.ByNameRange(FromName, ToName, MaxReturned, sMDBPath.value_or(""),
+int32_t BalanceQueries::ByNameRange(const std::string& FromName, const std::string& ToName) {
+  return road_.ByNameRange(FromName, ToName, given_.MaxReturned, ExportPath(),
                            [this](xmlBldr& builder) { WriteFilter(builder); });
 }
 
-int32_t BalanceQueries::ByNameMatch(const std::string& MatchString, fwEnumMatchType MatchType,
-                                    std::optional<int32_t> MaxReturned, const std::optional<std::string>& sMDBPath) {
-  return road_.ByNameMatch(MatchString, MatchType, MaxReturned, sMDBPath.value_or(""),
+int32_t BalanceQueries::ByNameMatch(const std::string& MatchString, fwEnumMatchType MatchType) {
+  return road_.ByNameMatch(MatchString, MatchType, given_.MaxReturned, ExportPath(),
                            [this](xmlBldr& builder) { WriteFilter(builder); });
 }
 
-int32_t BalanceQueries::ByDateSpan(Date FromDate, Date ToDate, std::optional<int32_t> MaxReturned,
-                                   const std::optional<std::string>& sMDBPath) {
-  return road_.ByDateSpan(FromDate, ToDate, MaxReturned, sMDBPath.value_or(""),
+int32_t BalanceQueries::ByDateSpan(Date FromDate, Date ToDate) {
+  return road_.ByDateSpan(FromDate, ToDate, given_.MaxReturned, ExportPath(),
                           [this](xmlBldr& builder) { WriteFilter(builder); });
 }
 

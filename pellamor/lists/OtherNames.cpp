@@ -21,32 +21,32 @@ using P = AddParameter;
 
 // In the order Add applies them, which is neither the order of the
 // arguments nor the address's own.
+using A = OtherNameAdd::Slot;
 // clang-format off
 constexpr AddParameter kAddParameters[] = {
-    P::Name(0),
-    {"AccountNumber", 2},
-    {"AltContact", 3},
-    {"AltPhone", 4},
-    {"CompanyName", 1},
-    {"Contact", 5},
-    {"Email", 6},
-    {"Fax", 7},
-    {"FirstName", 8},
-    P::Internal("IsActive", 20, &ApplyIsActive),
-    {"LastName", 10},
-    {"MiddleName", 9},
-    {"Phone", 11},
-    {"Salutation", 12},
-    P::Part("AddressLine1", 13, "Address", "Line1"),
-    P::Part("AddressLine2", 14, "Address", "Line2"),
-    P::Part("AddressLine3", 15, "Address", "Line3"),
-    P::Part("AddressCity", 16, "Address", "City"),
-    P::Part("AddressCountry", 19, "Address", "Country"),
-    P::Part("AddressState", 17, "Address", "State"),
-    P::Part("AddressPostalCode", 18, "Address", "PostalCode"),
+    P::Name(A::Name),
+    P::Kept(A::AccountNumber),
+    P::Kept(A::AltContact),
+    P::Kept(A::AltPhone),
+    P::Kept(A::CompanyName),
+    P::Kept(A::Contact),
+    P::Kept(A::Email),
+    P::Kept(A::Fax),
+    P::Kept(A::FirstName),
+    P::Internal(A::IsActive, &ApplyIsActive),
+    P::Kept(A::LastName),
+    P::Kept(A::MiddleName),
+    P::Kept(A::Phone),
+    P::Kept(A::Salutation),
+    P::Part(A::AddressLine1, "Address", "Line1"),
+    P::Part(A::AddressLine2, "Address", "Line2"),
+    P::Part(A::AddressLine3, "Address", "Line3"),
+    P::Part(A::AddressCity, "Address", "City"),
+    P::Part(A::AddressCountry, "Address", "Country"),
+    P::Part(A::AddressState, "Address", "State"),
+    P::Part(A::AddressPostalCode, "Address", "PostalCode"),
 };
 // clang-format on
-
 
 constexpr ListPolicy kOtherNamePolicy{
     .type = OtherName::kType,
@@ -54,7 +54,7 @@ constexpr ListPolicy kOtherNamePolicy{
     .queries = {.dialect = Queries::Dialect::WholePlainLookup},
     .customFields = CustomFields::NotOnDateSpan,
     .refusals = {.field = errors::ProductField, .cutAfter = "Fenwold error message: "},
-    .adds = {.parameters = kAddParameters, .errors = Adds::Errors::Cleared},
+    .adds = {.parameters = {kAddParameters, A::kCount}, .errors = Adds::Errors::Cleared},
 };
 
 }  // namespace

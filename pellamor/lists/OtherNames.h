@@ -10,15 +10,23 @@
 #include "pellamor/lists/NameLists.h"
 #include "platform/automation/BoundedArray.h"
 #include "platform/automation/Export.h"
+#include "platform/automation/NamedArguments.h"
 
 namespace pellamor {
 
 class OtherName;
 
-// Add takes the name: a New record under its name; master collection only.
-// Nothing is sent before Commit. Late-bound callers pass any of Add's 21
-// arguments; C++ callers set the other fields afterwards.
-class PELLAMOR_API OtherNames : public ListOf<OtherName, AddTakes<std::string>> {
+// Add's arguments, in the interface's order.
+#define PELLAMOR_OTHER_NAME_ADD(X)                                                                               \
+  X(std::string, Name) X(std::string, CompanyName) X(std::string, AccountNumber) X(std::string, AltContact)     \
+  X(std::string, AltPhone) X(std::string, Contact) X(std::string, Email) X(std::string, Fax)                    \
+  X(std::string, FirstName) X(std::string, MiddleName) X(std::string, LastName) X(std::string, Phone)           \
+  X(std::string, Salutation) PELLAMOR_ADDRESS_ARGUMENTS(X, Address) X(bool, IsActive)
+PELLAMOR_NAMED_ARGUMENTS(OtherNameAdd, PELLAMOR_OTHER_NAME_ADD);
+
+// Add: a New record under its name; master collection only. Nothing is sent
+// before Commit.
+class PELLAMOR_API OtherNames : public ListOf<OtherName, OtherNameAdd> {
 public:
   OtherNames();
 

@@ -175,10 +175,10 @@ const MemberTable* PayrollItemNonWage::Members() const noexcept {
 
 PayrollItemWages::PayrollItemWages() : ListOf(kWagesPolicy) {}
 
-Ref<PayrollItemWage> PayrollItemWages::Add(const std::string& Name, std::optional<std::string> ExpenseAccount,
-                                           std::optional<fwEnumWageType> WageType) {
-  const std::optional<int32_t> wageType = WageType ? std::optional<int32_t>(*WageType) : std::nullopt;
-  return AddFromArguments({Variant(Name), ArgumentOf(ExpenseAccount), ArgumentOf(wageType)}).As<PayrollItemWage>();
+Ref<PayrollItemWage> PayrollItemWages::Add(const std::string& Name, const PayrollItemWageAdd& given) {
+  automation::Arguments args = given.Arguments();
+  args.insert(args.begin(), Variant(Name));
+  return AddFromArguments(args).As<PayrollItemWage>();
 }
 
 // No Delete, Add after Clear and Validate last.

@@ -21,6 +21,7 @@
 #include "pellamor/lists/ClassificationLists.h"
 #include "pellamor/lists/ClassificationRecords.h"
 #include "platform/automation/Export.h"
+#include "platform/automation/NamedArguments.h"
 
 namespace pellamor {
 
@@ -80,14 +81,17 @@ private:
 // Where it differs from the classification lists: Add works on any
 // instance (Commit still only on the master), it takes the expense account
 // and the wage type, and a list without a delete has no Delete.
+// Add's arguments after the name, in the interface's order.
+#define PELLAMOR_PAYROLL_ITEM_WAGE_ADD(X) X(std::string, ExpenseAccount) X(fwEnumWageType, WageType)
+PELLAMOR_NAMED_ARGUMENTS(PayrollItemWageAdd, PELLAMOR_PAYROLL_ITEM_WAGE_ADD);
+
 class PELLAMOR_API PayrollItemWages : public ListOf<PayrollItemWage> {
 public:
   PayrollItemWages();
 
   // A New item under its name; the account is set first, so an account that
   // does not resolve (an omitted one too) raises 0x800407E3 and adds nothing.
-  automation::Ref<PayrollItemWage> Add(const std::string& Name, std::optional<std::string> ExpenseAccount = {},
-                                       std::optional<fwEnumWageType> WageType = {});
+  automation::Ref<PayrollItemWage> Add(const std::string& Name, const PayrollItemWageAdd& given = {});
 
   const automation::MemberTable* Members() const noexcept override;
 };

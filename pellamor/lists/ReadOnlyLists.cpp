@@ -130,13 +130,13 @@ const MemberTable* Template::Members() const noexcept {
 
 // ---- The collections ----
 
-int32_t ReadOnlyList::GetAll(std::optional<std::string> sMDBPath) {
-  return QueryList({}, sMDBPath.value_or(""), QueryLoad::ClearFirst, true);
+int32_t ReadOnlyList::GetAll(const ExportQuery& given) {
+  return QueryList({}, given.sMDBPath.value_or(""), QueryLoad::ClearFirst, true);
 }
 
-int32_t ReadOnlyList::pmList_GetActive(int32_t, const std::string& sMDBPath) { return GetAll(sMDBPath); }
+int32_t ReadOnlyList::pmList_GetActive(int32_t, const std::string& sMDBPath) { return GetAll({.sMDBPath = sMDBPath}); }
 
-int32_t ReadOnlyList::pmList_GetAll(int32_t, const std::string& sMDBPath) { return GetAll(sMDBPath); }
+int32_t ReadOnlyList::pmList_GetAll(int32_t, const std::string& sMDBPath) { return GetAll({.sMDBPath = sMDBPath}); }
 
 Ref<pmListObject> ReadOnlyList::pmList_GetByFullName(const std::string&) { return nullptr; }
 

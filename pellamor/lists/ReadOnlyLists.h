@@ -63,11 +63,15 @@ private:
   int32_t appliesTo_ = 0;
 };
 
+// GetAll's one argument: the database export's path.
+#define PELLAMOR_EXPORT_QUERY(X) X(std::string, sMDBPath)
+PELLAMOR_NAMED_ARGUMENTS(ExportQuery, PELLAMOR_EXPORT_QUERY);
+
 class PELLAMOR_API ReadOnlyList : public ListCollection {
 public:
   // Replaces the members by every record of the list; with a database path
   // the answer goes to the export instead. The result is Count.
-  int32_t GetAll(std::optional<std::string> sMDBPath = {});
+  int32_t GetAll(const ExportQuery& given = {});
 
 protected:
   using ListCollection::ListCollection;
@@ -80,14 +84,14 @@ protected:
 };
 
 // A second record of one name in an answer raises the member set's error.
-class PELLAMOR_API TaxCodes : public ListOf<TaxCode, AddTakes<>, ReadOnlyList> {
+class PELLAMOR_API TaxCodes : public ListOf<TaxCode, void, ReadOnlyList> {
 public:
   TaxCodes();
   const automation::MemberTable* Members() const noexcept override;
 };
 
 // A second record of one name in an answer is passed over.
-class PELLAMOR_API Templates : public ListOf<Template, AddTakes<>, ReadOnlyList> {
+class PELLAMOR_API Templates : public ListOf<Template, void, ReadOnlyList> {
 public:
   Templates();
   const automation::MemberTable* Members() const noexcept override;

@@ -110,26 +110,25 @@ void ApplyEntity(Record& record, const Variant& EntityFullName) {
 }
 
 // clang-format off
+using A = SalesRepAdd::Slot;
 constexpr AddParameter kAddParameters[] = {
-    AddParameter::Name(0),
-    AddParameter::Internal("IsActive", 1, &ApplyIsActiveArgument),
-    AddParameter::Internal("EntityFullName", 2, &ApplyEntity),
+    AddParameter::Name(A::Initial).Sets("Name"),
+    AddParameter::Internal(A::IsActive, &ApplyIsActiveArgument),
+    AddParameter::Internal(A::EntityFullName, &ApplyEntity),
 };
 // clang-format on
 
-
-constexpr ListPolicy kSalesRepsPolicy{.type = SalesRep::kType, .writes = kPlainListWrites, .commit = kOwnBuilder,
-                                      .queries = kPlainListQueries, .refusals = kPlainListRefusals,
-                                      .adds = {.parameters = kAddParameters, .errors = Adds::Errors::Cleared}};
+constexpr ListPolicy kSalesRepsPolicy{
+    .type = SalesRep::kType,
+    .writes = kPlainListWrites,
+    .commit = kOwnBuilder,
+    .queries = kPlainListQueries,
+    .refusals = kPlainListRefusals,
+    .adds = {.parameters = {kAddParameters, A::kCount}, .errors = Adds::Errors::Cleared}};
 
 }  // namespace
 
 SalesReps::SalesReps() : ListOf(kSalesRepsPolicy) {}
-
-Ref<SalesRep> SalesReps::Add(std::optional<std::string> Initial, std::optional<bool> IsActive,
-                             std::optional<std::string> EntityFullName) {
-  return AddFromArguments({ArgumentOf(Initial), ArgumentOf(IsActive), ArgumentOf(EntityFullName)}).As<SalesRep>();
-}
 
 const MemberTable* SalesReps::Members() const noexcept {
   using namespace list_members;

@@ -13,6 +13,7 @@
 #include "pellamor/lists/ClassificationLists.h"
 #include "pellamor/lists/ClassificationRecords.h"
 #include "platform/automation/Export.h"
+#include "platform/automation/NamedArguments.h"
 
 namespace pellamor {
 
@@ -40,14 +41,15 @@ private:
   automation::Ref<pmListObjectRef> entity_;
 };
 
-class PELLAMOR_API SalesReps : public ListOf<SalesRep> {
+// Add's arguments, in the interface's order.
+#define PELLAMOR_SALES_REP_ADD(X) X(std::string, Initial) X(bool, IsActive) X(std::string, EntityFullName)
+PELLAMOR_NAMED_ARGUMENTS(SalesRepAdd, PELLAMOR_SALES_REP_ADD);
+
+// Add: a New rep under its initials; master collection only. Nothing is
+// validated or sent before Commit.
+class PELLAMOR_API SalesReps : public ListOf<SalesRep, SalesRepAdd> {
 public:
   SalesReps();
-
-  // A New rep under its initials; master collection only. Nothing is
-  // validated or sent before Commit.
-  automation::Ref<SalesRep> Add(std::optional<std::string> Initial = {}, std::optional<bool> IsActive = {},
-                                std::optional<std::string> EntityFullName = {});
 
   const automation::MemberTable* Members() const noexcept override;
 };

@@ -80,28 +80,25 @@ void ApplyIsTaxable(Record& record, const Variant& IsTaxable) {
 
 // In the order Add applies them: the active flag before the taxable one.
 // clang-format off
+using A = SalesTaxCodeAdd::Slot;
 constexpr AddParameter kAddParameters[] = {
-    AddParameter::Name(0),
-    AddParameter::Internal("Description", 1, &ApplyDescription),
-    AddParameter::Internal("IsActive", 3, &ApplyIsActiveArgument),
-    AddParameter::Internal("IsTaxable", 2, &ApplyIsTaxable),
+    AddParameter::Name(A::Name),
+    AddParameter::Internal(A::Description, &ApplyDescription),
+    AddParameter::Internal(A::IsActive, &ApplyIsActiveArgument),
+    AddParameter::Internal(A::IsTaxable, &ApplyIsTaxable),
 };
 // clang-format on
 
-
-constexpr ListPolicy kSalesTaxCodesPolicy{.type = SalesTaxCode::kType, .writes = kPlainListWrites,
-                                          .commit = kOwnBuilder, .queries = kPlainListQueries,
-                                          .refusals = kPlainListRefusals, .adds = {.parameters = kAddParameters}};
+constexpr ListPolicy kSalesTaxCodesPolicy{.type = SalesTaxCode::kType,
+                                          .writes = kPlainListWrites,
+                                          .commit = kOwnBuilder,
+                                          .queries = kPlainListQueries,
+                                          .refusals = kPlainListRefusals,
+                                          .adds = {.parameters = {kAddParameters, A::kCount}}};
 
 }  // namespace
 
 SalesTaxCodes::SalesTaxCodes() : ListOf(kSalesTaxCodesPolicy) {}
-
-Ref<SalesTaxCode> SalesTaxCodes::Add(std::optional<std::string> Name, std::optional<std::string> Description,
-                                     std::optional<bool> IsTaxable, std::optional<bool> IsActive) {
-  return AddFromArguments({ArgumentOf(Name), ArgumentOf(Description), ArgumentOf(IsTaxable), ArgumentOf(IsActive)})
-      .As<SalesTaxCode>();
-}
 
 // Validate stands last, after the save files.
 const MemberTable* SalesTaxCodes::Members() const noexcept {

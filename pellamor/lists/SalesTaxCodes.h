@@ -12,6 +12,7 @@
 #include "pellamor/lists/ClassificationLists.h"
 #include "pellamor/lists/ClassificationRecords.h"
 #include "platform/automation/Export.h"
+#include "platform/automation/NamedArguments.h"
 
 namespace pellamor {
 
@@ -54,14 +55,16 @@ private:
   mutable automation::Ref<automation::Object> children_;
 };
 
-class PELLAMOR_API SalesTaxCodes : public ListOf<SalesTaxCode> {
+// Add's arguments, in the interface's order.
+#define PELLAMOR_SALES_TAX_CODE_ADD(X) \
+  X(std::string, Name) X(std::string, Description) X(bool, IsTaxable) X(bool, IsActive)
+PELLAMOR_NAMED_ARGUMENTS(SalesTaxCodeAdd, PELLAMOR_SALES_TAX_CODE_ADD);
+
+// Add: a New code under its name; master collection only. Nothing is sent
+// before Commit.
+class PELLAMOR_API SalesTaxCodes : public ListOf<SalesTaxCode, SalesTaxCodeAdd> {
 public:
   SalesTaxCodes();
-
-  // A New code under its name; master collection only. Nothing is sent
-  // before Commit.
-  automation::Ref<SalesTaxCode> Add(std::optional<std::string> Name = {}, std::optional<std::string> Description = {},
-                                    std::optional<bool> IsTaxable = {}, std::optional<bool> IsActive = {});
 
   const automation::MemberTable* Members() const noexcept override;
 };

@@ -214,15 +214,20 @@ using P = AddParameter;
 // In the order Add applies them: the days through their public text
 // properties, the discount days first.
 // clang-format off
-constexpr AddParameter kStandardAdd[] = {
-    P::Name(0), P::Internal("IsActive", 1, &ApplyIsActiveArgument), {"DiscountDays", 3}, {"DueDays", 2},
-    {"DiscountPercent", 4},
+using StandardSlot = StandardTermAdd::Slot;
+constexpr AddParameter kStandardRows[] = {
+    P::Name(StandardSlot::Name), P::Internal(StandardSlot::IsActive, &ApplyIsActiveArgument),
+    P::Kept(StandardSlot::DiscountDays), P::Kept(StandardSlot::DueDays), P::Kept(StandardSlot::DiscountPercent),
 };
-constexpr AddParameter kDateDrivenAdd[] = {
-    P::Name(0),          P::Internal("IsActive", 2, &ApplyIsActiveArgument), {"DayOfMonthDue", 1},
-    {"DiscountDayOfMonth", 3}, {"DiscountPercent", 4}, {"DueNextMonthDays", 5},
+using DateDrivenSlot = DateDrivenTermAdd::Slot;
+constexpr AddParameter kDateDrivenRows[] = {
+    P::Name(DateDrivenSlot::Name), P::Internal(DateDrivenSlot::IsActive, &ApplyIsActiveArgument),
+    P::Kept(DateDrivenSlot::DayOfMonthDue), P::Kept(DateDrivenSlot::DiscountDayOfMonth),
+    P::Kept(DateDrivenSlot::DiscountPercent), P::Kept(DateDrivenSlot::DueNextMonthDays),
 };
 // clang-format on
+constexpr AddRows kStandardAdd{kStandardRows, StandardSlot::kCount};
+constexpr AddRows kDateDrivenAdd{kDateDrivenRows, DateDrivenSlot::kCount};
 
 // The kind of a record follows the element it is read from.
 Ref<Record> TermOf(std::string_view name) {
@@ -283,22 +288,12 @@ Ref<Record> Terms::AddOfKind(fwEnumTermsType kind, const automation::Arguments& 
   return AddRecord(args, automation::New<StandardTerm>(), kStandardAdd);
 }
 
-Ref<StandardTerm> Terms::AddStandard(std::optional<std::string> Name, std::optional<bool> IsActive,
-                                     std::optional<int16_t> DueDays, std::optional<int16_t> DiscountDays,
-                                     std::optional<Currency> DiscountPercent) {
-  return AddOfKind(fwStandardTerms, {ArgumentOf(Name), ArgumentOf(IsActive), ArgumentOf(DueDays),
-                                     ArgumentOf(DiscountDays), ArgumentOf(DiscountPercent)})
-      .As<StandardTerm>();
+Ref<StandardTerm> Terms::AddStandard(const StandardTermAdd& given) {
+  return AddOfKind(fwStandardTerms, given.Arguments()).As<StandardTerm>();
 }
 
-Ref<DateDrivenTerm> Terms::AddDateDriven(std::optional<std::string> Name, std::optional<int16_t> DayOfMonthDue,
-                                         std::optional<bool> IsActive, std::optional<int16_t> DiscountDayOfMonth,
-                                         std::optional<Currency> DiscountPercent,
-                                         std::optional<int16_t> DueNextMonthDays) {
-  return AddOfKind(fwDateDrivenTerms, {ArgumentOf(Name), ArgumentOf(DayOfMonthDue), ArgumentOf(IsActive),
-                                       ArgumentOf(DiscountDayOfMonth), ArgumentOf(DiscountPercent),
-                                       ArgumentOf(DueNextMonthDays)})
-      .As<DateDrivenTerm>();
+Ref<DateDrivenTerm> Terms::AddDateDriven(const DateDrivenTermAdd& given) {
+  return AddOfKind(fwDateDrivenTerms, given.Arguments()).As<DateDrivenTerm>();
 }
 
 int32_t Terms::Delete(const std::string& ListID, fwEnumTermsType TermType, std::optional<bool> bRemove) {
@@ -312,36 +307,29 @@ int32_t Terms::Delete(const std::string& ListID, fwEnumTermsType TermType, std::
   }
 }
 
-int32_t Terms::GetAll(std::optional<fwEnumTermsType> TermsType, std::optional<int32_t> MaxReturned,
-                      std::optional<std::string> sMDBPath) {
-  const TypedQuery typed(*this, TermsType);
-  return ListCollection::GetAll(MaxReturned, std::move(sMDBPath));
+int32_t Terms::GetAll(const TermsQuery& given) {
+  const TypedQuery typed(*this, given.TermsType);
+  return ListCollection::GetAll(ListQueryOf(given));
 }
 
-int32_t Terms::GetActive(std::optional<fwEnumTermsType> TermsType, std::optional<int32_t> MaxReturned,
-                         std::optional<std::string> sMDBPath) {
-  const TypedQuery typed(*this, TermsType);
-  return ListCollection::GetActive(MaxReturned, std::move(sMDBPath));
+int32_t Terms::GetActive(const TermsQuery& given) {
+  const TypedQuery typed(*this, given.TermsType);
+  return ListCollection::GetActive(ListQueryOf(given));
 }
 
-int32_t Terms::GetByNameRange(const std::string& FromName, const std::string& ToName,
-                              std::optional<fwEnumTermsType> TermsType, std::optional<int32_t> MaxReturned,
-                              std::optional<std::string> sMDBPath) {
-  const TypedQuery typed(*this, TermsType);
-  return ListCollection::GetByNameRange(FromName, ToName, MaxReturned, std::move(sMDBPath));
+int32_t Terms::GetByNameRange(const std::string& FromName, const std::string& ToName, const TermsQuery& given) {
+  const TypedQuery typed(*this, given.TermsType);
+  return ListCollection::GetByNameRange(FromName, ToName, ListQueryOf(given));
 }
 
-int32_t Terms::GetByNameMatch(const std::string& MatchString, fwEnumMatchType MatchType,
-                              std::optional<fwEnumTermsType> TermsType, std::optional<int32_t> MaxReturned,
-                              std::optional<std::string> sMDBPath) {
-  const TypedQuery typed(*this, TermsType);
-  return ListCollection::GetByNameMatch(MatchString, MatchType, MaxReturned, std::move(sMDBPath));
+int32_t Terms::GetByNameMatch(const std::string& MatchString, fwEnumMatchType MatchType, const TermsQuery& given) {
+  const TypedQuery typed(*this, given.TermsType);
+  return ListCollection::GetByNameMatch(MatchString, MatchType, ListQueryOf(given));
 }
 
-int32_t Terms::GetByDateSpan(Date FromDate, Date ToDate, std::optional<int32_t> MaxReturned,
-                             std::optional<std::string> sMDBPath, std::optional<fwEnumTermsType> TermsType) {
-  const TypedQuery typed(*this, TermsType);
-  return ListCollection::GetByDateSpan(FromDate, ToDate, MaxReturned, std::move(sMDBPath));
+int32_t Terms::GetByDateSpan(Date FromDate, Date ToDate, const TermsDateSpanQuery& given) {
+  const TypedQuery typed(*this, given.TermsType);
+  return ListCollection::GetByDateSpan(FromDate, ToDate, ListQueryOf(given));
 }
 
 namespace {

@@ -19,6 +19,7 @@
 #include "platform/automation/Currency.h"
 #include "platform/automation/Date.h"
 #include "platform/automation/Export.h"
+#include "platform/automation/NamedArguments.h"
 
 namespace pellamor {
 
@@ -136,6 +137,23 @@ enum fwEnumTermsType : int32_t {
   fwDateDrivenTerms = 2,
 };
 
+// The typed constructors' arguments, each in the interface's order.
+#define PELLAMOR_STANDARD_TERM_ADD(X)                                                               \
+  X(std::string, Name) X(bool, IsActive) X(int16_t, DueDays) X(int16_t, DiscountDays)            \
+  X(automation::Currency, DiscountPercent)
+PELLAMOR_NAMED_ARGUMENTS(StandardTermAdd, PELLAMOR_STANDARD_TERM_ADD);
+#define PELLAMOR_DATE_DRIVEN_TERM_ADD(X)                                                             \
+  X(std::string, Name) X(int16_t, DayOfMonthDue) X(bool, IsActive) X(int16_t, DiscountDayOfMonth) \
+  X(automation::Currency, DiscountPercent) X(int16_t, DueNextMonthDays)
+PELLAMOR_NAMED_ARGUMENTS(DateDrivenTermAdd, PELLAMOR_DATE_DRIVEN_TERM_ADD);
+
+// The queries' optional arguments: the kind asked for stands first, but for
+// the date span's, where it stands last.
+#define PELLAMOR_TERMS_QUERY(X) X(fwEnumTermsType, TermsType) X(int32_t, MaxReturned) X(std::string, sMDBPath)
+PELLAMOR_NAMED_ARGUMENTS(TermsQuery, PELLAMOR_TERMS_QUERY);
+#define PELLAMOR_TERMS_DATE_SPAN_QUERY(X) X(int32_t, MaxReturned) X(std::string, sMDBPath) X(fwEnumTermsType, TermsType)
+PELLAMOR_NAMED_ARGUMENTS(TermsDateSpanQuery, PELLAMOR_TERMS_DATE_SPAN_QUERY);
+
 // The terms list. A record's kind follows the element it is read from
 // (StandardTermsRet, DateDrivenTermsRet); the typed queries read one kind or
 // both, while a lookup by name or ListID always finds either kind.
@@ -149,35 +167,20 @@ public:
   }
   // A New record under its name; master collection only. Nothing is sent
   // before Commit.
-  automation::Ref<StandardTerm> AddStandard(std::optional<std::string> Name = {}, std::optional<bool> IsActive = {},
-                                            std::optional<int16_t> DueDays = {},
-                                            std::optional<int16_t> DiscountDays = {},
-                                            std::optional<automation::Currency> DiscountPercent = {});
-  automation::Ref<DateDrivenTerm> AddDateDriven(std::optional<std::string> Name = {},
-                                                std::optional<int16_t> DayOfMonthDue = {},
-                                                std::optional<bool> IsActive = {},
-                                                std::optional<int16_t> DiscountDayOfMonth = {},
-                                                std::optional<automation::Currency> DiscountPercent = {},
-                                                std::optional<int16_t> DueNextMonthDays = {});
+  automation::Ref<StandardTerm> AddStandard(const StandardTermAdd& given = {});
+  automation::Ref<DateDrivenTerm> AddDateDriven(const DateDrivenTermAdd& given = {});
   // TermType names the kind the product deletes (fwStandardTerms or
   // fwDateDrivenTerms); any other raises 0x8004076C before anything is sent.
   int32_t Delete(const std::string& ListID, fwEnumTermsType TermType, std::optional<bool> bRemove = {});
 
   // The typed queries: a TermsType other than 0, 1 or 2 raises "Bad type in
   // GetByType" before anything is sent.
-  int32_t GetAll(std::optional<fwEnumTermsType> TermsType = {}, std::optional<int32_t> MaxReturned = {},
-                 std::optional<std::string> sMDBPath = {});
-  int32_t GetActive(std::optional<fwEnumTermsType> TermsType = {}, std::optional<int32_t> MaxReturned = {},
-                    std::optional<std::string> sMDBPath = {});
-  int32_t GetByNameRange(const std::string& FromName, const std::string& ToName,
-                         std::optional<fwEnumTermsType> TermsType = {}, std::optional<int32_t> MaxReturned = {},
-                         std::optional<std::string> sMDBPath = {});
-  int32_t GetByNameMatch(const std::string& MatchString, fwEnumMatchType MatchType,
-                         std::optional<fwEnumTermsType> TermsType = {}, std::optional<int32_t> MaxReturned = {},
-                         std::optional<std::string> sMDBPath = {});
+  int32_t GetAll(const TermsQuery& given = {});
+  int32_t GetActive(const TermsQuery& given = {});
+  int32_t GetByNameRange(const std::string& FromName, const std::string& ToName, const TermsQuery& given = {});
+  int32_t GetByNameMatch(const std::string& MatchString, fwEnumMatchType MatchType, const TermsQuery& given = {});
   // TermsType narrows this query as it does the others.
-  int32_t GetByDateSpan(automation::Date FromDate, automation::Date ToDate, std::optional<int32_t> MaxReturned = {},
-                        std::optional<std::string> sMDBPath = {}, std::optional<fwEnumTermsType> TermsType = {});
+  int32_t GetByDateSpan(automation::Date FromDate, automation::Date ToDate, const TermsDateSpanQuery& given = {});
 
   // Library-internal: the Add of one kind, its arguments in slot order.
   automation::Ref<Record> AddOfKind(fwEnumTermsType kind, const automation::Arguments& args);

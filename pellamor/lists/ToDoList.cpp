@@ -69,11 +69,12 @@ namespace {
 // In the order Add applies them; the values through their public setters,
 // which a New note passes.
 // clang-format off
+using A = ToDoAdd::Slot;
 constexpr AddParameter kAddParameters[] = {
-    {"Notes", 0},
-    AddParameter::Internal("IsActive", 1, &ApplyIsActiveArgument),
-    {"IsDone", 2},
-    {"ReminderDate", 3},
+    AddParameter::Kept(A::Notes),
+    AddParameter::Internal(A::IsActive, &ApplyIsActiveArgument),
+    AddParameter::Kept(A::IsDone),
+    AddParameter::Kept(A::ReminderDate),
 };
 // clang-format on
 
@@ -81,32 +82,25 @@ void PlaceByPosition(Record& record, int32_t position) {
   static_cast<ToDo&>(record).SetCollectionKey(std::to_string(position) + "~");
 }
 
-
-constexpr ListPolicy kToDoListPolicy{.type = ToDo::kType,
-                                     .writes = kPlainListWrites,
-                                     .commit = kOwnBuilder,
-                                     .keys = {.mode = Keys::Mode::Position, .place = &PlaceByPosition},
-                                     .queries = kPlainListQueries,
-                                     .refusals = kPlainListRefusals,
-                                     .adds = {.parameters = kAddParameters, .errors = Adds::Errors::Cleared}};
+constexpr ListPolicy kToDoListPolicy{
+    .type = ToDo::kType,
+    .writes = kPlainListWrites,
+    .commit = kOwnBuilder,
+    .keys = {.mode = Keys::Mode::Position, .place = &PlaceByPosition},
+    .queries = kPlainListQueries,
+    .refusals = kPlainListRefusals,
+    .adds = {.parameters = {kAddParameters, A::kCount}, .errors = Adds::Errors::Cleared}};
 
 }  // namespace
 
 ToDoList::ToDoList() : ListOf(kToDoListPolicy) {}
 
-Ref<ToDo> ToDoList::Add(std::optional<std::string> Notes, std::optional<bool> IsActive, std::optional<bool> IsDone,
-                        std::optional<automation::Date> ReminderDate) {
-  return AddFromArguments({ArgumentOf(Notes), ArgumentOf(IsActive), ArgumentOf(IsDone), ArgumentOf(ReminderDate)})
-      .As<ToDo>();
-}
-
-int32_t ToDoList::GetByDoneStatus(fwEnumDoneStatus DoneStatus, std::optional<int32_t> MaxReturned,
-                                  std::optional<std::string> sMDBPath) {
+int32_t ToDoList::GetByDoneStatus(fwEnumDoneStatus DoneStatus, const ListQuery& given) {
   Errors()->Clear();
   const int16_t code = Variant(static_cast<int32_t>(DoneStatus)).ToInteger();
   const std::string status = DoneStatusTable().ItemByCode(code)->Description();
-  return FilteredQuery([&](xmlBldr& builder) { builder.CreateElement("DoneStatus", status); }, MaxReturned,
-                       sMDBPath);
+  return FilteredQuery([&](xmlBldr& builder) { builder.CreateElement("DoneStatus", status); }, given.MaxReturned,
+                       given.sMDBPath);
 }
 
 const MemberTable* ToDoList::Members() const noexcept {

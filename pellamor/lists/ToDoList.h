@@ -16,6 +16,7 @@
 #include "pellamor/lists/ClassificationRecords.h"
 #include "platform/automation/Date.h"
 #include "platform/automation/Export.h"
+#include "platform/automation/NamedArguments.h"
 
 namespace pellamor {
 
@@ -51,19 +52,21 @@ private:
   std::string key_;
 };
 
-class PELLAMOR_API ToDoList : public ListOf<ToDo> {
+// Add's arguments, in the interface's order.
+#define PELLAMOR_TO_DO_ADD(X) \
+  X(std::string, Notes) X(bool, IsActive) X(bool, IsDone) X(automation::Date, ReminderDate)
+PELLAMOR_NAMED_ARGUMENTS(ToDoAdd, PELLAMOR_TO_DO_ADD);
+
+// Add: a New note at the end, without a key; master collection only.
+// Nothing is sent before Commit.
+class PELLAMOR_API ToDoList : public ListOf<ToDo, ToDoAdd> {
 public:
   ToDoList();
 
-  // A New note at the end, without a key; master collection only. Nothing
-  // is sent before Commit.
-  automation::Ref<ToDo> Add(std::optional<std::string> Notes = {}, std::optional<bool> IsActive = {},
-                            std::optional<bool> IsDone = {}, std::optional<automation::Date> ReminderDate = {});
   // The notes of one done status, at most MaxReturned of them; a status
   // without a row raises "Unknown Code" before anything is sent. The members
   // are replaced only when the product answers; the result is Count.
-  int32_t GetByDoneStatus(fwEnumDoneStatus DoneStatus, std::optional<int32_t> MaxReturned = {},
-                          std::optional<std::string> sMDBPath = {});
+  int32_t GetByDoneStatus(fwEnumDoneStatus DoneStatus, const ListQuery& given = {});
 
   const automation::MemberTable* Members() const noexcept override;
 };

@@ -21,37 +21,38 @@ void ApplyIsActive(Record& record, const Variant& IsActive) {
 using P = AddParameter;
 
 // In the order Add applies them.
+using A = VendorAdd::Slot;
 // clang-format off
 constexpr AddParameter kAddParameters[] = {
-    P::Name(0),
-    {"AccountNumber", 9},
-    {"AltContact", 10},
-    {"AltPhone", 11},
-    {"CompanyName", 1},
-    {"Contact", 12},
-    {"CreditLimit", 5},
-    {"EligibleFor1099", 27},
-    {"Email", 13},
-    {"Fax", 14},
-    {"FirstName", 15},
-    P::Internal("IsActive", 28, &ApplyIsActive),
-    {"LastName", 17},
-    {"MiddleName", 16},
-    {"NameOnCheck", 3},
-    {"OpeningBalance", 7},
-    {"OpeningBalanceDate", 8},
-    {"Phone", 18},
-    {"Salutation", 19},
-    {"TaxId", 6},
-    {"Terms", 4},
-    {"VendorType", 2},
-    P::Part("AddressLine1", 20, "Address", "Line1"),
-    P::Part("AddressLine2", 21, "Address", "Line2"),
-    P::Part("AddressLine3", 22, "Address", "Line3"),
-    P::Part("AddressCity", 23, "Address", "City"),
-    P::Part("AddressState", 24, "Address", "State"),
-    P::Part("AddressPostalCode", 25, "Address", "PostalCode"),
-    P::Part("AddressCountry", 26, "Address", "Country"),
+    P::Name(A::Name),
+    P::Kept(A::AccountNumber),
+    P::Kept(A::AltContact),
+    P::Kept(A::AltPhone),
+    P::Kept(A::CompanyName),
+    P::Kept(A::Contact),
+    P::Kept(A::CreditLimit),
+    P::Kept(A::EligibleFor1099),
+    P::Kept(A::Email),
+    P::Kept(A::Fax),
+    P::Kept(A::FirstName),
+    P::Internal(A::IsActive, &ApplyIsActive),
+    P::Kept(A::LastName),
+    P::Kept(A::MiddleName),
+    P::Kept(A::NameOnCheck),
+    P::Kept(A::OpeningBalance),
+    P::Kept(A::OpeningBalanceDate),
+    P::Kept(A::Phone),
+    P::Kept(A::Salutation),
+    P::Kept(A::TaxId),
+    P::Kept(A::Terms),
+    P::Kept(A::VendorType),
+    P::Part(A::AddressLine1, "Address", "Line1"),
+    P::Part(A::AddressLine2, "Address", "Line2"),
+    P::Part(A::AddressLine3, "Address", "Line3"),
+    P::Part(A::AddressCity, "Address", "City"),
+    P::Part(A::AddressState, "Address", "State"),
+    P::Part(A::AddressPostalCode, "Address", "PostalCode"),
+    P::Part(A::AddressCountry, "Address", "Country"),
 };
 // clang-format on
 
@@ -61,14 +62,14 @@ const ListPolicy& VendorPolicy() {
       .commit = {.builder = CommitStyle::Builder::Own},
       .queries = {.dialect = Queries::Dialect::PagedWithRequestID, .dateSpan = Queries::DateSpan::EveryStatus},
       .refusals = {.field = "Fenwold: ", .cutAfter = "Fenwold error message: "},
-      .adds = {.parameters = kAddParameters, .errors = Adds::Errors::Cleared},
+      .adds = {.parameters = {kAddParameters, A::kCount}, .errors = Adds::Errors::Cleared},
   };
   return policy;
 }
 
 }  // namespace
 
-Vendors::Vendors() : ListOf(VendorPolicy()), customFieldNames_(Vendor::kType.objectType, kNameListCustomFieldSlots) {}
+Vendors::Vendors() : BalanceListOf(VendorPolicy()), customFieldNames_(Vendor::kType.objectType, kNameListCustomFieldSlots) {}
 
 Vendors::~Vendors() = default;
 

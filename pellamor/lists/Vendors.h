@@ -13,14 +13,26 @@
 #include "platform/automation/Currency.h"
 #include "platform/automation/Date.h"
 #include "platform/automation/Export.h"
+#include "platform/automation/NamedArguments.h"
 
 namespace pellamor {
 
 class Vendor;
 
-// Add takes the name: a New record under a pending key; master collection
-// only. Nothing is sent before Commit.
-class PELLAMOR_API Vendors : public ListOf<Vendor, AddTakes<std::string>> {
+// Add's arguments, in the interface's order.
+#define PELLAMOR_VENDOR_ADD(X)                                                                                    \
+  X(std::string, Name) X(std::string, CompanyName) X(std::string, VendorType) X(std::string, NameOnCheck)        \
+  X(std::string, Terms) X(automation::Currency, CreditLimit) X(std::string, TaxId)                               \
+  X(automation::Currency, OpeningBalance) X(automation::Date, OpeningBalanceDate) X(std::string, AccountNumber)  \
+  X(std::string, AltContact) X(std::string, AltPhone) X(std::string, Contact) X(std::string, Email)              \
+  X(std::string, Fax) X(std::string, FirstName) X(std::string, MiddleName) X(std::string, LastName)              \
+  X(std::string, Phone) X(std::string, Salutation) PELLAMOR_ADDRESS_ARGUMENTS(X, Address)                        \
+  X(bool, EligibleFor1099) X(bool, IsActive)
+PELLAMOR_NAMED_ARGUMENTS(VendorAdd, PELLAMOR_VENDOR_ADD);
+
+// Add: a New record under a pending key; master collection only. Nothing is
+// sent before Commit.
+class PELLAMOR_API Vendors : public BalanceListOf<Vendor, VendorAdd> {
 public:
   Vendors();
 
@@ -33,33 +45,6 @@ public:
   automation::BoundedArray<std::string> CustomFieldNames() { return customFieldNames_.Names(); }
 
   // ---- Queries ----
-
-  // The list queries with a total balance filter, left out while no
-  // operator is given (BalanceQueries).
-  int32_t GetAll(std::optional<int32_t> MaxReturned = {}, std::optional<fwEnumOperator> BalanceFilter = {},
-                 std::optional<automation::Currency> Balance = {}, std::optional<std::string> sMDBPath = {}) {
-    return BalanceQueries(QueryRoad(), BalanceFilter, Balance).ByStatus(fwStatusAny, MaxReturned, sMDBPath);
-  }
-  int32_t GetActive(std::optional<int32_t> MaxReturned = {}, std::optional<fwEnumOperator> BalanceFilter = {},
-                    std::optional<automation::Currency> Balance = {}, std::optional<std::string> sMDBPath = {}) {
-    return BalanceQueries(QueryRoad(), BalanceFilter, Balance).ByStatus(fwStatusActive, MaxReturned, sMDBPath);
-  }
-  int32_t GetByNameRange(const std::string& FromName, const std::string& ToName,
-                         std::optional<int32_t> MaxReturned = {}, std::optional<fwEnumOperator> BalanceFilter = {},
-                         std::optional<automation::Currency> Balance = {}, std::optional<std::string> sMDBPath = {}) {
-    return BalanceQueries(QueryRoad(), BalanceFilter, Balance).ByNameRange(FromName, ToName, MaxReturned, sMDBPath);
-  }
-  int32_t GetByNameMatch(const std::string& MatchString, fwEnumMatchType MatchType,
-                         std::optional<int32_t> MaxReturned = {}, std::optional<fwEnumOperator> BalanceFilter = {},
-                         std::optional<automation::Currency> Balance = {}, std::optional<std::string> sMDBPath = {}) {
-    return BalanceQueries(QueryRoad(), BalanceFilter, Balance)
-        .ByNameMatch(MatchString, MatchType, MaxReturned, sMDBPath);
-  }
-  int32_t GetByDateSpan(automation::Date FromDate, automation::Date ToDate, std::optional<int32_t> MaxReturned = {},
-                        std::optional<fwEnumOperator> BalanceFilter = {},
-                        std::optional<automation::Currency> Balance = {}, std::optional<std::string> sMDBPath = {}) {
-    return BalanceQueries(QueryRoad(), BalanceFilter, Balance).ByDateSpan(FromDate, ToDate, MaxReturned, sMDBPath);
-  }
 
   // The vendors of these full names replace the members; always Empty.
   automation::Variant GetMultiple(const automation::BoundedArray<std::string>& FullNames,

@@ -39,8 +39,7 @@ public:
     const automation::Ref<Company> company = Session().company.As<Company>();
     if (!company) return fields;
     const automation::Ref<DataExtensionDefinitions> definitions = TypedCollections(company).CustomFields();
-    for (int32_t at = 1; at <= definitions->Count(); ++at) {
-      const automation::Ref<DataExtensionDefinition> definition = definitions->Item(automation::Variant(at));
+    for (const automation::Ref<DataExtensionDefinition>& definition : *definitions) {
       fields.push_back({definition->Name(), definition->AssignedTos()->Codes()});
     }
     return fields;

@@ -2,7 +2,7 @@
 // gives, without the cast.
 //
 //   const TypedCollections collections(connection->Company());
-//   collections.Customers()->GetActive(10);
+//   collections.Customers()->GetActive({.MaxReturned = 10});
 //
 // The company holds its collections as plain objects because it sits in a
 // layer below the classes: the lists and the custom fields are built above

@@ -19,6 +19,7 @@
 #include "pellamor/transactions/TransactionCollection.h"
 #include "platform/automation/Date.h"
 #include "platform/automation/Export.h"
+#include "platform/automation/NamedArguments.h"
 
 namespace pellamor {
 
@@ -31,11 +32,11 @@ struct Member;
 #define PELLAMOR_CHECK_ADD(X)                                                                                   \
   X(std::string, Account) X(std::string, PayeeEntity) X(automation::Date, TxnDate) X(std::string, RefNumber)    \
   X(bool, IsToBePrinted) X(std::string, Memo) PELLAMOR_ADDRESS_ARGUMENTS(X, Address)
-PELLAMOR_ADD_ARGUMENTS(CheckAdd, PELLAMOR_CHECK_ADD);
+PELLAMOR_NAMED_ARGUMENTS(CheckAdd, PELLAMOR_CHECK_ADD);
 #define PELLAMOR_CREDIT_CARD_ADD(X)                                                                             \
   X(std::string, Account) X(std::string, PayeeEntity) X(automation::Date, TxnDate) X(std::string, RefNumber)    \
   X(std::string, Memo)
-PELLAMOR_ADD_ARGUMENTS(CreditCardAdd, PELLAMOR_CREDIT_CARD_ADD);
+PELLAMOR_NAMED_ARGUMENTS(CreditCardAdd, PELLAMOR_CREDIT_CARD_ADD);
 
 class PELLAMOR_API BankingCollection : public TransactionCollection {
 public:

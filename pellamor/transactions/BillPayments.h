@@ -21,6 +21,7 @@
 #include "platform/automation/Currency.h"
 #include "platform/automation/Date.h"
 #include "platform/automation/Export.h"
+#include "platform/automation/NamedArguments.h"
 
 namespace pellamor {
 
@@ -29,7 +30,7 @@ namespace pellamor {
   X(std::string, Payee) X(automation::Currency, Amount) X(automation::Date, TxnDate) X(std::string, APAccount)         \
   X(std::string, BankAccount) X(std::string, CreditCardAccount) X(bool, IsToBePrinted) X(std::string, Memo)            \
   X(int32_t, PaymentMethod) X(std::string, RefNumber)
-PELLAMOR_ADD_ARGUMENTS(BillPaymentAdd, PELLAMOR_BILL_PAYMENT_ADD);
+PELLAMOR_NAMED_ARGUMENTS(BillPaymentAdd, PELLAMOR_BILL_PAYMENT_ADD);
 
 class PELLAMOR_API BillPayments : public TransactionCollection {
 public:

@@ -19,6 +19,7 @@
 #include "platform/automation/Currency.h"
 #include "platform/automation/Date.h"
 #include "platform/automation/Export.h"
+#include "platform/automation/NamedArguments.h"
 
 namespace pellamor {
 
@@ -26,7 +27,7 @@ namespace pellamor {
 #define PELLAMOR_DEPOSIT_ADD(X)                                                                                        \
   X(std::string, DepositToAccount) X(std::string, Memo) X(automation::Date, TxnDate)                                   \
   X(std::string, CashBackAccount) X(std::string, CashBackMemo) X(automation::Currency, CashBackTotal)
-PELLAMOR_ADD_ARGUMENTS(DepositAdd, PELLAMOR_DEPOSIT_ADD);
+PELLAMOR_NAMED_ARGUMENTS(DepositAdd, PELLAMOR_DEPOSIT_ADD);
 
 class PELLAMOR_API Deposits : public BankingCollection {
 public:

@@ -14,6 +14,7 @@
 #include "pellamor/transactions/SalesCollection.h"
 #include "platform/automation/Date.h"
 #include "platform/automation/Export.h"
+#include "platform/automation/NamedArguments.h"
 
 namespace pellamor {
 
@@ -23,7 +24,7 @@ namespace pellamor {
   PELLAMOR_ADDRESS_ARGUMENTS(X, BillAddress) X(std::string, Class) X(std::string, CustomerMessage)                     \
   X(automation::Date, DueDate) X(std::string, FOB) X(bool, IsToBePrinted) X(std::string, Memo)                         \
   X(std::string, PONumber) X(std::string, SalesRep)
-PELLAMOR_ADD_ARGUMENTS(EstimateAdd, PELLAMOR_ESTIMATE_ADD);
+PELLAMOR_NAMED_ARGUMENTS(EstimateAdd, PELLAMOR_ESTIMATE_ADD);
 
 class PELLAMOR_API Estimates : public SalesCollectionOf<Estimate> {
 public:

@@ -14,6 +14,7 @@
 #include "pellamor/transactions/TransactionCollection.h"
 #include "platform/automation/Date.h"
 #include "platform/automation/Export.h"
+#include "platform/automation/NamedArguments.h"
 
 namespace pellamor {
 
@@ -21,7 +22,7 @@ namespace pellamor {
 #define PELLAMOR_INVENTORY_ADJUSTMENT_ADD(X)                                                                           \
   X(std::string, Account) X(std::string, Class) X(std::string, Customer) X(std::string, Memo)                          \
   X(std::string, RefNumber) X(automation::Date, TxnDate) X(automation::Variant, TxnNumber)
-PELLAMOR_ADD_ARGUMENTS(InventoryAdjustmentAdd, PELLAMOR_INVENTORY_ADJUSTMENT_ADD);
+PELLAMOR_NAMED_ARGUMENTS(InventoryAdjustmentAdd, PELLAMOR_INVENTORY_ADJUSTMENT_ADD);
 
 class PELLAMOR_API InventoryAdjustments : public TransactionCollection {
 public:

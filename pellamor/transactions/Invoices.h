@@ -16,6 +16,7 @@
 #include "pellamor/transactions/SalesCollection.h"
 #include "platform/automation/Date.h"
 #include "platform/automation/Export.h"
+#include "platform/automation/NamedArguments.h"
 #include "platform/automation/Variant.h"
 
 namespace pellamor {
@@ -27,7 +28,7 @@ namespace pellamor {
   X(std::string, CustomerMessage) X(automation::Date, DueDate) X(std::string, FOB) X(bool, IsPending)            \
   X(bool, IsToBePrinted) X(std::string, Memo) X(std::string, PONumber) X(std::string, SalesRep)                  \
   X(automation::Date, ShipDate) X(std::string, ShipMethod)
-PELLAMOR_ADD_ARGUMENTS(InvoiceAdd, PELLAMOR_INVOICE_ADD);
+PELLAMOR_NAMED_ARGUMENTS(InvoiceAdd, PELLAMOR_INVOICE_ADD);
 
 class PELLAMOR_API Invoices : public SalesCollectionOf<Invoice> {
 public:

@@ -15,12 +15,13 @@
 #include "pellamor/transactions/TransactionCollection.h"
 #include "platform/automation/Date.h"
 #include "platform/automation/Export.h"
+#include "platform/automation/NamedArguments.h"
 
 namespace pellamor {
 
 // Add's arguments, in the interface's order.
 #define PELLAMOR_JOURNAL_ENTRY_ADD(X) X(automation::Date, TxnDate) X(std::string, RefNumber) X(std::string, Memo)
-PELLAMOR_ADD_ARGUMENTS(JournalEntryAdd, PELLAMOR_JOURNAL_ENTRY_ADD);
+PELLAMOR_NAMED_ARGUMENTS(JournalEntryAdd, PELLAMOR_JOURNAL_ENTRY_ADD);
 
 class PELLAMOR_API JournalEntries : public TransactionCollection {
 public:

@@ -15,6 +15,7 @@
 #include "pellamor/transactions/VendorCollections.h"
 #include "platform/automation/Date.h"
 #include "platform/automation/Export.h"
+#include "platform/automation/NamedArguments.h"
 
 namespace pellamor {
 
@@ -25,7 +26,7 @@ namespace pellamor {
   X(automation::Date, ExpectedDate) X(std::string, VendorMessage) X(std::string, Memo) X(std::string, Terms)     \
   X(std::string, FOB) X(bool, IsToBePrinted) PELLAMOR_ADDRESS_ARGUMENTS(X, VendorAddress)                      \
   PELLAMOR_ADDRESS_ARGUMENTS(X, ShippingAddress)
-PELLAMOR_ADD_ARGUMENTS(PurchaseOrderAdd, PELLAMOR_PURCHASE_ORDER_ADD);
+PELLAMOR_NAMED_ARGUMENTS(PurchaseOrderAdd, PELLAMOR_PURCHASE_ORDER_ADD);
 
 class PELLAMOR_API PurchaseOrders : public LinkingCollection {
 public:

@@ -16,6 +16,7 @@
 #include "pellamor/transactions/BankingCollections.h"
 #include "pellamor/transactions/ReceivePayment.h"
 #include "platform/automation/Export.h"
+#include "platform/automation/NamedArguments.h"
 
 namespace pellamor {
 
@@ -23,7 +24,7 @@ namespace pellamor {
 #define PELLAMOR_RECEIVE_PAYMENT_ADD(X)                                                                                \
   X(std::string, Customer) X(std::string, RefNumber) X(automation::Date, TxnDate) X(std::string, DepositToAccount)     \
   X(std::string, PaymentMethod) X(std::string, Memo) X(automation::Currency, Total) X(bool, IsAutoApply)
-PELLAMOR_ADD_ARGUMENTS(ReceivePaymentAdd, PELLAMOR_RECEIVE_PAYMENT_ADD);
+PELLAMOR_NAMED_ARGUMENTS(ReceivePaymentAdd, PELLAMOR_RECEIVE_PAYMENT_ADD);
 
 class PELLAMOR_API ReceivePayments : public BankingCollection {
 public:

@@ -13,6 +13,7 @@
 #include "pellamor/transactions/SalesOrder.h"
 #include "platform/automation/Date.h"
 #include "platform/automation/Export.h"
+#include "platform/automation/NamedArguments.h"
 
 namespace pellamor {
 
@@ -23,7 +24,7 @@ namespace pellamor {
   X(std::string, CustomerMessage) X(automation::Date, DueDate) X(std::string, FOB) X(bool, IsToBePrinted)              \
   X(std::string, Memo) X(std::string, PONumber) X(std::string, SalesRep) X(automation::Date, ShipDate)                 \
   X(std::string, ShipMethod)
-PELLAMOR_ADD_ARGUMENTS(SalesOrderAdd, PELLAMOR_SALES_ORDER_ADD);
+PELLAMOR_NAMED_ARGUMENTS(SalesOrderAdd, PELLAMOR_SALES_ORDER_ADD);
 
 class PELLAMOR_API SalesOrders : public SalesCollectionOf<SalesOrder> {
 public:

@@ -15,6 +15,7 @@
 #include "pellamor/transactions/SalesReceipt.h"
 #include "platform/automation/Date.h"
 #include "platform/automation/Export.h"
+#include "platform/automation/NamedArguments.h"
 
 namespace pellamor {
 
@@ -25,7 +26,7 @@ namespace pellamor {
   PELLAMOR_ADDRESS_ARGUMENTS(X, ShipAddress) X(std::string, Class) X(std::string, CustomerMessage)                     \
   X(automation::Date, DueDate) X(std::string, FOB) X(bool, IsPending) X(bool, IsToBePrinted) X(std::string, Memo)      \
   X(std::string, SalesRep) X(automation::Date, ShipDate) X(std::string, ShipMethod)
-PELLAMOR_ADD_ARGUMENTS(SalesReceiptAdd, PELLAMOR_SALES_RECEIPT_ADD);
+PELLAMOR_NAMED_ARGUMENTS(SalesReceiptAdd, PELLAMOR_SALES_RECEIPT_ADD);
 
 class PELLAMOR_API SalesReceipts : public SalesCollectionOf<SalesReceipt> {
 public:

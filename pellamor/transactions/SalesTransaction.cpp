@@ -246,8 +246,7 @@ void SalesTransaction::RefuseTaxItemOnLines(const pmItemTax& taxItem) {
   const auto charges = [&taxItem](const txnItemLine& line) {
     return line.ItemObject().As<pmItemTax>() && taxItem.ContainsTax(line.Item());
   };
-  for (int32_t position = 1; position <= itemLines_->Count(); ++position) {
-    const Ref<txnItemLine> line = itemLines_->Item(Variant(position));
+  for (const Ref<txnItemLine>& line : *itemLines_) {
     if (charges(*line)) throw errors::TaxItemInLines.Error(traits_.raiser);
     const Ref<txnItemLines> members = line->GroupLines();
     if (!members) continue;
@@ -403,8 +402,7 @@ Ref<txnLinkedTransactions> SalesTransaction::LinkedTxns() const { return linkedT
 void SalesTransaction::CommitCustomFields() {
   const Ref<DataExtensions> custom = fields_.Custom().As<DataExtensions>();
   custom->Commit(txnId_);
-  for (int32_t position = 1; position <= itemLines_->Count(); ++position) {
-    const Ref<txnItemLine> line = itemLines_->Item(Variant(position));
+  for (const Ref<txnItemLine>& line : *itemLines_) {
     line->SetOwnerType(ObjectType());
     line->CustomFields()->Commit(txnId_, line->TxnLineId());
   }

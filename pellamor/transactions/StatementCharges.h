@@ -16,6 +16,7 @@
 #include "pellamor/transactions/TransactionCollection.h"
 #include "platform/automation/Date.h"
 #include "platform/automation/Export.h"
+#include "platform/automation/NamedArguments.h"
 
 namespace pellamor {
 
@@ -25,7 +26,7 @@ namespace pellamor {
   X(std::string, Description) X(automation::Currency, Rate) X(automation::Currency, Amount)                            \
   X(automation::Currency, Quantity) X(automation::Date, TxnDate) X(automation::Date, BilledDate)                       \
   X(automation::Date, DueDate) X(automation::Currency, BalanceRemaining) X(std::string, Class)
-PELLAMOR_ADD_ARGUMENTS(StatementChargeAdd, PELLAMOR_STATEMENT_CHARGE_ADD);
+PELLAMOR_NAMED_ARGUMENTS(StatementChargeAdd, PELLAMOR_STATEMENT_CHARGE_ADD);
 
 class PELLAMOR_API StatementCharges : public TransactionCollection {
 public:

@@ -16,6 +16,7 @@
 #include "pellamor/transactions/TransactionCollection.h"
 #include "platform/automation/Date.h"
 #include "platform/automation/Export.h"
+#include "platform/automation/NamedArguments.h"
 
 namespace pellamor {
 
@@ -24,7 +25,7 @@ namespace pellamor {
   X(int16_t, DurationHours) X(int16_t, DurationMinutes) X(std::string, Entity) X(automation::Date, TxnDate)            \
   X(std::string, Customer) X(std::string, ServiceItem) X(automation::Currency, Rate) X(std::string, Class)             \
   X(std::string, PayrollItemWage) X(std::string, Notes) X(bool, IsBillable)
-PELLAMOR_ADD_ARGUMENTS(TimeTrackingAdd, PELLAMOR_TIME_TRACKING_ADD);
+PELLAMOR_NAMED_ARGUMENTS(TimeTrackingAdd, PELLAMOR_TIME_TRACKING_ADD);
 
 class PELLAMOR_API TimeTrackings : public TransactionCollection {
 public:

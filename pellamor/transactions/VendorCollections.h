@@ -17,6 +17,7 @@
 #include "platform/automation/Currency.h"
 #include "platform/automation/Date.h"
 #include "platform/automation/Export.h"
+#include "platform/automation/NamedArguments.h"
 
 namespace pellamor {
 
@@ -51,10 +52,10 @@ private:
 #define PELLAMOR_BILL_ADD(X)                                                                                    \
   X(std::string, Vendor) X(automation::Date, TxnDate) X(automation::Date, DueDate) X(std::string, Terms)        \
   X(std::string, RefNumber) X(std::string, Memo)
-PELLAMOR_ADD_ARGUMENTS(BillAdd, PELLAMOR_BILL_ADD);
+PELLAMOR_NAMED_ARGUMENTS(BillAdd, PELLAMOR_BILL_ADD);
 #define PELLAMOR_VENDOR_TXN_ADD(X) \
   X(std::string, Vendor) X(automation::Date, TxnDate) X(std::string, RefNumber) X(std::string, Memo)
-PELLAMOR_ADD_ARGUMENTS(VendorTxnAdd, PELLAMOR_VENDOR_TXN_ADD);
+PELLAMOR_NAMED_ARGUMENTS(VendorTxnAdd, PELLAMOR_VENDOR_TXN_ADD);
 
 // Bills ask for the linked transactions at any version, in every query but
 // those of the lists of names and of the reference numbers.

@@ -19,10 +19,14 @@
 // Arguments are passed first to last. A parameter taken by non-const
 // reference is by-reference: its value after the call is written back into
 // the caller's argument. An optional argument is a std::optional or a Variant
-// parameter (which then holds Missing). Member names compare without regard
-// to case.
+// parameter (which then holds Missing); a last parameter that is a struct of
+// named arguments (NamedArguments.h) takes the arguments after the others,
+// one member each, in the struct's order. Member names compare without
+// regard to case.
 #pragma once
 
+#include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -196,6 +200,31 @@ namespace detail {
 template <class T> struct IsOptional : std::false_type {};
 template <class T> struct IsOptional<std::optional<T>> : std::true_type {};
 
+// A struct of named arguments (NamedArguments.h).
+template <class T>
+concept NamedArgumentStruct = requires(const Arguments& args) {
+  { T::Slot::kCount } -> std::convertible_to<int>;
+  { T::From(args, size_t{}) } -> std::same_as<T>;
+};
+
+// How many late-bound arguments a parameter takes.
+template <class P> constexpr size_t ArgumentWidth() {
+  using Value = std::remove_cvref_t<P>;
+  if constexpr (NamedArgumentStruct<Value>)
+    return static_cast<size_t>(Value::Slot::kCount);
+  else
+    return 1;
+}
+
+// A struct of named arguments stands last, so that the arguments before it
+// keep their positions.
+template <class... P> constexpr bool NamedArgumentsLast() {
+  constexpr bool named[] = {NamedArgumentStruct<std::remove_cvref_t<P>>..., false};
+  for (size_t at = 0; at + 1 < sizeof...(P); ++at)
+    if (named[at]) return false;
+  return true;
+}
+
 // Converts one argument, keeps the converted value for the call, and writes
 // it back afterwards when the parameter is by reference.
 template <class Param> class Argument {
@@ -226,6 +255,23 @@ private:
   Value value_;
 };
 
+// A struct of named arguments reads the arguments from its position on, a
+// missing one left out.
+template <class Param>
+  requires NamedArgumentStruct<std::remove_cvref_t<Param>>
+class Argument<Param> {
+  using Value = std::remove_cvref_t<Param>;
+
+public:
+  Argument(Arguments& args, size_t index) : value_(Value::From(args, index)) {}
+
+  const Value& Get() const { return value_; }
+  void WriteBack() noexcept {}
+
+private:
+  Value value_;
+};
+
 // A text taken by const reference borrows the argument's own text when it
 // holds one, so that a request crosses the call without a copy; any other
 // value is converted as ever.
@@ -250,9 +296,10 @@ private:
 
 template <class T> struct MemberSignature;
 template <class C, class R, class... P> struct MemberSignature<R (C::*)(P...)> {
+  static_assert(NamedArgumentsLast<P...>(), "a struct of named arguments is a member's last parameter");
   using Class = C;
   using Result = R;
-  static constexpr size_t Arity = sizeof...(P);
+  static constexpr size_t Arity = (size_t{0} + ... + ArgumentWidth<P>());
 };
 template <class C, class R, class... P>
 struct MemberSignature<R (C::*)(P...) const> : MemberSignature<R (C::*)(P...)> {};

@@ -205,8 +205,7 @@ struct AddressEntry {
 
 std::vector<AddressEntry> EntriesOf(const pmErrors& errors) {
   std::vector<AddressEntry> entries;
-  for (int32_t at = 1; at <= errors.Count(); ++at) {
-    const auto error = errors.Item(Variant(at));
+  for (const auto& error : errors) {
     EXPECT_EQ(error->Number(), static_cast<int32_t>(0x800404B2u));
     entries.push_back({error->Field(), error->Description()});
   }

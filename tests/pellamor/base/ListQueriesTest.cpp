@@ -277,7 +277,7 @@ TEST_F(ListCollectionEngine, EachQueryDialectWritesItsRequestIDsAndRowLimit) {
     policy.queries.dialect = c.dialect;
     const auto other = New<ExampleList>(policy);
     processor->Answer(QueryAnswer(""));
-    other->GetAll(5);
+    other->GetAll({.MaxReturned = 5});
     EXPECT_THAT(LastRequest(), testing::HasSubstr(c.statusQuery)) << static_cast<int>(c.dialect);
     processor->Answer(QueryAnswer(""));
     other->GetByFullName("Zed");

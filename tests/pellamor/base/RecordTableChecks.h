@@ -123,8 +123,7 @@ template <class R> void ExpectTablesConsistent(const std::string& fullRet) {
 // The number and field of each entry of an error list, in order.
 inline std::vector<std::pair<int32_t, std::string>> EntriesOf(const pellamor::pmErrors& errors) {
   std::vector<std::pair<int32_t, std::string>> entries;
-  for (int32_t at = 1; at <= errors.Count(); ++at) {
-    const automation::Ref<pellamor::pmError> entry = errors.Item(automation::Variant(at));
+  for (const automation::Ref<pellamor::pmError>& entry : errors) {
     entries.emplace_back(entry->Number(), entry->Field());
   }
   return entries;

@@ -284,8 +284,7 @@ private:
 std::vector<std::string> ChildNames(const TreeRecord& record) {
   std::vector<std::string> names;
   const auto children = record.ChildRefs();
-  for (int32_t at = 1; at <= children->Count(); ++at) {
-    const auto ref = children->Item(Variant(at));
+  for (const auto& ref : *children) {
     EXPECT_EQ(ref->List(), foListShipMethods);
     EXPECT_EQ(ref->ListID(), "");
     names.push_back(ref->FullName());

@@ -154,7 +154,7 @@ TEST_F(AccountsCollection, EachQueryWritesItsOwnElements) {
   SetVersion("2.0", "2");
   accounts->SetIncludeDataExtensions(true);
   processor->Answer(AccountAnswer("1"));
-  accounts->GetAll(10);
+  accounts->GetAll({.MaxReturned = 10});
   processor->Answer(AccountAnswer("1"));
   accounts->GetActive();
   // A lookup that finds nothing is Nothing, and no error.
@@ -165,11 +165,11 @@ TEST_F(AccountsCollection, EachQueryWritesItsOwnElements) {
   EXPECT_EQ(accounts->GetByListID("20-9"), nullptr);
   EXPECT_EQ(accounts->Errors()->Count(), 0);
   processor->Answer(AccountAnswer("1"));
-  accounts->GetByNameRange("", "", 10);
+  accounts->GetByNameRange("", "", {.MaxReturned = 10});
   processor->Answer(AccountAnswer("1"));
   accounts->GetByNameMatch("as", fwMatchEndsWith);
   processor->Answer(AccountAnswer("1"));
-  accounts->GetByAccountType(fwCostOfGoodsSold, 5);
+  accounts->GetByAccountType(fwCostOfGoodsSold, {.MaxReturned = 5});
   processor->Answer(AccountAnswer("1"));
   accounts->GetByDateSpan(Date::FromParts(2023, 1, 1), Date::FromParts(2023, 2, 1, 12, 0, 0));
 
@@ -220,7 +220,8 @@ TEST_F(AccountsCollection, AListQueryReplacesTheMembersOnlyWhenTheProductAnswers
   // A database path hands the answer to the export, which finds no such file.
   LoadChart();
   processor->Answer(AccountAnswer("0", Ret("Other", "1")));
-  EXPECT_EQ(ErrorNumberOf([&] { accounts->GetByAccountType(fwBank, 0, "c:\\export\\company.mdb"); }),
+  EXPECT_EQ(ErrorNumberOf([&] { accounts->GetByAccountType(fwBank, {.MaxReturned = 0,
+                                                                    .sMDBPath = "c:\\export\\company.mdb"}); }),
             errors::DatabaseFileNotFound.number);
   EXPECT_EQ(accounts->Count(), 4);
 }
@@ -239,9 +240,15 @@ TEST_F(AccountsCollection, AnAnswerThatNamesOneFullNameTwiceKeepsTheFirst) {
 TEST_F(AccountsCollection, AddGivesEveryArgumentToTheNewAccount) {
   LoadChart();
   accounts->Errors()->Add(1, "", "earlier");
-  const Ref<Account> account =
-      accounts->Add(fwBank, "Till", "Savings:Sub", "DE1", "The till", false, "1021", Currency::Parse("12.5"),
-                    Date::FromParts(2023, 4, 30));
+  const Ref<Account> account = accounts->Add({.AccountType = fwBank,
+                                              .Name = "Till",
+                                              .Parent = "Savings:Sub",
+                                              .BankNumber = "DE1",
+                                              .Description = "The till",
+                                              .IsActive = false,
+                                              .Number = "1021",
+                                              .OpeningBalance = Currency::Parse("12.5"),
+                                              .OpeningBalanceDate = Date::FromParts(2023, 4, 30)});
   EXPECT_EQ(accounts->Errors()->Count(), 0);
   EXPECT_EQ(account->ObjectState(), foObjectStateNew);
   EXPECT_EQ(account->AccountType(), fwBank);
@@ -258,22 +265,23 @@ TEST_F(AccountsCollection, AddGivesEveryArgumentToTheNewAccount) {
   Variant sub("Savings:Sub");
   EXPECT_EQ(accounts->Item(sub)->Children()->Count(), 1);
 
-  const Ref<Account> plain = accounts->Add(fwIncome, "Sales");
+  const Ref<Account> plain = accounts->Add({.AccountType = fwIncome, .Name = "Sales"});
   EXPECT_TRUE(plain->IsActive());
   EXPECT_EQ(plain->Sublevel(), 0);
   EXPECT_EQ(plain->Property("OpeningBalanceDate").ToDate(), Date());
-  EXPECT_EQ(ErrorNumberOf([&] { accounts->Add(fwIncome, "SALES"); }), automation::errors::DuplicateKey);
+  EXPECT_EQ(ErrorNumberOf([&] { accounts->Add({.AccountType = fwIncome, .Name = "SALES"}); }),
+            automation::errors::DuplicateKey);
 
   const Ref<Accounts> other = New<Accounts>();
-  EXPECT_EQ(ErrorNumberOf([&] { other->Add(fwIncome, "Sales"); }), errors::MasterOnly.number);
+  EXPECT_EQ(ErrorNumberOf([&] { other->Add({.AccountType = fwIncome, .Name = "Sales"}); }), errors::MasterOnly.number);
 }
 
 // ---- Commit ----
 
 TEST_F(AccountsCollection, ACommitStoresTheAcceptedAndGathersTheRefused) {
-  const Ref<Account> cash = accounts->Add(fwBank, "Cash");
-  const Ref<Account> taken = accounts->Add(fwBank, "Taken");
-  const Ref<Account> odd = accounts->Add(fwBank, "Odd");
+  const Ref<Account> cash = accounts->Add({.AccountType = fwBank, .Name = "Cash"});
+  const Ref<Account> taken = accounts->Add({.AccountType = fwBank, .Name = "Taken"});
+  const Ref<Account> odd = accounts->Add({.AccountType = fwBank, .Name = "Odd"});
   processor->Answer(ResponseOf({{.message = "AccountAddRs", .ret = Ret("Cash", "", "", "20-7")},
                                 Refusal("AccountAddRs", "2", "3100", "The name &quot;Taken&quot; is in use"),
                                 Refusal("AccountAddRs", "3", "3140", "Tom &amp; Jerry")}));
@@ -304,7 +312,7 @@ TEST_F(AccountsCollection, ACommitStoresTheAcceptedAndGathersTheRefused) {
   // With ErrorMode on a refusal raises at the end.
   Session().errorMode = true;
   accounts->Clear();
-  accounts->Add(fwBank, "Again");
+  accounts->Add({.AccountType = fwBank, .Name = "Again"});
   processor->Answer(ResponseOf(Refusal("AccountAddRs", "1", "3100", "In use")));
   EXPECT_EQ(ErrorNumberOf([&] { accounts->Commit(); }), errors::CommitErrors.number);
 }

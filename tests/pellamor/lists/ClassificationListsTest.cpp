@@ -207,7 +207,7 @@ TEST_F(ClassificationCollections, ASaveFileLoadsBackNewAndLinked) {
 TEST_F(ClassificationCollections, TheFilteredQueriesReplaceTheMembersOnlyWhenAnswered) {
   const auto classes = New<Classes>();
   processor->Answer(QueryAnswer("Class", "0", ClassificationRet("Class", "Sales")));
-  EXPECT_EQ(classes->GetByNameRange("A", "C", 10), 1);
+  EXPECT_EQ(classes->GetByNameRange("A", "C", {.MaxReturned = 10}), 1);
   processor->Answer(QueryAnswer("Class", "500"));
   EXPECT_EQ(classes->GetByNameMatch("al", fwMatchContains), 1);
   processor->Answer(QueryAnswer("Class", "0"));
@@ -230,7 +230,8 @@ TEST_F(ClassificationCollections, TheFilteredQueriesReplaceTheMembersOnlyWhenAns
   processor->Answer(QueryAnswer("Class", "0", ClassificationRet("Class", "Sales")));
   classes->GetAll();
   processor->Answer(QueryAnswer("Class", "0", ClassificationRet("Class", "Other")));
-  EXPECT_EQ(ErrorNumberOf([&] { classes->GetByNameRange("A", "Z", 0, "c:\\export\\company.mdb"); }),
+  EXPECT_EQ(ErrorNumberOf([&] { classes->GetByNameRange("A", "Z", {.MaxReturned = 0,
+                                                                   .sMDBPath = "c:\\export\\company.mdb"}); }),
             errors::DatabaseFileNotFound.number);
   EXPECT_THAT(test_support::KeysOf(*classes), ElementsAre("Sales"));
 }
@@ -241,9 +242,9 @@ TEST_F(ClassificationCollections, TheFilteredQueriesReplaceTheMembersOnlyWhenAns
 TEST_F(ClassificationCollections, CommitAnswersReachTheirMembersDecoded) {
   const auto messages = New<CustomerMessages>();
   messages->SetIsMaster(true);
-  const Ref<CustomerMessage> thanks = messages->Add("Thanks");
-  const Ref<CustomerMessage> again = messages->Add("Again");
-  const Ref<CustomerMessage> later = messages->Add("Later");
+  const Ref<CustomerMessage> thanks = messages->Add({.Name = "Thanks"});
+  const Ref<CustomerMessage> again = messages->Add({.Name = "Again"});
+  const Ref<CustomerMessage> later = messages->Add({.Name = "Later"});
   const std::string stored = ClassificationRet("CustomerMsg", "Thanks", "", "80-7");
   processor->Answer(
       ResponseOf({{.message = "CustomerMsgAddRs", .ret = stored},

@@ -224,9 +224,9 @@ TEST_F(CustomerRecord, AKeptAddBodyGivesWayToAChangedPartCardOrParent) {
 
 TEST_F(CustomerRecord, AddWorksOnlyOnTheMasterCollection) {
   const auto customers = New<Customers>();
-  EXPECT_EQ(ErrorNumberOf([&] { customers->Add("Acme"); }), errors::MasterOnly.number);
+  EXPECT_EQ(ErrorNumberOf([&] { customers->Add({.Name = "Acme"}); }), errors::MasterOnly.number);
   customers->SetIsMaster(true);
-  const auto job = customers->Add("Job1", "Acme:Site");
+  const auto job = customers->Add({.Name = "Job1", .Parent = "Acme:Site"});
   EXPECT_EQ(job->Sublevel(), 2);
   EXPECT_EQ(job->ObjectState(), foObjectStateNew);
   EXPECT_EQ(job->FullName(), "Acme:Site:Job1");

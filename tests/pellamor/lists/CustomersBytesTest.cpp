@@ -116,7 +116,7 @@ TEST_F(CustomersBytes, ACommitOfNewChangedAndCleanCustomersKeepsItsRequest) {
   changed->BillTo()->SetCity("Saint-Étienne");
   changed->SetCreditLimit(Currency::Parse("0"));
 
-  const Ref<Customer> added = customers->Add("New & Co");
+  const Ref<Customer> added = customers->Add({.Name = "New & Co"});
   for (const char* property : {"CompanyName", "FirstName", "LastName", "Email", "Notes"})
     added->SetProperty(property, Variant(std::string(property) + " of \"New\" & Co"));
   added->SetProperty("JobStartDate", Variant(automation::Date::FromSerial(45000.75)));

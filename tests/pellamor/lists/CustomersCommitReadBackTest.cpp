@@ -54,7 +54,7 @@ protected:
   }
 
   Ref<Customer> AddNew(const std::string& name, const std::string& phone) {
-    const Ref<Customer> customer = customers_->Add(name);
+    const Ref<Customer> customer = customers_->Add({.Name = name});
     customer->SetProperty("Phone", Variant(phone));
     customer->SetProperty("Email", Variant(name + "@example.com"));
     return customer;

@@ -168,8 +168,8 @@ TEST_F(CustomersRobustness, ACommitOfTextTheProductCannotStoreRaisesBeforeAnythi
     Session().errorMode = false;
     const auto master = New<Customers>();
     master->SetIsMaster(true);
-    master->Add("Bolt");
-    const Ref<Customer> customer = master->Add("Acme");
+    master->Add({.Name = "Bolt"});
+    const Ref<Customer> customer = master->Add({.Name = "Acme"});
     c.set(*customer);
     EXPECT_THAT([&] { master->Commit(); },
                 test_support::RaisesError(errors::UnstorableText.number, "XMLBldr",

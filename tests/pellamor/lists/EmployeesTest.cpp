@@ -42,14 +42,14 @@ protected:
 
 TEST_F(EmployeesCollection, QueriesWriteTheirElementsWithoutABalanceFilter) {
   const test_support::QueryCase<Employees> cases[] = {
-      {"GetAll", [](Employees& e) { e.GetAll(5); },
+      {"GetAll", [](Employees& e) { e.GetAll({.MaxReturned = 5}); },
        "<EmployeeQueryRq><MaxReturned>5</MaxReturned><ActiveStatus>All</ActiveStatus></EmployeeQueryRq>"},
-      {"GetActive", [](Employees& e) { e.GetActive(-1); },
+      {"GetActive", [](Employees& e) { e.GetActive({.MaxReturned = -1}); },
        "<EmployeeQueryRq><ActiveStatus>ActiveOnly</ActiveStatus></EmployeeQueryRq>"},
       {"GetByNameRange", [](Employees& e) { e.GetByNameRange("A", ""); },
        "<EmployeeQueryRq><NameRangeFilter><FromName>A</FromName><ToName></ToName></NameRangeFilter>"
        "</EmployeeQueryRq>"},
-      {"GetByNameMatch", [](Employees& e) { e.GetByNameMatch("Ad", fwMatchStartsWith, 2); },
+      {"GetByNameMatch", [](Employees& e) { e.GetByNameMatch("Ad", fwMatchStartsWith, {.MaxReturned = 2}); },
        "<EmployeeQueryRq><MaxReturned>2</MaxReturned><NameFilter><MatchCriterion>StartsWith</MatchCriterion>"
        "<Name>Ad</Name></NameFilter></EmployeeQueryRq>"},
       {"GetByDateSpan", [](Employees& e) { e.GetByDateSpan(Date::FromParts(2024, 3, 1), Date::FromParts(2024, 3, 2)); },
@@ -64,7 +64,7 @@ TEST_F(EmployeesCollection, QueriesWriteTheirElementsWithoutABalanceFilter) {
 
 TEST_F(EmployeesCollection, AddsArgumentsEachReachTheirField) {
   const auto employees = New<Employees>();
-  EXPECT_EQ(ErrorNumberOf([&] { employees->Add("Ada Quill"); }), errors::MasterOnly.number);
+  EXPECT_EQ(ErrorNumberOf([&] { employees->Add({.Name = "Ada Quill"}); }), errors::MasterOnly.number);
   employees->SetIsMaster(true);
   const Variant missing = Variant::Missing();
   const Ref<Employee> employee =
@@ -94,7 +94,7 @@ TEST_F(EmployeesCollection, AddsArgumentsEachReachTheirField) {
   EXPECT_EQ(employee->Property("HiredDate").ToDate(), Date::FromParts(2020, 2, 3));
   EXPECT_TRUE(employee->Property("ReleasedDate").ToDate().IsZero());
   EXPECT_EQ(employees->Item(Variant("ada quill")).get(), employee.get());
-  EXPECT_EQ(ErrorNumberOf([&] { employees->Add("ADA QUILL"); }), automation::errors::DuplicateKey);
+  EXPECT_EQ(ErrorNumberOf([&] { employees->Add({.Name = "ADA QUILL"}); }), automation::errors::DuplicateKey);
 }
 
 // An argument left out sets nothing and reads nothing: a company that keeps
@@ -119,13 +119,13 @@ TEST_F(EmployeesCollection, AGivenMemberThatFailsValidationIsNamedByItsPosition)
   Session().errorMode = false;
   const auto employees = New<Employees>();
   employees->SetIsMaster(true);
-  employees->Add("Ada Quill")->SetProperty("FirstName", "Ada");
-  const Ref<Employee> unnamed = employees->Add("Bo Reed");  // first and last names alike, both empty
+  employees->Add({.Name = "Ada Quill"})->SetProperty("FirstName", "Ada");
+  const Ref<Employee> unnamed = employees->Add({.Name = "Bo Reed"});  // first and last names alike, both empty
   const auto others = New<OtherNames>();
   others->SetIsMaster(true);
-  others->Add("Petty Cash");
-  others->Add("Street Fair");
-  const Ref<OtherName> twin = others->Add("Lee Lee");
+  others->Add({.Name = "Petty Cash"});
+  others->Add({.Name = "Street Fair"});
+  const Ref<OtherName> twin = others->Add({.Name = "Lee Lee"});
   twin->SetProperty("FirstName", "Lee");
   twin->SetProperty("LastName", "Lee");
   const struct {

@@ -93,11 +93,11 @@ TEST_F(EntitiesCollection, AMixedAnswerBecomesRecordsOfTheFourClassesAndJobsJoin
 
 TEST_F(EntitiesCollection, QueriesNeverAskForCustomFields) {
   const QueryCase<Entities> cases[] = {
-      {"GetAll", [](Entities& e) { e.GetAll(5); },
+      {"GetAll", [](Entities& e) { e.GetAll({.MaxReturned = 5}); },
        "<EntityQueryRq requestID = \"1\"><ActiveStatus>All</ActiveStatus></EntityQueryRq>"},
       {"GetActive", [](Entities& e) { e.GetActive(); },
        "<EntityQueryRq requestID = \"1\"><ActiveStatus>ActiveOnly</ActiveStatus></EntityQueryRq>"},
-      {"GetByNameRange", [](Entities& e) { e.GetByNameRange("A", "M", 10); },
+      {"GetByNameRange", [](Entities& e) { e.GetByNameRange("A", "M", {.MaxReturned = 10}); },
        "<EntityQueryRq><MaxReturned>10</MaxReturned><NameRangeFilter><FromName>A</FromName><ToName>M</ToName>"
        "</NameRangeFilter></EntityQueryRq>"},
       {"GetByNameMatch", [](Entities& e) { e.GetByNameMatch("Cash", fwMatchEndsWith); },

@@ -85,9 +85,9 @@ TEST_F(ItemsCollection, AMixedQueryMakesEachRecordOfItsClassAndLinksChildren) {
   EXPECT_EQ(master->Item(Variant("work"))->Children()->Count(), 1);
 
   processor->Answer(ResponseOf(Message("ItemInventoryQueryRs", "0", Ret("ItemInventory", "Widget", "3"))));
-  master->GetActive(fwItemInventory, 5);
+  master->GetActive({.ItemType = fwItemInventory, .MaxReturned = 5});
   processor->Answer(ResponseOf(Message("ItemQueryRs", "0", Ret("ItemService", "Work", "1"))));
-  master->GetByNameRange("A", "Z", 5);
+  master->GetByNameRange("A", "Z", {.MaxReturned = 5});
   EXPECT_THAT(processor->Requests(), ElementsAre(Request("<ItemQueryRq requestID = \"1\"><ActiveStatus>All</ActiveStatus>"
                                           "</ItemQueryRq>"),
                                   Request("<ItemInventoryQueryRq requestID = \"1\"><ActiveStatus>ActiveOnly"
@@ -109,7 +109,7 @@ TEST_F(ItemsCollection, RefusesKindsItDoesNotKnow) {
     EXPECT_EQ(ErrorNumberOf([&] { master->GetAll(); }), c.number) << c.element;
   }
   const size_t calls = processor->Calls().size();
-  EXPECT_EQ(ErrorNumberOf([&] { master->GetAll(fwItemEmpty); }), errors::BadTypeInGetByType.number);
+  EXPECT_EQ(ErrorNumberOf([&] { master->GetAll({.ItemType = fwItemEmpty}); }), errors::BadTypeInGetByType.number);
   EXPECT_EQ(ErrorNumberOf([&] { master->Delete("9", fwItemAssembly); }), errors::InvalidItemType.number);
   EXPECT_EQ(ErrorNumberOf([&] { master->AddExisting(New<ItemService>()); }), errors::NotOnMaster.number);
   EXPECT_EQ(processor->Calls().size(), calls);
@@ -127,56 +127,81 @@ TEST_F(ItemsCollection, ALookupThatFindsNothingIsNothing) {
 }
 
 TEST_F(ItemsCollection, TypedConstructorsFillANewItemOnTheMasterOnly) {
-  const Ref<ItemOtherCharge> freight =
-      master->AddOtherChargeWithSalesOrPurchase("Freight", "Charges:Shipping", "Shipping", Currency::FromInteger(5),
-                                                true, "Freight Income", "Tax");
+  const Ref<ItemOtherCharge> freight = master->AddOtherChargeWithSalesOrPurchase({.Name = "Freight",
+                                                                                  .Parent = "Charges:Shipping",
+                                                                                  .Description = "Shipping",
+                                                                                  .Amount = Currency::FromInteger(5),
+                                                                                  .AmountIsPercent = true,
+                                                                                  .Account = "Freight Income",
+                                                                                  .SalesTaxCode = "Tax"});
   EXPECT_EQ(freight->ObjectState(), foObjectStateNew);
   EXPECT_EQ(freight->Sublevel(), 2);
   EXPECT_EQ(freight->CollectionKey(), "Charges:Shipping:Freight");
   EXPECT_TRUE(freight->IsActive());
   EXPECT_TRUE(Ref<pmItem>(freight)->SalesCostIsPercent());
   EXPECT_EQ(freight->SalesOrPurchase()->Account(), "Freight Income");
-  const Ref<ItemService> consulting = master->AddServiceWithSalesAndPurchase(
-      "Consulting", {}, "Tax", "Costs", "Fees", Currency::FromInteger(50), "Bought", Currency::FromInteger(90),
-      "Sold", "Acme", false);
+  const Ref<ItemService> consulting = master->AddServiceWithSalesAndPurchase({.Name = "Consulting",
+                                                                              .SalesTaxCode = "Tax",
+                                                                              .ExpenseAccount = "Costs",
+                                                                              .IncomeAccount = "Fees",
+                                                                              .PurchaseCost = Currency::FromInteger(50),
+                                                                              .PurchaseDescription = "Bought",
+                                                                              .SalesPrice = Currency::FromInteger(90),
+                                                                              .SalesDescription = "Sold",
+                                                                              .Vendor = "Acme",
+                                                                              .IsActive = false});
   EXPECT_TRUE(consulting->HasSalesAndPurchase());
   EXPECT_EQ(consulting->SalesAndPurchase()->Vendor(), "Acme");
   EXPECT_FALSE(consulting->IsActive());
   EXPECT_EQ(consulting->Sublevel(), 0);
-  const Ref<ItemInventory> widget = master->AddInventory("Widget", "Sales", "COGS", "Stock");
+  const Ref<ItemInventory> widget = master->AddInventory(
+      {.Name = "Widget", .IncomeAccount = "Sales", .COGSAccount = "COGS", .AssetAccount = "Stock"});
   EXPECT_EQ(widget->AssetAccount(), "Stock");
-  EXPECT_EQ(master->AddSubTotal("Sub", "Subtotal")->Description(), "Subtotal");
+  EXPECT_EQ(master->AddSubTotal({.Name = "Sub", .Description = "Subtotal"})->Description(), "Subtotal");
   EXPECT_EQ(master->Count(), 4);
 
   // A name taken (letter case aside) is the member set's duplicate-key error.
-  EXPECT_EQ(ErrorNumberOf([&] { master->AddNonInventoryWithSalesOrPurchase("WIDGET"); }),
+  EXPECT_EQ(ErrorNumberOf([&] { master->AddNonInventoryWithSalesOrPurchase({.Name = "WIDGET"}); }),
             automation::errors::DuplicateKey);
   EXPECT_EQ(master->Count(), 4);
   const auto mine = New<Items>();
-  EXPECT_EQ(ErrorNumberOf([&] { mine->AddServiceWithSalesOrPurchase("Labor"); }), errors::MasterOnly.number);
+  EXPECT_EQ(ErrorNumberOf([&] { mine->AddServiceWithSalesOrPurchase({.Name = "Labor"}); }), errors::MasterOnly.number);
   EXPECT_EQ(mine->Count(), 0);
 }
 
 TEST_F(ItemsCollection, TheConstructorsOfTheOtherKindsFillTheirItems) {
-  const Ref<ItemDiscount> discount = master->AddDiscount("Ten", "Offers", "Discounts", "Ten off",
-                                                         Currency::FromInteger(10), true, "Tax", false);
+  const Ref<ItemDiscount> discount = master->AddDiscount({.Name = "Ten",
+                                                          .Parent = "Offers",
+                                                          .Account = "Discounts",
+                                                          .Description = "Ten off",
+                                                          .Amount = Currency::FromInteger(10),
+                                                          .AmountIsPercent = true,
+                                                          .SalesTaxCode = "Tax",
+                                                          .IsActive = false});
   EXPECT_EQ(discount->CollectionKey(), "Offers:Ten");
   EXPECT_EQ(discount->Sublevel(), 1);
   EXPECT_TRUE(discount->AmountIsPercent());
   EXPECT_EQ(discount->Account(), "Discounts");
   EXPECT_FALSE(discount->IsActive());
-  const Ref<ItemPayment> payment = master->AddPayment("Cash", "In hand", "Cash", "Undeposited");
+  const Ref<ItemPayment> payment = master->AddPayment(
+      {.Name = "Cash", .Description = "In hand", .PaymentMethod = "Cash", .DepositToAccount = "Undeposited"});
   EXPECT_EQ(payment->PaymentMethod(), "Cash");
   EXPECT_EQ(payment->DepositToAccount(), "Undeposited");
-  EXPECT_EQ(master->AddSalesTax("City", "City tax", Currency::Parse("8.375"), "Treasurer")->TaxRate(),
-            Currency::Parse("8.375"));
-  EXPECT_EQ(master->AddSalesTaxGroup("Both", "Two taxes")->Description(), "Two taxes");
-  EXPECT_TRUE(master->AddGroup("Kit", "A kit", true)->PrintItemsInGroup());
-  const Ref<ItemInventoryAssembly> box = master->AddAssembly("Box", "Sales", "COGS", "Stock");
+  EXPECT_EQ(
+      master
+          ->AddSalesTax(
+              {.Name = "City", .Description = "City tax", .TaxRate = Currency::Parse("8.375"), .Vendor = "Treasurer"})
+          ->TaxRate(),
+      Currency::Parse("8.375"));
+  EXPECT_EQ(master->AddSalesTaxGroup({.Name = "Both", .Description = "Two taxes"})->Description(), "Two taxes");
+  EXPECT_TRUE(
+      master->AddGroup({.Name = "Kit", .Description = "A kit", .PrintItemsInGroup = true})->PrintItemsInGroup());
+  const Ref<ItemInventoryAssembly> box =
+      master->AddAssembly({.Name = "Box", .IncomeAccount = "Sales", .COGSAccount = "COGS", .AssetAccount = "Stock"});
   EXPECT_EQ(box->AssetAccount(), "Stock");
   EXPECT_EQ(box->Sublevel(), 0);
-  const Ref<ItemFixedAsset> van =
-      master->AddFixedAsset("Van", true, "Vehicles", {}, {}, {}, {}, {}, {}, Currency::FromInteger(100));
+  const Ref<ItemFixedAsset> van = master->AddFixedAsset(
+      {.Name = "Van", .AcquiredAsNew = true, .AssetAccount = "Vehicles", .PurchaseCost = Currency::FromInteger(100)});
   EXPECT_TRUE(van->AcquiredAsNew());
   EXPECT_EQ(van->PurchaseCost(), Currency::FromInteger(100));
   EXPECT_TRUE(van->IsActive());
@@ -186,9 +211,9 @@ TEST_F(ItemsCollection, TheConstructorsOfTheOtherKindsFillTheirItems) {
   // On a collection a client made, the discount keeps the errors it had; the others clear them first.
   const auto mine = New<Items>();
   mine->Errors()->Add(errors::InvalidItem, "Earlier");
-  EXPECT_EQ(ErrorNumberOf([&] { mine->AddDiscount("Off"); }), errors::MasterOnly.number);
+  EXPECT_EQ(ErrorNumberOf([&] { mine->AddDiscount({.Name = "Off"}); }), errors::MasterOnly.number);
   EXPECT_EQ(mine->Errors()->Count(), 1);
-  EXPECT_EQ(ErrorNumberOf([&] { mine->AddGroup("Kit"); }), errors::MasterOnly.number);
+  EXPECT_EQ(ErrorNumberOf([&] { mine->AddGroup({.Name = "Kit"}); }), errors::MasterOnly.number);
   EXPECT_EQ(mine->Errors()->Count(), 0);
   EXPECT_EQ(mine->Count(), 0);
 }
@@ -203,8 +228,8 @@ TEST_F(ItemsCollection, CommitsByTheCombinedStateAndNamesItsOwnRefusals) {
   master->GetAll();
   automation::PutProperty(*master->Item(Variant(2)).As<PricedItem>()->SalesOrPurchase(), "Description",
                           Variant("New"));
-  master->AddSubTotal("Taken");
-  master->AddSubTotal("InUse");
+  master->AddSubTotal({.Name = "Taken"});
+  master->AddSubTotal({.Name = "InUse"});
   processor->Answer(ResponseOf({CommitAnswer("ItemNonInventoryModRs", 2, "0", Ret("ItemNonInventory", "Changed", "2")),
                                 CommitAnswer("ItemSubtotalAddRs", 3, "3100"),
                                 CommitAnswer("ItemSubtotalAddRs", 4, "3180")}));
@@ -333,7 +358,7 @@ TEST_F(ItemsCollection, ASaveFileNumbersItsBlocksBeyondSixteenBits) {
 }
 
 TEST_F(ItemsCollection, CastsAnItemToItsClassAndCountsLevels) {
-  const Ref<pmItem> item = master->AddSubTotal("Sub").As<pmItem>();
+  const Ref<pmItem> item = master->AddSubTotal({.Name = "Sub"}).As<pmItem>();
   EXPECT_EQ(master->CastObject(item).get(), static_cast<automation::Object*>(item.get()));
   EXPECT_EQ(master->ScriptCastObject(Variant(automation::Ref<automation::Object>(item.get()))).get(),
             static_cast<automation::Object*>(item.get()));

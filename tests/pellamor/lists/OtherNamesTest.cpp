@@ -44,7 +44,7 @@ protected:
 
 TEST_F(OtherNamesCollection, QueriesWriteTheirOwnElements) {
   const QueryCase<OtherNames> cases[] = {
-      {"GetAll carries requestID 1 and no row limit", [](OtherNames& o) { o.GetAll(5); },
+      {"GetAll carries requestID 1 and no row limit", [](OtherNames& o) { o.GetAll({.MaxReturned = 5}); },
        "<OtherNameQueryRq requestID = \"1\"><ActiveStatus>All</ActiveStatus><OwnerID>0</OwnerID></OtherNameQueryRq>"},
       {"GetActive", [](OtherNames& o) { o.GetActive(); },
        "<OtherNameQueryRq requestID = \"1\"><ActiveStatus>ActiveOnly</ActiveStatus><OwnerID>0</OwnerID>"
@@ -54,7 +54,8 @@ TEST_F(OtherNamesCollection, QueriesWriteTheirOwnElements) {
        "<OwnerID>0</OwnerID></OtherNameQueryRq>"},
       {"GetByDateSpan sends the dates alone",
        [](OtherNames& o) {
-         o.GetByDateSpan(automation::Date::FromParts(2024, 3, 1), automation::Date::FromParts(2024, 3, 2), 3);
+         o.GetByDateSpan(automation::Date::FromParts(2024, 3, 1), automation::Date::FromParts(2024, 3, 2),
+                         {.MaxReturned = 3});
        },
        "<OtherNameQueryRq><MaxReturned>3</MaxReturned><FromModifiedDate>2024-03-01T00:00:00</FromModifiedDate>"
        "<ToModifiedDate>2024-03-02T00:00:00</ToModifiedDate></OtherNameQueryRq>"},
@@ -65,7 +66,7 @@ TEST_F(OtherNamesCollection, QueriesWriteTheirOwnElements) {
 
 TEST_F(OtherNamesCollection, AddsArgumentsEachReachTheirField) {
   const auto others = New<OtherNames>();
-  EXPECT_EQ(ErrorNumberOf([&] { others->Add("Street Fair"); }), errors::MasterOnly.number);
+  EXPECT_EQ(ErrorNumberOf([&] { others->Add({.Name = "Street Fair"}); }), errors::MasterOnly.number);
   others->SetIsMaster(true);
   const Ref<OtherName> other =
       automation::Invoke(Ref<automation::Object>(others), "Add",
@@ -89,8 +90,8 @@ TEST_F(OtherNamesCollection, AddsArgumentsEachReachTheirField) {
   EXPECT_EQ(address->Line1() + "|" + address->Line2() + "|" + address->Line3() + "|" + address->City() + "|" +
                 address->State() + "|" + address->PostalCode() + "|" + address->Country(),
             "1 Quay|Unit 2|Rear|Hull|HU|HU1|UK");
-  EXPECT_TRUE(others->Add("Petty Cash")->IsActive()) << "IsActive defaults to True";
-  EXPECT_EQ(ErrorNumberOf([&] { others->Add("PETTY CASH"); }), automation::errors::DuplicateKey);
+  EXPECT_TRUE(others->Add({.Name = "Petty Cash"})->IsActive()) << "IsActive defaults to True";
+  EXPECT_EQ(ErrorNumberOf([&] { others->Add({.Name = "PETTY CASH"}); }), automation::errors::DuplicateKey);
 }
 
 // The moved member is sent although its own state is Clean; the other

@@ -137,7 +137,8 @@ TEST(PayrollItemInterfaces, StandInTheirSlotOrder) {
 // ---- Bodies ----
 
 TEST_F(PayrollItems, AFreshWageItemAddsWithItsAccountByNameAndSavesIt) {
-  const Ref<PayrollItemWage> wage = MasterWages()->Add("Overtime", "Wages", fwWageTypeSalaryRegular);
+  const Ref<PayrollItemWage> wage =
+      MasterWages()->Add("Overtime", {.ExpenseAccount = "Wages", .WageType = fwWageTypeSalaryRegular});
   wage->SetUserData(Variant(5));
   EXPECT_EQ(Written([&](xmlBldr& builder) { builder.InsertAddRq(wage, 1); }),
             "<PayrollItemWageAddRq requestID = \"1\"><PayrollItemWageAdd><Name>Overtime</Name>"
@@ -327,7 +328,7 @@ TEST_F(PayrollItems, ValidateClearsErrorsAndChecksTheName) {
 
 TEST_F(PayrollItems, AnyInstanceAddsAndOnlyTheMasterCommits) {
   const auto own = New<PayrollItemWages>();
-  const Ref<PayrollItemWage> added = own->Add("Overtime", "Wages");
+  const Ref<PayrollItemWage> added = own->Add("Overtime", {.ExpenseAccount = "Wages"});
   EXPECT_EQ(own->Item(Variant("overtime")).get(), added.get());
   EXPECT_EQ(added->WageType(), 0);
   EXPECT_EQ(added->ObjectState(), foObjectStateNew);
@@ -346,7 +347,8 @@ TEST_F(PayrollItems, AnyInstanceAddsAndOnlyTheMasterCommits) {
               automation::Invoke(Ref<automation::Object>(own), "Add", {Variant(""), Variant("Wages"), Variant(2)});
             }),
             0);
-  EXPECT_EQ(ErrorNumberOf([&] { own->Add("OVERTIME", "Wages"); }), automation::errors::DuplicateKey);
+  EXPECT_EQ(ErrorNumberOf([&] { own->Add("OVERTIME", {.ExpenseAccount = "Wages"}); }),
+            automation::errors::DuplicateKey);
   EXPECT_EQ(own->Count(), 2);
   EXPECT_EQ(own->Item(Variant(2))->WageType(), fwWageTypeHourlySick);
   EXPECT_EQ(Sent(), sent);
@@ -356,9 +358,10 @@ TEST_F(PayrollItems, AnyInstanceAddsAndOnlyTheMasterCommits) {
 // the next commit sends it again.
 TEST_F(PayrollItems, ACommitWithARefusedMemberCanBeRetried) {
   const Ref<PayrollItemWages> wages = MasterWages();
-  const Ref<PayrollItemWage> overtime = wages->Add("Overtime", "Wages", fwWageTypeBonus);
-  const Ref<PayrollItemWage> bonus = wages->Add("Bonus", "Wages", fwWageTypeBonus);
-  const Ref<PayrollItemWage> unnamed = wages->Add("", "Wages", fwWageTypeBonus);
+  const Ref<PayrollItemWage> overtime =
+      wages->Add("Overtime", {.ExpenseAccount = "Wages", .WageType = fwWageTypeBonus});
+  const Ref<PayrollItemWage> bonus = wages->Add("Bonus", {.ExpenseAccount = "Wages", .WageType = fwWageTypeBonus});
+  const Ref<PayrollItemWage> unnamed = wages->Add("", {.ExpenseAccount = "Wages", .WageType = fwWageTypeBonus});
   processor->Answer(
       ResponseOf({{.message = "PayrollItemWageAddRs", .ret = WageRet("Overtime", "90-3")},
                   Refusal("PayrollItemWageAddRs", "2", "3180",
@@ -389,7 +392,7 @@ TEST_F(PayrollItems, ACommitWithARefusedMemberCanBeRetried) {
 
 TEST_F(PayrollItems, ADirtyWageItemStopsTheCommitBeforeAnythingIsSent) {
   const Ref<PayrollItemWages> wages = MasterWages();
-  wages->Add("Overtime", "Wages", fwWageTypeBonus)->SetObjectState(foObjectStateDirty);
+  wages->Add("Overtime", {.ExpenseAccount = "Wages", .WageType = fwWageTypeBonus})->SetObjectState(foObjectStateDirty);
   const size_t sent = Sent();
   try {
     wages->Commit();

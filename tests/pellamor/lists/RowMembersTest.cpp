@@ -181,7 +181,7 @@ TEST_F(RowMembers, AParentFindsItsChildrenWithoutTheirRecords) {
   const Ref<Classes> classes = New<Classes>();
   classes->SetIsMaster(true);
   Load(kFourClasses, *classes);
-  classes->Add(std::string("North"), true, std::string("Sales"));
+  classes->Add({.Name = std::string("North"), .IsActive = true, .ParentFullName = std::string("Sales")});
   EXPECT_THAT(ChildrenOf(classes->Item(Variant("Sales"))), ElementsAre("Sales:East", "Sales:West", "Sales:North"));
 
   // A row dropped for a key taken is no child.
@@ -549,7 +549,7 @@ TEST_F(RowMembersOfNames, ACustomersJobsAreFoundInItsRowsWhenFirstAskedFor) {
   });
 
   Load(rets, *customers);
-  customers->Add(std::string("Porch"), std::string("Ann Lee"));
+  customers->Add({.Name = std::string("Porch"), .Parent = std::string("Ann Lee")});
   EXPECT_THAT(ChildrenOf(customers->Item(Variant("Ann Lee"))),
               ElementsAre("Ann Lee:Kitchen", "ANN LEE:Roof", "Ann Lee:Porch"));
 }

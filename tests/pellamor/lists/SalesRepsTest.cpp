@@ -116,7 +116,7 @@ TEST_F(SalesRepLists, ValidationLooksTheEntityUp) {
        {errors::InitialsTooLong.number, errors::SalesRepEntityTooLong.number}},
   };
   for (const Case& c : cases) {
-    const Ref<SalesRep> rep = master->Add(c.initials, {}, c.entity);
+    const Ref<SalesRep> rep = master->Add({.Initial = c.initials, .EntityFullName = c.entity});
     processor->Answer(EntityAnswer(c.answer));
     EXPECT_EQ(rep->Validate(), c.errors.empty()) << c.what;
     EXPECT_EQ(ErrorNumbers(*rep->Errors()), c.errors) << c.what;
@@ -126,7 +126,7 @@ TEST_F(SalesRepLists, ValidationLooksTheEntityUp) {
   }
 
   // Without an entity nothing is asked.
-  const Ref<SalesRep> none = master->Add("NO");
+  const Ref<SalesRep> none = master->Add({.Initial = "NO"});
   const size_t calls = processor->Calls().size();
   EXPECT_FALSE(none->Validate());
   EXPECT_THAT(ErrorNumbers(*none->Errors()),
@@ -158,10 +158,10 @@ TEST_F(SalesRepLists, AnEntityHeldByListIDAloneIsLookedUpByIt) {
 }
 
 TEST_F(SalesRepLists, AddAndCommitWriteTheInitialsAndTheEntity) {
-  const Ref<SalesRep> rep = master->Add("JS", {}, "Jo Smith");
-  const Ref<SalesRep> plain = master->Add({}, false);
+  const Ref<SalesRep> rep = master->Add({.Initial = "JS", .EntityFullName = "Jo Smith"});
+  const Ref<SalesRep> plain = master->Add({.IsActive = false});
   EXPECT_EQ(rep->ObjectState(), foObjectStateNew);
-  EXPECT_EQ(ErrorNumberOf([&] { master->Add("js"); }), automation::errors::DuplicateKey);
+  EXPECT_EQ(ErrorNumberOf([&] { master->Add({.Initial = "js"}); }), automation::errors::DuplicateKey);
   EXPECT_EQ(master->Count(), 2);
 
   processor->Answer(EntityAnswer("Employee"));
@@ -178,7 +178,7 @@ TEST_F(SalesRepLists, AddAndCommitWriteTheInitialsAndTheEntity) {
               ElementsAre(errors::SalesRepNameRequired.number, errors::SalesRepEntityNotFound.number));
 
   const auto other = New<SalesReps>();
-  EXPECT_EQ(ErrorNumberOf([&] { other->Add("XX"); }), errors::MasterOnly.number);
+  EXPECT_EQ(ErrorNumberOf([&] { other->Add({.Initial = "XX"}); }), errors::MasterOnly.number);
   EXPECT_EQ(other->Errors()->Count(), 0);
 
   // The saved form of a rep never read: no dates, the entity by name.

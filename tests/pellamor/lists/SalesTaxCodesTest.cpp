@@ -86,11 +86,12 @@ TEST(SalesTaxCodeRecord, ValidatesItsNameAndDescriptionInCharacters) {
 }
 
 TEST_F(SalesTaxCodeLists, AddGivesANewCodeWhoseBodyHoldsEveryElement) {
-  const Ref<SalesTaxCode> code = master->Add("Non");
+  const Ref<SalesTaxCode> code = master->Add({.Name = "Non"});
   EXPECT_FALSE(code->IsTaxable());
   EXPECT_TRUE(code->IsActive());
   EXPECT_EQ(code->ObjectState(), foObjectStateNew);
-  const Ref<SalesTaxCode> out = master->Add("Out", "Out of state", true, false);
+  const Ref<SalesTaxCode> out =
+      master->Add({.Name = "Out", .Description = "Out of state", .IsTaxable = true, .IsActive = false});
   EXPECT_EQ(master->Item(Variant("out")).get(), out.get());
 
   processor->Answer(ResponseOf({{.message = "SalesTaxCodeAddRs", .ret = SalesTaxCodeRet("Non", "70-5")},
@@ -132,7 +133,7 @@ TEST_F(SalesTaxCodeLists, ACodeReadIsFlatAndRefusesAModify) {
 
 TEST_F(SalesTaxCodeLists, OnlyTheMasterAddsAndTheInterfaceEndsWithValidate) {
   const auto other = New<SalesTaxCodes>();
-  EXPECT_EQ(ErrorNumberOf([&] { other->Add("Tax"); }), errors::MasterOnly.number);
+  EXPECT_EQ(ErrorNumberOf([&] { other->Add({.Name = "Tax"}); }), errors::MasterOnly.number);
   std::vector<Slot> expected = {{"Item", MemberKind::Method},    {"Add", MemberKind::Method},
                                 {"Delete", MemberKind::Method},  {"Errors", MemberKind::Get},
                                 {"ItemExists", MemberKind::Get}, {"Count", MemberKind::Get},

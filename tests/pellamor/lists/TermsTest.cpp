@@ -297,9 +297,9 @@ TEST_F(TermsCollection, AQueryOfBothKindsMakesEachRecordOfItsOwnKind) {
   EXPECT_EQ(master->Item(Variant(2))->ObjectState(), foObjectStateClean);
 
   processor->Answer(ResponseOf(Message("DateDrivenTermsQueryRs", "0", DateDrivenRet("15th"))));
-  master->GetActive(fwDateDrivenTerms);
+  master->GetActive({.TermsType = fwDateDrivenTerms});
   processor->Answer(ResponseOf(Message("StandardTermsQueryRs", "0", StandardRet("Net 30"))));
-  master->GetByNameMatch("Net", fwMatchStartsWith, fwStandardTerms);
+  master->GetByNameMatch("Net", fwMatchStartsWith, {.TermsType = fwStandardTerms});
   // A lookup finds either kind, whatever the query before it read.
   processor->Answer(ResponseOf(Message("TermsQueryRs", "0", DateDrivenRet("10th", "90-3"))));
   EXPECT_NE(master->GetByFullName("10th").As<DateDrivenTerm>(), nullptr);
@@ -318,7 +318,7 @@ TEST_F(TermsCollection, AnUnknownTypeSendsNothing) {
   master->GetAll();
   const size_t calls = processor->Calls().size();
   try {
-    master->GetAll(static_cast<fwEnumTermsType>(3));
+    master->GetAll({.TermsType = static_cast<fwEnumTermsType>(3)});
     ADD_FAILURE() << "GetAll took terms type 3";
   } catch (const automation::ComError& e) {
     EXPECT_EQ(e.Source(), "Pellamor: Terms");
@@ -344,15 +344,16 @@ TEST_F(TermsCollection, DeleteNamesTheKindItIsTold) {
 }
 
 TEST_F(TermsCollection, AddsBothKindsAndCommitsThemInItsOwnBuilder) {
-  const Ref<StandardTerm> net15 = master->AddStandard("Net 15", {}, 15, 10, Currency::FromInteger(2));
+  const Ref<StandardTerm> net15 = master->AddStandard(
+      {.Name = "Net 15", .DueDays = 15, .DiscountDays = 10, .DiscountPercent = Currency::FromInteger(2)});
   EXPECT_EQ(net15->ObjectState(), foObjectStateNew);
   EXPECT_TRUE(net15->IsActive());
   EXPECT_EQ(net15->DiscountDays(), "10");
-  const Ref<DateDrivenTerm> tenth = master->AddDateDriven("10th", 10);
-  EXPECT_EQ(ErrorNumberOf([&] { master->AddStandard("net 15"); }), automation::errors::DuplicateKey);
+  const Ref<DateDrivenTerm> tenth = master->AddDateDriven({.Name = "10th", .DayOfMonthDue = 10});
+  EXPECT_EQ(ErrorNumberOf([&] { master->AddStandard({.Name = "net 15"}); }), automation::errors::DuplicateKey);
   EXPECT_EQ(master->Count(), 2);
 
-  const Ref<StandardTerm> nameless = master->AddStandard("");
+  const Ref<StandardTerm> nameless = master->AddStandard({.Name = ""});
   processor->Answer(ResponseOf({{.message = "StandardTermsAddRs", .ret = StandardRet("Net 15", "90-7")},
                                 Refusal("DateDrivenTermsAddRs", "2", "3100", "The name 10th is in use")}));
   EXPECT_EQ(ErrorNumberOf([&] { master->Commit2(); }), errors::CommitErrors.number);
@@ -371,7 +372,7 @@ TEST_F(TermsCollection, AddsBothKindsAndCommitsThemInItsOwnBuilder) {
 
 TEST_F(TermsCollection, OnlyTheMasterAdds) {
   const auto other = New<Terms>();
-  EXPECT_EQ(ErrorNumberOf([&] { other->AddStandard("Net 5"); }), errors::MasterOnly.number);
+  EXPECT_EQ(ErrorNumberOf([&] { other->AddStandard({.Name = "Net 5"}); }), errors::MasterOnly.number);
   EXPECT_EQ(ErrorNumberOf([&] {
               automation::Invoke(Ref<automation::Object>(other), "AddDateDriven", {Variant("5th")});
             }),

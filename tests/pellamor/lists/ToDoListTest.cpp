@@ -133,7 +133,7 @@ TEST_F(ToDoLists, LoadsKeyEachNoteByItsPosition) {
 
 TEST_F(ToDoLists, AddAndLookupsAppendNotesWithoutAKey) {
   LoadThree();
-  const Ref<ToDo> added = master->Add("Buy stamps");
+  const Ref<ToDo> added = master->Add({.Notes = "Buy stamps"});
   EXPECT_EQ(added->ObjectState(), foObjectStateNew);
   EXPECT_TRUE(added->IsActive());
   EXPECT_FALSE(added->IsDone());
@@ -153,7 +153,7 @@ TEST_F(ToDoLists, AddAndLookupsAppendNotesWithoutAKey) {
   EXPECT_THAT(test_support::KeysOf(*master), ElementsAre("1~", "2~", "3~", "", "", ""));
 
   const auto other = New<ToDoList>();
-  EXPECT_EQ(ErrorNumberOf([&] { other->Add("Nope"); }), errors::MasterOnly.number);
+  EXPECT_EQ(ErrorNumberOf([&] { other->Add({.Notes = "Nope"}); }), errors::MasterOnly.number);
   EXPECT_EQ(other->Errors()->Count(), 0);
 }
 
@@ -180,7 +180,7 @@ TEST_F(ToDoLists, GetByDoneStatusWritesItsStatusAndRefusesAnUnknownOne) {
   processor->Answer(QueryAnswer(ToDoRet("Call", "60-1")));
   processor->Answer(QueryAnswer(ToDoRet("Call", "60-1")));
   EXPECT_EQ(master->GetByDoneStatus(fwDoneStatusDoneOnly), 1);
-  EXPECT_EQ(master->GetByDoneStatus(fwDoneStatusNotDoneOnly, 10), 1);
+  EXPECT_EQ(master->GetByDoneStatus(fwDoneStatusNotDoneOnly, {.MaxReturned = 10}), 1);
   const size_t calls = processor->Calls().size();
   try {
     master->GetByDoneStatus(static_cast<fwEnumDoneStatus>(4));
@@ -198,8 +198,9 @@ TEST_F(ToDoLists, GetByDoneStatusWritesItsStatusAndRefusesAnUnknownOne) {
 
 TEST_F(ToDoLists, ACommitSendsTheValidNotesAndKeepsTheRefusedOnesNew) {
   const Ref<ToDo> empty = master->Add();
-  const Ref<ToDo> call = master->Add("C", {}, {}, {});
-  const Ref<ToDo> pay = master->Add("Pay", false, true, Date::FromParts(2023, 4, 1));
+  const Ref<ToDo> call = master->Add({.Notes = "C"});
+  const Ref<ToDo> pay =
+      master->Add({.Notes = "Pay", .IsActive = false, .IsDone = true, .ReminderDate = Date::FromParts(2023, 4, 1)});
   processor->Answer(
       ResponseOf({{.message = "ToDoAddRs", .ret = ToDoRet("C", "60-4"), .requestID = "2"},
                   Refusal("ToDoAddRs", "3", "3180", "Fenwold error message: The note could not be saved")}));
@@ -220,7 +221,7 @@ TEST_F(ToDoLists, ASaveFileLoadsBackNewNotesKeyedByPosition) {
   winsys::test_support::TemporaryFolder folder;
   const std::string file = (folder.Path() / "todo.xml").string();
   LoadThree();
-  master->Add("Unsaved name");
+  master->Add({.Notes = "Unsaved name"});
   EXPECT_EQ(master->SaveToXml(file), 0);
   const auto loaded = New<ToDoList>();
   loaded->LoadFromXml(file);

@@ -53,7 +53,7 @@ protected:
 
 TEST_F(VendorsCollection, AddWorksOnlyOnTheMasterCollection) {
   const auto vendors = New<Vendors>();
-  EXPECT_EQ(ErrorNumberOf([&] { vendors->Add("Brindle Supply"); }), errors::MasterOnly.number);
+  EXPECT_EQ(ErrorNumberOf([&] { vendors->Add({.Name = "Brindle Supply"}); }), errors::MasterOnly.number);
   vendors->SetIsMaster(true);
   const Ref<Vendor> vendor =
       automation::Invoke(Ref<automation::Object>(vendors), "Add",
@@ -71,7 +71,7 @@ TEST_F(VendorsCollection, AddWorksOnlyOnTheMasterCollection) {
 TEST_F(VendorsCollection, ARefusedCommitKeepsOnlyTheProductsMessage) {
   const auto vendors = New<Vendors>();
   vendors->SetIsMaster(true);
-  const Ref<Vendor> vendor = vendors->Add("Brindle Supply");
+  const Ref<Vendor> vendor = vendors->Add({.Name = "Brindle Supply"});
   Session().errorMode = false;  // the library starts with it on
   processor->Answer(ResponseOf(
       VendorAnswer("VendorAddRs", "3120", "Fenwold error message: Tax ID is not valid")));
@@ -86,7 +86,7 @@ TEST_F(VendorsCollection, ARefusedCommitKeepsOnlyTheProductsMessage) {
 TEST_F(VendorsCollection, AStoredVendorIsKeyedByItsName) {
   const auto vendors = New<Vendors>();
   vendors->SetIsMaster(true);
-  const Ref<Vendor> vendor = vendors->Add("Brindle Supply");
+  const Ref<Vendor> vendor = vendors->Add({.Name = "Brindle Supply"});
   processor->Answer(ResponseOf(VendorAnswer("VendorAddRs", "0", "Status OK", VendorRetOf("Brindle Supply", "80-1"))));
   EXPECT_EQ(vendors->Commit(), 0);
   EXPECT_EQ(vendor->ObjectState(), foObjectStateClean);

@@ -74,17 +74,37 @@ TEST_F(AccountsAgainstProduct, TheSampleChartIsFoundByNumberAndByType) {
 }
 
 TEST_F(AccountsAgainstProduct, AThreeLevelBranchIsAddedAndItsBalancesRollUp) {
-  accounts->Add(fwOtherAsset, "Deposits", "", "", "", true, "1800", Currency::Parse("100"));
-  accounts->Add(fwOtherAsset, "Rent Deposit", "Deposits", "", "Harbour Road", true, "1810", Currency::Parse("50"));
-  const Ref<Account> office =
-      accounts->Add(fwOtherAsset, "Office", "Deposits:Rent Deposit", "", "", true, "1811", Currency::Parse("25"));
+  accounts->Add({.AccountType = fwOtherAsset,
+                 .Name = "Deposits",
+                 .Parent = "",
+                 .BankNumber = "",
+                 .Description = "",
+                 .IsActive = true,
+                 .Number = "1800",
+                 .OpeningBalance = Currency::Parse("100")});
+  accounts->Add({.AccountType = fwOtherAsset,
+                 .Name = "Rent Deposit",
+                 .Parent = "Deposits",
+                 .BankNumber = "",
+                 .Description = "Harbour Road",
+                 .IsActive = true,
+                 .Number = "1810",
+                 .OpeningBalance = Currency::Parse("50")});
+  const Ref<Account> office = accounts->Add({.AccountType = fwOtherAsset,
+                                             .Name = "Office",
+                                             .Parent = "Deposits:Rent Deposit",
+                                             .BankNumber = "",
+                                             .Description = "",
+                                             .IsActive = true,
+                                             .Number = "1811",
+                                             .OpeningBalance = Currency::Parse("25")});
   EXPECT_EQ(office->Sublevel(), 2);
   EXPECT_EQ(accounts->Commit(), 0);
   EXPECT_EQ(office->ObjectState(), foObjectStateClean);
   EXPECT_FALSE(office->ListID().empty());
 
   // A sub-account must be of its parent's type: refused before anything is sent.
-  const Ref<Account> odd = accounts->Add(fwExpense, "Odd", "Deposits");
+  const Ref<Account> odd = accounts->Add({.AccountType = fwExpense, .Name = "Odd", .Parent = "Deposits"});
   const size_t sent = RequestsSent();
   EXPECT_EQ(accounts->Commit(), 1);
   EXPECT_EQ(odd->Errors()->Item(Variant(1))->Number(), errors::ParentAccountTypeMismatch.number);

@@ -98,11 +98,12 @@ TEST_F(ClassificationListsAgainstProduct, AHierarchyIsLinkedAfterAQueryAndAfterA
 TEST_F(ClassificationListsAgainstProduct, NewEntriesAreCommittedUnderTheirParentsAndParentsAreCheckedInTheirOwnList) {
   const Ref<CustomerTypes> types = Master<CustomerTypes>(CompanyCollection::CustomerTypes);
   types->GetAll();
-  const Ref<CustomerType> government = types->Add("Government", true, "Commercial");
+  const Ref<CustomerType> government =
+      types->Add({.Name = "Government", .IsActive = true, .ParentFullName = "Commercial"});
   EXPECT_THAT(ChildrenOf(*types, "Commercial"), testing::Contains("Commercial:Government"));
   // A job type of that name exists, but a customer type's parent is a customer type.
-  const Ref<CustomerType> stray = types->Add("Stray", true, "Repair");
-  const Ref<CustomerType> municipal = types->Add("Municipal");
+  const Ref<CustomerType> stray = types->Add({.Name = "Stray", .IsActive = true, .ParentFullName = "Repair"});
+  const Ref<CustomerType> municipal = types->Add({.Name = "Municipal"});
 
   EXPECT_EQ(types->Commit(), 1);
   EXPECT_EQ(government->ObjectState(), foObjectStateClean);
@@ -115,7 +116,7 @@ TEST_F(ClassificationListsAgainstProduct, NewEntriesAreCommittedUnderTheirParent
   // The product refuses a name its list holds.
   const Ref<CustomerTypes> again = types;
   again->Clear();
-  const Ref<CustomerType> twice = again->Add("Government", true, "Commercial");
+  const Ref<CustomerType> twice = again->Add({.Name = "Government", .IsActive = true, .ParentFullName = "Commercial"});
   EXPECT_EQ(again->Commit(), 1);
   ASSERT_EQ(twice->Errors()->Count(), 1);
   EXPECT_EQ(twice->Errors()->Item(Variant(1))->Number(), errors::NameExists.number);
@@ -130,8 +131,8 @@ TEST_F(ClassificationListsAgainstProduct, NewEntriesAreCommittedUnderTheirParent
 // commit gathered before it stay.
 TEST_F(ClassificationListsAgainstProduct, ACommitThatReadsAParentKeepsItsPositionsAndItsErrors) {
   const Ref<JobTypes> types = Master<JobTypes>(CompanyCollection::JobTypes);
-  types->Add("");
-  const Ref<JobType> overtime = types->Add("Overtime", true, "Repair");
+  types->Add({.Name = ""});
+  const Ref<JobType> overtime = types->Add({.Name = "Overtime", .IsActive = true, .ParentFullName = "Repair"});
   EXPECT_EQ(types->Commit(), 1);
   EXPECT_EQ(types->Errors()->Item(Variant(1))->Number(), errors::ValidateFailed.number);
   EXPECT_EQ(overtime->ObjectState(), foObjectStateClean);
@@ -143,11 +144,11 @@ TEST_F(ClassificationListsAgainstProduct, ACommitThatReadsAParentKeepsItsPositio
 
 TEST_F(ClassificationListsAgainstProduct, CustomersAndVendorsReferToEntriesThatTheMastersFind) {
   const Ref<Customers> customers = Master<Customers>(CompanyCollection::Customers);
-  const Ref<Customer> customer = customers->Add("Lantern Works");
+  const Ref<Customer> customer = customers->Add({.Name = "Lantern Works"});
   customer->SetProperty("CustomerType", Variant("Commercial:Retailer"));
   EXPECT_EQ(customers->Commit(), 0);
   const Ref<Vendors> vendors = Master<Vendors>(CompanyCollection::Vendors);
-  const Ref<Vendor> vendor = vendors->Add("Quarry Supply");
+  const Ref<Vendor> vendor = vendors->Add({.Name = "Quarry Supply"});
   vendor->SetProperty("VendorType", Variant("Suppliers:Raw Materials"));
   EXPECT_EQ(vendors->Commit(), 0);
 

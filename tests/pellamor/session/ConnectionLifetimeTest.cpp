@@ -30,7 +30,7 @@ TEST_F(ConnectionLifetime, ConnectQueryCommitAndCloseLeaveNothingBehind) {
 
   const Ref<Customers> master = New<Customers>();
   master->SetIsMaster(true);
-  master->Add("Lantern Works");
+  master->Add({.Name = "Lantern Works"});
   EXPECT_EQ(master->Commit(), 0);
   EXPECT_EQ(customers->GetAll(), 6);
 

@@ -70,7 +70,7 @@ protected:
   // Harbour Works, added with the Region North.
   Ref<Customer> AddHarbourWorks() {
     const auto customers = Master<Customers>(CompanyCollection::Customers);
-    const Ref<Customer> customer = customers->Add("Harbour Works");
+    const Ref<Customer> customer = customers->Add({.Name = "Harbour Works"});
     ValueOf(customer->CustomFields(), "Region")->SetValue(Variant("North"));
     EXPECT_EQ(customers->Commit(Ref<automation::Object>(customer)), 0);
     return customer;
@@ -123,7 +123,7 @@ TEST_F(CustomFieldsAgainstProduct, ValuesOfACustomerAVendorAndTheCompanyRoundTri
   EXPECT_EQ(Master<Customers>(CompanyCollection::Customers)->CustomFieldNames()(1), "Region");
   AddHarbourWorks();
   const auto vendors = Master<Vendors>(CompanyCollection::Vendors);
-  const Ref<Vendor> vendor = vendors->Add("Quay Supplies");
+  const Ref<Vendor> vendor = vendors->Add({.Name = "Quay Supplies"});
   ValueOf(vendor->CustomFields(), "Region")->SetValue(Variant("South"));
   ASSERT_EQ(vendors->Commit(Ref<automation::Object>(vendor)), 0);
   ValueOf(connection->Company()->CompanyApplicationFields(), "Lock")->SetValue(Variant("held"));

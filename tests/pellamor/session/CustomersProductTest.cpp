@@ -78,7 +78,8 @@ protected:
   // Adds and stores the customers, each committed alone so that a job finds
   // its parent in the company file.
   void StoreCustomers(const std::vector<std::pair<std::string, std::string>>& namesAndParents) {
-    for (const auto& [name, parent] : namesAndParents) master->Commit(Ref<automation::Object>(master->Add(name, parent)));
+    for (const auto& [name, parent] : namesAndParents)
+      master->Commit(Ref<automation::Object>(master->Add({.Name = name, .Parent = parent})));
   }
 
   static std::vector<std::string> FullNamesIn(const Customers& customers) {
@@ -100,13 +101,13 @@ TEST_F(CustomersAgainstProduct, ACommitThatTheProductPartlyRefusesFillsTheErrors
     SCOPED_TRACE(errorMode ? "ErrorMode on" : "ErrorMode off");
     Session().errorMode = true;
     master->Clear();
-    const Ref<Customer> clean = master->Add("Acme" + s);
-    const Ref<Customer> dirty = master->Add("Bolt" + s);
+    const Ref<Customer> clean = master->Add({.Name = "Acme" + s});
+    const Ref<Customer> dirty = master->Add({.Name = "Bolt" + s});
     ASSERT_EQ(master->Commit(), 0);
     dirty->SetProperty(Fields<Customer>::Phone, "555-0199");
-    const Ref<Customer> taken = master->Add("Acme" + s);
-    const Ref<Customer> stored = master->Add("Cobalt" + s);
-    const Ref<Customer> invalid = master->Add("");
+    const Ref<Customer> taken = master->Add({.Name = "Acme" + s});
+    const Ref<Customer> stored = master->Add({.Name = "Cobalt" + s});
+    const Ref<Customer> invalid = master->Add({.Name = ""});
     const std::string takenKey = taken->CollectionKey();
     const std::string invalidKey = invalid->CollectionKey();
 
@@ -182,7 +183,7 @@ TEST_F(CustomersAgainstProduct, CommitOfOneRecordThatIsNoMemberOrInvalidSendsNot
   const auto other = New<Customers>();
   const Ref<Customer> stranger = New<Customer>();
   stranger->SetName("Stranger");
-  const Ref<Customer> nameless = master->Add("");
+  const Ref<Customer> nameless = master->Add({.Name = ""});
   Session().errorMode = false;
   const size_t before = RequestCount();
 
@@ -214,7 +215,8 @@ TEST_F(CustomersAgainstProduct, EveryQueryLoadsWhatTheProductHolds) {
        {"Acme", "Acme:Harbour Job", "Bolt & Nut", "Zebra Café"}},
       {"GetActive", [](Customers& c, const std::string&, const std::string&) { return c.GetActive(); }, 3,
        {"Acme", "Acme:Harbour Job", "Zebra Café"}},
-      {"GetAll at most 2", [](Customers& c, const std::string&, const std::string&) { return c.GetAll(2); }, 2,
+      {"GetAll at most 2",
+       [](Customers& c, const std::string&, const std::string&) { return c.GetAll({.MaxReturned = 2}); }, 2,
        {"Acme", "Acme:Harbour Job"}},
       {"GetByNameMatch starts with",
        [](Customers& c, const std::string&, const std::string&) { return c.GetByNameMatch("Ze", fwMatchStartsWith); },
@@ -265,11 +267,11 @@ TEST_F(CustomersAgainstProduct, EveryQueryLoadsWhatTheProductHolds) {
 
 TEST_F(CustomersAgainstProduct, TheBalanceFilterAndMaxReturnedAreWrittenInOrder) {
   const auto customers = New<Customers>();
-  customers->GetAll(5, fwGreaterThan, automation::Currency::Parse("100"));
+  customers->GetAll({.MaxReturned = 5, .BalanceFilter = fwGreaterThan, .Balance = automation::Currency::Parse("100")});
   EXPECT_THAT(LastRequest(), HasSubstr("<CustomerQueryRq><MaxReturned>5</MaxReturned><ActiveStatus>All</ActiveStatus>"
                                        "<TotalBalanceFilter><Operator>GreaterThan</Operator><Amount>100.00</Amount>"
                                        "</TotalBalanceFilter></CustomerQueryRq>"));
-  customers->GetActive(0);
+  customers->GetActive({.MaxReturned = 0});
   EXPECT_THAT(LastRequest(), HasSubstr("<CustomerQueryRq><ActiveStatus>ActiveOnly</ActiveStatus></CustomerQueryRq>"));
 }
 
@@ -342,10 +344,10 @@ TEST_F(CustomersAgainstProduct, RenamingAJobChecksItsNewFullName) {
 }
 
 TEST_F(CustomersAgainstProduct, SaveAndLoadKeepNamesThatNeedEscaping) {
-  master->Add("A & B");
-  master->Add("é");
-  master->Add("€ <5>");
-  master->Add("Site", "A & B");
+  master->Add({.Name = "A & B"});
+  master->Add({.Name = "é"});
+  master->Add({.Name = "€ <5>"});
+  master->Add({.Name = "Site", .Parent = "A & B"});
   const std::string file = (folder_.Path() / "customers.xml").string();
   master->SaveToXml(file);
 

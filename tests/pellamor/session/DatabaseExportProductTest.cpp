@@ -80,17 +80,17 @@ const ListCase kLists[] = {
     {"Customers", "Customer",
      [](const std::string& path) {
        const auto customers = New<Customers>();
-       return customers->GetAll({}, {}, {}, path.empty() ? std::nullopt : std::optional(path));
+       return customers->GetAll({.sMDBPath = path.empty() ? std::nullopt : std::optional(path)});
      }},
     {"Vendors", "Vendor",
      [](const std::string& path) {
        const auto vendors = New<Vendors>();
-       return vendors->GetAll({}, {}, {}, path.empty() ? std::nullopt : std::optional(path));
+       return vendors->GetAll({.sMDBPath = path.empty() ? std::nullopt : std::optional(path)});
      }},
     {"Items", "Items",
      [](const std::string& path) {
        const auto items = New<Items>();
-       return items->GetAll({}, {}, path.empty() ? std::nullopt : std::optional(path));
+       return items->GetAll({.sMDBPath = path.empty() ? std::nullopt : std::optional(path)});
      }},
     {"JournalEntries", "JournalEntry",
      [](const std::string& path) {
@@ -120,7 +120,7 @@ TEST_P(DatabaseExportAgainstProduct, ACustomersRowHoldsWhatTheLibraryReads) {
   const auto customers = New<Customers>();
   customers->GetAll();
   const Ref<Customer> first = customers->Records<Customer>().front();
-  customers->GetAll({}, {}, {}, target->Path());
+  customers->GetAll({.sMDBPath = target->Path()});
   const std::string where = " FROM Customer WHERE ListID = '" + first->ListID() + "'";
   EXPECT_EQ(target->Value("SELECT FullName" + where), first->FullName());
   EXPECT_EQ(target->Value("SELECT BillAddress_City" + where), first->BillTo()->City());
@@ -128,7 +128,7 @@ TEST_P(DatabaseExportAgainstProduct, ACustomersRowHoldsWhatTheLibraryReads) {
 
 // Every item lies in the table of its type, named by its index row.
 TEST_P(DatabaseExportAgainstProduct, ItemsLieInTheTablesOfTheirTypes) {
-  New<Items>()->GetAll({}, {}, target->Path());
+  New<Items>()->GetAll({.sMDBPath = target->Path()});
   const auto types = target->Rows("SELECT TableName, COUNT(*) FROM Items GROUP BY TableName");
   ASSERT_GT(types.size(), 1u);
   for (const auto& type : types) EXPECT_EQ(std::to_string(target->Count(type[0])), type[1]) << type[0];
@@ -174,7 +174,7 @@ void ChangeCustomers(const Ref<Customers>& customers) {
   records[0]->SetProperty("Phone", automation::Variant("555-0199"));
   ASSERT_EQ(customers->Commit(Ref<automation::Object>(records[0])), 0);
   customers->Delete(records[1]->ListID());
-  customers->Add("Lantern Works");
+  customers->Add({.Name = "Lantern Works"});
   ASSERT_EQ(customers->Commit(), 0);
 }
 
@@ -198,7 +198,7 @@ TEST_P(DatabaseExportAgainstProduct, AnUpdateThatFailsOnTheWayLosesNoRow) {
   std::find_if(customer.columns.begin(), customer.columns.end(), [](const auto& c) { return c.name == "Fax"; })->length = 10;
   target->ReplaceTable(customer);
   const Ref<Customers> customers = TypedCollections(connection->Company()).Customers();
-  customers->GetAll({}, {}, {}, target->Path());
+  customers->GetAll({.sMDBPath = target->Path()});
   const CustomerRows before = TableCustomers(*target);
   customers->GetAll();
   const std::vector<Ref<Customer>> records = customers->Records<Customer>();
@@ -207,7 +207,8 @@ TEST_P(DatabaseExportAgainstProduct, AnUpdateThatFailsOnTheWayLosesNoRow) {
   records[2]->SetProperty("Phone", automation::Variant("555-0177"));
   ASSERT_EQ(customers->Commit(), 0);
   Session().databaseMode = kUpdate;
-  const automation::ComError failure = test_support::RaisedBy([&] { New<Customers>()->GetAll({}, {}, {}, target->Path()); });
+  const automation::ComError failure =
+      test_support::RaisedBy([&] { New<Customers>()->GetAll({.sMDBPath = target->Path()}); });
   EXPECT_EQ(failure.Number(), ado::errors::BadValue);
   const CustomerRows after = TableCustomers(*target);
   ASSERT_EQ(after.size(), before.size());
@@ -280,8 +281,7 @@ TEST_P(DatabaseExportAgainstProduct, InvoiceLinesAndLineGroupsAreKeyedByTheirInv
   int32_t lines = 0;
   for (int32_t invoice = 1; invoice <= invoices->Count(); ++invoice) {
     const Ref<txnItemLines> itemLines = invoices->Item(automation::Variant(invoice))->ItemLines();
-    for (int32_t at = 1; at <= itemLines->Count(); ++at) {
-      const Ref<txnItemLine> line = itemLines->Item(automation::Variant(at));
+    for (const Ref<txnItemLine>& line : *itemLines) {
       if (!line->IsGroup()) {
         ++lines;
         continue;

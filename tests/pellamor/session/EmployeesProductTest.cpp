@@ -54,13 +54,13 @@ protected:
 
   // A new employee paid by the hour in the Services class.
   Ref<Employee> AddHourly(const std::string& first, const std::string& last) {
-    const Ref<Employee> employee = master->Add(first + " " + last);
+    const Ref<Employee> employee = master->Add({.Name = first + " " + last});
     employee->SetProperty("FirstName", first);
     employee->SetProperty("LastName", last);
     employee->SetProperty("SSN", "123-45-6789");
     employee->SetProperty("PayFrequency", int32_t{fwPayFrequencyWeekly});
     employee->SetProperty("Class", "Services");
-    employee->EarningsTypes()->Add("Hourly Wage", Currency::Parse("18.5"));
+    employee->EarningsTypes()->Add({.WageItem = "Hourly Wage", .Rate = Currency::Parse("18.5")});
     employee->SickTime()->TimeAvailable()->SetHours(8);
     employee->SickTime()->SetAccraulPeriod(fwPayrollAccrualPeriodEveryPaycheck);
     return employee;
@@ -70,16 +70,16 @@ protected:
 };
 
 TEST_F(EmployeesAgainstProduct, ThePayrollLookupsAskTheCompanyFile) {
-  const Ref<Employee> employee = master->Add("Ada Quill");
+  const Ref<Employee> employee = master->Add({.Name = "Ada Quill"});
   employee->SetProperty("Class", "services");
   EXPECT_EQ(employee->Property("Class").ToString(), "services");
   EXPECT_EQ(ErrorNumberOf([&] { employee->SetProperty("Class", "Nowhere"); }), errors::ClassCodeDoesNotExist.number);
   EXPECT_EQ(employee->Property("Class").ToString(), "services");
 
   const Ref<empEarningsTypes> earnings = employee->EarningsTypes();
-  earnings->Add("Hourly Wage", Currency::Parse("18.5"));
-  EXPECT_EQ(ErrorNumberOf([&] { earnings->Add("Piece Rate"); }), errors::InvalidWageItem.number);
-  EXPECT_EQ(ErrorNumberOf([&] { earnings->Add("hourly wage"); }), automation::errors::DuplicateKey);
+  earnings->Add({.WageItem = "Hourly Wage", .Rate = Currency::Parse("18.5")});
+  EXPECT_EQ(ErrorNumberOf([&] { earnings->Add({.WageItem = "Piece Rate"}); }), errors::InvalidWageItem.number);
+  EXPECT_EQ(ErrorNumberOf([&] { earnings->Add({.WageItem = "hourly wage"}); }), automation::errors::DuplicateKey);
   EXPECT_EQ(earnings->Count(), 1);
 }
 
@@ -89,11 +89,11 @@ TEST_F(EmployeesAgainstProduct, ThePayrollLookupsAskTheCompanyFile) {
 // fourth are stored.
 TEST_F(EmployeesAgainstProduct, ACommitWithMixedOutcomesStoresTheValidAndReportsTheRest) {
   const Ref<Employee> stored = AddHourly("Ada", "Quill");
-  const Ref<Employee> invalid = master->Add("Same Name");
-  const Ref<Employee> taken = master->Add("Harbour Lights");
+  const Ref<Employee> invalid = master->Add({.Name = "Same Name"});
+  const Ref<Employee> taken = master->Add({.Name = "Harbour Lights"});
   taken->SetProperty("FirstName", "Harbour");
   taken->SetProperty("LastName", "Lights");
-  const Ref<Employee> plain = master->Add("Bo Reed");
+  const Ref<Employee> plain = master->Add({.Name = "Bo Reed"});
   plain->SetProperty("FirstName", "Bo");
 
   EXPECT_EQ(master->Commit(), 2);
@@ -158,7 +158,7 @@ TEST_F(EmployeesAgainstProduct, ASaveFileGivesTheRecordsBackNewAndWholeToAddAgai
   stored->SetProperty("Mobile", "555-0101");
   stored->VacationTime()->TimeAccrued()->SetMinutes(20);
   stored->VacationTime()->SetResetEachYear(true);
-  master->Add("Bo Reed")->SetProperty("FirstName", "Bo");
+  master->Add({.Name = "Bo Reed"})->SetProperty("FirstName", "Bo");
   ASSERT_EQ(master->Commit(), 0);
   const std::string adaID = stored->ListID();
 

@@ -147,7 +147,7 @@ TEST_F(EntitiesAgainstProduct, AnOtherNamesPublicCustomFieldValuesAreRead) {
 // The address change alone reaches the company file: a commit that dropped
 // it while it reported success would lose it.
 TEST_F(EntitiesAgainstProduct, AnOtherNameWhoseAddressAloneChangedIsModified) {
-  const Ref<OtherName> added = otherNames->Add("Street Fair");
+  const Ref<OtherName> added = otherNames->Add({.Name = "Street Fair"});
   added->SetProperty("Phone", "555-0123");
   added->Address()->SetCity("Hull");
   ASSERT_EQ(otherNames->Commit(), 0);

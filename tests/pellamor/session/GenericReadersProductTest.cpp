@@ -43,7 +43,7 @@ protected:
   }
 
   Ref<Customer> StoreCustomer(const std::string& name, const std::string& region = "") {
-    const Ref<Customer> customer = customers->Add(name);
+    const Ref<Customer> customer = customers->Add({.Name = name});
     if (!region.empty())
       customer->CustomFields().As<DataExtensions>()->Item(Variant("Region"))->SetValue(Variant(region));
     EXPECT_EQ(customers->Commit(Ref<automation::Object>(customer)), 0);
@@ -89,7 +89,7 @@ TEST_F(GenericReadersAgainstProduct, CustomersReadTheirNamesAndACustomFieldColum
 
 TEST_F(GenericReadersAgainstProduct, GetFirstAndGetNextGiveRecordsOfTheListsOwnClass) {
   for (const char* name : {"Quay Supplies", "Tern Freight"}) {
-    const Ref<Vendor> vendor = vendors->Add(name);
+    const Ref<Vendor> vendor = vendors->Add({.Name = name});
     ASSERT_EQ(vendors->Commit(Ref<automation::Object>(vendor)), 0);
   }
   const auto entries = New<ListEntries>();

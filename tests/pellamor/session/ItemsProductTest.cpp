@@ -86,8 +86,8 @@ TEST_F(ItemsAgainstProduct, OneQueryReadsEveryKindIntoItsClass) {
   EXPECT_TRUE(items->Item(Variant("Printer Toner")).As<pmItem>()->ContainsExpenseAccount());
   EXPECT_EQ(items->Item(Variant("Subtotal")).As<ItemSubtotal>()->Description(), "Subtotal of the lines above");
 
-  EXPECT_EQ(items->GetAll(fwItemService), 2);
-  EXPECT_EQ(items->GetByNameMatch("P", fwMatchStartsWith, {}, {}, fwItemInventory), 1);
+  EXPECT_EQ(items->GetAll({.ItemType = fwItemService}), 2);
+  EXPECT_EQ(items->GetByNameMatch("P", fwMatchStartsWith, {.ItemType = fwItemInventory}), 1);
   EXPECT_EQ(items->Item(Variant(1))->ItemType(), fwItemInventory);
 }
 
@@ -102,16 +102,36 @@ TEST_F(ItemsAgainstProduct, NewAndChangedItemsOfEveryKindAreCommittedInOneReques
   items->Item(Variant("Printer Toner"))->SetProperty("IsActive", Variant(false));
   items->Item(Variant("Paper Ream"))->SetProperty("SalesPrice", Variant(Currency::Parse("6.95")));
   // New items of every kind here.
-  const Ref<ItemService> design =
-      items->AddServiceWithSalesOrPurchase("Design", "Consulting", "Design work", Currency::FromInteger(80),
-                                           "Sales:Retail", "Non");
-  items->AddInventory("Pens", "Sales", "Cost of Goods Sold", "Inventory Asset", {}, Currency::Parse("0.40"),
-                          "Pens", Currency::Parse("1.20"), "Ballpoint pens", Currency::FromInteger(100), "Tax");
-  items->AddNonInventoryWithSalesAndPurchase(
-      "Binders", {}, "Tax", "Office Supplies", "Sales", Currency::FromInteger(2), "Binders", Currency::FromInteger(4),
-      "Ring binders");
-  items->AddOtherChargeWithSalesOrPurchase("Rush", {}, "Rush fee", Currency::FromInteger(10), true, "Sales");
-  items->AddSubTotal("Total", "Total so far");
+  const Ref<ItemService> design = items->AddServiceWithSalesOrPurchase({.Name = "Design",
+                                                                        .Parent = "Consulting",
+                                                                        .Description = "Design work",
+                                                                        .Amount = Currency::FromInteger(80),
+                                                                        .Account = "Sales:Retail",
+                                                                        .SalesTaxCode = "Non"});
+  items->AddInventory({.Name = "Pens",
+                       .IncomeAccount = "Sales",
+                       .COGSAccount = "Cost of Goods Sold",
+                       .AssetAccount = "Inventory Asset",
+                       .PurchaseCost = Currency::Parse("0.40"),
+                       .PurchaseDescription = "Pens",
+                       .SalesPrice = Currency::Parse("1.20"),
+                       .SalesDescription = "Ballpoint pens",
+                       .ReOrderPoint = Currency::FromInteger(100),
+                       .SalesTaxCode = "Tax"});
+  items->AddNonInventoryWithSalesAndPurchase({.Name = "Binders",
+                                              .SalesTaxCode = "Tax",
+                                              .ExpenseAccount = "Office Supplies",
+                                              .IncomeAccount = "Sales",
+                                              .PurchaseCost = Currency::FromInteger(2),
+                                              .PurchaseDescription = "Binders",
+                                              .SalesPrice = Currency::FromInteger(4),
+                                              .SalesDescription = "Ring binders"});
+  items->AddOtherChargeWithSalesOrPurchase({.Name = "Rush",
+                                            .Description = "Rush fee",
+                                            .Amount = Currency::FromInteger(10),
+                                            .AmountIsPercent = true,
+                                            .Account = "Sales"});
+  items->AddSubTotal({.Name = "Total", .Description = "Total so far"});
 
   const size_t before = SessionProcessor()->Requests().size();
   EXPECT_EQ(items->Commit(), 0);
@@ -123,8 +143,7 @@ TEST_F(ItemsAgainstProduct, NewAndChangedItemsOfEveryKindAreCommittedInOneReques
                                               request.find("ModRq requestID") != std::string::npos;
                                      });
   EXPECT_EQ(commits, 1);
-  for (int32_t at = 1; at <= items->Count(); ++at) {
-    const Ref<Record> item = items->Item(Variant(at));
+  for (const Ref<Record>& item : *items) {
     EXPECT_EQ(item->ObjectState(), foObjectStateClean) << item->CollectionKey();
     EXPECT_FALSE(item->ListID().empty()) << item->CollectionKey();
   }
@@ -150,8 +169,8 @@ TEST_F(ItemsAgainstProduct, NewAndChangedItemsOfEveryKindAreCommittedInOneReques
 
 TEST_F(ItemsAgainstProduct, ATakenNameIsRefusedAndTheOthersAreStored) {
   const Ref<Items> items = Master();
-  const Ref<ItemSubtotal> taken = items->AddSubTotal("Subtotal");
-  const Ref<ItemSubtotal> fresh = items->AddSubTotal("Grand total");
+  const Ref<ItemSubtotal> taken = items->AddSubTotal({.Name = "Subtotal"});
+  const Ref<ItemSubtotal> fresh = items->AddSubTotal({.Name = "Grand total"});
   EXPECT_EQ(items->Commit(), 1);
   EXPECT_EQ(taken->ObjectState(), foObjectStateNew);
   EXPECT_EQ(taken->Errors()->Item(Variant(1))->Number(), errors::NameExists.number);
@@ -163,15 +182,19 @@ TEST_F(ItemsAgainstProduct, ATakenNameIsRefusedAndTheOthersAreStored) {
 
 TEST_F(ItemsAgainstProduct, ValidationResolvesAccountsVendorsAndTaxCodes) {
   const Ref<Items> items = Master();
-  const Ref<ItemService> unknown = items->AddServiceWithSalesAndPurchase(
-      "Unknown", "Paper Ream", "Nowhere", "No expense", "Sales", {}, {}, {}, {}, "No vendor");
+  const Ref<ItemService> unknown = items->AddServiceWithSalesAndPurchase({.Name = "Unknown",
+                                                                          .Parent = "Paper Ream",
+                                                                          .SalesTaxCode = "Nowhere",
+                                                                          .ExpenseAccount = "No expense",
+                                                                          .IncomeAccount = "Sales",
+                                                                          .Vendor = "No vendor"});
   EXPECT_FALSE(unknown->Validate());
   EXPECT_THAT(Fields(*unknown), ElementsAre("Parent", "SalesTaxCode", "ExpenseAccount", "Vendor"));
   EXPECT_EQ(unknown->Errors()->Item(Variant(1))->Number(), errors::ParentItemTypeMismatch.number);
-  const Ref<ItemService> valid =
-      items->AddServiceWithSalesOrPurchase("Valid", {}, "", {}, "Sales", "Tax");
+  const Ref<ItemService> valid = items->AddServiceWithSalesOrPurchase(
+      {.Name = "Valid", .Description = "", .Account = "Sales", .SalesTaxCode = "Tax"});
   EXPECT_TRUE(valid->Validate());
-  const Ref<ItemInventory> noAccounts = items->AddInventory("No accounts", {}, {}, {}, "Nowhere");
+  const Ref<ItemInventory> noAccounts = items->AddInventory({.Name = "No accounts", .Parent = "Nowhere"});
   EXPECT_FALSE(noAccounts->Validate());
   EXPECT_THAT(Fields(*noAccounts), ElementsAre("COGSAccount", "Income", "AssetAccount", "Parent"));
 }
@@ -205,7 +228,8 @@ TEST_F(ItemsAgainstProduct, CustomFieldsOfItemsAreNamedSavedAndRead) {
   EXPECT_EQ(names(1), "Shelf");
   EXPECT_EQ(names(10), "");
 
-  const Ref<ItemService> service = items->AddServiceWithSalesOrPurchase("Shelved", {}, "", {}, "Sales");
+  const Ref<ItemService> service =
+      items->AddServiceWithSalesOrPurchase({.Name = "Shelved", .Description = "", .Account = "Sales"});
   service->CustomFields().As<DataExtensions>()->Item(Variant("Shelf"))->SetValue(Variant("A3"));
   EXPECT_EQ(items->Commit(), 0);
 
@@ -220,16 +244,24 @@ TEST_F(ItemsAgainstProduct, CustomFieldsOfItemsAreNamedSavedAndRead) {
 // modify and deleted by their kind.
 TEST_F(ItemsAgainstProduct, DiscountAndPaymentItemsAreAddedReadAndDeleted) {
   const Ref<Items> items = Master();
-  const Ref<ItemDiscount> discount =
-      items->AddDiscount("Spring", "Loyalty Discount", "Sales", "Spring offer", Currency::Parse("12.5"), false, "Tax");
-  const Ref<ItemPayment> payment = items->AddPayment("Card", "By card", "Credit Card", "Undeposited Funds");
+  const Ref<ItemDiscount> discount = items->AddDiscount({.Name = "Spring",
+                                                         .Parent = "Loyalty Discount",
+                                                         .Account = "Sales",
+                                                         .Description = "Spring offer",
+                                                         .Amount = Currency::Parse("12.5"),
+                                                         .AmountIsPercent = false,
+                                                         .SalesTaxCode = "Tax"});
+  const Ref<ItemPayment> payment = items->AddPayment({.Name = "Card",
+                                                      .Description = "By card",
+                                                      .PaymentMethod = "Credit Card",
+                                                      .DepositToAccount = "Undeposited Funds"});
   EXPECT_EQ(discount->Sublevel(), 1);
   EXPECT_EQ(items->Commit(), 0);
   EXPECT_EQ(discount->ObjectState(), foObjectStateClean);
   EXPECT_EQ(payment->ObjectState(), foObjectStateClean);
 
   const Ref<Items> other = New<Items>();
-  EXPECT_EQ(other->GetAll(fwItemDiscount), 2);
+  EXPECT_EQ(other->GetAll({.ItemType = fwItemDiscount}), 2);
   const Ref<ItemDiscount> spring = other->Item(Variant("Loyalty Discount:Spring")).As<ItemDiscount>();
   ASSERT_NE(spring, nullptr);
   EXPECT_EQ(spring->Amount(), Currency::Parse("12.5"));
@@ -249,33 +281,36 @@ TEST_F(ItemsAgainstProduct, DiscountAndPaymentItemsAreAddedReadAndDeleted) {
 
   EXPECT_EQ(other->Delete(card->ListID(), fwItemPayment), 0);
   EXPECT_EQ(other->Delete(spring->ListID(), fwItemDiscount), 0);
-  EXPECT_EQ(New<Items>()->GetAll(fwItemPayment), 1);
+  EXPECT_EQ(New<Items>()->GetAll({.ItemType = fwItemPayment}), 1);
   EXPECT_EQ(New<Items>()->GetByFullName("Loyalty Discount:Spring"), nullptr);
 }
 
 TEST_F(ItemsAgainstProduct, DiscountAndPaymentItemsValidateTheirReferences) {
   const Ref<Items> items = Master();
-  const Ref<ItemDiscount> discount = items->AddDiscount("Off", "Check Payment", "No account", {}, {}, {}, "Nowhere");
+  const Ref<ItemDiscount> discount = items->AddDiscount(
+      {.Name = "Off", .Parent = "Check Payment", .Account = "No account", .SalesTaxCode = "Nowhere"});
   EXPECT_FALSE(discount->Validate());
   EXPECT_THAT(Fields(*discount), ElementsAre("Parent", "ItemDiscount.SalesTaxCode", "Account"));
   EXPECT_EQ(discount->Errors()->Item(Variant(1))->Number(), errors::ParentItemTypeMismatch.number);
-  const Ref<ItemPayment> payment = items->AddPayment("Wire", {}, "Carrier pigeon", "No account");
+  const Ref<ItemPayment> payment =
+      items->AddPayment({.Name = "Wire", .PaymentMethod = "Carrier pigeon", .DepositToAccount = "No account"});
   EXPECT_FALSE(payment->Validate());
   EXPECT_THAT(Fields(*payment), ElementsAre("DepositToAccount", "PaymentMethod"));
   EXPECT_EQ(payment->Errors()->Item(Variant(2))->Number(), errors::InvalidPaymentMethod.number);
-  EXPECT_TRUE(items->AddPayment("Cash in hand", {}, {}, "Undeposited Funds")->Validate());
-  EXPECT_TRUE(items->AddDiscount("Fixed", "Loyalty Discount", "Sales")->Validate());
+  EXPECT_TRUE(items->AddPayment({.Name = "Cash in hand", .DepositToAccount = "Undeposited Funds"})->Validate());
+  EXPECT_TRUE(items->AddDiscount({.Name = "Fixed", .Parent = "Loyalty Discount", .Account = "Sales"})->Validate());
 }
 
 // A rate with three decimals survives an add and a modify of the description
 // alone; the group answers from the members the product holds.
 TEST_F(ItemsAgainstProduct, SalesTaxItemsKeepTheirRateAndGroupsAnswerFromTheirMembers) {
   const Ref<Items> items = Master();
-  const Ref<ItemSalesTax> city = items->AddSalesTax("City Tax", "City", Currency::Parse("8.375"), "Nowhere Ltd");
+  const Ref<ItemSalesTax> city = items->AddSalesTax(
+      {.Name = "City Tax", .Description = "City", .TaxRate = Currency::Parse("8.375"), .Vendor = "Nowhere Ltd"});
   EXPECT_FALSE(city->Validate());
   EXPECT_THAT(Fields(*city), ElementsAre("Vendor"));
   city->SetProperty("Vendor", Variant(""));
-  const Ref<ItemSalesTaxGroup> group = items->AddSalesTaxGroup("City and State", "Both");
+  const Ref<ItemSalesTaxGroup> group = items->AddSalesTaxGroup({.Name = "City and State", .Description = "Both"});
   group->GroupLines()->Add(Currency::FromInteger(1), "City Tax");
   group->GroupLines()->Add(Currency::FromInteger(1), "State Tax");
   EXPECT_EQ(items->Commit(), 0);
@@ -308,7 +343,7 @@ TEST_F(ItemsAgainstProduct, SalesTaxItemsKeepTheirRateAndGroupsAnswerFromTheirMe
 // and the tax that need it, never a crash.
 TEST_F(ItemsAgainstProduct, AGroupMemberThatCannotBeFoundValidatesAndFailsTheRate) {
   const Ref<Items> items = Master();
-  const Ref<ItemSalesTaxGroup> group = items->AddSalesTaxGroup("Lost", "Lost member");
+  const Ref<ItemSalesTaxGroup> group = items->AddSalesTaxGroup({.Name = "Lost", .Description = "Lost member"});
   group->GroupLines()->Add(Currency::FromInteger(1), "No Such Tax");
   EXPECT_TRUE(group->Validate());
   EXPECT_EQ(group->Errors()->Count(), 0);
@@ -324,7 +359,8 @@ TEST_F(ItemsAgainstProduct, AGroupMemberThatCannotBeFoundValidatesAndFailsTheRat
 // A group answers from the members the product holds; it is never modified.
 TEST_F(ItemsAgainstProduct, GroupsAreAddedReadAndAnswerFromTheirMembers) {
   const Ref<Items> items = Master();
-  const Ref<ItemGroup> group = items->AddGroup("Service Bundle", "Consulting and toner", true);
+  const Ref<ItemGroup> group =
+      items->AddGroup({.Name = "Service Bundle", .Description = "Consulting and toner", .PrintItemsInGroup = true});
   group->GroupLines()->Add(Currency::FromInteger(3), "Consulting");
   group->GroupLines()->Add(Currency::FromInteger(1), "Printer Toner");
   EXPECT_TRUE(group->Validate());
@@ -333,7 +369,7 @@ TEST_F(ItemsAgainstProduct, GroupsAreAddedReadAndAnswerFromTheirMembers) {
   EXPECT_EQ(group->GroupLines()->Count(), 2);
 
   const Ref<Items> other = New<Items>();
-  EXPECT_EQ(other->GetAll(fwItemGroup), 2);
+  EXPECT_EQ(other->GetAll({.ItemType = fwItemGroup}), 2);
   const Ref<ItemGroup> read = other->Item(Variant("Service Bundle")).As<ItemGroup>();
   ASSERT_NE(read, nullptr);
   EXPECT_TRUE(read->PrintItemsInGroup());
@@ -354,7 +390,7 @@ TEST_F(ItemsAgainstProduct, GroupsAreAddedReadAndAnswerFromTheirMembers) {
 
 TEST_F(ItemsAgainstProduct, AGroupReportsDiscountsWithQuantitiesAndMembersItCannotFind) {
   const Ref<Items> items = Master();
-  const Ref<ItemGroup> group = items->AddGroup("Odd Bundle");
+  const Ref<ItemGroup> group = items->AddGroup({.Name = "Odd Bundle"});
   group->GroupLines()->Add(Currency::FromInteger(1), "Loyalty Discount");
   group->GroupLines()->Add(Currency(), "Loyalty Discount");
   group->GroupLines()->Add(Currency::FromInteger(1), "");
@@ -372,9 +408,15 @@ TEST_F(ItemsAgainstProduct, AGroupReportsDiscountsWithQuantitiesAndMembersItCann
 // its prices and reorder point; a save file keeps what was read.
 TEST_F(ItemsAgainstProduct, AssembliesAreAddedWithTheirComponentsAndModified) {
   const Ref<Items> items = Master();
-  const Ref<ItemInventoryAssembly> carton =
-      items->AddAssembly("Paper Carton", "Sales:Wholesale", "Cost of Goods Sold", "Inventory Asset", {},
-                         Currency::FromInteger(50), "Carton", Currency::FromInteger(120), "Ten boxes", {}, "Tax");
+  const Ref<ItemInventoryAssembly> carton = items->AddAssembly({.Name = "Paper Carton",
+                                                                .IncomeAccount = "Sales:Wholesale",
+                                                                .COGSAccount = "Cost of Goods Sold",
+                                                                .AssetAccount = "Inventory Asset",
+                                                                .PurchaseCost = Currency::FromInteger(50),
+                                                                .PurchaseDescription = "Carton",
+                                                                .SalesPrice = Currency::FromInteger(120),
+                                                                .SalesDescription = "Ten boxes",
+                                                                .SalesTaxCode = "Tax"});
   carton->SetProperty("BuildPoint", Variant(Currency::FromInteger(4)));
   carton->Components()->Add(Currency::FromInteger(2), "Paper Box");
   carton->Components()->Add(Currency::FromInteger(1), "Delivery");
@@ -401,17 +443,26 @@ TEST_F(ItemsAgainstProduct, AssembliesAreAddedWithTheirComponentsAndModified) {
       test_support::ReadSavedForm<ItemInventoryAssembly>(test_support::SavedFormOf(read));
   EXPECT_EQ(loaded->BuildPoint(), Currency::FromInteger(4));
   EXPECT_EQ(loaded->Components()->Count(), 2);
-  EXPECT_EQ(New<Items>()->GetAll(fwItemAssembly), 2);
+  EXPECT_EQ(New<Items>()->GetAll({.ItemType = fwItemAssembly}), 2);
 }
 
 // A fixed asset is added with its sale at fwXML 3.0, modified, and read
 // back; a save file keeps it whole.
 TEST_F(ItemsAgainstProduct, FixedAssetsAreAddedModifiedAndSaved) {
   const Ref<Items> items = Master();
-  const Ref<ItemFixedAsset> press = items->AddFixedAsset(
-      "Press", true, "Inventory Asset", "Printing press", "A-7", Currency::FromInteger(9000), "Back room", {}, {},
-      Currency::FromInteger(9000), automation::Date::FromParts(2024, 1, 15, 0, 0, 0), "Second press", {},
-      "Sold on", {}, Currency::FromInteger(4000));
+  const Ref<ItemFixedAsset> press =
+      items->AddFixedAsset({.Name = "Press",
+                            .AcquiredAsNew = true,
+                            .AssetAccount = "Inventory Asset",
+                            .AssetDesc = "Printing press",
+                            .AssetNumber = "A-7",
+                            .CostBasis = Currency::FromInteger(9000),
+                            .Location = "Back room",
+                            .PurchaseCost = Currency::FromInteger(9000),
+                            .PurchaseDate = automation::Date::FromParts(2024, 1, 15, 0, 0, 0),
+                            .PurchaseDesc = "Second press",
+                            .SalesDesc = "Sold on",
+                            .SalesPrice = Currency::FromInteger(4000)});
   EXPECT_TRUE(press->Validate());
   EXPECT_EQ(items->Commit(), 0);
   EXPECT_EQ(press->ObjectState(), foObjectStateClean);
@@ -430,9 +481,9 @@ TEST_F(ItemsAgainstProduct, FixedAssetsAreAddedModifiedAndSaved) {
   EXPECT_EQ(loaded->ListID(), read->ListID());
   EXPECT_EQ(loaded->PurchaseDate(), read->PurchaseDate());
   EXPECT_EQ(loaded->SalesDesc(), "Sold on");
-  EXPECT_EQ(New<Items>()->GetAll(fwItemFixedAsset), 2);
+  EXPECT_EQ(New<Items>()->GetAll({.ItemType = fwItemFixedAsset}), 2);
 
-  const Ref<ItemFixedAsset> bare = items->AddFixedAsset("Bare");
+  const Ref<ItemFixedAsset> bare = items->AddFixedAsset({.Name = "Bare"});
   EXPECT_FALSE(bare->Validate());
   EXPECT_THAT(Fields(*bare), ElementsAre("AssetAccount", "PurchaseDate", "PurchaseDesc"));
 }

@@ -54,9 +54,11 @@ TEST_F(PayrollItemsAgainstProduct, TheMasterWageItemsStandInListsAndReadTheSampl
 }
 
 TEST_F(PayrollItemsAgainstProduct, AWageItemIsAddedWithItsAccountAndReadBack) {
-  const Ref<PayrollItemWage> holiday = wages->Add("Holiday Pay", "Payroll Expenses", fwWageTypeSalaryVacation);
+  const Ref<PayrollItemWage> holiday =
+      wages->Add("Holiday Pay", {.ExpenseAccount = "Payroll Expenses", .WageType = fwWageTypeSalaryVacation});
   // Bonus is in the sample already; the product refuses it and stores the rest.
-  const Ref<PayrollItemWage> bonus = wages->Add("BONUS", "Payroll Expenses:Wages", fwWageTypeBonus);
+  const Ref<PayrollItemWage> bonus =
+      wages->Add("BONUS", {.ExpenseAccount = "Payroll Expenses:Wages", .WageType = fwWageTypeBonus});
   EXPECT_EQ(wages->Commit(), 1);
   EXPECT_EQ(holiday->ObjectState(), foObjectStateClean);
   EXPECT_FALSE(holiday->ListID().empty());

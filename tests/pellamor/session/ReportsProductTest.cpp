@@ -62,8 +62,7 @@ TEST_F(ReportsAgainstProduct, ProfitAndLossTotalsMatchTheJournalEntries) {
   ASSERT_GT(entries->GetAll(true), 0);
   for (int32_t at = 1; at <= entries->Count(); ++at) {
     const Ref<JournalEntryLines> lines = entries->Item(Variant(at))->Lines();
-    for (int32_t line = 1; line <= lines->Count(); ++line) {
-      const Ref<JournalEntryLine> posting = lines->Item(Variant(line));
+    for (const Ref<JournalEntryLine>& posting : *lines) {
       const bool assetSide = posting->Account() == "Checking" || posting->Account() == "Savings";
       if (!posting->IsDebit() && income.contains(posting->Account())) incomeTotal += posting->Amount();
       if (posting->IsDebit() && !assetSide) costTotal += posting->Amount();

@@ -79,8 +79,8 @@ TEST_F(TermsAndOtherListsAgainstProduct, TheCompanysMastersStandInListsAndBehind
 TEST_F(TermsAndOtherListsAgainstProduct, OneQueryReadsBothKindsOfTermsAndAReferenceResolvesEither) {
   const Ref<Terms> terms = Master<Terms>(CompanyCollection::Terms);
   EXPECT_EQ(terms->GetAll(), 6);
-  EXPECT_EQ(terms->GetAll(fwDateDrivenTerms), 2);
-  EXPECT_EQ(terms->GetByNameMatch("Net", fwMatchStartsWith, fwStandardTerms), 2);
+  EXPECT_EQ(terms->GetAll({.TermsType = fwDateDrivenTerms}), 2);
+  EXPECT_EQ(terms->GetByNameMatch("Net", fwMatchStartsWith, {.TermsType = fwStandardTerms}), 2);
 
   const Ref<pmListObjectRef> reference = NewListObjectRef(foListTerms);
   reference->SetFullName("2% 10 Net 30");
@@ -101,9 +101,11 @@ TEST_F(TermsAndOtherListsAgainstProduct, OneQueryReadsBothKindsOfTermsAndARefere
 
 TEST_F(TermsAndOtherListsAgainstProduct, NewTermsAreStoredAndDeletedByTheirKind) {
   const Ref<Terms> terms = Master<Terms>(CompanyCollection::Terms);
-  const Ref<StandardTerm> net45 = terms->AddStandard("Net 45", {}, 45, 15, Currency::FromDouble(1.5));
-  const Ref<DateDrivenTerm> fifth = terms->AddDateDriven("5th", 5, {}, 1, {}, 3);
-  const Ref<StandardTerm> taken = terms->AddStandard("Net 30");
+  const Ref<StandardTerm> net45 = terms->AddStandard(
+      {.Name = "Net 45", .DueDays = 45, .DiscountDays = 15, .DiscountPercent = Currency::FromDouble(1.5)});
+  const Ref<DateDrivenTerm> fifth =
+      terms->AddDateDriven({.Name = "5th", .DayOfMonthDue = 5, .DiscountDayOfMonth = 1, .DueNextMonthDays = 3});
+  const Ref<StandardTerm> taken = terms->AddStandard({.Name = "Net 30"});
   EXPECT_EQ(terms->Commit(), 1);
   EXPECT_EQ(net45->ObjectState(), foObjectStateClean);
   EXPECT_FALSE(fifth->ListID().empty());
@@ -128,9 +130,9 @@ TEST_F(TermsAndOtherListsAgainstProduct, SalesTaxCodesAreReadCommittedAndSaved) 
   EXPECT_EQ(codes->GetActive(), 2);
   EXPECT_TRUE(codes->Item(Variant("tax"))->IsTaxable());
 
-  const Ref<SalesTaxCode> exempt = codes->Add("Exm", "Exempt customers");
+  const Ref<SalesTaxCode> exempt = codes->Add({.Name = "Exm", .Description = "Exempt customers"});
   codes->Remove(Variant("Non"));
-  const Ref<SalesTaxCode> again = codes->Add("NON");
+  const Ref<SalesTaxCode> again = codes->Add({.Name = "NON"});
   EXPECT_EQ(codes->Commit(), 1);
   EXPECT_EQ(exempt->ObjectState(), foObjectStateClean);
   EXPECT_EQ(exempt->Description(), "Exempt customers");
@@ -153,9 +155,9 @@ TEST_F(TermsAndOtherListsAgainstProduct, RepsStandForNameRecordsThatAreNoCustome
   const Ref<pmList> customers = connection->Company()->Lists()->Item(Variant("Customer"));
   customers->GetAll(0, "");
   const std::string customer = customers->Item(Variant(1))->FullName();
-  const Ref<SalesRep> forCustomer = reps->Add("CU", {}, customer);
-  const Ref<SalesRep> forNobody = reps->Add("NB", {}, "Nobody At All");
-  const Ref<SalesRep> forOtherName = reps->Add("PC", {}, "Petty Cash");
+  const Ref<SalesRep> forCustomer = reps->Add({.Initial = "CU", .EntityFullName = customer});
+  const Ref<SalesRep> forNobody = reps->Add({.Initial = "NB", .EntityFullName = "Nobody At All"});
+  const Ref<SalesRep> forOtherName = reps->Add({.Initial = "PC", .EntityFullName = "Petty Cash"});
   EXPECT_EQ(reps->Commit(), 2);
   EXPECT_EQ(FirstErrorOf(*forCustomer), errors::SalesRepEntityInvalid.number);
   EXPECT_EQ(FirstErrorOf(*forNobody), errors::SalesRepEntityNotFound.number);
@@ -179,7 +181,7 @@ TEST_F(TermsAndOtherListsAgainstProduct, ToDoNotesAreKeyedByPositionAndDeletedBy
   EXPECT_EQ(notes->GetByDoneStatus(fwDoneStatusDoneOnly), 1);
   EXPECT_EQ(notes->Item(Variant("1~"))->Notes(), "Order receipt paper");
 
-  const Ref<ToDo> added = notes->Add("Book the van", {}, {}, Date::FromParts(2024, 5, 6));
+  const Ref<ToDo> added = notes->Add({.Notes = "Book the van", .ReminderDate = Date::FromParts(2024, 5, 6)});
   EXPECT_EQ(notes->Commit(), 0);
   EXPECT_EQ(added->ObjectState(), foObjectStateClean);
   EXPECT_EQ(added->CollectionKey(), "");

@@ -45,7 +45,7 @@ protected:
   }
 
   Ref<Vendor> StoreVendor(const std::string& name) {
-    const Ref<Vendor> vendor = master->Add(name);
+    const Ref<Vendor> vendor = master->Add({.Name = name});
     EXPECT_EQ(master->Commit(Ref<automation::Object>(vendor)), 0);
     return vendor;
   }
@@ -124,8 +124,8 @@ TEST_F(VendorsAgainstProduct, AVendorWithoutOpenBillsHasEmptyCollections) {
 // refused, and the other new vendor of the same commit is stored.
 TEST_F(VendorsAgainstProduct, ACommitThatTheProductPartlyRefusesStoresTheRest) {
   SendToProduct("<CustomerAddRq><CustomerAdd><Name>Harbour Lights</Name></CustomerAdd></CustomerAddRq>");
-  const Ref<Vendor> taken = master->Add("Harbour Lights");
-  const Ref<Vendor> stored = master->Add("Quayside Freight");
+  const Ref<Vendor> taken = master->Add({.Name = "Harbour Lights"});
+  const Ref<Vendor> stored = master->Add({.Name = "Quayside Freight"});
   const std::string takenKey = taken->CollectionKey();
   EXPECT_EQ(master->Commit(), 1);
   ASSERT_EQ(master->Errors()->Count(), 1);
@@ -145,7 +145,7 @@ TEST_F(VendorsAgainstProduct, TheGlobalObjectReachesTheMasterVendors) {
   ASSERT_TRUE(vendors);
   EXPECT_EQ(vendors.get(), master.get());
   EXPECT_EQ(vendors->Item(Variant("Brindle Supply"))->Name(), "Brindle Supply");
-  EXPECT_EQ(vendors->Add("Cask Imports")->ObjectState(), foObjectStateNew);
+  EXPECT_EQ(vendors->Add({.Name = "Cask Imports"})->ObjectState(), foObjectStateNew);
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ using automation::Variant;
 #define PELLAMOR_EXAMPLE_ADD(X)                                                                                 \
   X(std::string, RefNumber) X(std::string, Memo) X(bool, IsToBePrinted) X(Date, TxnDate)                       \
   PELLAMOR_ADDRESS_ARGUMENTS(X, Address)
-PELLAMOR_ADD_ARGUMENTS(ExampleAdd, PELLAMOR_EXAMPLE_ADD);
+PELLAMOR_NAMED_ARGUMENTS(ExampleAdd, PELLAMOR_EXAMPLE_ADD);
 
 Variant ExampleDate() { return Variant(Date::FromParts(2024, 1, 2)); }
 

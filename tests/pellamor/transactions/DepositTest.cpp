@@ -32,8 +32,7 @@ using test_support::BodyOf;
 
 std::vector<std::pair<int32_t, std::string>> ErrorsOf(const pmErrors& errors) {
   std::vector<std::pair<int32_t, std::string>> found;
-  for (int32_t at = 1; at <= errors.Count(); ++at) {
-    const auto error = errors.Item(Variant(at));
+  for (const auto& error : errors) {
     found.emplace_back(static_cast<int32_t>(error->Number()), error->Field());
   }
   return found;

@@ -40,8 +40,7 @@ Ref<JournalEntry> EntryWith(const std::vector<GivenLine>& lines) {
 
 std::vector<std::pair<int32_t, std::string>> ErrorsOf(const pmErrors& errors) {
   std::vector<std::pair<int32_t, std::string>> found;
-  for (int32_t at = 1; at <= errors.Count(); ++at) {
-    const auto error = errors.Item(automation::Variant(at));
+  for (const auto& error : errors) {
     found.emplace_back(static_cast<int32_t>(error->Number()), error->Field());
   }
   return found;
