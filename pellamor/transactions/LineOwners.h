@@ -53,6 +53,8 @@ struct LineValues {
   bool costIsPercent = false;  // set true: a rate as a percentage
   bool serviceDate = false;
   bool salesOrderProgress = false;  // Invoiced and IsManuallyClosed
+  bool markup = false;              // priced as cost times quantity plus a markup
+  bool paymentItems = false;        // a payment item received on the sale
 };
 
 // Whether the product modifies a transaction of the type once it is added.
@@ -88,17 +90,19 @@ inline constexpr ItemLineOwner kItemLineOwners[] = {
      kGeneralLineElements,                                    {.billableStatus = true}},
     {foObjectTypeInvoice,          LineSide::Sales,    ItemLineForms::Sales,         AfterAdd::Modifiable,
      {"InvoiceLineRet", "InvoiceLineGroupRet"},               {.salesTaxCode = true, .costIsPercent = true,
-                                                               .serviceDate = true}},
+                                                               .serviceDate = true, .paymentItems = true}},
     {foObjectTypeSalesReceipt,     LineSide::Sales,    ItemLineForms::Sales,         AfterAdd::KeptAsAdded,
      {"SalesReceiptLineRet", "SalesReceiptLineGroupRet"},     {.salesTaxCode = true, .costIsPercent = true,
-                                                               .serviceDate = true}},
+                                                               .serviceDate = true, .paymentItems = true}},
     {foObjectTypeCreditMemo,       LineSide::Sales,    ItemLineForms::Sales,         AfterAdd::Modifiable,
      {"CreditMemoLineRet", "CreditMemoLineGroupRet"},         {.salesTaxCode = true, .costIsPercent = true,
-                                                               .serviceDate = true}},
+                                                               .serviceDate = true, .paymentItems = true}},
     {foObjectTypeEstimate,         LineSide::Sales,    ItemLineForms::Estimate,      AfterAdd::Modifiable,
-     {"EstimateLineRet", "EstimateLineGroupRet"},             {.salesTaxCode = true, .costIsPercent = true}},
+     {"EstimateLineRet", "EstimateLineGroupRet"},             {.salesTaxCode = true, .costIsPercent = true,
+                                                               .markup = true}},
     {foObjectTypeSalesOrder,       LineSide::Sales,    ItemLineForms::Sales,         AfterAdd::Modifiable,
-     {"SalesOrderLineRet", "SalesOrderLineGroupRet"},         {.salesTaxCode = true, .salesOrderProgress = true}},
+     {"SalesOrderLineRet", "SalesOrderLineGroupRet"},         {.salesTaxCode = true, .salesOrderProgress = true,
+                                                               .paymentItems = true}},
     {foObjectTypeItemReceipt,      LineSide::Purchase, ItemLineForms::General,       AfterAdd::Modifiable,
      kGeneralLineElements,                                    {}},
 };
@@ -111,6 +115,10 @@ static_assert(std::ranges::adjacent_find(kItemLineOwners, std::ranges::greater_e
 // derives a code from its item all the same, and never counts as taxable.
 static_assert(std::ranges::all_of(kItemLineOwners, [](const ItemLineOwner& owner) {
   return owner.takes.salesTaxCode == (owner.side == LineSide::Sales);
+}));
+// Only a sale takes a payment item on its lines.
+static_assert(std::ranges::all_of(kItemLineOwners, [](const ItemLineOwner& owner) {
+  return !owner.takes.paymentItems || owner.side == LineSide::Sales;
 }));
 
 // The row of an owner type; null for a type that bears no item lines.

@@ -130,10 +130,12 @@ void txnItemLine::CheckModifiable(bool addOnly) { state_.AdmitChange(addOnly, kC
 
 void txnItemLine::RequireOwnerTaking(bool LineValues::*value) const {
   if (state_.OwnerType() == 0) RaiseLibError(kClassName, errors::UnknownOwnerTransactionType);
-  if (!OwnerLinesTake(state_.OwnerType(), value)) throw errors::PropertyNotValidForType.Error(kRaiser);
+  if (!OwnerTakes(value)) throw errors::PropertyNotValidForType.Error(kRaiser);
 }
 
 bool txnItemLine::IsPurchaseOwner() const { return IsPurchaseOwnerType(state_.OwnerType(), kClassName); }
+
+bool txnItemLine::OwnerTakes(bool LineValues::*value) const { return OwnerLinesTake(state_.OwnerType(), value); }
 
 void txnItemLine::Raise(foEnumEventTypes event, std::string& param) {
   if (pmEventSink* sink = state_.Sink()) sink->Raise(event, param);
@@ -208,7 +210,7 @@ void txnItemLine::SetServiceDate(automation::Date value) {
 }
 
 void txnItemLine::SetMarkupIsPercent(bool value) {
-  if (state_.OwnerType() != foObjectTypeEstimate) throw errors::MarkupEstimatesOnly.Error(kRaiser);
+  if (!OwnerTakes(&LineValues::markup)) throw errors::MarkupEstimatesOnly.Error(kRaiser);
   CheckModifiable(true);
   markupIsPercent_ = value;
 }
@@ -261,7 +263,7 @@ void txnItemLine::SetCost(Currency value) {
 }
 
 void txnItemLine::SetMarkup(Currency value) {
-  if (state_.OwnerType() != foObjectTypeEstimate) throw errors::MarkupEstimatesOnly.Error(kRaiser);
+  if (!OwnerTakes(&LineValues::markup)) throw errors::MarkupEstimatesOnly.Error(kRaiser);
   CheckModifiable(true);
   markup_ = value;
   Recalculate();
@@ -353,8 +355,7 @@ void txnItemLine::TakeItem(pmItem& item, const Ref<pmListObjectRef>& reference) 
       return;
     }
     case fwItemPayment:
-      if (IsPurchaseOwner() || state_.OwnerType() == foObjectTypeEstimate)
-        throw errors::UnsupportedItemType.Error(kRaiser);
+      if (IsPurchaseOwner() || !OwnerTakes(&LineValues::paymentItems)) throw errors::UnsupportedItemType.Error(kRaiser);
       item_ = reference;
       return;
     case fwItemSalesTax: {
@@ -421,7 +422,7 @@ void txnItemLine::Recalculate() {
     amount_ = MembersAmount();
     return;
   }
-  if (state_.OwnerType() == foObjectTypeEstimate) {
+  if (OwnerTakes(&LineValues::markup)) {
     const Currency base = cost_ * quantity_;
     amount_ = markupIsPercent_ ? automation::TimesInDouble(base, markup_.ToDouble() / 100 + 1) : base + markup_;
     return;

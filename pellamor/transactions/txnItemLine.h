@@ -211,6 +211,8 @@ public:
   bool Validate();
   // Whether the owner buys; 0x800403EB for an owner without a row.
   bool IsPurchaseOwner() const;
+  // Whether the owner's lines take `value` (its row, LineOwners.h).
+  bool OwnerTakes(bool LineValues::*value) const;
   // The item's type, or fwItemEmpty when the item reference names none.
   fwEnumItemType ItemTypeCode() const;
   // The amount from Cost, Quantity and Markup (or a group's members).

@@ -65,7 +65,7 @@ bool txnItemLine::FieldCanBeUpdated(foEnumFldTxn& iFld) const {
     case foFldTxnTax:
       return !IsOneOf(type, {fwItemSubtotal, fwItemGroup, fwItemPayment, fwItemSalesTax, fwItemSalesTaxGroup});
     case foFldTxnMarkup:
-      return state_.OwnerType() == foObjectTypeEstimate &&
+      return OwnerTakes(&LineValues::markup) &&
              IsOneOf(type, {fwItemService, fwItemInventory, fwItemNonInventory, fwItemOtherCharge, fwItemAssembly});
     case foFldTxnCustomer:
       return IsPurchaseOwner();

@@ -203,6 +203,28 @@ TEST_F(ItemLineTest, AnItemTheOwnerCannotTakeIsRefused) {
   }
 }
 
+TEST_F(ItemLineTest, APaymentItemIsTakenOnlyBySalesThatReceiveMoney) {
+  const struct {
+    foEnumListObjectType owner;
+    bool takes;
+  } cases[] = {
+      {foObjectTypeInvoice, true},     {foObjectTypeSalesReceipt, true}, {foObjectTypeCreditMemo, true},
+      {foObjectTypeSalesOrder, true},  {foObjectTypeEstimate, false},    {foObjectTypeBill, false},
+      {foObjectTypeCreditCardCharge, false},
+  };
+  for (const auto& c : cases) {
+    const Ref<txnItemLines> lines = LinesOf(c.owner);
+    if (c.takes) {
+      lines->Add(std::string("Paid"), {}, {}, {}, {}, {}, {});
+      EXPECT_EQ(lines->Count(), 1) << c.owner;
+    } else {
+      EXPECT_THAT([&] { lines->Add(std::string("Paid"), {}, {}, {}, {}, {}, {}); },
+                  RaisesLibraryError(errors::UnsupportedItemType, "Pellamor:txnItemLine"))
+          << c.owner;
+    }
+  }
+}
+
 TEST_F(ItemLineTest, ATransactionThatRefusesASalesTaxItemStopsTheLine) {
   handler.refuseTaxItems = true;
   const Ref<txnItemLines> lines = LinesOf(foObjectTypeInvoice);
