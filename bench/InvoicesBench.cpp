@@ -148,9 +148,10 @@ void ReadLinesAndTotals(Invoice& invoice) {
   }
 }
 
-// The GetAll and the reads, with the company's Items empty (argument 0) or
-// holding the lines' items (1). A count of requests other than the query
-// alone stops the run.
+// The GetAll into a new, empty collection (made, and the one before
+// released, untimed before each iteration) and the reads, with the
+// company's Items empty (argument 0) or holding the lines' items (1). A
+// count of requests other than the query alone stops the run.
 void BM_GetAllReadLines(benchmark::State& state) {
   const Ref<CountingProduct> product = New<CountingProduct>();
   UseInSession(product, "bench-ticket");
@@ -158,7 +159,7 @@ void BM_GetAllReadLines(benchmark::State& state) {
   if (state.range(0) == 1)
     Hold<Items>(*company, CompanyCollection::Items, {ItemRet(kItems[0], 10), ItemRet(kItems[1], 11)});
   Session().company = company;
-  const Ref<Invoices> invoices = New<Invoices>();
+  Ref<Invoices> invoices;
   int64_t requests = 0;
   MeasureAgainst(
       state,
@@ -169,7 +170,12 @@ void BM_GetAllReadLines(benchmark::State& state) {
         requests = product->Requests() - before;
         if (requests != kRequestsOfAReadAll) std::abort();
       },
-      [&] { ParseWithPugixml(Response()); }, [&] { product->Prepare(Response()); });
+      [&] { ParseWithPugixml(Response()); },
+      [&] {
+        invoices = nullptr;
+        invoices = New<Invoices>();
+        product->Prepare(Response());
+      });
   state.counters["requests"] = static_cast<double>(requests);
   state.counters["records"] = kInvoices;
   state.counters["lines"] = kInvoices * kLinesEach;

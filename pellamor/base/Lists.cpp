@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "pellamor/base/Interfaces.h"
+#include "pellamor/core/EnumTexts.h"
 #include "platform/automation/Collection.h"
 #include "platform/automation/Dispatch.h"
 
@@ -22,6 +23,15 @@ Variant Lists::AddObject(const Ref<pmList>& NewObject, const std::string& Key) {
 
 Ref<pmList> Lists::Item(const Variant& vntIndexKey) const {
   return entries_->Item(vntIndexKey).ToObject().As<pmList>();
+}
+
+Ref<pmList> Lists::OfType(foEnumListType type) const {
+  const auto code = static_cast<size_t>(type);
+  if (code < byType_.size() && byType_[code]) return byType_[code];
+  Ref<pmList> found = Item(Variant(EnumKey(type, foeListType)));
+  if (code >= byType_.size()) byType_.resize(code + 1);
+  byType_[code] = found;
+  return found;
 }
 
 int32_t Lists::Count() const noexcept { return entries_->Count(); }

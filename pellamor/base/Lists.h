@@ -6,7 +6,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "pellamor/core/EnumTypes.h"
 #include "pellamor/core/LibraryObject.h"
 #include "platform/automation/Export.h"
 #include "platform/automation/Variant.h"
@@ -29,6 +31,10 @@ public:
   // The default member: a key (case ignored) or a position from 1; one that
   // no entry has raises the collection's error unchanged.
   automation::Ref<pmList> Item(const automation::Variant& vntIndexKey) const;
+  // Item of the list type's key: what a list reference looks its list up
+  // by, found once through the key and remembered after that (no entry is
+  // ever removed or registered again under its key).
+  automation::Ref<pmList> OfType(foEnumListType type) const;
   int32_t Count() const noexcept;
   automation::Ref<automation::Object> NewEnum() const;
 
@@ -39,6 +45,8 @@ protected:
 
 private:
   automation::Ref<automation::Collection> entries_;
+  // The collections OfType found, by their list type's code.
+  mutable std::vector<automation::Ref<pmList>> byType_;
 };
 
 }  // namespace pellamor

@@ -7,7 +7,6 @@
 #include "pellamor/base/Interfaces.h"
 #include "pellamor/base/Lists.h"
 #include "pellamor/base/pmListObjectRef.h"
-#include "pellamor/core/EnumTexts.h"
 #include "pellamor/core/LibraryErrors.h"
 #include "pellamor/core/SessionState.h"
 #include "pellamor/core/pmErrors.h"
@@ -40,7 +39,7 @@ void AddToParent(foEnumListType list, const Ref<pmListObject>& parent, const std
 
 Ref<pmList> ListOfType(foEnumListType ListType) {
   Company& company = SessionCompany();
-  return company.Lists()->Item(Variant(EnumKey(ListType, foeListType)));
+  return company.Lists()->OfType(ListType);
 }
 
 Ref<pmListObject> ResolveListObjectRef(pmListObjectRef& ref) {

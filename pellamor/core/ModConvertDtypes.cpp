@@ -164,7 +164,19 @@ std::string DateTimeToXML(Date value) {
   return automation::FormatDate(value, "yyyy-mm-ddThh:nn:ss");
 }
 
-std::string QuantityToXML(Currency value) { return automation::FormatNumber(value, "0000000.0000"); }
+// At least seven integer digits and the four decimals a Currency holds, so
+// nothing rounds: 5 is "0000005.0000" and -2.5 "-0000002.5000".
+std::string QuantityToXML(Currency value) {
+  constexpr size_t kIntegerDigits = 7, kDecimals = 4;
+  const int64_t ticks = value.Ticks();
+  const uint64_t magnitude = ticks < 0 ? 0 - static_cast<uint64_t>(ticks) : static_cast<uint64_t>(ticks);
+  const std::string whole = std::to_string(magnitude / Currency::Scale);
+  const std::string fraction = std::to_string(magnitude % Currency::Scale);
+  std::string text = ticks < 0 ? "-" : "";
+  text.append(kIntegerDigits - std::min(whole.size(), kIntegerDigits), '0').append(whole).append(1, '.');
+  text.append(kDecimals - fraction.size(), '0').append(fraction);
+  return text;
+}
 
 std::string PriceToXML(Currency value) { return QuantityToXML(value); }
 

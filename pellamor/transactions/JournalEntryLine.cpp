@@ -139,13 +139,18 @@ bool JournalEntryLine::IsBlank() const {
   return memo_.empty() && amount_ == Currency() && Account().empty() && Class().empty() && Entity().empty();
 }
 
+Ref<pmErrors> JournalEntryLine::Errors() const {
+  if (!errors_) errors_ = automation::New<pmErrors>();
+  return errors_;
+}
+
 bool JournalEntryLine::Validate() {
-  errors_->Clear();
+  if (errors_) errors_->Clear();
   if (state_ == foObjectStateClean) return true;
   // The kind enters the failures under a label too; the entry names a
   // failed line by its position instead.
   kLineKind.validate(*this, {}, *automation::New<pmErrors>());
-  return errors_->Count() == 0;
+  return !errors_ || errors_->Count() == 0;
 }
 
 const automation::MemberTable* JournalEntryLine::Members() const noexcept {

@@ -41,7 +41,8 @@ public:
 
   foEnumObjectState ObjectState() const noexcept { return state_; }
   void SetObjectState(foEnumObjectState state) noexcept { state_ = state; }
-  automation::Ref<pmErrors> Errors() const { return errors_; }
+  // Made on first use: a response's lines are many, and few are validated.
+  automation::Ref<pmErrors> Errors() const;
   // A setter's rule, applied before it stores: every value only while New.
   void Admit(const SetterRule& rule) const;
 
@@ -90,7 +91,7 @@ private:
   void Name(const record::Field<JournalEntryLine>& field, const std::string& fullName, const LibraryError& unknown);
 
   foEnumObjectState state_ = foObjectStateNew;
-  automation::Ref<pmErrors> errors_ = automation::New<pmErrors>();
+  mutable automation::Ref<pmErrors> errors_;
   std::string txnLineId_;
   bool isDebit_ = false;
   automation::Currency amount_;

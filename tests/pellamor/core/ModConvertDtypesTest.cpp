@@ -200,8 +200,8 @@ TEST_F(DateTextTest, DatesAreWrittenAsTheGeneralFormatterWritesThem) {
   }
 }
 
-// The same for amounts, against the general formatter with its rounding.
-TEST(ModConvertDtypes, AmountsAreWrittenAsTheGeneralFormatterWritesThem) {
+// Currency ticks around the roundings and of every magnitude, both signs.
+std::vector<int64_t> TicksOfEveryMagnitude() {
   std::vector<int64_t> ticks = {0, 1, 49, 50, 51, 99, 149, 150, 9999, 10000, 10050, -1, -49, -50, -51, -150,
                                 std::numeric_limits<int64_t>::max(), std::numeric_limits<int64_t>::min()};
   for (int64_t magnitude = 7; magnitude < std::numeric_limits<int64_t>::max() / 13; magnitude *= 13)
@@ -209,7 +209,12 @@ TEST(ModConvertDtypes, AmountsAreWrittenAsTheGeneralFormatterWritesThem) {
       ticks.push_back(magnitude + nudge);
       ticks.push_back(-magnitude - nudge);
     }
-  for (const int64_t tick : ticks) {
+  return ticks;
+}
+
+// The same for amounts, against the general formatter with its rounding.
+TEST(ModConvertDtypes, AmountsAreWrittenAsTheGeneralFormatterWritesThem) {
+  for (const int64_t tick : TicksOfEveryMagnitude()) {
     const Currency amount = Currency::FromTicks(tick);
     EXPECT_EQ(AmountToXML(amount),
               automation::FormatNumber(amount, "#######0.00", automation::Rounding::HalfAwayFromZero))
@@ -230,6 +235,10 @@ TEST(ModConvertDtypes, QuantitiesAndPricesHaveSevenIntegerDigits) {
   };
   for (const auto& c : cases) EXPECT_EQ(QuantityToXML(Cur(c.value)), c.text) << c.value;
   EXPECT_EQ(PriceToXML(Cur("19.99")), "0000019.9900");
+  for (const int64_t tick : TicksOfEveryMagnitude()) {
+    const Currency quantity = Currency::FromTicks(tick);
+    EXPECT_EQ(QuantityToXML(quantity), automation::FormatNumber(quantity, "0000000.0000")) << tick;
+  }
 }
 
 TEST(ModConvertDtypes, CurrencyToDisplayGroupsThousands) {
