@@ -211,7 +211,7 @@ void BM_LazyLineReload(benchmark::State& state) {
         for (const std::string_view answer : answers) ParseWithPugixml(answer);
       },
       [&] {
-        if (checks->GetAll(false) != kReloadedChecks) std::abort();
+        if (checks->GetAll({.IncludeLineItems = false}) != kReloadedChecks) std::abort();
       });
   state.counters["requests"] = static_cast<double>(requests);
   state.counters["records"] = kReloadedChecks;

@@ -158,7 +158,7 @@ Ref<Invoice> WriteInvoice(Invoices& invoices, const Ref<Customer>& customer) {
 
 // Every invoice not yet paid, with what remains to be paid of it.
 void PrintOpenInvoices(Invoices& invoices) {
-  invoices.GetAll(false, {}, pellamor::fwPaidStatusNotPaidOnly);
+  invoices.GetAll({.IncludeLineItems = false, .PaidStatus = pellamor::fwPaidStatusNotPaidOnly});
   std::cout << "\nOpen invoices (reference, date, customer, balance):\n";
   for (const Ref<Invoice>& invoice : invoices) {
     std::cout << "  " << Padded(invoice->RefNumber(), 6) << " "
@@ -209,7 +209,7 @@ void ExportCustomersAndInvoices(pellamor::FWConnection& connection, const std::s
 
   connection.SetDatabaseMode(pellamor::foDBOverwrite);
   pellamor::automation::New<Customers>()->GetAll({.sMDBPath = exportFile});
-  pellamor::automation::New<pellamor::Invoices>()->GetAll(true, {}, {}, exportFile);
+  pellamor::automation::New<pellamor::Invoices>()->GetAll({.IncludeLineItems = true, .sMDBPath = exportFile});
 
   std::cout << "\nExported to " << exportFile << ":\n";
   for (const char* table : {"Customer", "Invoice", "InvoiceLineDetail", "InvoiceLineGroupDetail", "history"}) {

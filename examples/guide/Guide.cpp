@@ -176,7 +176,7 @@ Ref<Invoice> WriteAnInvoice(const TypedCollections& collections) {
 void ListOpenInvoices() {
   // A collection of one's own, so that the company's keeps the new invoice.
   const Ref<Invoices> open = automation::New<Invoices>();
-  open->GetAll(false, {}, fwPaidStatusNotPaidOnly);
+  open->GetAll({.IncludeLineItems = false, .PaidStatus = fwPaidStatusNotPaidOnly});
   std::cout << open->Count() << " open invoices, with what is still owed:\n";
   for (const Ref<Invoice>& each : open->Records<Invoice>()) {
     std::cout << "  " << std::left << std::setw(8) << each->RefNumber() << std::right << std::setw(10)

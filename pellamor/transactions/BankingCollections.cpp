@@ -10,8 +10,7 @@ using automation::Ref;
 
 // ---- Queries ----
 
-int32_t BankingCollection::Filtered(const ListQueries::Elements& filter, const PaidTxnQuery& given,
-                                    LinkedQuery query) {
+int32_t BankingCollection::Filtered(const ListQueries::Elements& filter, const PaidTxnQuery& given, LinkedQuery query) {
   const ListQueries::Elements paid = PaidStatusFilter(given.PaidStatus);
   return QueryList(
       [&](xmlBldr& builder) {
@@ -75,8 +74,7 @@ int32_t BankingCollection::GetByAccount(const automation::BoundedArray<std::stri
 
 int32_t BankingCollection::BySingleName(NameFilter filter, const std::string& name, bool WithChildren,
                                         const PaidTxnQuery& given) {
-  Filtered([&](xmlBldr& builder) { WriteOneNameFilter(builder, filter, name, WithChildren); }, given,
-           LinkedQuery::One);
+  Filtered([&](xmlBldr& builder) { WriteOneNameFilter(builder, filter, name, WithChildren); }, given, LinkedQuery::One);
   return 0;
 }
 

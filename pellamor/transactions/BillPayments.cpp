@@ -146,8 +146,7 @@ int32_t BillPayments::GetBySingleEntity(const std::string& Entity, bool WithChil
   return BySingleName(NameFilter::Entity, Entity, WithChildren, given);
 }
 
-int32_t BillPayments::GetBySingleAccount(const std::string& Account, bool WithChildren,
-                                         const LineItemsQuery& given) {
+int32_t BillPayments::GetBySingleAccount(const std::string& Account, bool WithChildren, const LineItemsQuery& given) {
   return BySingleName(NameFilter::Account, Account, WithChildren, given);
 }
 

@@ -63,16 +63,16 @@ int32_t InventoryAdjustments::GetByDateSpan(automation::Date FromDate, automatio
 
 int32_t InventoryAdjustments::GetByEntity(const automation::BoundedArray<std::string>& EntityList, bool WithChildren,
                                           const AdjustmentQuery& given) {
-  return QueryByNames("GetByEntity", NameFilter::Entity, EntityList, WithChildren, given.MaxReturned,
-                      [&](xmlBldr& builder) { WriteIncludeLineItems(builder, given.IncludeLineItems.value_or(true)); },
-                      given.sMDBPath);
+  return QueryByNames(
+      "GetByEntity", NameFilter::Entity, EntityList, WithChildren, given.MaxReturned,
+      [&](xmlBldr& builder) { WriteIncludeLineItems(builder, given.IncludeLineItems.value_or(true)); }, given.sMDBPath);
 }
 
-int32_t InventoryAdjustments::GetByAccount(const automation::BoundedArray<std::string>& AccountList,
-                                           bool WithChildren, const AdjustmentQuery& given) {
-  return QueryByNames("GetByAccount", NameFilter::Account, AccountList, WithChildren, given.MaxReturned,
-                      [&](xmlBldr& builder) { WriteIncludeLineItems(builder, given.IncludeLineItems.value_or(true)); },
-                      given.sMDBPath);
+int32_t InventoryAdjustments::GetByAccount(const automation::BoundedArray<std::string>& AccountList, bool WithChildren,
+                                           const AdjustmentQuery& given) {
+  return QueryByNames(
+      "GetByAccount", NameFilter::Account, AccountList, WithChildren, given.MaxReturned,
+      [&](xmlBldr& builder) { WriteIncludeLineItems(builder, given.IncludeLineItems.value_or(true)); }, given.sMDBPath);
 }
 
 int32_t InventoryAdjustments::GetAll(const AdjustmentQuery& given) { return Filtered({}, QueryOf<TxnQuery>(given)); }

@@ -53,8 +53,7 @@ public:
   // The list queries: the members are replaced when the product answers;
   // MaxReturned is written unless 0, the result is Count.
   int32_t GetByDateMacro(fwEnumDateMacro DateMacro, const AdjustmentQuery& given = {});
-  int32_t GetByDateSpan(automation::Date FromDate, automation::Date ToDate,
-                        const AdjustmentDateSpanQuery& given = {});
+  int32_t GetByDateSpan(automation::Date FromDate, automation::Date ToDate, const AdjustmentDateSpanQuery& given = {});
   // The adjustments naming any of the customers or accounts (with
   // WithChildren one name and those below it). The members are emptied
   // first; a bad list of names is entered in Errors and its error's number

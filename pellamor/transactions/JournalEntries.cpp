@@ -73,16 +73,16 @@ int32_t JournalEntries::GetByRefNumberMatch(const std::string& MatchString, fwEn
 
 int32_t JournalEntries::GetByEntity(const automation::BoundedArray<std::string>& EntityList, bool WithChildren,
                                     const TxnQuery& given) {
-  return QueryByNames("GetByEntity", NameFilter::Entity, EntityList, WithChildren, std::nullopt,
-                      [&](xmlBldr& builder) { WriteIncludeLineItems(builder, given.IncludeLineItems.value_or(true)); },
-                      given.sMDBPath);
+  return QueryByNames(
+      "GetByEntity", NameFilter::Entity, EntityList, WithChildren, std::nullopt,
+      [&](xmlBldr& builder) { WriteIncludeLineItems(builder, given.IncludeLineItems.value_or(true)); }, given.sMDBPath);
 }
 
 int32_t JournalEntries::GetByAccount(const automation::BoundedArray<std::string>& AccountList, bool WithChildren,
                                      const TxnQuery& given) {
-  return QueryByNames("GetByAccount", NameFilter::Account, AccountList, WithChildren, std::nullopt,
-                      [&](xmlBldr& builder) { WriteIncludeLineItems(builder, given.IncludeLineItems.value_or(true)); },
-                      given.sMDBPath);
+  return QueryByNames(
+      "GetByAccount", NameFilter::Account, AccountList, WithChildren, std::nullopt,
+      [&](xmlBldr& builder) { WriteIncludeLineItems(builder, given.IncludeLineItems.value_or(true)); }, given.sMDBPath);
 }
 
 int32_t JournalEntries::BySingleName(NameFilter filter, const std::string& name, bool WithChildren,
@@ -92,13 +92,11 @@ int32_t JournalEntries::BySingleName(NameFilter filter, const std::string& name,
   return 0;
 }
 
-int32_t JournalEntries::GetBySingleEntity(const std::string& Entity, bool WithChildren,
-                                          const LineItemsQuery& given) {
+int32_t JournalEntries::GetBySingleEntity(const std::string& Entity, bool WithChildren, const LineItemsQuery& given) {
   return BySingleName(NameFilter::Entity, Entity, WithChildren, given);
 }
 
-int32_t JournalEntries::GetBySingleAccount(const std::string& Account, bool WithChildren,
-                                           const LineItemsQuery& given) {
+int32_t JournalEntries::GetBySingleAccount(const std::string& Account, bool WithChildren, const LineItemsQuery& given) {
   return BySingleName(NameFilter::Account, Account, WithChildren, given);
 }
 

@@ -54,8 +54,7 @@ public:
   int32_t GetByDateMacro(fwEnumDateMacro DateMacro, const TxnQuery& given = {});
   // Dates of the transactions, or of their last change with UseModifiedDate.
   int32_t GetByDateSpan(automation::Date FromDate, automation::Date ToDate, const JournalDateSpanQuery& given = {});
-  int32_t GetByRefNumber(const std::string& FromRefNumber, const std::string& ToRefNumber,
-                         const TxnQuery& given = {});
+  int32_t GetByRefNumber(const std::string& FromRefNumber, const std::string& ToRefNumber, const TxnQuery& given = {});
   int32_t GetByRefNumberMatch(const std::string& MatchString, fwEnumMatchType MatchType, const TxnQuery& given = {});
   // The entries naming any of the entities or accounts (with WithChildren
   // one name and those below it); MaxReturned is taken and never written.

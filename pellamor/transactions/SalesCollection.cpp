@@ -106,8 +106,7 @@ int32_t SalesCollection::GetAll(const PaidTxnQuery& given) {
   return Filtered({}, Switches(given.PaidStatus, given.IncludeLineItems), given.MaxReturned, given.sMDBPath);
 }
 
-Variant SalesCollection::GetMultiple(const automation::BoundedArray<std::string>& TxnIds,
-                                     const LineItemsQuery& given) {
+Variant SalesCollection::GetMultiple(const automation::BoundedArray<std::string>& TxnIds, const LineItemsQuery& given) {
   QueryMultiple(
       TxnIds,
       [&](xmlBldr& builder) {
@@ -119,17 +118,15 @@ Variant SalesCollection::GetMultiple(const automation::BoundedArray<std::string>
 }
 
 // The single-name queries answer how many records they hold.
-int32_t SalesCollection::GetBySingleEntity(const std::string& Entity, bool WithChildren,
-                                           const LineItemsQuery& given) {
+int32_t SalesCollection::GetBySingleEntity(const std::string& Entity, bool WithChildren, const LineItemsQuery& given) {
   return Filtered([&](xmlBldr& builder) { WriteOneNameFilter(builder, NameFilter::Entity, Entity, WithChildren); },
                   Switches(std::nullopt, given.IncludeLineItems), std::nullopt, given.sMDBPath);
 }
 
 int32_t SalesCollection::GetBySingleAccount(const std::string& Account, bool WithChildren,
                                             const LineItemsQuery& given) {
-  return Filtered(
-      [&](xmlBldr& builder) { WriteOneNameFilter(builder, NameFilter::Account, Account, WithChildren); },
-      Switches(std::nullopt, given.IncludeLineItems), std::nullopt, given.sMDBPath);
+  return Filtered([&](xmlBldr& builder) { WriteOneNameFilter(builder, NameFilter::Account, Account, WithChildren); },
+                  Switches(std::nullopt, given.IncludeLineItems), std::nullopt, given.sMDBPath);
 }
 
 Variant SalesCollection::GetMe(const Ref<SalesTransaction>& record) {

@@ -106,12 +106,14 @@ int32_t StatementCharges::GetAll(const ListQuery& given) {
 
 automation::Variant StatementCharges::GetMultiple(const automation::BoundedArray<std::string>& TxnIds,
                                                   const ExportQuery& given) {
-  QueryMultiple(TxnIds, [&](xmlBldr& builder) { WriteIncludeLinkedTxns(builder); }, given.sMDBPath);
+  QueryMultiple(
+      TxnIds, [&](xmlBldr& builder) { WriteIncludeLinkedTxns(builder); }, given.sMDBPath);
   return {};
 }
 
 Ref<StatementCharge> StatementCharges::GetByTxnID(const std::string& TxnId, const ExportQuery& given) {
-  return LookUp(TxnId, [&](xmlBldr& builder) { WriteIncludeLinkedTxns(builder); }, given.sMDBPath)
+  return LookUp(
+             TxnId, [&](xmlBldr& builder) { WriteIncludeLinkedTxns(builder); }, given.sMDBPath)
       .As<StatementCharge>();
 }
 
@@ -126,13 +128,11 @@ int32_t StatementCharges::BySingleName(NameFilter filter, const std::string& nam
   return 0;
 }
 
-int32_t StatementCharges::GetBySingleEntity(const std::string& Entity, bool WithChildren,
-                                            const ExportQuery& given) {
+int32_t StatementCharges::GetBySingleEntity(const std::string& Entity, bool WithChildren, const ExportQuery& given) {
   return BySingleName(NameFilter::Entity, Entity, WithChildren, given.sMDBPath);
 }
 
-int32_t StatementCharges::GetBySingleAccount(const std::string& Account, bool WithChildren,
-                                             const ExportQuery& given) {
+int32_t StatementCharges::GetBySingleAccount(const std::string& Account, bool WithChildren, const ExportQuery& given) {
   return BySingleName(NameFilter::Account, Account, WithChildren, given.sMDBPath);
 }
 

@@ -71,8 +71,7 @@ public:
   int32_t GetAll(const ListQuery& given = {});
   // The charges of the TxnIDs; a refusal is entered in Errors and the
   // members stay. Empty.
-  automation::Variant GetMultiple(const automation::BoundedArray<std::string>& TxnIds,
-                                  const ExportQuery& given = {});
+  automation::Variant GetMultiple(const automation::BoundedArray<std::string>& TxnIds, const ExportQuery& given = {});
   automation::Ref<StatementCharge> GetByTxnID(const std::string& TxnId, const ExportQuery& given = {});
   // One customer or account, the members replaced when the product answers; 0.
   int32_t GetBySingleEntity(const std::string& Entity, bool WithChildren, const ExportQuery& given = {});

@@ -43,8 +43,7 @@ Ref<TimeTracking> TimeTrackings::Add(const TimeTrackingAdd& given) {
   return AddFrom(kAdds, given.Arguments()).As<TimeTracking>();
 }
 
-int32_t TimeTrackings::GetByDateMacro(fwEnumDateMacro DateMacro, bool UseModifiedDate,
-                                      const ListQuery& given) {
+int32_t TimeTrackings::GetByDateMacro(fwEnumDateMacro DateMacro, bool UseModifiedDate, const ListQuery& given) {
   return QueryList(
       [&](xmlBldr& builder) {
         ListQueries::WriteMaxReturned(builder, given.MaxReturned);
@@ -80,8 +79,9 @@ Ref<TimeTracking> TimeTrackings::GetByTxnID(const std::string& TxnId, const Line
 }
 
 int32_t TimeTrackings::GetBySingleEntity(const std::string& Entity, bool WithChildren, const LineItemsQuery& given) {
-  QueryList([&](xmlBldr& builder) { WriteOneNameFilter(builder, NameFilter::TimeTrackingEntity, Entity, WithChildren); },
-            given.sMDBPath);
+  QueryList(
+      [&](xmlBldr& builder) { WriteOneNameFilter(builder, NameFilter::TimeTrackingEntity, Entity, WithChildren); },
+      given.sMDBPath);
   return 0;
 }
 

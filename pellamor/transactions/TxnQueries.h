@@ -44,8 +44,7 @@ PELLAMOR_NAMED_ARGUMENTS(PaidDateSpanQuery, PELLAMOR_PAID_DATE_SPAN_QUERY);
 
 // The dated queries of the sales types and purchase orders, narrowed to one
 // entity (with WithChildren those below it too) when Entity is given.
-#define PELLAMOR_ENTITY_DATE_MACRO_QUERY(X) \
-  PELLAMOR_PAID_TXN_QUERY(X) X(std::string, Entity) X(bool, WithChildren)
+#define PELLAMOR_ENTITY_DATE_MACRO_QUERY(X) PELLAMOR_PAID_TXN_QUERY(X) X(std::string, Entity) X(bool, WithChildren)
 PELLAMOR_NAMED_ARGUMENTS(EntityDateMacroQuery, PELLAMOR_ENTITY_DATE_MACRO_QUERY);
 #define PELLAMOR_ENTITY_DATE_SPAN_QUERY(X) X(bool, UseModifiedDate) PELLAMOR_ENTITY_DATE_MACRO_QUERY(X)
 PELLAMOR_NAMED_ARGUMENTS(EntityDateSpanQuery, PELLAMOR_ENTITY_DATE_SPAN_QUERY);

@@ -158,7 +158,7 @@ TEST_F(AdjustmentsAgainstProduct, AnAdjustmentChangesTheQuantityAndValueOfItsIte
   EXPECT_EQ(read->Lines()->Item(Variant(1))->ValueDifference(), Currency::Parse("-12.80"));
 
   const auto bare = New<InventoryAdjustments>();
-  EXPECT_GE(bare->GetAll(0, false), 4) << "the sample's two and these two";
+  EXPECT_GE(bare->GetAll({.MaxReturned = 0, .IncludeLineItems = false}), 4) << "the sample's two and these two";
   EXPECT_EQ(bare->Item(Variant(bare->Count()))->Lines()->Count(), 0) << "asked for without their lines";
 
   EXPECT_EQ(adjustments->Delete(damaged->TxnId()), 0);

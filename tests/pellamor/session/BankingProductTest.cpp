@@ -105,7 +105,7 @@ TEST_F(BankingAgainstProduct, TheQueriesFindTheSampleCompanysRecords) {
   EXPECT_EQ(reader->GetByRefNumberMatch("12", fwMatchEndsWith), 1);
   EXPECT_EQ(reader->Item(Variant(1))->RefNumber(), "1012");
   EXPECT_EQ(reader->GetByDateSpan(Date::FromParts(2023, 3, 1), Date::FromParts(2023, 4, 30)), 2);
-  EXPECT_EQ(reader->GetAll({}, 5), 5);
+  EXPECT_EQ(reader->GetAll({.MaxReturned = 5}), 5);
   EXPECT_EQ(reader->GetByAccount(automation::BoundedArray<std::string>{"Checking"}, false), 12);
   EXPECT_EQ(reader->GetBySingleAccount("Company Card", false), 0);
   EXPECT_EQ(reader->Count(), 0);
@@ -123,13 +123,13 @@ TEST_F(BankingAgainstProduct, TheQueriesFindTheSampleCompanysRecords) {
 // through the company's masters.
 TEST_F(BankingAgainstProduct, ARecordReadWithoutItsLinesReadsThemWhenAskedFor) {
   const auto reader = New<Checks>();
-  ASSERT_EQ(reader->GetByRefNumber("1003", "1003", false), 1);
+  ASSERT_EQ(reader->GetByRefNumber("1003", "1003", {.IncludeLineItems = false}), 1);
   const Ref<Check> check = reader->Item(Variant(1));
   ASSERT_EQ(check->ExpenseLines()->Count(), 1);
   EXPECT_EQ(check->ItemLines()->Count(), 1);
   EXPECT_EQ(check->ItemLines()->Item(Variant(1))->Item(), "Paper Ream");
   const auto refunds = New<CreditCardCredits>();
-  ASSERT_EQ(refunds->GetAll(false), 1);
+  ASSERT_EQ(refunds->GetAll({.IncludeLineItems = false}), 1);
   EXPECT_EQ(refunds->Item(Variant(1))->ExpenseLines()->Item(Variant(1))->Memo(), "Returned supplies");
 }
 

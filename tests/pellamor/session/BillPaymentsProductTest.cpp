@@ -170,7 +170,7 @@ TEST_F(BillPaymentsAgainstProduct, PaymentsSavedToAFileLoadBackWithEveryName) {
 // MaxReturned bounds each kind's query: at most one of each.
 TEST_F(BillPaymentsAgainstProduct, MaxReturnedBoundsEachKindOnItsOwn) {
   const auto read = New<BillPayments>();
-  EXPECT_EQ(read->GetAll(true, 1), 2);
+  EXPECT_EQ(read->GetAll({.IncludeLineItems = true, .MaxReturned = 1}), 2);
   EXPECT_EQ(read->Item(Variant(1))->PaymentMethod(), BillPayment::kCheck);
   EXPECT_EQ(read->Item(Variant(2))->PaymentMethod(), BillPayment::kCreditCard);
 }

@@ -154,7 +154,7 @@ TEST_F(DepositsAgainstProduct, TheSalesTaxPaymentChecksAreReadWithTheirLinesOrFe
   EXPECT_EQ(first->Lines()->Item(Variant(1))->Amount(), first->Amount());
   EXPECT_TRUE(checks->Validate());
 
-  ASSERT_EQ(checks->GetByRefNumber("ST-2", "ST-2", false), 1);
+  ASSERT_EQ(checks->GetByRefNumber("ST-2", "ST-2", {.IncludeLineItems = false}), 1);
   const Ref<SalesTaxPaymentCheck> second = checks->Item(Variant(1));
   EXPECT_EQ(second->Lines()->Count(), 1) << "read through the company's collection";
   EXPECT_FALSE(second->AmountAsString().empty());

@@ -197,7 +197,7 @@ TEST_F(InvoicesAgainstProduct, SavedInvoicesLoadAsNewAndAreAddedAgainByACommit) 
 // March 2023, and none of them is paid.
 TEST_F(InvoicesAgainstProduct, TheQueriesFindTheSampleCompanysInvoices) {
   const auto reader = New<Invoices>();
-  ASSERT_EQ(reader->GetAll(false), 8);
+  ASSERT_EQ(reader->GetAll({.IncludeLineItems = false}), 8);
   EXPECT_EQ(RefNumbersOf(*reader),
             (std::vector<std::string>{"1001", "1002", "1003", "1004", "1005", "1006", "1007", "1008"}));
   const std::string customer = FirstCustomer();
@@ -213,17 +213,15 @@ TEST_F(InvoicesAgainstProduct, TheQueriesFindTheSampleCompanysInvoices) {
             static_cast<int32_t>(customers.size()));
   EXPECT_EQ(reader->GetByDateSpan(Date::FromParts(2023, 4, 1), Date::FromParts(2023, 6, 30)), 3);
   EXPECT_EQ(RefNumbersOf(*reader), (std::vector<std::string>{"1002", "1003", "1004"}));
-  EXPECT_EQ(reader->GetByDateSpan(Date::FromParts(2023, 3, 1), Date::FromParts(2023, 3, 31), {}, {}, {}, {}, {},
-                                  customer),
-            1);
+  EXPECT_EQ(reader->GetByDateSpan(Date::FromParts(2023, 3, 1), Date::FromParts(2023, 3, 31), {.Entity = customer}), 1);
   EXPECT_EQ(reader->GetByRefNumber("1003", "1005"), 3);
   EXPECT_EQ(RefNumbersOf(*reader), (std::vector<std::string>{"1003", "1004", "1005"}));
   EXPECT_EQ(reader->GetByRefNumberMatch("8", fwMatchEndsWith), 1);
   EXPECT_EQ(reader->Item(Variant(1))->RefNumber(), "1008");
   // The checks the customers sent pay one invoice in full.
-  EXPECT_EQ(reader->GetAll({}, {}, fwPaidStatusNotPaidOnly), 7);
-  EXPECT_EQ(reader->GetAll({}, {}, fwPaidStatusPaidOnly), 1);
-  EXPECT_EQ(reader->GetAll({}, 5), 5);
+  EXPECT_EQ(reader->GetAll({.PaidStatus = fwPaidStatusNotPaidOnly}), 7);
+  EXPECT_EQ(reader->GetAll({.PaidStatus = fwPaidStatusPaidOnly}), 1);
+  EXPECT_EQ(reader->GetAll({.MaxReturned = 5}), 5);
   EXPECT_EQ(reader->Errors()->Count(), 0);
 }
 

@@ -108,7 +108,7 @@ TEST_F(JournalEntriesAgainstProduct, TheQueriesFindTheEntriesByNumberDateAndAll)
   EXPECT_EQ(reader->Errors()->Count(), 0);
   // Without its lines an entry reads its header alone, and its lines when
   // they are asked for.
-  EXPECT_EQ(reader->GetAll(false), 2);
+  EXPECT_EQ(reader->GetAll({.IncludeLineItems = false}), 2);
   EXPECT_EQ(reader->Item(Variant(1))->LineSet().Count(), 0u);
   EXPECT_EQ(reader->Item(Variant(1))->Lines()->Count(), 2);
 }

@@ -297,7 +297,7 @@ protected:
     ConnectSpeaking(k40);
     invoices = TypedCollections(connection->Company()).Invoices();
     const auto stored = New<Invoices>();
-    stored->GetAll(false, 1);
+    stored->GetAll({.IncludeLineItems = false, .MaxReturned = 1});
     customer = stored->Item(Variant(1))->Customer();
     automation::PutProperty(*invoices, "AutoGenerateInvoiceNumbers", Variant(true));
   }
@@ -385,7 +385,7 @@ TEST_F(NumberingAgainstProduct, ANewPurchaseOrderIsNumberedThroughTheSecondSessi
   automation::PutProperty(*orders, "AutoGeneratePONumbers", Variant(true));
   EXPECT_TRUE(orders->AutoGeneratePONumbers());
   const auto stored = New<PurchaseOrders>();
-  stored->GetAll(false, 1);
+  stored->GetAll({.IncludeLineItems = false, .MaxReturned = 1});
   const Ref<PurchaseOrder> order = orders->Add({.Vendor = stored->Item(Variant(1))->Vendor()});
   order->ItemLines()->Add("Paper Ream", Currency::Parse("2"), {}, {}, {}, {}, {});
   const SessionValues before = SessionNow();

@@ -114,7 +114,7 @@ TEST_F(PaymentsAgainstProduct, AnInvoicePaidInTwoPaymentsOwesLessAfterEachAndIsP
   ASSERT_EQ(read->AppliedToTxns()->Count(), 1);
   EXPECT_EQ(read->AppliedToTxns()->Item(Variant(1))->TxnId(), invoice->TxnId());
   EXPECT_EQ(read->AppliedToTxns()->Item(Variant(1))->Amount(), first);
-  const int32_t found = readBack->GetAll(false);
+  const int32_t found = readBack->GetAll({.IncludeLineItems = false});
   EXPECT_EQ(found, readBack->Count());
   EXPECT_EQ(readBack->Item(Variant(found))->AppliedToTxns()->Count(), 0) << "read without its applied-to transactions";
 

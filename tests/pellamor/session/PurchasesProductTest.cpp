@@ -222,9 +222,10 @@ TEST_F(PurchasesAgainstProduct, APurchaseOrderIsAddedWithItsLinesAndChangedAfter
 TEST_F(PurchasesAgainstProduct, TheQueriesFindTheSampleBillsByPaidStatusAndAccount) {
   const auto reader = New<Bills>();
   EXPECT_EQ(reader->GetAll(), 6);
-  EXPECT_EQ(reader->GetAll(false, 0, fwPaidStatusPaidOnly), 2) << "the two the sample's bill payments paid";
+  EXPECT_EQ(reader->GetAll({.IncludeLineItems = false, .MaxReturned = 0, .PaidStatus = fwPaidStatusPaidOnly}), 2)
+      << "the two the sample's bill payments paid";
   EXPECT_EQ(reader->GetByRefNumber("SB-701", "SB-702"), 2);
-  reader->GetBySingleAccount("Accounts Payable", false, {}, {}, fwPaidStatusNotPaidOnly);
+  reader->GetBySingleAccount("Accounts Payable", false, {.PaidStatus = fwPaidStatusNotPaidOnly});
   EXPECT_EQ(reader->Count(), 4);
   EXPECT_EQ(reader->Errors()->Count(), 0);
 }

@@ -59,7 +59,7 @@ TEST_F(ReportsAgainstProduct, ProfitAndLossTotalsMatchTheJournalEntries) {
   const std::set<std::string> income = {"Sales:Retail", "Sales:Wholesale", "Interest Income"};
   Currency incomeTotal, costTotal;
   const auto entries = New<JournalEntries>();
-  ASSERT_GT(entries->GetAll(true), 0);
+  ASSERT_GT(entries->GetAll({.IncludeLineItems = true}), 0);
   for (int32_t at = 1; at <= entries->Count(); ++at) {
     const Ref<JournalEntryLines> lines = entries->Item(Variant(at))->Lines();
     for (const Ref<JournalEntryLine>& posting : *lines) {

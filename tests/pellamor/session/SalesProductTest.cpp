@@ -70,7 +70,7 @@ TEST_F(SalesAgainstProduct, AReceiptIsAddedReadBackWithItsLinesAndSavedAsNew) {
   EXPECT_EQ(added->Total(), added->Subtotal() + added->SalesTaxTotal());
 
   const auto reader = New<SalesReceipts>();
-  const Ref<SalesReceipt> read = reader->GetByTxnID(added->TxnId(), false);
+  const Ref<SalesReceipt> read = reader->GetByTxnID(added->TxnId(), {.IncludeLineItems = false});
   ASSERT_NE(read, nullptr);
   EXPECT_EQ(read->RefNumber(), "R-501");
   EXPECT_EQ(read->CheckNumber(), "CHK-77");

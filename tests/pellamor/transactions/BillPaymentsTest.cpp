@@ -123,22 +123,35 @@ TEST_F(BillPaymentsTest, EveryListQueryAsksTheChecksThenTheCardPaymentsWithTheSa
     std::string elements;
   } cases[] = {
       {"GetAll", [](BillPayments& p) { p.GetAll(); }, lines},
-      {"GetAll at most 5 without lines", [](BillPayments& p) { p.GetAll(false, 5); }, "<MaxReturned>5</MaxReturned>"},
+      {"GetAll at most 5 without lines",
+       [](BillPayments& p) { p.GetAll({.IncludeLineItems = false, .MaxReturned = 5}); },
+       "<MaxReturned>5</MaxReturned>"},
       {"GetByDateMacro", [](BillPayments& p) { p.GetByDateMacro(LastMonth); },
        "<TxnDateRangeFilter><DateMacro>LastMonth</DateMacro></TxnDateRangeFilter>" + lines},
-      {"GetByDateSpan", [](BillPayments& p) { p.GetByDateSpan(Date(), Date::FromParts(2024, 5, 31), true, {}, {}, fwPaidStatusPaidOnly); },
+      {"GetByDateSpan",
+       [](BillPayments& p) {
+         p.GetByDateSpan(Date(), Date::FromParts(2024, 5, 31),
+                         {.UseModifiedDate = true, .PaidStatus = fwPaidStatusPaidOnly});
+       },
        "<ModifiedDateRangeFilter><ToModifiedDate>2024-05-31T00:00:00</ToModifiedDate></ModifiedDateRangeFilter>"
-       "<PaidStatus>PaidOnly</PaidStatus>" + lines},
-      {"GetByEntity", [](BillPayments& p) { p.GetByEntity(Names{"A", "B"}, false, {}, 9); },
+       "<PaidStatus>PaidOnly</PaidStatus>" +
+           lines},
+      {"GetByEntity",
+       [](BillPayments& p) {
+         p.GetByEntity(Names{"A", "B"}, false, {.MaxReturned = 9});
+       },
        "<EntityFilter><FullName>A</FullName><FullName>B</FullName></EntityFilter>" + lines},
-      {"GetByAccount", [](BillPayments& p) { p.GetByAccount(Names{"Checking"}, true, false); },
+      {"GetByAccount", [](BillPayments& p) { p.GetByAccount(Names{"Checking"}, true, {.IncludeLineItems = false}); },
        "<AccountFilter><FullNameWithChildren>Checking</FullNameWithChildren></AccountFilter>"},
-      {"GetByRefNumber", [](BillPayments& p) { p.GetByRefNumber("100", "199", {}, {}, fwPaidStatusNotPaidOnly); },
+      {"GetByRefNumber",
+       [](BillPayments& p) { p.GetByRefNumber("100", "199", {.PaidStatus = fwPaidStatusNotPaidOnly}); },
        "<RefNumberRangeFilter><FromRefNumber>100</FromRefNumber><ToRefNumber>199</ToRefNumber></RefNumberRangeFilter>" +
            lines + "<PaidStatus>NotPaidOnly</PaidStatus>"},
-      {"GetByRefNumberMatch", [](BillPayments& p) { p.GetByRefNumberMatch("10", fwMatchStartsWith, {}, {}, fwPaidStatusPaidOnly); },
+      {"GetByRefNumberMatch",
+       [](BillPayments& p) { p.GetByRefNumberMatch("10", fwMatchStartsWith, {.PaidStatus = fwPaidStatusPaidOnly}); },
        "<RefNumberFilter><MatchCriterion>StartsWith</MatchCriterion><RefNumber>10</RefNumber></RefNumberFilter>"
-       "<PaidStatus>PaidOnly</PaidStatus>" + lines},
+       "<PaidStatus>PaidOnly</PaidStatus>" +
+           lines},
       {"GetBySingleEntity", [](BillPayments& p) { EXPECT_EQ(p.GetBySingleEntity("Harbour Estates", false), 0); },
        "<EntityFilter><FullName>Harbour Estates</FullName></EntityFilter>" + lines},
       {"GetBySingleAccount", [](BillPayments& p) { EXPECT_EQ(p.GetBySingleAccount("Visa", true), 0); },
@@ -194,7 +207,7 @@ TEST_F(BillPaymentsTest, AQueryHoldsTheChecksThenTheCardPaymentsAndARefusalOfOne
 TEST_F(BillPaymentsTest, GetByTxnIDAsksTheChecksThenTheCardPayments) {
   processor->Answer(QueryStatus(kCheckType, "500", "Not a check"));
   processor->Answer(QueryAnswer(kCardType, Ret(kCardType, "K-1")));
-  const Ref<BillPayment> found = payments->GetByTxnID("K-1", false);
+  const Ref<BillPayment> found = payments->GetByTxnID("K-1", {.IncludeLineItems = false});
   ASSERT_NE(found, nullptr);
   EXPECT_EQ(LastRequests(2), (std::vector<std::string>{
                                  "<BillPaymentCheckQueryRq><TxnID>K-1</TxnID></BillPaymentCheckQueryRq>",

@@ -101,17 +101,26 @@ TEST_F(DepositsTest, EachQueryWritesItsElementsInItsOrder) {
     std::string elements;
   } cases[] = {
       {"GetAll", [](Deposits& c) { c.GetAll(); }, "<IncludeLineItems>true</IncludeLineItems>"},
-      {"GetAll without lines", [](Deposits& c) { c.GetAll(false, 7); }, "<MaxReturned>7</MaxReturned>"},
-      {"GetByDateMacro, paid only", [](Deposits& c) { c.GetByDateMacro(ThisMonthToDate, {}, {}, fwPaidStatusPaidOnly); },
+      {"GetAll without lines", [](Deposits& c) { c.GetAll({.IncludeLineItems = false, .MaxReturned = 7}); },
+       "<MaxReturned>7</MaxReturned>"},
+      {"GetByDateMacro, paid only",
+       [](Deposits& c) { c.GetByDateMacro(ThisMonthToDate, {.PaidStatus = fwPaidStatusPaidOnly}); },
        "<TxnDateRangeFilter><DateMacro>ThisMonthToDate</DateMacro></TxnDateRangeFilter><PaidStatus>PaidOnly"
        "</PaidStatus><IncludeLineItems>true</IncludeLineItems>"},
       // MaxReturned as the banking collections write it, before the filter.
-      {"GetByEntity", [](Deposits& c) { c.GetByEntity(Names{"A"}, false, {}, 10, fwPaidStatusNotPaidOnly); },
-       "<MaxReturned>10</MaxReturned><EntityFilter><FullName>A</FullName></EntityFilter><PaidStatus>NotPaidOnly</PaidStatus>"
+      {"GetByEntity",
+       [](Deposits& c) {
+         c.GetByEntity(Names{"A"}, false, {.MaxReturned = 10, .PaidStatus = fwPaidStatusNotPaidOnly});
+       },
+       "<MaxReturned>10</MaxReturned><EntityFilter><FullName>A</FullName></EntityFilter><PaidStatus>NotPaidOnly</"
+       "PaidStatus>"
        "<IncludeLineItems>true</IncludeLineItems>"},
-      {"GetBySingleAccount", [](Deposits& c) { c.GetBySingleAccount("Checking", true, false); },
+      {"GetBySingleAccount", [](Deposits& c) { c.GetBySingleAccount("Checking", true, {.IncludeLineItems = false}); },
        "<AccountFilter><FullNameWithChildren>Checking</FullNameWithChildren></AccountFilter>"},
-      {"GetMultiple", [](Deposits& c) { c.GetMultiple(Names{"1-1", "2-1"}); },
+      {"GetMultiple",
+       [](Deposits& c) {
+         c.GetMultiple(Names{"1-1", "2-1"});
+       },
        "<TxnID>1-1</TxnID><TxnID>2-1</TxnID><IncludeLineItems>true</IncludeLineItems>"},
   };
   ExpectQueriesAsk(*deposits, "Deposit", cases);

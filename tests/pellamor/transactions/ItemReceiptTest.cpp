@@ -210,16 +210,22 @@ TEST_F(ItemReceiptTest, TheQueriesAskForLinkedTransactionsInGetAllAndTheQueriesO
     std::function<void(ItemReceipts&)> query;
     std::string elements;
   } cases[] = {
-      {"GetAll", [](ItemReceipts& c) { c.GetAll(true, 0, fwPaidStatusNotPaidOnly); },
+      {"GetAll",
+       [](ItemReceipts& c) {
+         c.GetAll({.IncludeLineItems = true, .MaxReturned = 0, .PaidStatus = fwPaidStatusNotPaidOnly});
+       },
        "<PaidStatus>NotPaidOnly</PaidStatus><IncludeLineItems>true</IncludeLineItems>"
        "<IncludeLinkedTxns>true</IncludeLinkedTxns>"},
       {"GetByTxnID", [](ItemReceipts& c) { c.GetByTxnID("6-1"); },
        "<TxnID>6-1</TxnID><IncludeLineItems>true</IncludeLineItems><IncludeLinkedTxns>true</IncludeLinkedTxns>"},
       {"GetBySingleAccount",
-       [](ItemReceipts& c) { c.GetBySingleAccount("Accounts Payable", false, {}, {}, fwPaidStatusPaidOnly); },
+       [](ItemReceipts& c) { c.GetBySingleAccount("Accounts Payable", false, {.PaidStatus = fwPaidStatusPaidOnly}); },
        "<AccountFilter><FullName>Accounts Payable</FullName></AccountFilter><PaidStatus>PaidOnly</PaidStatus>"
        "<IncludeLineItems>true</IncludeLineItems><IncludeLinkedTxns>true</IncludeLinkedTxns>"},
-      {"GetByDateSpan", [](ItemReceipts& c) { c.GetByDateSpan(Date::FromParts(2024, 1, 1), Date(), false, true); },
+      {"GetByDateSpan",
+       [](ItemReceipts& c) {
+         c.GetByDateSpan(Date::FromParts(2024, 1, 1), Date(), {.UseModifiedDate = false, .IncludeLineItems = true});
+       },
        "<TxnDateRangeFilter><FromTxnDate>2024-01-01</FromTxnDate></TxnDateRangeFilter>"
        "<IncludeLineItems>true</IncludeLineItems>"},
       {"GetByRefNumber", [](ItemReceipts& c) { c.GetByRefNumber("A", "B"); },
@@ -237,7 +243,7 @@ TEST_F(ItemReceiptTest, TheQueriesAskForLinkedTransactionsInGetAllAndTheQueriesO
 TEST_F(ItemReceiptTest, ACleanReceiptWhoseLinesChangedSendsItsModify) {
   company->Collection(CompanyCollection::ItemReceipts).As<ItemReceipts>()->SetIsMaster(true);
   processor->Answer(AnswerOfOne("ItemReceiptQueryRs", kReceiptRet, "ExpenseLineRet", false));
-  receipts->GetAll(false);
+  receipts->GetAll({.IncludeLineItems = false});
   const Ref<ItemReceipt> receipt = receipts->Item(Variant(1));
   ASSERT_TRUE(receipt);
   EXPECT_EQ(receipts->Commit(), 0) << "nothing to send";

@@ -279,13 +279,18 @@ TEST_F(PurchaseOrderTest, EveryQueryAsksForLinkedTransactionsFromFwxml30AndTheDa
     std::function<void(PurchaseOrders&)> query;
     std::string elements;
   } cases[] = {
-      {"GetByDateMacro", [](PurchaseOrders& c) { c.GetByDateMacro(LastMonth, {}, {}, {}, {}, "Retail", true); },
+      {"GetByDateMacro",
+       [](PurchaseOrders& c) { c.GetByDateMacro(LastMonth, {.Entity = "Retail", .WithChildren = true}); },
        "<TxnDateRangeFilter><DateMacro>LastMonth</DateMacro></TxnDateRangeFilter>"
-       "<EntityFilter><FullNameWithChildren>Retail</FullNameWithChildren></EntityFilter>" + links},
+       "<EntityFilter><FullNameWithChildren>Retail</FullNameWithChildren></EntityFilter>" +
+           links},
       {"GetByDateSpan",
-       [](PurchaseOrders& c) { c.GetByDateSpan(Date::FromParts(2024, 1, 1), Date(), {}, {}, {}, {}, {}, {}, true); },
+       [](PurchaseOrders& c) { c.GetByDateSpan(Date::FromParts(2024, 1, 1), Date(), {.WithChildren = true}); },
        "<TxnDateRangeFilter><FromTxnDate>2024-01-01</FromTxnDate></TxnDateRangeFilter>" + links},
-      {"GetAll", [](PurchaseOrders& c) { c.GetAll(true, 0, fwPaidStatusPaidOnly); },
+      {"GetAll",
+       [](PurchaseOrders& c) {
+         c.GetAll({.IncludeLineItems = true, .MaxReturned = 0, .PaidStatus = fwPaidStatusPaidOnly});
+       },
        "<PaidStatus>PaidOnly</PaidStatus>" + links},
       {"GetByRefNumber", [](PurchaseOrders& c) { c.GetByRefNumber("A", "B"); },
        "<RefNumberRangeFilter><FromRefNumber>A</FromRefNumber><ToRefNumber>B</ToRefNumber></RefNumberRangeFilter>" +
@@ -299,7 +304,7 @@ TEST_F(PurchaseOrderTest, EveryQueryAsksForLinkedTransactionsFromFwxml30AndTheDa
 TEST_F(PurchaseOrderTest, TheLinesOfAnOrderReadWithoutThemAreReadOnceThroughTheMaster) {
   company->Collection(CompanyCollection::PurchaseOrders).As<PurchaseOrders>()->SetIsMaster(true);
   processor->Answer(AnswerOfOne("PurchaseOrderQueryRs", kOrderRet, "PurchaseOrderLineRet", false));
-  orders->GetAll(false);
+  orders->GetAll({.IncludeLineItems = false});
   const Ref<PurchaseOrder> order = orders->Item(Variant(1));
   ASSERT_TRUE(order);
   order->SetMemo("Summer");

@@ -135,21 +135,30 @@ TEST_F(ReceivePaymentsTest, EachQueryWritesItsElementsInItsOrder) {
     std::string elements;
   } cases[] = {
       {"GetAll", [](ReceivePayments& c) { c.GetAll(); }, "<IncludeLineItems>true</IncludeLineItems>"},
-      {"GetAll with MaxReturned, without lines", [](ReceivePayments& c) { c.GetAll(false, 7); },
+      {"GetAll with MaxReturned, without lines",
+       [](ReceivePayments& c) { c.GetAll({.IncludeLineItems = false, .MaxReturned = 7}); },
        "<MaxReturned>7</MaxReturned>"},
       {"GetByDateMacro, paid only",
-       [](ReceivePayments& c) { c.GetByDateMacro(ThisMonthToDate, {}, {}, fwPaidStatusPaidOnly); },
+       [](ReceivePayments& c) { c.GetByDateMacro(ThisMonthToDate, {.PaidStatus = fwPaidStatusPaidOnly}); },
        "<TxnDateRangeFilter><DateMacro>ThisMonthToDate</DateMacro></TxnDateRangeFilter><PaidStatus>PaidOnly"
        "</PaidStatus><IncludeLineItems>true</IncludeLineItems>"},
-      {"GetByEntity", [](ReceivePayments& c) { c.GetByEntity(Names{"A", "B"}, false, {}, 10); },
+      {"GetByEntity",
+       [](ReceivePayments& c) {
+         c.GetByEntity(Names{"A", "B"}, false, {.MaxReturned = 10});
+       },
        "<MaxReturned>10</MaxReturned><EntityFilter><FullName>A</FullName><FullName>B</FullName></EntityFilter>"
        "<IncludeLineItems>true</IncludeLineItems>"},
-      {"GetByRefNumber", [](ReceivePayments& c) { c.GetByRefNumber("1", "9", {}, {}, fwPaidStatusNotPaidOnly); },
+      {"GetByRefNumber",
+       [](ReceivePayments& c) { c.GetByRefNumber("1", "9", {.PaidStatus = fwPaidStatusNotPaidOnly}); },
        "<RefNumberRangeFilter><FromRefNumber>1</FromRefNumber><ToRefNumber>9</ToRefNumber></RefNumberRangeFilter>"
        "<IncludeLineItems>true</IncludeLineItems><PaidStatus>NotPaidOnly</PaidStatus>"},
-      {"GetBySingleEntity", [](ReceivePayments& c) { c.GetBySingleEntity("Dana Whitfield", true, false); },
+      {"GetBySingleEntity",
+       [](ReceivePayments& c) { c.GetBySingleEntity("Dana Whitfield", true, {.IncludeLineItems = false}); },
        "<EntityFilter><FullNameWithChildren>Dana Whitfield</FullNameWithChildren></EntityFilter>"},
-      {"GetMultiple", [](ReceivePayments& c) { c.GetMultiple(Names{"1-1", "2-1"}, false); },
+      {"GetMultiple",
+       [](ReceivePayments& c) {
+         c.GetMultiple(Names{"1-1", "2-1"}, {.IncludeLineItems = false});
+       },
        "<TxnID>1-1</TxnID><TxnID>2-1</TxnID>"},
   };
   ExpectQueriesAsk(*payments, "ReceivePayment", cases);

@@ -177,13 +177,13 @@ TEST_F(SalesCollectionsTest, ACreditMemoAddMakesTakesTheSharedNewRecordKey) {
 // status; every other query of theirs, and the credit memos', after it.
 TEST_F(SalesCollectionsTest, TheReceiptsRefNumberRangeWritesTheLinesBeforeThePaidStatus) {
   processor->Answer(ResponseOf(StatusElement("SalesReceiptQueryRs", "1", "None")));
-  receipts->GetByRefNumber("1", "9", true, {}, fwPaidStatusPaidOnly);
+  receipts->GetByRefNumber("1", "9", {.IncludeLineItems = true, .PaidStatus = fwPaidStatusPaidOnly});
   EXPECT_EQ(MessagesIn(processor->Calls().back().request),
             "<SalesReceiptQueryRq><RefNumberRangeFilter><FromRefNumber>1</FromRefNumber><ToRefNumber>9</ToRefNumber>"
             "</RefNumberRangeFilter><IncludeLineItems>true</IncludeLineItems><PaidStatus>PaidOnly</PaidStatus>"
             "</SalesReceiptQueryRq>");
   processor->Answer(ResponseOf(StatusElement("CreditMemoQueryRs", "1", "None")));
-  memos->GetByRefNumber("1", "9", true, {}, fwPaidStatusPaidOnly);
+  memos->GetByRefNumber("1", "9", {.IncludeLineItems = true, .PaidStatus = fwPaidStatusPaidOnly});
   EXPECT_EQ(MessagesIn(processor->Calls().back().request),
             "<CreditMemoQueryRq><RefNumberRangeFilter><FromRefNumber>1</FromRefNumber><ToRefNumber>9</ToRefNumber>"
             "</RefNumberRangeFilter><PaidStatus>PaidOnly</PaidStatus><IncludeLineItems>true</IncludeLineItems>"

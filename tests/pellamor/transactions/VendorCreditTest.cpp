@@ -150,7 +150,7 @@ TEST_F(VendorCreditTest, LinkedTransactionsAreAskedForInEveryQueryFromFwxml20) {
   SetVersion("3.0", "3");
   credits->SetIncludeLinkedTxns(true);
   processor->Answer(ResponseOf(StatusElement("VendorCreditQueryRs", "1", "None")));
-  credits->GetByRefNumber("A", "B", false);
+  credits->GetByRefNumber("A", "B", {.IncludeLineItems = false});
   EXPECT_EQ(MessagesIn(processor->Calls().back().request),
             "<VendorCreditQueryRq><RefNumberRangeFilter><FromRefNumber>A</FromRefNumber><ToRefNumber>B</ToRefNumber>"
             "</RefNumberRangeFilter><IncludeLinkedTxns>true</IncludeLinkedTxns></VendorCreditQueryRq>");
