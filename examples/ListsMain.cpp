@@ -134,9 +134,9 @@ Ref<Invoice> WriteInvoice(Invoices& invoices, const Ref<Customer>& customer) {
   const Ref<Invoice> invoice = invoices.Add({.Customer = customer->FullName(), .RefNumber = "MJ-1"});
   invoice->SetSalesTaxCode("Tax");
   invoice->SetSalesTaxItem("State Tax");
-  invoice->ItemLines()->Add("Consulting", pellamor::automation::Currency::FromInteger(4), {}, {}, {}, {}, {});
-  invoice->ItemLines()->Add("Paper Ream", pellamor::automation::Currency::FromInteger(10), {}, {}, {}, {}, {});
-  invoice->ItemLines()->Add({}, {}, "Thank you for your custom", {}, {}, {}, {});
+  invoice->ItemLines()->Add({.Item = "Consulting", .Quantity = pellamor::automation::Currency::FromInteger(4)});
+  invoice->ItemLines()->Add({.Item = "Paper Ream", .Quantity = pellamor::automation::Currency::FromInteger(10)});
+  invoice->ItemLines()->Add({.Description = "Thank you for your custom"});
   if (invoices.Commit() != 0) {
     PrintErrors(*invoices.Errors());
     PrintErrors(*invoice->Errors());

@@ -157,8 +157,8 @@ Ref<Invoice> WriteAnInvoice(const TypedCollections& collections) {
   invoice->SetProperty(Fields<SalesTransaction>::SalesTaxItem, "State Tax");
   invoice->SetProperty(Fields<SalesTransaction>::Memo, "Written by the guide");
   const Ref<txnItemLines> lines = invoice->ItemLines();
-  lines->Add("Consulting", Currency::FromInteger(3));
-  lines->Add("Paper Ream", Currency::FromInteger(10));
+  lines->Add({.Item = "Consulting", .Quantity = Currency::FromInteger(3)});
+  lines->Add({.Item = "Paper Ream", .Quantity = Currency::FromInteger(10)});
   invoices->Commit();
   std::cout << "Invoice  " << invoice->RefNumber() << " for " << invoice->Customer() << ":\n";
   for (const Ref<txnItemLine>& line : *lines) {

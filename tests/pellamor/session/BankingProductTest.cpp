@@ -55,8 +55,8 @@ protected:
                                           .TxnDate = Date::FromParts(2024, 5, 6), .RefNumber = number,
                                           .IsToBePrinted = false, .Memo = "Supplies", .AddressLine1 = "1 Quay",
                                           .AddressCity = "Portby"});
-    check->ExpenseLines()->Add("Office Supplies", Currency::Parse("50"), "Pens", {}, {}, {});
-    check->ItemLines()->Add("Paper Ream", Currency::Parse("10"), {}, {}, {}, {}, {});
+    check->ExpenseLines()->Add({.Account = "Office Supplies", .Amount = Currency::Parse("50"), .Memo = "Pens"});
+    check->ItemLines()->Add({.Item = "Paper Ream", .Quantity = Currency::Parse("10")});
     EXPECT_EQ(checks->Commit(), 0) << FirstError(*check);
     return check;
   }
@@ -138,7 +138,7 @@ TEST_F(BankingAgainstProduct, ARecordReadWithoutItsLinesReadsThemWhenAskedFor) {
 TEST_F(BankingAgainstProduct, AChargeTheProductRefusesKeepsItsReasonAndStaysNew) {
   const Ref<CreditCardCharge> charge =
       charges->Add({.Account = "Company Card", .PayeeEntity = "Nobody At All", .TxnDate = Date::FromParts(2024, 5, 6)});
-  charge->ExpenseLines()->Add("Office Supplies", Currency::Parse("12"), {}, {}, {}, {});
+  charge->ExpenseLines()->Add({.Account = "Office Supplies", .Amount = Currency::Parse("12")});
   EXPECT_EQ(charges->Commit(), 1);
   ASSERT_EQ(charge->Errors()->Count(), 1);
   EXPECT_EQ(charge->Errors()->Item(Variant(1))->Field(), "Fenwold: ");
@@ -212,7 +212,7 @@ TEST_F(BankingFieldsAgainstProduct, ACheckApplicationFieldIsSavedByItsCommitAndR
 
   const Ref<Check> check = checks->Add(
       {.Account = "Checking", .TxnDate = Date::FromParts(2024, 6, 30), .IsToBePrinted = true, .Memo = "June"});
-  check->ExpenseLines()->Add("Rent", Currency::Parse("900"), {}, {}, {}, {});
+  check->ExpenseLines()->Add({.Account = "Rent", .Amount = Currency::Parse("900")});
   ApproverOf(*check)->SetValue(Variant("Dana"));
   ASSERT_EQ(checks->Commit(), 0) << FirstError(*check);
   EXPECT_EQ(ApproverOf(*check)->ObjectState(), foObjectStateClean);

@@ -73,9 +73,9 @@ protected:
     invoice->SetSalesTaxCode("Tax");
     invoice->SetSalesTaxItem("State Tax");
     invoice->SetMemo("Spring visit");
-    invoice->ItemLines()->Add("Consulting", Currency::Parse("3"), {}, {}, {}, {}, {});
-    invoice->ItemLines()->Add("Office Starter Kit", Currency::Parse("1"), {}, {}, {}, {}, {});
-    invoice->ItemLines()->Add({}, {}, "Thank you for your custom", {}, {}, {}, {});
+    invoice->ItemLines()->Add({.Item = "Consulting", .Quantity = Currency::Parse("3")});
+    invoice->ItemLines()->Add({.Item = "Office Starter Kit", .Quantity = Currency::Parse("1")});
+    invoice->ItemLines()->Add({.Description = "Thank you for your custom"});
     return invoice;
   }
 

@@ -65,7 +65,7 @@ protected:
     const Ref<Check> check = checks->Add({.Account = "Checking", .PayeeEntity = "Harbour Estates",
                                           .TxnDate = Date::FromParts(2024, 5, 6), .RefNumber = number,
                                           .IsToBePrinted = false});
-    check->ExpenseLines()->Add("Rent", Money("100"), {}, {}, {}, {});
+    check->ExpenseLines()->Add({.Account = "Rent", .Amount = Money("100")});
     return check;
   }
 
@@ -134,8 +134,8 @@ TEST_F(BankingCollectionsTest, TheAddRequestOfEachClassIsTheGoldenOneByteForByte
   };
   for (const auto& c : cases) {
     const Ref<BankingTransaction> record = c.add();
-    record->ExpenseLines()->Add("Rent", Money("100"), "May", {}, {}, {});
-    record->ItemLines()->Add("Labor", Money("2"), {}, {}, {}, {}, {});
+    record->ExpenseLines()->Add({.Account = "Rent", .Amount = Money("100"), .Memo = "May"});
+    record->ItemLines()->Add({.Item = "Labor", .Quantity = Money("2")});
     processor->Answer(ResponseOf(AddAnswer(c.type, "1", "5-1")));
     const size_t sent = processor->Calls().size();
     BankingCollection& collection = std::string_view(c.type) == "Check" ? static_cast<BankingCollection&>(*checks)

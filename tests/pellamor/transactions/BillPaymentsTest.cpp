@@ -289,11 +289,11 @@ TEST_F(BillPaymentsTest, TheAddRequestOfBothKindsIsTheGoldenOneByteForByte) {
                                                 .APAccount = "Accounts Payable", .BankAccount = "Checking",
                                                 .IsToBePrinted = true, .Memo = "Rent & rates",
                                                 .PaymentMethod = BillPayment::kCheck, .RefNumber = "777"});
-  check->AppliedToTxns()->Add("5-1", Currency::Parse("60"), {}, {});
+  check->AppliedToTxns()->Add({.TxnId = "5-1", .PaymentAmount = Currency::Parse("60")});
   const Ref<BillPayment> card = payments->Add({.Payee = "Harbour Estates", .TxnDate = Date::FromParts(2024, 5, 7),
                                                .CreditCardAccount = "Visa", .PaymentMethod = BillPayment::kCreditCard,
                                                .RefNumber = "CC-9"});
-  card->AppliedToTxns()->Add("5-2", Currency::Parse("25.50"), {}, {});
+  card->AppliedToTxns()->Add({.TxnId = "5-2", .PaymentAmount = Currency::Parse("25.50")});
   processor->Answer(ResponseOf(AddAnswer(kCheckType, 1, "C-1") + AddAnswer(kCardType, 2, "K-1")));
   EXPECT_EQ(payments->Commit(), 0);
   ASSERT_EQ(processor->Calls().size(), 1u);

@@ -84,8 +84,8 @@ TEST_F(BillsTest, TheAddRequestIsTheGoldenOneByteForByte) {
                                      .DueDate = Date::FromParts(2024, 6, 5), .RefNumber = "H-7",
                                      .Memo = "May rent & fees"});
   bill->SetAPAccount("Accounts Payable");
-  bill->ExpenseLines()->Add("Rent", Money("100"), "May", {}, {}, {});
-  bill->ItemLines()->Add("Labor", Money("2"), {}, {}, {}, {}, {});
+  bill->ExpenseLines()->Add({.Account = "Rent", .Amount = Money("100"), .Memo = "May"});
+  bill->ItemLines()->Add({.Item = "Labor", .Quantity = Money("2")});
   ExpectGoldenAdd(*bills, *bill, BillAnswer("BillAddRs", kExpenseLine), "bill-add-request.xml", "8-1");
 }
 
@@ -140,7 +140,7 @@ TEST_F(BillsTest, ACleanBillWhoseLinesChangedSendsItsModify) {
             "<BillQueryRq><TxnID>8-1</TxnID><IncludeLineItems>true</IncludeLineItems></BillQueryRq>");
   EXPECT_EQ(bills->Commit(), 0) << "lines read, none changed";
 
-  bill->ExpenseLines()->Add("Wages", Money("7"), {}, {}, {}, {});
+  bill->ExpenseLines()->Add({.Account = "Wages", .Amount = Money("7")});
   EXPECT_EQ(bill->ObjectState(), foObjectStateClean);
   processor->Answer(BillAnswer("BillModRs", kExpenseLine));
   EXPECT_EQ(bills->Commit(), 0);

@@ -66,8 +66,12 @@ TEST_F(DepositsTest, TheAddRequestIsTheGoldenOneByteForByte) {
                                               .TxnDate = automation::Date::FromParts(2024, 5, 10),
                                               .CashBackAccount = "Wages", .CashBackMemo = "Change",
                                               .CashBackTotal = Currency::Parse("20")});
-  deposit->Lines()->Add("7-1", {}, {}, {}, {}, {}, {}, {}, {}, {});
-  deposit->Lines()->Add({}, {}, "Rent", Currency::Parse("35"), "311", {}, "Tom Ferris", "Refund & fee", {}, {});
+  deposit->Lines()->Add({.TxnId = "7-1"});
+  deposit->Lines()->Add({.Account = "Rent",
+                         .Amount = Currency::Parse("35"),
+                         .CheckNumber = "311",
+                         .Entity = "Tom Ferris",
+                         .Memo = "Refund & fee"});
   processor->Answer(ResponseOf(
       {.message = "DepositAddRs",
        .ret = "<DepositRet><TxnID>40-1</TxnID><TxnDate>2024-05-10</TxnDate><DepositTotal>115.00</DepositTotal>"

@@ -81,7 +81,7 @@ TEST_F(InventoryAdjustmentsTest, TheAddRequestIsTheGoldenOneByteForByte) {
       {.message = "ItemQueryRs",
        .ret = NamedRet("ItemInventory", "Widget", "Widget",
                        "<QuantityOnHand>10</QuantityOnHand><AverageCost>2.50</AverageCost>")}));
-  adjustment->Lines()->Add("Widget", Money("5"), Money("20"));
+  adjustment->Lines()->Add({.Item = "Widget", .QuantityDifference = Money("5"), .ValueDifference = Money("20")});
   processor->Answer(ResponseOf(
       {.message = "InventoryAdjustmentAddRs",
        .ret = "<InventoryAdjustmentRet><TxnID>6-1</TxnID><EditSequence>1</EditSequence></InventoryAdjustmentRet>"}));

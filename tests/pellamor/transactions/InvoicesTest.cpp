@@ -54,7 +54,7 @@ protected:
                                                 .PONumber = "PO-7", .ShipDate = Date::FromParts(2024, 5, 7)});
     invoice->SetTemplate("Plain");
     invoice->SetSalesTaxCode("Tax");
-    invoice->ItemLines()->Add("Labor", Money("2"), {}, {}, {}, {}, {});
+    invoice->ItemLines()->Add({.Item = "Labor", .Quantity = Money("2")});
     return invoice;
   }
 
@@ -129,12 +129,12 @@ TEST_F(InvoicesTest, ACommitSendsTheNewAndChangedMembersByPosition) {
   for (int n = 0; n < 3; ++n)
     invoices->Add({.Customer = "Dana Whitfield", .ARAccount = "Accounts Receivable"})
         ->ItemLines()
-        ->Add({}, {}, "Consulting", {}, {}, {}, {});
+        ->Add({.Description = "Consulting"});
   ASSERT_EQ(invoices->Commit(), 0);
   invoices->Item(automation::Variant(3))->SetPONumber("PO-9");
   invoices->Add({.Customer = "Dana Whitfield", .ARAccount = "Accounts Receivable"})
       ->ItemLines()
-      ->Add({}, {}, "Setup", {}, {}, {}, {});
+      ->Add({.Description = "Setup"});
   processor->Answer(
       ResponseOf({SalesCommitAnswer("Invoice", "Mod", 3, "36-3"), SalesCommitAnswer("Invoice", "Add", 4, "36-4")}));
   EXPECT_EQ(invoices->Commit(), 0);

@@ -38,8 +38,9 @@ protected:
   Ref<JournalEntry> AddRentEntry(const std::string& memo) {
     const Ref<JournalEntry> entry =
         entries->Add({.TxnDate = automation::Date::FromParts(2024, 5, 31), .RefNumber = "J-12", .Memo = memo});
-    entry->Lines()->Add("Checking", Currency::Parse("1250"), false, {}, {}, "paid", {});
-    entry->Lines()->Add("Rent", Currency::Parse("1250"), true, {}, "Harbour Estates", {}, {});
+    entry->Lines()->Add({.Account = "Checking", .Amount = Currency::Parse("1250"), .IsDebit = false, .Memo = "paid"});
+    entry->Lines()->Add(
+        {.Account = "Rent", .Amount = Currency::Parse("1250"), .IsDebit = true, .Entity = "Harbour Estates"});
     return entry;
   }
 
@@ -152,7 +153,7 @@ TEST_F(JournalEntriesTest, ACommitThatSentNothingRaisesNoStatusOfAnEarlierQuery)
 
 TEST_F(JournalEntriesTest, AnEntryThatFailsValidationIsNamedByItsKeyAndNothingIsSent) {
   const Ref<JournalEntry> entry = entries->Add();
-  entry->Lines()->Add("Rent", Currency::Parse("5"), true, {}, {}, {}, {});
+  entry->Lines()->Add({.Account = "Rent", .Amount = Currency::Parse("5"), .IsDebit = true});
   EXPECT_EQ(entries->Commit(), 1);
   EXPECT_EQ(entries->Errors()->Item(Variant(1))->Number(), errors::ValidateFailed.number);
   EXPECT_EQ(entries->Errors()->Item(Variant(1))->Field(), entry->CollectionKey());

@@ -195,7 +195,7 @@ TEST_F(JournalEntryLineTest, TheReferenceSettersRefuseANameTheCompanyDoesNotHave
   // The lines' Add sets through the same setters and adds nothing when one refuses.
   const auto entry = New<JournalEntry>();
   AnswerNoMatch();
-  EXPECT_THROW(entry->Lines()->Add("Rent", {}, {}, "Wholesale", {}, {}, {}), automation::ComError);
+  EXPECT_THROW(entry->Lines()->Add({.Account = "Rent", .Class = "Wholesale"}), automation::ComError);
   EXPECT_EQ(entry->Lines()->Count(), 0);
 }
 

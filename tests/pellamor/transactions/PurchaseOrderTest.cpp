@@ -86,7 +86,7 @@ TEST_F(PurchaseOrderTest, TheAddRequestIsTheGoldenOneByteForByteWithTheTemplateF
                                                 .ExpectedDate = Date::FromParts(2024, 5, 20),
                                                 .VendorMessage = "Call first", .Memo = "Spring & summer"});
   order->SetTemplate("Custom PO");
-  order->ItemLines()->Add("Labor", Money("2"), {}, {}, {}, {}, {});
+  order->ItemLines()->Add({.Item = "Labor", .Quantity = Money("2")});
   EXPECT_EQ(order->TotalAmount(), Money("90"));
   ASSERT_NO_FATAL_FAILURE(
       ExpectAddBodyLeavesOutBelow(*order, "<TemplateRef><FullName>Custom PO</FullName></TemplateRef>", "2.1", "2.1"));
@@ -222,19 +222,19 @@ TEST_F(PurchaseOrderTest, ValidationNeedsAVendorAndALineWithAnItemAndDropsTraili
                                                           {errors::NeedsLine.number, "0"}}));
 
   const Ref<PurchaseOrder> trailing = orders->Add({.Vendor = "Quay Traders"});
-  trailing->ItemLines()->Add("Labor", {}, {}, {}, {}, {}, {});
-  trailing->ItemLines()->Add({}, {}, {}, {}, {}, {}, {});
-  trailing->ItemLines()->Add({}, {}, {}, {}, {}, {}, {});
+  trailing->ItemLines()->Add({.Item = "Labor"});
+  trailing->ItemLines()->Add();
+  trailing->ItemLines()->Add();
   EXPECT_TRUE(trailing->Validate());
   EXPECT_EQ(trailing->ItemLines()->Count(), 1);
 
   const Ref<PurchaseOrder> blank = orders->Add({.Vendor = "Quay Traders"});
-  for (int line = 0; line < 3; ++line) blank->ItemLines()->Add({}, {}, {}, {}, {}, {}, {});
+  for (int line = 0; line < 3; ++line) blank->ItemLines()->Add();
   EXPECT_FALSE(blank->Validate());
   EXPECT_EQ(blank->ItemLines()->Count(), 0);
   EXPECT_EQ(EntriesOf(*blank->Errors()),
             (std::vector<std::pair<int32_t, std::string>>{{errors::NeedsLine.number, "3"}}));
-  blank->ItemLines()->Add("Labor", {}, {}, {}, {}, {}, {});
+  blank->ItemLines()->Add({.Item = "Labor"});
   EXPECT_TRUE(blank->Validate()) << "the errors of the run before are gone";
 }
 

@@ -84,8 +84,11 @@ TEST_F(ReceivePaymentsTest, AddTakesTheDefaultReceivablesAccountOnTheMasterOnly)
 TEST_F(ReceivePaymentsTest, TheAddRequestIsTheGoldenOneByteForByte) {
   AnswerReceivablesAccount();
   const Ref<ReceivePayment> payment = AddPayment();
-  payment->AppliedToTxns()->Add("7-1", Currency::Parse("60"), Currency::Parse("2.5"), "Wages");
-  payment->AppliedToTxns()->Add("7-2", Currency::Parse("30"), {}, {});
+  payment->AppliedToTxns()->Add({.TxnId = "7-1",
+                                 .PaymentAmount = Currency::Parse("60"),
+                                 .DiscountAmount = Currency::Parse("2.5"),
+                                 .DiscountAccount = "Wages"});
+  payment->AppliedToTxns()->Add({.TxnId = "7-2", .PaymentAmount = Currency::Parse("30")});
   processor->Answer(ResponseOf(
       {.message = "ReceivePaymentAddRs",
        .ret = "<ReceivePaymentRet><TxnID>41-1</TxnID><TotalAmount>100.00</TotalAmount><UnusedPayment>10.00"
@@ -104,8 +107,11 @@ TEST_F(ReceivePaymentsTest, TheAddRequestIsTheGoldenOneByteForByte) {
 TEST_F(ReceivePaymentsTest, TheAddBodyIsTheSameAtEveryVersion) {
   AnswerReceivablesAccount();
   const Ref<ReceivePayment> payment = AddPayment();
-  payment->AppliedToTxns()->Add("7-1", Currency::Parse("60"), Currency::Parse("2.5"), "Wages");
-  payment->AppliedToTxns()->Add("7-2", Currency::Parse("30"), {}, {});
+  payment->AppliedToTxns()->Add({.TxnId = "7-1",
+                                 .PaymentAmount = Currency::Parse("60"),
+                                 .DiscountAmount = Currency::Parse("2.5"),
+                                 .DiscountAccount = "Wages"});
+  payment->AppliedToTxns()->Add({.TxnId = "7-2", .PaymentAmount = Currency::Parse("30")});
   const std::string golden = test_support::MessagesIn(test_support::Fixture("receive-payment-add-request.xml"));
   for (const auto& [version, number] : {std::pair{"1.1", "1.1"}, {"2.0", "2"}, {"CA2.0", "2"}, {"4.0", "4"}}) {
     SetVersion(version, number);

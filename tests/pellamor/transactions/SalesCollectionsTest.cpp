@@ -58,7 +58,7 @@ protected:
     receipt->SetTemplate("Plain");
     receipt->SetSalesTaxCode("Tax");
     receipt->SetSalesTaxItem("City Tax");
-    receipt->ItemLines()->Add("Labor", Money("2"), {}, {}, {}, {}, {});
+    receipt->ItemLines()->Add({.Item = "Labor", .Quantity = Money("2")});
     return receipt;
   }
   Ref<CreditMemo> FilledMemo() {
@@ -72,7 +72,7 @@ protected:
     memo->SetTemplate("Plain");
     memo->SetSalesTaxCode("Tax");
     memo->SetSalesTaxItem("City Tax");
-    memo->ItemLines()->Add("Labor", Money("2"), {}, {}, {}, {}, {});
+    memo->ItemLines()->Add({.Item = "Labor", .Quantity = Money("2")});
     return memo;
   }
 
@@ -194,9 +194,7 @@ TEST_F(SalesCollectionsTest, TheReceiptsRefNumberRangeWritesTheLinesBeforeThePai
 TEST_F(SalesCollectionsTest, ASaveWindowWithoutAnEndRunsToTheLastMember) {
   const std::string path = (std::filesystem::temp_directory_path() / "sales-receipts-window.xml").string();
   for (const char* number : {"1", "2", "3"})
-    receipts->Add({.Customer = "Dana Whitfield", .RefNumber = number})
-        ->ItemLines()
-        ->Add({}, {}, "Consulting", {}, {}, {}, {});
+    receipts->Add({.Customer = "Dana Whitfield", .RefNumber = number})->ItemLines()->Add({.Description = "Consulting"});
   receipts->SetXMLSaveStart(2);
   receipts->SetXMLSaveEnd(0);
   EXPECT_EQ(receipts->SaveToXml(path), 0);
