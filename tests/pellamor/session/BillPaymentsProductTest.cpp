@@ -106,9 +106,9 @@ TEST_F(BillPaymentsAgainstProduct, TheQueriesHoldBothKindsChecksFirst) {
   ASSERT_EQ(reader->GetAll(), 3);
   std::vector<int32_t> kinds;
   std::vector<std::string> numbers;
-  for (int32_t position = 1; position <= reader->Count(); ++position) {
-    kinds.push_back(reader->Item(Variant(position))->PaymentMethod());
-    numbers.push_back(reader->Item(Variant(position))->RefNumber());
+  for (const Ref<BillPayment>& payment : *reader) {
+    kinds.push_back(payment->PaymentMethod());
+    numbers.push_back(payment->RefNumber());
   }
   EXPECT_EQ(kinds, (std::vector<int32_t>{BillPayment::kCheck, BillPayment::kCreditCard, BillPayment::kCreditCard}));
   EXPECT_EQ(numbers, (std::vector<std::string>{"1013", "CC-BP-1", "CC-8"}));

@@ -143,7 +143,7 @@ TEST_P(DatabaseExportAgainstProduct, JournalEntryLinesAreKeyedByTheirEntry) {
   const auto entries = New<JournalEntries>();
   entries->GetAll({.IncludeLineItems = true, .MaxReturned = kJournalEntries});
   int32_t lines = 0;
-  for (int32_t at = 1; at <= entries->Count(); ++at) lines += entries->Item(automation::Variant(at))->Lines()->Count();
+  for (const Ref<JournalEntry>& entry : *entries) lines += entry->Lines()->Count();
   entries->GetAll({.IncludeLineItems = true, .MaxReturned = kJournalEntries, .sMDBPath = target->Path()});
   EXPECT_EQ(target->Count("JournalDebitLineDetail") + target->Count("JournalCreditLineDetail"), lines);
   EXPECT_EQ(target->Value("SELECT COUNT(*) FROM JournalDebitLineDetail WHERE IDKey NOT IN (SELECT TxnID FROM "
@@ -282,9 +282,8 @@ TEST_P(DatabaseExportAgainstProduct, InvoiceLinesAndLineGroupsAreKeyedByTheirInv
   int32_t groups = 0;
   int32_t groupedLines = 0;
   int32_t lines = 0;
-  for (int32_t invoice = 1; invoice <= invoices->Count(); ++invoice) {
-    const Ref<txnItemLines> itemLines = invoices->Item(automation::Variant(invoice))->ItemLines();
-    for (const Ref<txnItemLine>& line : *itemLines) {
+  for (const Ref<Invoice>& invoice : *invoices) {
+    for (const Ref<txnItemLine>& line : *invoice->ItemLines()) {
       if (!line->IsGroup()) {
         ++lines;
         continue;

@@ -40,8 +40,7 @@ std::string Cents(Currency amount) { return ModConvertDtypes::AmountToXML(amount
 // The reference numbers of a collection's members, in order.
 std::vector<std::string> RefNumbersOf(const Invoices& invoices) {
   std::vector<std::string> numbers;
-  for (int32_t position = 1; position <= invoices.Count(); ++position)
-    numbers.push_back(invoices.Item(Variant(position))->RefNumber());
+  for (const Ref<Invoice>& invoice : invoices) numbers.push_back(invoice->RefNumber());
   return numbers;
 }
 
@@ -202,9 +201,8 @@ TEST_F(InvoicesAgainstProduct, TheQueriesFindTheSampleCompanysInvoices) {
             (std::vector<std::string>{"1001", "1002", "1003", "1004", "1005", "1006", "1007", "1008"}));
   const std::string customer = FirstCustomer();
   std::vector<std::string> customers;
-  for (int32_t position = 1; position <= reader->Count(); ++position)
-    if (reader->Item(Variant(position))->Customer() == customer)
-      customers.push_back(reader->Item(Variant(position))->RefNumber());
+  for (const Ref<Invoice>& invoice : *reader)
+    if (invoice->Customer() == customer) customers.push_back(invoice->RefNumber());
   ASSERT_LT(customers.size(), 8u) << "the sample bills more than one customer";
 
   EXPECT_EQ(reader->GetBySingleEntity(customer, false), static_cast<int32_t>(customers.size()));

@@ -148,7 +148,7 @@ TEST_F(JournalEntriesAgainstProduct, AQueryByDateMacroTakesTheEntriesOfItsSpanOn
   for (const auto& c : cases) {
     EXPECT_EQ(reader->GetByDateMacro(c.macro), static_cast<int32_t>(c.refs.size())) << c.macro;
     std::vector<std::string> refs;
-    for (int32_t at = 1; at <= reader->Count(); ++at) refs.push_back(reader->Item(Variant(at))->RefNumber());
+    for (const Ref<JournalEntry>& entry : *reader) refs.push_back(entry->RefNumber());
     EXPECT_EQ(refs, c.refs) << c.macro;
     EXPECT_EQ(reader->Errors()->Count(), 0) << c.macro;
   }

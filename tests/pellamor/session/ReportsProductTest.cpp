@@ -60,9 +60,8 @@ TEST_F(ReportsAgainstProduct, ProfitAndLossTotalsMatchTheJournalEntries) {
   Currency incomeTotal, costTotal;
   const auto entries = New<JournalEntries>();
   ASSERT_GT(entries->GetAll({.IncludeLineItems = true}), 0);
-  for (int32_t at = 1; at <= entries->Count(); ++at) {
-    const Ref<JournalEntryLines> lines = entries->Item(Variant(at))->Lines();
-    for (const Ref<JournalEntryLine>& posting : *lines) {
+  for (const Ref<JournalEntry>& entry : *entries) {
+    for (const Ref<JournalEntryLine>& posting : *entry->Lines()) {
       const bool assetSide = posting->Account() == "Checking" || posting->Account() == "Savings";
       if (!posting->IsDebit() && income.contains(posting->Account())) incomeTotal += posting->Amount();
       if (posting->IsDebit() && !assetSide) costTotal += posting->Amount();

@@ -192,9 +192,9 @@ TEST_F(BillPaymentsTest, AQueryHoldsTheChecksThenTheCardPaymentsAndARefusalOfOne
     EXPECT_EQ(payments->GetAll(), static_cast<int32_t>(c.txnIds.size()));
     std::vector<std::string> txnIds;
     std::vector<int32_t> kinds;
-    for (int32_t position = 1; position <= payments->Count(); ++position) {
-      txnIds.push_back(payments->Item(Variant(position))->TxnId());
-      kinds.push_back(payments->Item(Variant(position))->PaymentMethod());
+    for (const Ref<BillPayment>& payment : *payments) {
+      txnIds.push_back(payment->TxnId());
+      kinds.push_back(payment->PaymentMethod());
     }
     EXPECT_EQ(txnIds, c.txnIds);
     EXPECT_EQ(kinds, c.kinds);
