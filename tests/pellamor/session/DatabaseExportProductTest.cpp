@@ -283,7 +283,8 @@ TEST_P(DatabaseExportAgainstProduct, InvoiceLinesAndLineGroupsAreKeyedByTheirInv
   int32_t groupedLines = 0;
   int32_t lines = 0;
   for (const Ref<Invoice>& invoice : *invoices) {
-    for (const Ref<txnItemLine>& line : *invoice->ItemLines()) {
+    const Ref<txnItemLines> itemLines = invoice->ItemLines();
+    for (const Ref<txnItemLine>& line : *itemLines) {
       if (!line->IsGroup()) {
         ++lines;
         continue;

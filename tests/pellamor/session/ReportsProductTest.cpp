@@ -61,7 +61,8 @@ TEST_F(ReportsAgainstProduct, ProfitAndLossTotalsMatchTheJournalEntries) {
   const auto entries = New<JournalEntries>();
   ASSERT_GT(entries->GetAll({.IncludeLineItems = true}), 0);
   for (const Ref<JournalEntry>& entry : *entries) {
-    for (const Ref<JournalEntryLine>& posting : *entry->Lines()) {
+    const Ref<JournalEntryLines> lines = entry->Lines();
+    for (const Ref<JournalEntryLine>& posting : *lines) {
       const bool assetSide = posting->Account() == "Checking" || posting->Account() == "Savings";
       if (!posting->IsDebit() && income.contains(posting->Account())) incomeTotal += posting->Amount();
       if (posting->IsDebit() && !assetSide) costTotal += posting->Amount();
