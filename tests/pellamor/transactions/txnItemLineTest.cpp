@@ -215,10 +215,10 @@ TEST_F(ItemLineTest, APaymentItemIsTakenOnlyBySalesThatReceiveMoney) {
   for (const auto& c : cases) {
     const Ref<txnItemLines> lines = LinesOf(c.owner);
     if (c.takes) {
-      lines->Add(std::string("Paid"), {}, {}, {}, {}, {}, {});
+      lines->Add({.Item = "Paid"});
       EXPECT_EQ(lines->Count(), 1) << c.owner;
     } else {
-      EXPECT_THAT([&] { lines->Add(std::string("Paid"), {}, {}, {}, {}, {}, {}); },
+      EXPECT_THAT([&] { lines->Add({.Item = "Paid"}); },
                   RaisesLibraryError(errors::UnsupportedItemType, "Pellamor:txnItemLine"))
           << c.owner;
     }
