@@ -119,8 +119,8 @@ void AddNewChecks(Checks& master) {
                                          .IsToBePrinted = true, .Memo = "Check " + std::to_string(at),
                                          .AddressLine1 = "1 Quay", .AddressCity = "Portby"});
     const Ref<txnExpenseLines> lines = check->ExpenseLines();
-    lines->Add("Office Supplies", supplies, "Monthly supplies", {}, {}, {});
-    lines->Add("Rent", rent, {}, {}, {}, {});
+    lines->Add({.Account = "Office Supplies", .Amount = supplies, .Memo = "Monthly supplies"});
+    lines->Add({.Account = "Rent", .Amount = rent});
   }
 }
 
@@ -211,7 +211,7 @@ void BM_LazyLineReload(benchmark::State& state) {
         for (const std::string_view answer : answers) ParseWithPugixml(answer);
       },
       [&] {
-        if (checks->GetAll(false) != kReloadedChecks) std::abort();
+        if (checks->GetAll({.IncludeLineItems = false}) != kReloadedChecks) std::abort();
       });
   state.counters["requests"] = static_cast<double>(requests);
   state.counters["records"] = kReloadedChecks;

@@ -190,9 +190,9 @@ void AddNewInvoices(Invoices& master) {
                                              .ARAccount = "Accounts Receivable"});
     invoice->SetMemo("Invoice " + std::to_string(at));
     const Ref<txnItemLines> lines = invoice->ItemLines();
-    lines->Add("Consulting", hours, {}, {}, {}, {}, {});
-    lines->Add("Paper Ream", reams, {}, {}, {}, {}, {});
-    lines->Add({}, {}, "Thank you for your custom", {}, {}, {}, {});
+    lines->Add({.Item = "Consulting", .Quantity = hours});
+    lines->Add({.Item = "Paper Ream", .Quantity = reams});
+    lines->Add({.Description = "Thank you for your custom"});
   }
 }
 

@@ -136,16 +136,16 @@ void AddNewEntries(JournalEntries& master) {
                                                 .Memo = "Entry " + std::to_string(at)});
     const Ref<JournalEntryLines> lines = entry->Lines();
     if (at % 3 == 0) {
-      lines->Add("Rent", whole, true, {}, "Harbour Estates", {}, {});
+      lines->Add({.Account = "Rent", .Amount = whole, .IsDebit = true, .Entity = "Harbour Estates"});
     } else {
-      lines->Add("Rent", most, true, {}, {}, "Monthly posting", {});
-      lines->Add("Utilities", rest, true, "North", {}, {}, {});
+      lines->Add({.Account = "Rent", .Amount = most, .IsDebit = true, .Memo = "Monthly posting"});
+      lines->Add({.Account = "Utilities", .Amount = rest, .IsDebit = true, .Class = "North"});
     }
     if (at % 3 == 2) {
-      lines->Add("Checking", Currency::Parse("1000"), false, {}, {}, {}, {});
-      lines->Add("Savings", Currency::Parse("250"), false, {}, {}, {}, {});
+      lines->Add({.Account = "Checking", .Amount = Currency::Parse("1000"), .IsDebit = false});
+      lines->Add({.Account = "Savings", .Amount = Currency::Parse("250"), .IsDebit = false});
     } else {
-      lines->Add("Checking", whole, false, {}, {}, "paid", {});
+      lines->Add({.Account = "Checking", .Amount = whole, .IsDebit = false, .Memo = "paid"});
     }
   }
 }

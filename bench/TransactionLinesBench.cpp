@@ -146,7 +146,8 @@ void BuildThroughAdd(int lines, OwnerOfLines ownerKind) {
   collection->SetOwnerType(foObjectTypeInvoice);
   collection->SetEventSink(sink);
   for (int line = 0; line < lines; ++line)
-    if (!collection->Add(ItemOf(line).name, QuantityOf(line), DescriptionOf(line), {}, {}, {}, {})) std::abort();
+    if (!collection->Add({.Item = ItemOf(line).name, .Quantity = QuantityOf(line), .Description = DescriptionOf(line)}))
+      std::abort();
   benchmark::DoNotOptimize(ownerKind == OwnerOfLines::None ? collection->Total() : owner.Total());
 }
 

@@ -134,9 +134,9 @@ Ref<Invoice> WriteInvoice(Invoices& invoices, const Ref<Customer>& customer) {
   const Ref<Invoice> invoice = invoices.Add({.Customer = customer->FullName(), .RefNumber = "MJ-1"});
   invoice->SetSalesTaxCode("Tax");
   invoice->SetSalesTaxItem("State Tax");
-  invoice->ItemLines()->Add("Consulting", pellamor::automation::Currency::FromInteger(4), {}, {}, {}, {}, {});
-  invoice->ItemLines()->Add("Paper Ream", pellamor::automation::Currency::FromInteger(10), {}, {}, {}, {}, {});
-  invoice->ItemLines()->Add({}, {}, "Thank you for your custom", {}, {}, {}, {});
+  invoice->ItemLines()->Add({.Item = "Consulting", .Quantity = pellamor::automation::Currency::FromInteger(4)});
+  invoice->ItemLines()->Add({.Item = "Paper Ream", .Quantity = pellamor::automation::Currency::FromInteger(10)});
+  invoice->ItemLines()->Add({.Description = "Thank you for your custom"});
   if (invoices.Commit() != 0) {
     PrintErrors(*invoices.Errors());
     PrintErrors(*invoice->Errors());
@@ -158,7 +158,7 @@ Ref<Invoice> WriteInvoice(Invoices& invoices, const Ref<Customer>& customer) {
 
 // Every invoice not yet paid, with what remains to be paid of it.
 void PrintOpenInvoices(Invoices& invoices) {
-  invoices.GetAll(false, {}, pellamor::fwPaidStatusNotPaidOnly);
+  invoices.GetAll({.IncludeLineItems = false, .PaidStatus = pellamor::fwPaidStatusNotPaidOnly});
   std::cout << "\nOpen invoices (reference, date, customer, balance):\n";
   for (const Ref<Invoice>& invoice : invoices) {
     std::cout << "  " << Padded(invoice->RefNumber(), 6) << " "
@@ -209,7 +209,7 @@ void ExportCustomersAndInvoices(pellamor::FWConnection& connection, const std::s
 
   connection.SetDatabaseMode(pellamor::foDBOverwrite);
   pellamor::automation::New<Customers>()->GetAll({.sMDBPath = exportFile});
-  pellamor::automation::New<pellamor::Invoices>()->GetAll(true, {}, {}, exportFile);
+  pellamor::automation::New<pellamor::Invoices>()->GetAll({.IncludeLineItems = true, .sMDBPath = exportFile});
 
   std::cout << "\nExported to " << exportFile << ":\n";
   for (const char* table : {"Customer", "Invoice", "InvoiceLineDetail", "InvoiceLineGroupDetail", "history"}) {

@@ -157,8 +157,8 @@ Ref<Invoice> WriteAnInvoice(const TypedCollections& collections) {
   invoice->SetProperty(Fields<SalesTransaction>::SalesTaxItem, "State Tax");
   invoice->SetProperty(Fields<SalesTransaction>::Memo, "Written by the guide");
   const Ref<txnItemLines> lines = invoice->ItemLines();
-  lines->Add("Consulting", Currency::FromInteger(3));
-  lines->Add("Paper Ream", Currency::FromInteger(10));
+  lines->Add({.Item = "Consulting", .Quantity = Currency::FromInteger(3)});
+  lines->Add({.Item = "Paper Ream", .Quantity = Currency::FromInteger(10)});
   invoices->Commit();
   std::cout << "Invoice  " << invoice->RefNumber() << " for " << invoice->Customer() << ":\n";
   for (const Ref<txnItemLine>& line : *lines) {
@@ -176,7 +176,7 @@ Ref<Invoice> WriteAnInvoice(const TypedCollections& collections) {
 void ListOpenInvoices() {
   // A collection of one's own, so that the company's keeps the new invoice.
   const Ref<Invoices> open = automation::New<Invoices>();
-  open->GetAll(false, {}, fwPaidStatusNotPaidOnly);
+  open->GetAll({.IncludeLineItems = false, .PaidStatus = fwPaidStatusNotPaidOnly});
   std::cout << open->Count() << " open invoices, with what is still owed:\n";
   for (const Ref<Invoice>& each : open->Records<Invoice>()) {
     std::cout << "  " << std::left << std::setw(8) << each->RefNumber() << std::right << std::setw(10)

@@ -116,17 +116,6 @@ struct ListCallbacks {
   bool madeAtLoad = false;
 };
 
-// The list queries' optional arguments, after the ones each query needs, in
-// the interface's order: at most MaxReturned records when it is above 0, and
-// the database export's path, which takes the answer instead of the members.
-#define PELLAMOR_LIST_QUERY(X) X(int32_t, MaxReturned) X(std::string, sMDBPath)
-PELLAMOR_NAMED_ARGUMENTS(ListQuery, PELLAMOR_LIST_QUERY);
-// Those two out of a query's struct that adds an argument of its own (the
-// kind that Items' and Terms' queries ask for).
-template <class Query> ListQuery ListQueryOf(const Query& given) {
-  return {.MaxReturned = given.MaxReturned, .sMDBPath = given.sMDBPath};
-}
-
 class PELLAMOR_API ListCollection : public RecordCollection, public pmList {
 public:
   // Writes the elements of a query inside its <XQueryRq>.

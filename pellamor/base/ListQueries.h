@@ -21,6 +21,7 @@
 #include "platform/automation/BoundedArray.h"
 #include "platform/automation/Date.h"
 #include "platform/automation/Export.h"
+#include "platform/automation/NamedArguments.h"
 
 namespace pellamor::xmldom {
 class Document;
@@ -33,6 +34,21 @@ class pmErrors;
 class ResponseRows;
 struct RowRef;
 class xmlBldr;
+
+// The list queries' optional arguments, after the ones each query needs, in
+// the interface's order: at most MaxReturned records when it is above 0, and
+// the database export's path, which takes the answer instead of the members.
+#define PELLAMOR_LIST_QUERY(X) X(int32_t, MaxReturned) X(std::string, sMDBPath)
+PELLAMOR_NAMED_ARGUMENTS(ListQuery, PELLAMOR_LIST_QUERY);
+// Those two out of a query's struct that adds an argument of its own (the
+// kind that Items' and Terms' queries ask for).
+template <class Query> ListQuery ListQueryOf(const Query& given) {
+  return {.MaxReturned = given.MaxReturned, .sMDBPath = given.sMDBPath};
+}
+// The one optional argument of a query that takes no limit: the database
+// export's path.
+#define PELLAMOR_EXPORT_QUERY(X) X(std::string, sMDBPath)
+PELLAMOR_NAMED_ARGUMENTS(ExportQuery, PELLAMOR_EXPORT_QUERY);
 
 // The rules a list query follows: the record type and the policy values it reads.
 struct QueryRules {

@@ -63,10 +63,6 @@ private:
   int32_t appliesTo_ = 0;
 };
 
-// GetAll's one argument: the database export's path.
-#define PELLAMOR_EXPORT_QUERY(X) X(std::string, sMDBPath)
-PELLAMOR_NAMED_ARGUMENTS(ExportQuery, PELLAMOR_EXPORT_QUERY);
-
 class PELLAMOR_API ReadOnlyList : public ListCollection {
 public:
   // Replaces the members by every record of the list; with a database path

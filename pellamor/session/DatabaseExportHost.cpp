@@ -61,7 +61,7 @@ public:
     if (Session().fwXMLVersionNumber >= FwXML(3)) invoices->SetIncludeLinkedTxns(true);
     automation::BoundedArray<std::string> ids(0, static_cast<int32_t>(TxnIDs.size()) - 1);
     ids.MutableElements() = TxnIDs;
-    invoices->GetMultiple(ids, true, DatabasePath);
+    invoices->GetMultiple(ids, {.IncludeLineItems = true, .sMDBPath = DatabasePath});
   }
 
 private:

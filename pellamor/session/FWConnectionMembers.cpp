@@ -76,7 +76,7 @@ FormFamily FormFamilyOf(foEnumListObjectType type) {
 // kind gives raises 0x80040407, and no form is asked for.
 std::string BillPaymentFormType(const std::string& txnId) {
   if (txnId.empty()) return "BillPaymentCheck";
-  const Ref<BillPayment> payment = automation::New<BillPayments>()->GetByTxnID(txnId, false);
+  const Ref<BillPayment> payment = automation::New<BillPayments>()->GetByTxnID(txnId, {.IncludeLineItems = false});
   if (!payment) throw errors::InvalidListOrTxnID.Error(kDisplaySource);
   return std::string(payment->KindName());
 }

@@ -10,113 +10,82 @@ using automation::Ref;
 
 // ---- Queries ----
 
-int32_t BankingCollection::Filtered(const ListQueries::Elements& filter, std::optional<bool> IncludeLineItems,
-                                    std::optional<int32_t> MaxReturned, std::optional<fwEnumPaidStatus> PaidStatus,
-                                    const std::optional<std::string>& sMDBPath, LinkedQuery query) {
-  const ListQueries::Elements paid = PaidStatusFilter(PaidStatus);
+int32_t BankingCollection::Filtered(const ListQueries::Elements& filter, const PaidTxnQuery& given, LinkedQuery query) {
+  const ListQueries::Elements paid = PaidStatusFilter(given.PaidStatus);
   return QueryList(
       [&](xmlBldr& builder) {
-        ListQueries::WriteMaxReturned(builder, MaxReturned);
+        ListQueries::WriteMaxReturned(builder, given.MaxReturned);
         if (filter) filter(builder);
         if (paid) paid(builder);
-        WriteIncludeLineItems(builder, IncludeLineItems.value_or(true));
+        WriteIncludeLineItems(builder, given.IncludeLineItems.value_or(true));
         WriteLinkedTxns(builder, query);
       },
-      sMDBPath);
+      given.sMDBPath);
 }
 
-int32_t BankingCollection::GetAll(std::optional<bool> IncludeLineItems, std::optional<int32_t> MaxReturned,
-                                  std::optional<fwEnumPaidStatus> PaidStatus, std::optional<std::string> sMDBPath) {
-  return Filtered({}, IncludeLineItems, MaxReturned, PaidStatus, sMDBPath, LinkedQuery::All);
-}
+int32_t BankingCollection::GetAll(const PaidTxnQuery& given) { return Filtered({}, given, LinkedQuery::All); }
 
-int32_t BankingCollection::GetByDateMacro(fwEnumDateMacro DateMacro, std::optional<bool> IncludeLineItems,
-                                          std::optional<int32_t> MaxReturned,
-                                          std::optional<fwEnumPaidStatus> PaidStatus,
-                                          std::optional<std::string> sMDBPath) {
-  return Filtered([&](xmlBldr& builder) { WriteDateMacro(builder, DateMacro); }, IncludeLineItems, MaxReturned,
-                  PaidStatus, sMDBPath, LinkedQuery::Dates);
+int32_t BankingCollection::GetByDateMacro(fwEnumDateMacro DateMacro, const PaidTxnQuery& given) {
+  return Filtered([&](xmlBldr& builder) { WriteDateMacro(builder, DateMacro); }, given, LinkedQuery::Dates);
 }
 
 int32_t BankingCollection::GetByDateSpan(automation::Date FromDate, automation::Date ToDate,
-                                         std::optional<bool> UseModifiedDate, std::optional<bool> IncludeLineItems,
-                                         std::optional<int32_t> MaxReturned,
-                                         std::optional<fwEnumPaidStatus> PaidStatus,
-                                         std::optional<std::string> sMDBPath) {
+                                         const PaidDateSpanQuery& given) {
   return Filtered(
-      [&](xmlBldr& builder) { WriteDateSpan(builder, FromDate, ToDate, UseModifiedDate.value_or(false)); },
-      IncludeLineItems, MaxReturned, PaidStatus, sMDBPath, LinkedQuery::Dates);
+      [&](xmlBldr& builder) { WriteDateSpan(builder, FromDate, ToDate, given.UseModifiedDate.value_or(false)); },
+      QueryOf<PaidTxnQuery>(given), LinkedQuery::Dates);
 }
 
 int32_t BankingCollection::GetByRefNumber(const std::string& FromRefNumber, const std::string& ToRefNumber,
-                                          std::optional<bool> IncludeLineItems, std::optional<int32_t> MaxReturned,
-                                          std::optional<fwEnumPaidStatus> PaidStatus,
-                                          std::optional<std::string> sMDBPath) {
-  return Filtered([&](xmlBldr& builder) { WriteRefNumberRange(builder, FromRefNumber, ToRefNumber); },
-                  IncludeLineItems, MaxReturned, PaidStatus, sMDBPath, LinkedQuery::Listed);
+                                          const PaidTxnQuery& given) {
+  return Filtered([&](xmlBldr& builder) { WriteRefNumberRange(builder, FromRefNumber, ToRefNumber); }, given,
+                  LinkedQuery::Listed);
 }
 
 int32_t BankingCollection::GetByRefNumberMatch(const std::string& MatchString, fwEnumMatchType MatchType,
-                                               std::optional<bool> IncludeLineItems,
-                                               std::optional<int32_t> MaxReturned,
-                                               std::optional<fwEnumPaidStatus> PaidStatus,
-                                               std::optional<std::string> sMDBPath) {
-  return Filtered(RefNumberMatchFilter(MatchString, MatchType), IncludeLineItems, MaxReturned, PaidStatus, sMDBPath,
-                  LinkedQuery::Listed);
+                                               const PaidTxnQuery& given) {
+  return Filtered(RefNumberMatchFilter(MatchString, MatchType), given, LinkedQuery::Listed);
 }
 
 // MaxReturned goes before the filter, as every other query writes it.
 int32_t BankingCollection::ByNames(std::string_view query, NameFilter filter,
                                    const automation::BoundedArray<std::string>& names, bool WithChildren,
-                                   std::optional<bool> IncludeLineItems, std::optional<int32_t> MaxReturned,
-                                   std::optional<fwEnumPaidStatus> PaidStatus,
-                                   const std::optional<std::string>& sMDBPath) {
-  const ListQueries::Elements paid = PaidStatusFilter(PaidStatus);
+                                   const PaidTxnQuery& given) {
+  const ListQueries::Elements paid = PaidStatusFilter(given.PaidStatus);
   return QueryByNames(
-      query, filter, names, WithChildren, MaxReturned,
+      query, filter, names, WithChildren, given.MaxReturned,
       [&](xmlBldr& builder) {
         if (paid) paid(builder);
-        WriteIncludeLineItems(builder, IncludeLineItems.value_or(true));
+        WriteIncludeLineItems(builder, given.IncludeLineItems.value_or(true));
         WriteLinkedTxns(builder, LinkedQuery::Listed);
       },
-      sMDBPath);
+      given.sMDBPath);
 }
 
 int32_t BankingCollection::GetByEntity(const automation::BoundedArray<std::string>& EntityList, bool WithChildren,
-                                       std::optional<bool> IncludeLineItems, std::optional<int32_t> MaxReturned,
-                                       std::optional<fwEnumPaidStatus> PaidStatus,
-                                       std::optional<std::string> sMDBPath) {
-  return ByNames("GetByEntity", NameFilter::Entity, EntityList, WithChildren, IncludeLineItems, MaxReturned,
-                 PaidStatus, sMDBPath);
+                                       const PaidTxnQuery& given) {
+  return ByNames("GetByEntity", NameFilter::Entity, EntityList, WithChildren, given);
 }
 
 int32_t BankingCollection::GetByAccount(const automation::BoundedArray<std::string>& AccountList, bool WithChildren,
-                                        std::optional<bool> IncludeLineItems, std::optional<int32_t> MaxReturned,
-                                        std::optional<fwEnumPaidStatus> PaidStatus,
-                                        std::optional<std::string> sMDBPath) {
-  return ByNames("GetByAccount", NameFilter::Account, AccountList, WithChildren, IncludeLineItems, MaxReturned,
-                 PaidStatus, sMDBPath);
+                                        const PaidTxnQuery& given) {
+  return ByNames("GetByAccount", NameFilter::Account, AccountList, WithChildren, given);
 }
 
 int32_t BankingCollection::BySingleName(NameFilter filter, const std::string& name, bool WithChildren,
-                                        std::optional<bool> IncludeLineItems,
-                                        const std::optional<std::string>& sMDBPath,
-                                        std::optional<fwEnumPaidStatus> PaidStatus) {
-  Filtered([&](xmlBldr& builder) { WriteOneNameFilter(builder, filter, name, WithChildren); }, IncludeLineItems,
-           std::nullopt, PaidStatus, sMDBPath, LinkedQuery::One);
+                                        const PaidTxnQuery& given) {
+  Filtered([&](xmlBldr& builder) { WriteOneNameFilter(builder, filter, name, WithChildren); }, given, LinkedQuery::One);
   return 0;
 }
 
 int32_t BankingCollection::GetBySingleEntity(const std::string& Entity, bool WithChildren,
-                                             std::optional<bool> IncludeLineItems,
-                                             std::optional<std::string> sMDBPath) {
-  return BySingleName(NameFilter::Entity, Entity, WithChildren, IncludeLineItems, sMDBPath);
+                                             const LineItemsQuery& given) {
+  return BySingleName(NameFilter::Entity, Entity, WithChildren, QueryOf<PaidTxnQuery>(given));
 }
 
 int32_t BankingCollection::GetBySingleAccount(const std::string& Account, bool WithChildren,
-                                              std::optional<bool> IncludeLineItems,
-                                              std::optional<std::string> sMDBPath) {
-  return BySingleName(NameFilter::Account, Account, WithChildren, IncludeLineItems, sMDBPath);
+                                              const LineItemsQuery& given) {
+  return BySingleName(NameFilter::Account, Account, WithChildren, QueryOf<PaidTxnQuery>(given));
 }
 
 // ---- Add ----

@@ -43,36 +43,24 @@ public:
   // The list queries: the members are replaced when the product answers.
   // IncludeLineItems is True unless given, MaxReturned is written unless 0,
   // PaidStatus unless it is all; the result is Count.
-  int32_t GetAll(std::optional<bool> IncludeLineItems = {}, std::optional<int32_t> MaxReturned = {},
-                 std::optional<fwEnumPaidStatus> PaidStatus = {}, std::optional<std::string> sMDBPath = {});
-  int32_t GetByDateMacro(fwEnumDateMacro DateMacro, std::optional<bool> IncludeLineItems = {},
-                         std::optional<int32_t> MaxReturned = {}, std::optional<fwEnumPaidStatus> PaidStatus = {},
-                         std::optional<std::string> sMDBPath = {});
-  int32_t GetByDateSpan(automation::Date FromDate, automation::Date ToDate, std::optional<bool> UseModifiedDate = {},
-                        std::optional<bool> IncludeLineItems = {}, std::optional<int32_t> MaxReturned = {},
-                        std::optional<fwEnumPaidStatus> PaidStatus = {}, std::optional<std::string> sMDBPath = {});
+  int32_t GetAll(const PaidTxnQuery& given = {});
+  int32_t GetByDateMacro(fwEnumDateMacro DateMacro, const PaidTxnQuery& given = {});
+  int32_t GetByDateSpan(automation::Date FromDate, automation::Date ToDate, const PaidDateSpanQuery& given = {});
   int32_t GetByRefNumber(const std::string& FromRefNumber, const std::string& ToRefNumber,
-                         std::optional<bool> IncludeLineItems = {}, std::optional<int32_t> MaxReturned = {},
-                         std::optional<fwEnumPaidStatus> PaidStatus = {}, std::optional<std::string> sMDBPath = {});
+                         const PaidTxnQuery& given = {});
   int32_t GetByRefNumberMatch(const std::string& MatchString, fwEnumMatchType MatchType,
-                              std::optional<bool> IncludeLineItems = {}, std::optional<int32_t> MaxReturned = {},
-                              std::optional<fwEnumPaidStatus> PaidStatus = {},
-                              std::optional<std::string> sMDBPath = {});
+                              const PaidTxnQuery& given = {});
   // The transactions naming any of the entities or accounts (with
   // WithChildren one name and those below it). The members are emptied
   // first; a bad list of names is entered in Errors and its error's number
   // is the result, with nothing sent. MaxReturned is honoured here too.
   int32_t GetByEntity(const automation::BoundedArray<std::string>& EntityList, bool WithChildren,
-                      std::optional<bool> IncludeLineItems = {}, std::optional<int32_t> MaxReturned = {},
-                      std::optional<fwEnumPaidStatus> PaidStatus = {}, std::optional<std::string> sMDBPath = {});
+                      const PaidTxnQuery& given = {});
   int32_t GetByAccount(const automation::BoundedArray<std::string>& AccountList, bool WithChildren,
-                       std::optional<bool> IncludeLineItems = {}, std::optional<int32_t> MaxReturned = {},
-                       std::optional<fwEnumPaidStatus> PaidStatus = {}, std::optional<std::string> sMDBPath = {});
+                       const PaidTxnQuery& given = {});
   // One entity or account, the members replaced when the product answers; 0.
-  int32_t GetBySingleEntity(const std::string& Entity, bool WithChildren, std::optional<bool> IncludeLineItems = {},
-                            std::optional<std::string> sMDBPath = {});
-  int32_t GetBySingleAccount(const std::string& Account, bool WithChildren, std::optional<bool> IncludeLineItems = {},
-                             std::optional<std::string> sMDBPath = {});
+  int32_t GetBySingleEntity(const std::string& Entity, bool WithChildren, const LineItemsQuery& given = {});
+  int32_t GetBySingleAccount(const std::string& Account, bool WithChildren, const LineItemsQuery& given = {});
 
 protected:
   explicit BankingCollection(const TxnPolicy& policy) : TransactionCollection(policy) {}
@@ -101,20 +89,15 @@ protected:
 
   // One entity or account, with the PaidStatus that the bills' query of one
   // account takes besides; 0.
-  int32_t BySingleName(NameFilter filter, const std::string& name, bool WithChildren,
-                       std::optional<bool> IncludeLineItems, const std::optional<std::string>& sMDBPath,
-                       std::optional<fwEnumPaidStatus> PaidStatus = {});
+  int32_t BySingleName(NameFilter filter, const std::string& name, bool WithChildren, const PaidTxnQuery& given);
 
   // MaxReturned, the filter, PaidStatus, IncludeLineItems, then the linked
   // transactions as a query of the kind asks for them.
-  int32_t Filtered(const ListQueries::Elements& filter, std::optional<bool> IncludeLineItems,
-                   std::optional<int32_t> MaxReturned, std::optional<fwEnumPaidStatus> PaidStatus,
-                   const std::optional<std::string>& sMDBPath, LinkedQuery query);
+  int32_t Filtered(const ListQueries::Elements& filter, const PaidTxnQuery& given, LinkedQuery query);
 
 private:
   int32_t ByNames(std::string_view query, NameFilter filter, const automation::BoundedArray<std::string>& names,
-                  bool WithChildren, std::optional<bool> IncludeLineItems, std::optional<int32_t> MaxReturned,
-                  std::optional<fwEnumPaidStatus> PaidStatus, const std::optional<std::string>& sMDBPath);
+                  bool WithChildren, const PaidTxnQuery& given);
 };
 
 class PELLAMOR_API Checks : public BankingCollection {
@@ -132,9 +115,8 @@ public:
   automation::Ref<Check> Add(const CheckAdd& given = {});
   // What Add does with its arguments (TxnAdds).
   static const TxnAdds kAdds;
-  automation::Ref<Check> GetByTxnID(const std::string& TxnId, std::optional<bool> IncludeLineItems = {},
-                                    std::optional<std::string> sMDBPath = {}) {
-    return TransactionCollection::GetByTxnID(TxnId, IncludeLineItems, sMDBPath).As<Check>();
+  automation::Ref<Check> GetByTxnID(const std::string& TxnId, const LineItemsQuery& given = {}) {
+    return TransactionCollection::GetByTxnID(TxnId, given).As<Check>();
   }
 
   const automation::MemberTable* Members() const noexcept override;
@@ -154,9 +136,8 @@ public:
   automation::Ref<R> Add(const CreditCardAdd& given = {});
   // What Add does with its arguments (TxnAdds).
   static const TxnAdds kAdds;
-  automation::Ref<R> GetByTxnID(const std::string& TxnId, std::optional<bool> IncludeLineItems = {},
-                                std::optional<std::string> sMDBPath = {}) {
-    return TransactionCollection::GetByTxnID(TxnId, IncludeLineItems, sMDBPath).template As<R>();
+  automation::Ref<R> GetByTxnID(const std::string& TxnId, const LineItemsQuery& given = {}) {
+    return TransactionCollection::GetByTxnID(TxnId, given).template As<R>();
   }
 
 protected:

@@ -61,113 +61,93 @@ int32_t BillPayments::AddPayment(const Ref<BillPayment>& payment) {
 
 // ---- Queries ----
 
-int32_t BillPayments::Filtered(const ListQueries::Elements& filter, std::optional<bool> IncludeLineItems,
-                               std::optional<int32_t> MaxReturned, std::optional<fwEnumPaidStatus> PaidStatus,
-                               const std::optional<std::string>& sMDBPath) {
-  const ListQueries::Elements paid = PaidStatusFilter(PaidStatus);
+int32_t BillPayments::Filtered(const ListQueries::Elements& filter, const PaidTxnQuery& given) {
+  const ListQueries::Elements paid = PaidStatusFilter(given.PaidStatus);
   return QueryList(
       [&](xmlBldr& builder) {
-        ListQueries::WriteMaxReturned(builder, MaxReturned);
+        ListQueries::WriteMaxReturned(builder, given.MaxReturned);
         if (filter) filter(builder);
         if (paid) paid(builder);
-        WriteIncludeLineItems(builder, IncludeLineItems.value_or(true));
+        WriteIncludeLineItems(builder, given.IncludeLineItems.value_or(true));
       },
-      sMDBPath);
+      given.sMDBPath);
 }
 
-int32_t BillPayments::GetByDateMacro(fwEnumDateMacro DateMacro, std::optional<bool> IncludeLineItems,
-                                     std::optional<int32_t> MaxReturned, std::optional<std::string> sMDBPath) {
-  return Filtered([&](xmlBldr& builder) { WriteDateMacro(builder, DateMacro); }, IncludeLineItems, MaxReturned, {},
-                  sMDBPath);
+int32_t BillPayments::GetByDateMacro(fwEnumDateMacro DateMacro, const TxnQuery& given) {
+  return Filtered([&](xmlBldr& builder) { WriteDateMacro(builder, DateMacro); }, QueryOf<PaidTxnQuery>(given));
 }
 
 int32_t BillPayments::GetByDateSpan(automation::Date FromDate, automation::Date ToDate,
-                                    std::optional<bool> UseModifiedDate, std::optional<bool> IncludeLineItems,
-                                    std::optional<int32_t> MaxReturned, std::optional<fwEnumPaidStatus> PaidStatus,
-                                    std::optional<std::string> sMDBPath) {
+                                    const PaidDateSpanQuery& given) {
   return Filtered(
-      [&](xmlBldr& builder) { WriteDateSpan(builder, FromDate, ToDate, UseModifiedDate.value_or(false)); },
-      IncludeLineItems, MaxReturned, PaidStatus, sMDBPath);
+      [&](xmlBldr& builder) { WriteDateSpan(builder, FromDate, ToDate, given.UseModifiedDate.value_or(false)); },
+      QueryOf<PaidTxnQuery>(given));
 }
 
 int32_t BillPayments::ByNames(std::string_view query, NameFilter filter,
                               const automation::BoundedArray<std::string>& names, bool WithChildren,
-                              std::optional<bool> IncludeLineItems, std::optional<fwEnumPaidStatus> PaidStatus,
-                              const std::optional<std::string>& sMDBPath) {
-  const ListQueries::Elements paid = PaidStatusFilter(PaidStatus);
+                              const PaidTxnQuery& given) {
+  const ListQueries::Elements paid = PaidStatusFilter(given.PaidStatus);
   return QueryByNames(
       query, filter, names, WithChildren, std::nullopt,
       [&](xmlBldr& builder) {
         if (paid) paid(builder);
-        WriteIncludeLineItems(builder, IncludeLineItems.value_or(true));
+        WriteIncludeLineItems(builder, given.IncludeLineItems.value_or(true));
       },
-      sMDBPath);
+      given.sMDBPath);
 }
 
 int32_t BillPayments::GetByEntity(const automation::BoundedArray<std::string>& EntityList, bool WithChildren,
-                                  std::optional<bool> IncludeLineItems, std::optional<int32_t>,
-                                  std::optional<fwEnumPaidStatus> PaidStatus, std::optional<std::string> sMDBPath) {
-  return ByNames("GetByEntity", NameFilter::Entity, EntityList, WithChildren, IncludeLineItems, PaidStatus, sMDBPath);
+                                  const PaidTxnQuery& given) {
+  return ByNames("GetByEntity", NameFilter::Entity, EntityList, WithChildren, given);
 }
 
 int32_t BillPayments::GetByAccount(const automation::BoundedArray<std::string>& AccountList, bool WithChildren,
-                                   std::optional<bool> IncludeLineItems, std::optional<int32_t>,
-                                   std::optional<fwEnumPaidStatus> PaidStatus, std::optional<std::string> sMDBPath) {
-  return ByNames("GetByAccount", NameFilter::Account, AccountList, WithChildren, IncludeLineItems, PaidStatus,
-                 sMDBPath);
+                                   const PaidTxnQuery& given) {
+  return ByNames("GetByAccount", NameFilter::Account, AccountList, WithChildren, given);
 }
 
 int32_t BillPayments::GetByRefNumber(const std::string& FromRefNumber, const std::string& ToRefNumber,
-                                     std::optional<bool> IncludeLineItems, std::optional<int32_t> MaxReturned,
-                                     std::optional<fwEnumPaidStatus> PaidStatus,
-                                     std::optional<std::string> sMDBPath) {
-  const ListQueries::Elements paid = PaidStatusFilter(PaidStatus);
+                                     const PaidTxnQuery& given) {
+  const ListQueries::Elements paid = PaidStatusFilter(given.PaidStatus);
   return QueryList(
       [&](xmlBldr& builder) {
-        ListQueries::WriteMaxReturned(builder, MaxReturned);
+        ListQueries::WriteMaxReturned(builder, given.MaxReturned);
         WriteRefNumberRange(builder, FromRefNumber, ToRefNumber);
-        WriteIncludeLineItems(builder, IncludeLineItems.value_or(true));
+        WriteIncludeLineItems(builder, given.IncludeLineItems.value_or(true));
         if (paid) paid(builder);
       },
-      sMDBPath);
+      given.sMDBPath);
 }
 
 int32_t BillPayments::GetByRefNumberMatch(const std::string& MatchString, fwEnumMatchType MatchType,
-                                          std::optional<bool> IncludeLineItems, std::optional<int32_t> MaxReturned,
-                                          std::optional<fwEnumPaidStatus> PaidStatus,
-                                          std::optional<std::string> sMDBPath) {
-  return Filtered(RefNumberMatchFilter(MatchString, MatchType), IncludeLineItems, MaxReturned, PaidStatus, sMDBPath);
+                                          const PaidTxnQuery& given) {
+  return Filtered(RefNumberMatchFilter(MatchString, MatchType), given);
 }
 
-int32_t BillPayments::GetAll(std::optional<bool> IncludeLineItems, std::optional<int32_t> MaxReturned,
-                             std::optional<std::string> sMDBPath) {
-  return Filtered({}, IncludeLineItems, MaxReturned, {}, sMDBPath);
-}
+int32_t BillPayments::GetAll(const TxnQuery& given) { return Filtered({}, QueryOf<PaidTxnQuery>(given)); }
 
-Ref<BillPayment> BillPayments::GetByTxnID(const std::string& TxnId, std::optional<bool> IncludeLineItems,
-                                          std::optional<std::string> sMDBPath) {
-  return TransactionCollection::GetByTxnID(TxnId, IncludeLineItems, std::move(sMDBPath)).As<BillPayment>();
+Ref<BillPayment> BillPayments::GetByTxnID(const std::string& TxnId, const LineItemsQuery& given) {
+  return TransactionCollection::GetByTxnID(TxnId, given).As<BillPayment>();
 }
 
 int32_t BillPayments::BySingleName(NameFilter filter, const std::string& name, bool WithChildren,
-                                   std::optional<bool> IncludeLineItems, const std::optional<std::string>& sMDBPath) {
+                                   const LineItemsQuery& given) {
   QueryList(
       [&](xmlBldr& builder) {
         WriteOneNameFilter(builder, filter, name, WithChildren);
-        WriteIncludeLineItems(builder, IncludeLineItems.value_or(true));
+        WriteIncludeLineItems(builder, given.IncludeLineItems.value_or(true));
       },
-      sMDBPath);
+      given.sMDBPath);
   return 0;
 }
 
-int32_t BillPayments::GetBySingleEntity(const std::string& Entity, bool WithChildren,
-                                        std::optional<bool> IncludeLineItems, std::optional<std::string> sMDBPath) {
-  return BySingleName(NameFilter::Entity, Entity, WithChildren, IncludeLineItems, sMDBPath);
+int32_t BillPayments::GetBySingleEntity(const std::string& Entity, bool WithChildren, const LineItemsQuery& given) {
+  return BySingleName(NameFilter::Entity, Entity, WithChildren, given);
 }
 
-int32_t BillPayments::GetBySingleAccount(const std::string& Account, bool WithChildren,
-                                         std::optional<bool> IncludeLineItems, std::optional<std::string> sMDBPath) {
-  return BySingleName(NameFilter::Account, Account, WithChildren, IncludeLineItems, sMDBPath);
+int32_t BillPayments::GetBySingleAccount(const std::string& Account, bool WithChildren, const LineItemsQuery& given) {
+  return BySingleName(NameFilter::Account, Account, WithChildren, given);
 }
 
 // ---- Members ----

@@ -57,40 +57,28 @@ public:
   // each kind's query, not the whole: a query of at most N may hold up to N
   // checks and N card payments, 2N in all, so that neither kind is dropped
   // for the other's sake.
-  int32_t GetByDateMacro(fwEnumDateMacro DateMacro, std::optional<bool> IncludeLineItems = {},
-                         std::optional<int32_t> MaxReturned = {}, std::optional<std::string> sMDBPath = {});
-  int32_t GetByDateSpan(automation::Date FromDate, automation::Date ToDate, std::optional<bool> UseModifiedDate = {},
-                        std::optional<bool> IncludeLineItems = {}, std::optional<int32_t> MaxReturned = {},
-                        std::optional<fwEnumPaidStatus> PaidStatus = {}, std::optional<std::string> sMDBPath = {});
+  int32_t GetByDateMacro(fwEnumDateMacro DateMacro, const TxnQuery& given = {});
+  int32_t GetByDateSpan(automation::Date FromDate, automation::Date ToDate, const PaidDateSpanQuery& given = {});
   // The members are emptied first; a bad list of names is entered in Errors
   // and its error's number is the result, with nothing sent.
   int32_t GetByEntity(const automation::BoundedArray<std::string>& EntityList, bool WithChildren,
-                      std::optional<bool> IncludeLineItems = {}, std::optional<int32_t> MaxReturned = {},
-                      std::optional<fwEnumPaidStatus> PaidStatus = {}, std::optional<std::string> sMDBPath = {});
+                      const PaidTxnQuery& given = {});
   int32_t GetByAccount(const automation::BoundedArray<std::string>& AccountList, bool WithChildren,
-                       std::optional<bool> IncludeLineItems = {}, std::optional<int32_t> MaxReturned = {},
-                       std::optional<fwEnumPaidStatus> PaidStatus = {}, std::optional<std::string> sMDBPath = {});
+                       const PaidTxnQuery& given = {});
   // IncludeLineItems goes before PaidStatus here.
   int32_t GetByRefNumber(const std::string& FromRefNumber, const std::string& ToRefNumber,
-                         std::optional<bool> IncludeLineItems = {}, std::optional<int32_t> MaxReturned = {},
-                         std::optional<fwEnumPaidStatus> PaidStatus = {}, std::optional<std::string> sMDBPath = {});
+                         const PaidTxnQuery& given = {});
   int32_t GetByRefNumberMatch(const std::string& MatchString, fwEnumMatchType MatchType,
-                              std::optional<bool> IncludeLineItems = {}, std::optional<int32_t> MaxReturned = {},
-                              std::optional<fwEnumPaidStatus> PaidStatus = {},
-                              std::optional<std::string> sMDBPath = {});
-  int32_t GetAll(std::optional<bool> IncludeLineItems = {}, std::optional<int32_t> MaxReturned = {},
-                 std::optional<std::string> sMDBPath = {});
+                              const PaidTxnQuery& given = {});
+  int32_t GetAll(const TxnQuery& given = {});
   // A member holding the TxnID, else the payment the product gives as a
   // check, else as a card payment, stored under its TxnID; Nothing when
   // neither gives it. A refused check lookup stays in Errors also when the
   // card lookup finds the payment.
-  automation::Ref<BillPayment> GetByTxnID(const std::string& TxnId, std::optional<bool> IncludeLineItems = {},
-                                          std::optional<std::string> sMDBPath = {});
+  automation::Ref<BillPayment> GetByTxnID(const std::string& TxnId, const LineItemsQuery& given = {});
   // One entity or account, the members replaced by both kinds' answers; 0.
-  int32_t GetBySingleEntity(const std::string& Entity, bool WithChildren, std::optional<bool> IncludeLineItems = {},
-                            std::optional<std::string> sMDBPath = {});
-  int32_t GetBySingleAccount(const std::string& Account, bool WithChildren, std::optional<bool> IncludeLineItems = {},
-                             std::optional<std::string> sMDBPath = {});
+  int32_t GetBySingleEntity(const std::string& Entity, bool WithChildren, const LineItemsQuery& given = {});
+  int32_t GetBySingleAccount(const std::string& Account, bool WithChildren, const LineItemsQuery& given = {});
 
   // ---- Library-internal ----
 
@@ -104,14 +92,10 @@ public:
 
 private:
   // PaidStatus, then IncludeLineItems, after the filter.
-  int32_t Filtered(const ListQueries::Elements& filter, std::optional<bool> IncludeLineItems,
-                   std::optional<int32_t> MaxReturned, std::optional<fwEnumPaidStatus> PaidStatus,
-                   const std::optional<std::string>& sMDBPath);
+  int32_t Filtered(const ListQueries::Elements& filter, const PaidTxnQuery& given);
   int32_t ByNames(std::string_view query, NameFilter filter, const automation::BoundedArray<std::string>& names,
-                  bool WithChildren, std::optional<bool> IncludeLineItems, std::optional<fwEnumPaidStatus> PaidStatus,
-                  const std::optional<std::string>& sMDBPath);
-  int32_t BySingleName(NameFilter filter, const std::string& name, bool WithChildren,
-                       std::optional<bool> IncludeLineItems, const std::optional<std::string>& sMDBPath);
+                  bool WithChildren, const PaidTxnQuery& given);
+  int32_t BySingleName(NameFilter filter, const std::string& name, bool WithChildren, const LineItemsQuery& given);
 };
 
 }  // namespace pellamor

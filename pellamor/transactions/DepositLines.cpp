@@ -211,24 +211,18 @@ const automation::MemberTable* DepositLine::Members() const noexcept {
 DepositLines::DepositLines() : LineCollection(kLinesClass, LineChanges::WhileNew) {}
 DepositLines::~DepositLines() = default;
 
-Ref<DepositLine> DepositLines::Add(const std::optional<std::string>& TxnId, const std::optional<std::string>& TxnLineId,
-                                   const std::optional<std::string>& Account, const std::optional<Currency>& Amount,
-                                   const std::optional<std::string>& CheckNumber,
-                                   const std::optional<std::string>& Class, const std::optional<std::string>& Entity,
-                                   const std::optional<std::string>& Memo,
-                                   const std::optional<std::string>& PaymentMethod,
-                                   const std::optional<int32_t>& Before) {
+Ref<DepositLine> DepositLines::Add(const DepositLineAdd& given) {
   AdmitChange();
-  return InsertLine(Before.value_or(0), [&](DepositLine& line) {
-    line.SetTxnId(TxnId.value_or(""));
-    line.SetTxnLineId(TxnLineId.value_or(""));
-    line.SetAccount(Account.value_or(""));
-    line.SetAmount(Amount.value_or(Currency()));
-    line.SetCheckNumber(CheckNumber.value_or(""));
-    line.SetClass(Class.value_or(""));
-    line.SetEntity(Entity.value_or(""));
-    line.SetMemo(Memo.value_or(""));
-    line.SetPaymentMethod(PaymentMethod.value_or(""));
+  return InsertLine(given.Before.value_or(0), [&](DepositLine& line) {
+    line.SetTxnId(given.TxnId.value_or(""));
+    line.SetTxnLineId(given.TxnLineId.value_or(""));
+    line.SetAccount(given.Account.value_or(""));
+    line.SetAmount(given.Amount.value_or(Currency()));
+    line.SetCheckNumber(given.CheckNumber.value_or(""));
+    line.SetClass(given.Class.value_or(""));
+    line.SetEntity(given.Entity.value_or(""));
+    line.SetMemo(given.Memo.value_or(""));
+    line.SetPaymentMethod(given.PaymentMethod.value_or(""));
   });
 }
 

@@ -27,6 +27,7 @@
 #include "pellamor/transactions/LineState.h"
 #include "platform/automation/Currency.h"
 #include "platform/automation/Export.h"
+#include "platform/automation/NamedArguments.h"
 #include "platform/automation/Object.h"
 #include "platform/automation/Variant.h"
 
@@ -122,6 +123,14 @@ private:
   automation::Variant userData_;
 };
 
+// Add's arguments, in the interface's order.
+#define PELLAMOR_DEPOSIT_LINE_ADD(X)                                                                            \
+  X(std::string, TxnId)                                                                                         \
+  X(std::string, TxnLineId) X(std::string, Account) X(automation::Currency, Amount) X(std::string, CheckNumber) \
+      X(std::string, Class) X(std::string, Entity) X(std::string, Memo) X(std::string, PaymentMethod)           \
+          X(int32_t, Before)
+PELLAMOR_NAMED_ARGUMENTS(DepositLineAdd, PELLAMOR_DEPOSIT_LINE_ADD);
+
 class PELLAMOR_API DepositLines : public LineCollection<DepositLine> {
 public:
   DepositLines();
@@ -131,15 +140,7 @@ public:
   // Account, Amount, CheckNumber, Class, Entity, Memo, PaymentMethod; at the
   // end, or in front of the line at position Before. A setter that refuses
   // leaves the lines as they were.
-  automation::Ref<DepositLine> Add(const std::optional<std::string>& TxnId,
-                                   const std::optional<std::string>& TxnLineId,
-                                   const std::optional<std::string>& Account,
-                                   const std::optional<automation::Currency>& Amount,
-                                   const std::optional<std::string>& CheckNumber,
-                                   const std::optional<std::string>& Class, const std::optional<std::string>& Entity,
-                                   const std::optional<std::string>& Memo,
-                                   const std::optional<std::string>& PaymentMethod,
-                                   const std::optional<int32_t>& Before);
+  automation::Ref<DepositLine> Add(const DepositLineAdd& given = {});
 
   const automation::MemberTable* Members() const noexcept override;
 };

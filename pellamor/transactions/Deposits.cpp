@@ -42,15 +42,13 @@ Deposits::Deposits() : BankingCollection(kDeposits) {}
 
 Ref<Deposit> Deposits::Add(const DepositAdd& given) { return AddFrom(kAdds, given.Arguments()).As<Deposit>(); }
 
-int32_t Deposits::GetAll(std::optional<bool> IncludeLineItems, std::optional<int32_t> MaxReturned,
-                         std::optional<std::string> sMDBPath) {
-  return BankingCollection::GetAll(IncludeLineItems, MaxReturned, std::nullopt, sMDBPath);
-}
+int32_t Deposits::GetAll(const TxnQuery& given) { return BankingCollection::GetAll(QueryOf<PaidTxnQuery>(given)); }
 
 automation::Variant Deposits::GetMultiple(const automation::BoundedArray<std::string>& TxnIds,
-                                          std::optional<bool> IncludeLineItems, std::optional<std::string> sMDBPath) {
+                                          const LineItemsQuery& given) {
   QueryMultiple(
-      TxnIds, [&](xmlBldr& builder) { WriteIncludeLineItems(builder, IncludeLineItems.value_or(true)); }, sMDBPath);
+      TxnIds, [&](xmlBldr& builder) { WriteIncludeLineItems(builder, given.IncludeLineItems.value_or(true)); },
+      given.sMDBPath);
   return {};
 }
 

@@ -45,14 +45,12 @@ public:
   automation::Ref<Deposit> Add(const DepositAdd& given = {});
   // What Add does with its arguments (TxnAdds).
   static const TxnAdds kAdds;
-  int32_t GetAll(std::optional<bool> IncludeLineItems = {}, std::optional<int32_t> MaxReturned = {},
-                 std::optional<std::string> sMDBPath = {});
+  int32_t GetAll(const TxnQuery& given = {});
   // The deposits of the TxnIDs, from the array's lower bound to its upper.
   automation::Variant GetMultiple(const automation::BoundedArray<std::string>& TxnIds,
-                                  std::optional<bool> IncludeLineItems = {}, std::optional<std::string> sMDBPath = {});
-  automation::Ref<Deposit> GetByTxnID(const std::string& TxnId, std::optional<bool> IncludeLineItems = {},
-                                      std::optional<std::string> sMDBPath = {}) {
-    return TransactionCollection::GetByTxnID(TxnId, IncludeLineItems, sMDBPath).As<Deposit>();
+                                  const LineItemsQuery& given = {});
+  automation::Ref<Deposit> GetByTxnID(const std::string& TxnId, const LineItemsQuery& given = {}) {
+    return TransactionCollection::GetByTxnID(TxnId, given).As<Deposit>();
   }
 
   const automation::MemberTable* Members() const noexcept override;

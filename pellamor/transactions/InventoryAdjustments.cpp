@@ -40,76 +40,62 @@ Ref<InventoryAdjustment> InventoryAdjustments::Add(const InventoryAdjustmentAdd&
   return AddFrom(kAdds, given.Arguments()).As<InventoryAdjustment>();
 }
 
-int32_t InventoryAdjustments::Filtered(const ListQueries::Elements& filter, std::optional<int32_t> MaxReturned,
-                                       std::optional<bool> IncludeLineItems,
-                                       const std::optional<std::string>& sMDBPath) {
+int32_t InventoryAdjustments::Filtered(const ListQueries::Elements& filter, const TxnQuery& given) {
   return QueryList(
       [&](xmlBldr& builder) {
-        ListQueries::WriteMaxReturned(builder, MaxReturned);
+        ListQueries::WriteMaxReturned(builder, given.MaxReturned);
         if (filter) filter(builder);
-        WriteIncludeLineItems(builder, IncludeLineItems.value_or(true));
+        WriteIncludeLineItems(builder, given.IncludeLineItems.value_or(true));
       },
-      sMDBPath);
+      given.sMDBPath);
 }
 
-int32_t InventoryAdjustments::GetByDateMacro(fwEnumDateMacro DateMacro, std::optional<int32_t> MaxReturned,
-                                             std::optional<bool> IncludeLineItems,
-                                             std::optional<std::string> sMDBPath) {
-  return Filtered([&](xmlBldr& builder) { WriteDateMacro(builder, DateMacro); }, MaxReturned, IncludeLineItems,
-                  sMDBPath);
+int32_t InventoryAdjustments::GetByDateMacro(fwEnumDateMacro DateMacro, const AdjustmentQuery& given) {
+  return Filtered([&](xmlBldr& builder) { WriteDateMacro(builder, DateMacro); }, QueryOf<TxnQuery>(given));
 }
 
 int32_t InventoryAdjustments::GetByDateSpan(automation::Date FromDate, automation::Date ToDate,
-                                            std::optional<bool> UseModifiedDate, std::optional<int32_t> MaxReturned,
-                                            std::optional<bool> IncludeLineItems,
-                                            std::optional<std::string> sMDBPath) {
+                                            const AdjustmentDateSpanQuery& given) {
   return Filtered(
-      [&](xmlBldr& builder) { WriteDateSpan(builder, FromDate, ToDate, UseModifiedDate.value_or(false)); },
-      MaxReturned, IncludeLineItems, sMDBPath);
+      [&](xmlBldr& builder) { WriteDateSpan(builder, FromDate, ToDate, given.UseModifiedDate.value_or(false)); },
+      QueryOf<TxnQuery>(given));
 }
 
 int32_t InventoryAdjustments::GetByEntity(const automation::BoundedArray<std::string>& EntityList, bool WithChildren,
-                                          std::optional<int32_t> MaxReturned, std::optional<bool> IncludeLineItems,
-                                          std::optional<std::string> sMDBPath) {
-  return QueryByNames("GetByEntity", NameFilter::Entity, EntityList, WithChildren, MaxReturned,
-                      [&](xmlBldr& builder) { WriteIncludeLineItems(builder, IncludeLineItems.value_or(true)); },
-                      sMDBPath);
+                                          const AdjustmentQuery& given) {
+  return QueryByNames(
+      "GetByEntity", NameFilter::Entity, EntityList, WithChildren, given.MaxReturned,
+      [&](xmlBldr& builder) { WriteIncludeLineItems(builder, given.IncludeLineItems.value_or(true)); }, given.sMDBPath);
 }
 
-int32_t InventoryAdjustments::GetByAccount(const automation::BoundedArray<std::string>& AccountList,
-                                           bool WithChildren, std::optional<int32_t> MaxReturned,
-                                           std::optional<bool> IncludeLineItems, std::optional<std::string> sMDBPath) {
-  return QueryByNames("GetByAccount", NameFilter::Account, AccountList, WithChildren, MaxReturned,
-                      [&](xmlBldr& builder) { WriteIncludeLineItems(builder, IncludeLineItems.value_or(true)); },
-                      sMDBPath);
+int32_t InventoryAdjustments::GetByAccount(const automation::BoundedArray<std::string>& AccountList, bool WithChildren,
+                                           const AdjustmentQuery& given) {
+  return QueryByNames(
+      "GetByAccount", NameFilter::Account, AccountList, WithChildren, given.MaxReturned,
+      [&](xmlBldr& builder) { WriteIncludeLineItems(builder, given.IncludeLineItems.value_or(true)); }, given.sMDBPath);
 }
 
-int32_t InventoryAdjustments::GetAll(std::optional<int32_t> MaxReturned, std::optional<bool> IncludeLineItems,
-                                     std::optional<std::string> sMDBPath) {
-  return Filtered({}, MaxReturned, IncludeLineItems, sMDBPath);
-}
+int32_t InventoryAdjustments::GetAll(const AdjustmentQuery& given) { return Filtered({}, QueryOf<TxnQuery>(given)); }
 
 automation::Variant InventoryAdjustments::GetMultiple(const automation::BoundedArray<std::string>& TxnIds,
-                                                      std::optional<bool> IncludeLineItems,
-                                                      std::optional<std::string> sMDBPath) {
+                                                      const LineItemsQuery& given) {
   QueryMultiple(
-      TxnIds, [&](xmlBldr& builder) { WriteIncludeLineItems(builder, IncludeLineItems.value_or(true)); }, sMDBPath);
+      TxnIds, [&](xmlBldr& builder) { WriteIncludeLineItems(builder, given.IncludeLineItems.value_or(true)); },
+      given.sMDBPath);
   return {};
 }
 
 int32_t InventoryAdjustments::GetBySingleEntity(const std::string& Entity, bool WithChildren,
-                                                std::optional<bool> IncludeLineItems,
-                                                std::optional<std::string> sMDBPath) {
+                                                const LineItemsQuery& given) {
   Filtered([&](xmlBldr& builder) { WriteOneNameFilter(builder, NameFilter::Entity, Entity, WithChildren); },
-           std::nullopt, IncludeLineItems, sMDBPath);
+           QueryOf<TxnQuery>(given));
   return 0;
 }
 
 int32_t InventoryAdjustments::GetBySingleAccount(const std::string& Account, bool WithChildren,
-                                                 std::optional<bool> IncludeLineItems,
-                                                 std::optional<std::string> sMDBPath) {
+                                                 const LineItemsQuery& given) {
   Filtered([&](xmlBldr& builder) { WriteOneNameFilter(builder, NameFilter::Account, Account, WithChildren); },
-           std::nullopt, IncludeLineItems, sMDBPath);
+           QueryOf<TxnQuery>(given));
   return 0;
 }
 

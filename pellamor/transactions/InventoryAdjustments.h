@@ -24,6 +24,13 @@ namespace pellamor {
   X(std::string, RefNumber) X(automation::Date, TxnDate) X(automation::Variant, TxnNumber)
 PELLAMOR_NAMED_ARGUMENTS(InventoryAdjustmentAdd, PELLAMOR_INVENTORY_ADJUSTMENT_ADD);
 
+// The queries' optional arguments: an adjustment's queries take MaxReturned
+// before IncludeLineItems.
+#define PELLAMOR_ADJUSTMENT_QUERY(X) X(int32_t, MaxReturned) X(bool, IncludeLineItems) X(std::string, sMDBPath)
+PELLAMOR_NAMED_ARGUMENTS(AdjustmentQuery, PELLAMOR_ADJUSTMENT_QUERY);
+#define PELLAMOR_ADJUSTMENT_DATE_SPAN_QUERY(X) X(bool, UseModifiedDate) PELLAMOR_ADJUSTMENT_QUERY(X)
+PELLAMOR_NAMED_ARGUMENTS(AdjustmentDateSpanQuery, PELLAMOR_ADJUSTMENT_DATE_SPAN_QUERY);
+
 class PELLAMOR_API InventoryAdjustments : public TransactionCollection {
 public:
   InventoryAdjustments();
@@ -45,44 +52,33 @@ public:
 
   // The list queries: the members are replaced when the product answers;
   // MaxReturned is written unless 0, the result is Count.
-  int32_t GetByDateMacro(fwEnumDateMacro DateMacro, std::optional<int32_t> MaxReturned = {},
-                         std::optional<bool> IncludeLineItems = {}, std::optional<std::string> sMDBPath = {});
-  int32_t GetByDateSpan(automation::Date FromDate, automation::Date ToDate, std::optional<bool> UseModifiedDate = {},
-                        std::optional<int32_t> MaxReturned = {}, std::optional<bool> IncludeLineItems = {},
-                        std::optional<std::string> sMDBPath = {});
+  int32_t GetByDateMacro(fwEnumDateMacro DateMacro, const AdjustmentQuery& given = {});
+  int32_t GetByDateSpan(automation::Date FromDate, automation::Date ToDate, const AdjustmentDateSpanQuery& given = {});
   // The adjustments naming any of the customers or accounts (with
   // WithChildren one name and those below it). The members are emptied
   // first; a bad list of names is entered in Errors and its error's number
   // is the result, with nothing sent. MaxReturned is honoured here too.
   int32_t GetByEntity(const automation::BoundedArray<std::string>& EntityList, bool WithChildren,
-                      std::optional<int32_t> MaxReturned = {}, std::optional<bool> IncludeLineItems = {},
-                      std::optional<std::string> sMDBPath = {});
+                      const AdjustmentQuery& given = {});
   int32_t GetByAccount(const automation::BoundedArray<std::string>& AccountList, bool WithChildren,
-                       std::optional<int32_t> MaxReturned = {}, std::optional<bool> IncludeLineItems = {},
-                       std::optional<std::string> sMDBPath = {});
-  int32_t GetAll(std::optional<int32_t> MaxReturned = {}, std::optional<bool> IncludeLineItems = {},
-                 std::optional<std::string> sMDBPath = {});
+                       const AdjustmentQuery& given = {});
+  int32_t GetAll(const AdjustmentQuery& given = {});
   // The adjustments of the TxnIDs; a refusal is entered in Errors and the
   // members stay. Empty.
   automation::Variant GetMultiple(const automation::BoundedArray<std::string>& TxnIds,
-                                  std::optional<bool> IncludeLineItems = {},
-                                  std::optional<std::string> sMDBPath = {});
-  automation::Ref<InventoryAdjustment> GetByTxnID(const std::string& TxnId, std::optional<bool> IncludeLineItems = {},
-                                                  std::optional<std::string> sMDBPath = {}) {
-    return TransactionCollection::GetByTxnID(TxnId, IncludeLineItems, sMDBPath).As<InventoryAdjustment>();
+                                  const LineItemsQuery& given = {});
+  automation::Ref<InventoryAdjustment> GetByTxnID(const std::string& TxnId, const LineItemsQuery& given = {}) {
+    return TransactionCollection::GetByTxnID(TxnId, given).As<InventoryAdjustment>();
   }
   // One customer or account, the members replaced when the product answers; 0.
-  int32_t GetBySingleEntity(const std::string& Entity, bool WithChildren, std::optional<bool> IncludeLineItems = {},
-                            std::optional<std::string> sMDBPath = {});
-  int32_t GetBySingleAccount(const std::string& Account, bool WithChildren, std::optional<bool> IncludeLineItems = {},
-                             std::optional<std::string> sMDBPath = {});
+  int32_t GetBySingleEntity(const std::string& Entity, bool WithChildren, const LineItemsQuery& given = {});
+  int32_t GetBySingleAccount(const std::string& Account, bool WithChildren, const LineItemsQuery& given = {});
 
   const automation::MemberTable* Members() const noexcept override;
 
 private:
   // MaxReturned, the filter, then IncludeLineItems.
-  int32_t Filtered(const ListQueries::Elements& filter, std::optional<int32_t> MaxReturned,
-                   std::optional<bool> IncludeLineItems, const std::optional<std::string>& sMDBPath);
+  int32_t Filtered(const ListQueries::Elements& filter, const TxnQuery& given);
 };
 
 }  // namespace pellamor

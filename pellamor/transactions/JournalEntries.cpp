@@ -38,94 +38,79 @@ Ref<JournalEntry> JournalEntries::Add(const JournalEntryAdd& given) {
   return AddFrom(kAdds, given.Arguments()).As<JournalEntry>();
 }
 
-int32_t JournalEntries::Filtered(const ListQueries::Elements& filter, std::optional<bool> IncludeLineItems,
-                                 std::optional<int32_t> MaxReturned, const std::optional<std::string>& sMDBPath) {
+int32_t JournalEntries::Filtered(const ListQueries::Elements& filter, const TxnQuery& given) {
   return QueryList(
       [&](xmlBldr& builder) {
-        ListQueries::WriteMaxReturned(builder, MaxReturned);
+        ListQueries::WriteMaxReturned(builder, given.MaxReturned);
         if (filter) filter(builder);
-        WriteIncludeLineItems(builder, IncludeLineItems.value_or(true));
+        WriteIncludeLineItems(builder, given.IncludeLineItems.value_or(true));
       },
-      sMDBPath);
+      given.sMDBPath);
 }
 
-int32_t JournalEntries::GetAll(std::optional<bool> IncludeLineItems, std::optional<int32_t> MaxReturned,
-                               std::optional<std::string> sMDBPath) {
-  return Filtered({}, IncludeLineItems, MaxReturned, sMDBPath);
-}
+int32_t JournalEntries::GetAll(const TxnQuery& given) { return Filtered({}, given); }
 
-int32_t JournalEntries::GetByDateMacro(fwEnumDateMacro DateMacro, std::optional<bool> IncludeLineItems,
-                                       std::optional<int32_t> MaxReturned, std::optional<std::string> sMDBPath) {
-  return Filtered([&](xmlBldr& builder) { WriteDateMacro(builder, DateMacro); }, IncludeLineItems, MaxReturned,
-                  sMDBPath);
+int32_t JournalEntries::GetByDateMacro(fwEnumDateMacro DateMacro, const TxnQuery& given) {
+  return Filtered([&](xmlBldr& builder) { WriteDateMacro(builder, DateMacro); }, given);
 }
 
 int32_t JournalEntries::GetByDateSpan(automation::Date FromDate, automation::Date ToDate,
-                                      std::optional<bool> UseModifiedDate, std::optional<bool> IncludeLineItems,
-                                      std::optional<int32_t> MaxReturned, std::optional<std::string> sMDBPath) {
+                                      const JournalDateSpanQuery& given) {
   return Filtered(
-      [&](xmlBldr& builder) { WriteDateSpan(builder, FromDate, ToDate, UseModifiedDate.value_or(false)); },
-      IncludeLineItems, MaxReturned, sMDBPath);
+      [&](xmlBldr& builder) { WriteDateSpan(builder, FromDate, ToDate, given.UseModifiedDate.value_or(false)); },
+      QueryOf<TxnQuery>(given));
 }
 
 int32_t JournalEntries::GetByRefNumber(const std::string& FromRefNumber, const std::string& ToRefNumber,
-                                       std::optional<bool> IncludeLineItems, std::optional<int32_t> MaxReturned,
-                                       std::optional<std::string> sMDBPath) {
-  return Filtered([&](xmlBldr& builder) { WriteRefNumberRange(builder, FromRefNumber, ToRefNumber); },
-                  IncludeLineItems, MaxReturned, sMDBPath);
+                                       const TxnQuery& given) {
+  return Filtered([&](xmlBldr& builder) { WriteRefNumberRange(builder, FromRefNumber, ToRefNumber); }, given);
 }
 
 int32_t JournalEntries::GetByRefNumberMatch(const std::string& MatchString, fwEnumMatchType MatchType,
-                                            std::optional<bool> IncludeLineItems, std::optional<int32_t> MaxReturned,
-                                            std::optional<std::string> sMDBPath) {
-  return Filtered(RefNumberMatchFilter(MatchString, MatchType), IncludeLineItems, MaxReturned, sMDBPath);
+                                            const TxnQuery& given) {
+  return Filtered(RefNumberMatchFilter(MatchString, MatchType), given);
 }
 
 int32_t JournalEntries::GetByEntity(const automation::BoundedArray<std::string>& EntityList, bool WithChildren,
-                                    std::optional<bool> IncludeLineItems, std::optional<int32_t>,
-                                    std::optional<std::string> sMDBPath) {
-  return QueryByNames("GetByEntity", NameFilter::Entity, EntityList, WithChildren, std::nullopt,
-                      [&](xmlBldr& builder) { WriteIncludeLineItems(builder, IncludeLineItems.value_or(true)); },
-                      sMDBPath);
+                                    const TxnQuery& given) {
+  return QueryByNames(
+      "GetByEntity", NameFilter::Entity, EntityList, WithChildren, std::nullopt,
+      [&](xmlBldr& builder) { WriteIncludeLineItems(builder, given.IncludeLineItems.value_or(true)); }, given.sMDBPath);
 }
 
 int32_t JournalEntries::GetByAccount(const automation::BoundedArray<std::string>& AccountList, bool WithChildren,
-                                     std::optional<bool> IncludeLineItems, std::optional<int32_t>,
-                                     std::optional<std::string> sMDBPath) {
-  return QueryByNames("GetByAccount", NameFilter::Account, AccountList, WithChildren, std::nullopt,
-                      [&](xmlBldr& builder) { WriteIncludeLineItems(builder, IncludeLineItems.value_or(true)); },
-                      sMDBPath);
+                                     const TxnQuery& given) {
+  return QueryByNames(
+      "GetByAccount", NameFilter::Account, AccountList, WithChildren, std::nullopt,
+      [&](xmlBldr& builder) { WriteIncludeLineItems(builder, given.IncludeLineItems.value_or(true)); }, given.sMDBPath);
 }
 
 int32_t JournalEntries::BySingleName(NameFilter filter, const std::string& name, bool WithChildren,
-                                     std::optional<bool> IncludeLineItems, const std::optional<std::string>& sMDBPath) {
-  Filtered([&](xmlBldr& builder) { WriteOneNameFilter(builder, filter, name, WithChildren); }, IncludeLineItems,
-           std::nullopt, sMDBPath);
+                                     const LineItemsQuery& given) {
+  Filtered([&](xmlBldr& builder) { WriteOneNameFilter(builder, filter, name, WithChildren); },
+           QueryOf<TxnQuery>(given));
   return 0;
 }
 
-int32_t JournalEntries::GetBySingleEntity(const std::string& Entity, bool WithChildren,
-                                          std::optional<bool> IncludeLineItems, std::optional<std::string> sMDBPath) {
-  return BySingleName(NameFilter::Entity, Entity, WithChildren, IncludeLineItems, sMDBPath);
+int32_t JournalEntries::GetBySingleEntity(const std::string& Entity, bool WithChildren, const LineItemsQuery& given) {
+  return BySingleName(NameFilter::Entity, Entity, WithChildren, given);
 }
 
-int32_t JournalEntries::GetBySingleAccount(const std::string& Account, bool WithChildren,
-                                           std::optional<bool> IncludeLineItems, std::optional<std::string> sMDBPath) {
-  return BySingleName(NameFilter::Account, Account, WithChildren, IncludeLineItems, sMDBPath);
+int32_t JournalEntries::GetBySingleAccount(const std::string& Account, bool WithChildren, const LineItemsQuery& given) {
+  return BySingleName(NameFilter::Account, Account, WithChildren, given);
 }
 
 int32_t JournalEntries::GetByAccountAndEntity(const std::string& Account, bool AccountWithChildren,
                                               const std::string& Entity, bool EntityWithChildren,
-                                              std::optional<automation::Variant> IncludeLineItems,
-                                              std::optional<int32_t> MaxReturned, std::optional<std::string> sMDBPath) {
-  const automation::Variant include = IncludeLineItems.value_or(automation::Variant(true));
+                                              const AccountAndEntityQuery& given) {
+  const automation::Variant include = given.IncludeLineItems.value_or(automation::Variant(true));
   const bool withLines = !include.IsNull() && automation::FromVariant<bool>(include);
   return Filtered(
       [&](xmlBldr& builder) {
         WriteOneNameFilter(builder, NameFilter::Entity, Entity, EntityWithChildren);
         builder.InsertAccountFilter(automation::BoundedArray<std::string>{Account}, AccountWithChildren);
       },
-      withLines, MaxReturned, sMDBPath);
+      {.IncludeLineItems = withLines, .MaxReturned = given.MaxReturned, .sMDBPath = given.sMDBPath});
 }
 
 const automation::MemberTable* JournalEntries::Members() const noexcept {

@@ -23,6 +23,14 @@ namespace pellamor {
 #define PELLAMOR_JOURNAL_ENTRY_ADD(X) X(automation::Date, TxnDate) X(std::string, RefNumber) X(std::string, Memo)
 PELLAMOR_NAMED_ARGUMENTS(JournalEntryAdd, PELLAMOR_JOURNAL_ENTRY_ADD);
 
+// The optional arguments of the date span, and of the query of an account
+// and an entity, whose IncludeLineItems may be Null.
+#define PELLAMOR_JOURNAL_DATE_SPAN_QUERY(X) X(bool, UseModifiedDate) PELLAMOR_TXN_QUERY(X)
+PELLAMOR_NAMED_ARGUMENTS(JournalDateSpanQuery, PELLAMOR_JOURNAL_DATE_SPAN_QUERY);
+#define PELLAMOR_ACCOUNT_AND_ENTITY_QUERY(X) \
+  X(automation::Variant, IncludeLineItems) X(int32_t, MaxReturned) X(std::string, sMDBPath)
+PELLAMOR_NAMED_ARGUMENTS(AccountAndEntityQuery, PELLAMOR_ACCOUNT_AND_ENTITY_QUERY);
+
 class PELLAMOR_API JournalEntries : public TransactionCollection {
 public:
   JournalEntries();
@@ -41,55 +49,39 @@ public:
 
   // The list queries: the members are replaced when the product answers.
   // IncludeLineItems is True unless given; the result is Count.
-  int32_t GetAll(std::optional<bool> IncludeLineItems = {}, std::optional<int32_t> MaxReturned = {},
-                 std::optional<std::string> sMDBPath = {});
+  int32_t GetAll(const TxnQuery& given = {});
   // Transaction dates within the span the macro names (today, this month, ...).
-  int32_t GetByDateMacro(fwEnumDateMacro DateMacro, std::optional<bool> IncludeLineItems = {},
-                         std::optional<int32_t> MaxReturned = {}, std::optional<std::string> sMDBPath = {});
+  int32_t GetByDateMacro(fwEnumDateMacro DateMacro, const TxnQuery& given = {});
   // Dates of the transactions, or of their last change with UseModifiedDate.
-  int32_t GetByDateSpan(automation::Date FromDate, automation::Date ToDate, std::optional<bool> UseModifiedDate = {},
-                        std::optional<bool> IncludeLineItems = {}, std::optional<int32_t> MaxReturned = {},
-                        std::optional<std::string> sMDBPath = {});
-  int32_t GetByRefNumber(const std::string& FromRefNumber, const std::string& ToRefNumber,
-                         std::optional<bool> IncludeLineItems = {}, std::optional<int32_t> MaxReturned = {},
-                         std::optional<std::string> sMDBPath = {});
-  int32_t GetByRefNumberMatch(const std::string& MatchString, fwEnumMatchType MatchType,
-                              std::optional<bool> IncludeLineItems = {}, std::optional<int32_t> MaxReturned = {},
-                              std::optional<std::string> sMDBPath = {});
+  int32_t GetByDateSpan(automation::Date FromDate, automation::Date ToDate, const JournalDateSpanQuery& given = {});
+  int32_t GetByRefNumber(const std::string& FromRefNumber, const std::string& ToRefNumber, const TxnQuery& given = {});
+  int32_t GetByRefNumberMatch(const std::string& MatchString, fwEnumMatchType MatchType, const TxnQuery& given = {});
   // The entries naming any of the entities or accounts (with WithChildren
   // one name and those below it); MaxReturned is taken and never written.
   // The members are emptied first; a bad list of names is entered in Errors
   // and its error's number is the result, with nothing sent.
   int32_t GetByEntity(const automation::BoundedArray<std::string>& EntityList, bool WithChildren,
-                      std::optional<bool> IncludeLineItems = {}, std::optional<int32_t> MaxReturned = {},
-                      std::optional<std::string> sMDBPath = {});
+                      const TxnQuery& given = {});
   int32_t GetByAccount(const automation::BoundedArray<std::string>& AccountList, bool WithChildren,
-                       std::optional<bool> IncludeLineItems = {}, std::optional<int32_t> MaxReturned = {},
-                       std::optional<std::string> sMDBPath = {});
+                       const TxnQuery& given = {});
   // One entity or account, the members replaced when the product answers; 0.
-  int32_t GetBySingleEntity(const std::string& Entity, bool WithChildren, std::optional<bool> IncludeLineItems = {},
-                            std::optional<std::string> sMDBPath = {});
-  int32_t GetBySingleAccount(const std::string& Account, bool WithChildren, std::optional<bool> IncludeLineItems = {},
-                             std::optional<std::string> sMDBPath = {});
+  int32_t GetBySingleEntity(const std::string& Entity, bool WithChildren, const LineItemsQuery& given = {});
+  int32_t GetBySingleAccount(const std::string& Account, bool WithChildren, const LineItemsQuery& given = {});
   // The entries naming both; IncludeLineItems is True when left out and
   // False when Null.
   int32_t GetByAccountAndEntity(const std::string& Account, bool AccountWithChildren, const std::string& Entity,
-                                bool EntityWithChildren, std::optional<automation::Variant> IncludeLineItems = {},
-                                std::optional<int32_t> MaxReturned = {}, std::optional<std::string> sMDBPath = {});
-  automation::Ref<JournalEntry> GetByTxnID(const std::string& TxnId, std::optional<bool> IncludeLineItems = {},
-                                           std::optional<std::string> sMDBPath = {}) {
-    return TransactionCollection::GetByTxnID(TxnId, IncludeLineItems, sMDBPath).As<JournalEntry>();
+                                bool EntityWithChildren, const AccountAndEntityQuery& given = {});
+  automation::Ref<JournalEntry> GetByTxnID(const std::string& TxnId, const LineItemsQuery& given = {}) {
+    return TransactionCollection::GetByTxnID(TxnId, given).As<JournalEntry>();
   }
 
   const automation::MemberTable* Members() const noexcept override;
 
 private:
   // MaxReturned, the filter, then IncludeLineItems.
-  int32_t Filtered(const ListQueries::Elements& filter, std::optional<bool> IncludeLineItems,
-                   std::optional<int32_t> MaxReturned, const std::optional<std::string>& sMDBPath);
+  int32_t Filtered(const ListQueries::Elements& filter, const TxnQuery& given);
   // The filter of one name, then IncludeLineItems; 0.
-  int32_t BySingleName(NameFilter filter, const std::string& name, bool WithChildren,
-                       std::optional<bool> IncludeLineItems, const std::optional<std::string>& sMDBPath);
+  int32_t BySingleName(NameFilter filter, const std::string& name, bool WithChildren, const LineItemsQuery& given);
 };
 
 }  // namespace pellamor

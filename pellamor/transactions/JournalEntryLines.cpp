@@ -28,23 +28,18 @@ foEnumObjectState JournalEntryLines::ObjectState() const noexcept {
 
 void JournalEntryLines::Clear() { entry_->LineSet().Clear(); }
 
-Ref<JournalEntryLine> JournalEntryLines::Add(const std::optional<std::string>& Account,
-                                             const std::optional<automation::Currency>& Amount,
-                                             const std::optional<bool>& IsDebit, const std::optional<std::string>& Class,
-                                             const std::optional<std::string>& Entity,
-                                             const std::optional<std::string>& Memo,
-                                             const std::optional<int16_t>& Before) {
+Ref<JournalEntryLine> JournalEntryLines::Add(const JournalLineAdd& given) {
   RequireNew();
   errors_->Clear();
-  const size_t index = Before.value_or(0) == 0 ? entry_->LineSet().Count() : IndexOf(Variant(*Before));
+  const size_t index = given.Before.value_or(0) == 0 ? entry_->LineSet().Count() : IndexOf(Variant(*given.Before));
   auto& line = static_cast<JournalEntryLine&>(entry_->LineSet().Insert(JournalEntryLine::kLineKind, index));
   try {
-    if (!Account.value_or("").empty()) line.SetAccount(*Account);
-    line.SetAmount(Amount.value_or(automation::Currency()));
-    line.SetClass(Class.value_or(""));
-    line.SetEntity(Entity.value_or(""));
-    line.SetIsDebit(IsDebit.value_or(false));
-    line.SetMemo(Memo.value_or(""));
+    if (!given.Account.value_or("").empty()) line.SetAccount(*given.Account);
+    line.SetAmount(given.Amount.value_or(automation::Currency()));
+    line.SetClass(given.Class.value_or(""));
+    line.SetEntity(given.Entity.value_or(""));
+    line.SetIsDebit(given.IsDebit.value_or(false));
+    line.SetMemo(given.Memo.value_or(""));
   } catch (...) {
     entry_->LineSet().RemoveAt(index);
     throw;

@@ -13,12 +13,20 @@
 #include "pellamor/transactions/JournalEntryLine.h"
 #include "platform/automation/Currency.h"
 #include "platform/automation/Export.h"
+#include "platform/automation/NamedArguments.h"
 #include "platform/automation/Object.h"
 #include "platform/automation/Variant.h"
 
 namespace pellamor {
 
 class JournalEntry;
+
+// Add's arguments, in the interface's order.
+#define PELLAMOR_JOURNAL_LINE_ADD(X)                                                                                 \
+  X(std::string, Account)                                                                                            \
+  X(automation::Currency, Amount) X(bool, IsDebit) X(std::string, Class) X(std::string, Entity) X(std::string, Memo) \
+      X(int16_t, Before)
+PELLAMOR_NAMED_ARGUMENTS(JournalLineAdd, PELLAMOR_JOURNAL_LINE_ADD);
 
 class PELLAMOR_API JournalEntryLines : public automation::Object {
 public:
@@ -32,11 +40,7 @@ public:
   // A new line set, in order, through the line's setters (Account only when
   // given); at the end, or in front of the line at position Before. A setter
   // that refuses leaves the lines as they were.
-  automation::Ref<JournalEntryLine> Add(const std::optional<std::string>& Account,
-                                        const std::optional<automation::Currency>& Amount,
-                                        const std::optional<bool>& IsDebit, const std::optional<std::string>& Class,
-                                        const std::optional<std::string>& Entity,
-                                        const std::optional<std::string>& Memo, const std::optional<int16_t>& Before);
+  automation::Ref<JournalEntryLine> Add(const JournalLineAdd& given = {});
   bool ItemExists(const automation::Variant& vntIndexKey) const;
   // By position from 1; any other index raises 9.
   automation::Ref<JournalEntryLine> Item(const automation::Variant& vntIndexKey) const;

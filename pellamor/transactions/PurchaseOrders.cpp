@@ -49,23 +49,17 @@ Ref<PurchaseOrder> PurchaseOrders::Add(const PurchaseOrderAdd& given) {
   return AddFrom(kAdds, given.Arguments()).As<PurchaseOrder>();
 }
 
-int32_t PurchaseOrders::GetByDateMacro(fwEnumDateMacro DateMacro, std::optional<bool> IncludeLineItems,
-                                       std::optional<int32_t> MaxReturned, std::optional<fwEnumPaidStatus> PaidStatus,
-                                       std::optional<std::string> sMDBPath, std::optional<std::string> Entity,
-                                       std::optional<bool> WithChildren) {
+int32_t PurchaseOrders::GetByDateMacro(fwEnumDateMacro DateMacro, const EntityDateMacroQuery& given) {
   const ListQueries::Elements dates = [DateMacro](xmlBldr& builder) { WriteDateMacro(builder, DateMacro); };
-  return Filtered(DatedForEntity(dates, Entity, WithChildren), IncludeLineItems, MaxReturned, PaidStatus, sMDBPath,
+  return Filtered(DatedForEntity(dates, given.Entity, given.WithChildren), QueryOf<PaidTxnQuery>(given),
                   LinkedQuery::Dates);
 }
 
-int32_t PurchaseOrders::GetByDateSpan(Date FromDate, Date ToDate, std::optional<bool> UseModifiedDate,
-                                      std::optional<bool> IncludeLineItems, std::optional<int32_t> MaxReturned,
-                                      std::optional<fwEnumPaidStatus> PaidStatus, std::optional<std::string> sMDBPath,
-                                      std::optional<std::string> Entity, std::optional<bool> WithChildren) {
+int32_t PurchaseOrders::GetByDateSpan(Date FromDate, Date ToDate, const EntityDateSpanQuery& given) {
   const ListQueries::Elements dates = [&](xmlBldr& builder) {
-    WriteDateSpan(builder, FromDate, ToDate, UseModifiedDate.value_or(false));
+    WriteDateSpan(builder, FromDate, ToDate, given.UseModifiedDate.value_or(false));
   };
-  return Filtered(DatedForEntity(dates, Entity, WithChildren), IncludeLineItems, MaxReturned, PaidStatus, sMDBPath,
+  return Filtered(DatedForEntity(dates, given.Entity, given.WithChildren), QueryOf<PaidTxnQuery>(given),
                   LinkedQuery::Dates);
 }
 

@@ -57,17 +57,10 @@ public:
 
   // The date filter, then the entity's filter when one is named; otherwise
   // as the family's.
-  int32_t GetByDateMacro(fwEnumDateMacro DateMacro, std::optional<bool> IncludeLineItems = {},
-                         std::optional<int32_t> MaxReturned = {}, std::optional<fwEnumPaidStatus> PaidStatus = {},
-                         std::optional<std::string> sMDBPath = {}, std::optional<std::string> Entity = {},
-                         std::optional<bool> WithChildren = {});
-  int32_t GetByDateSpan(automation::Date FromDate, automation::Date ToDate, std::optional<bool> UseModifiedDate = {},
-                        std::optional<bool> IncludeLineItems = {}, std::optional<int32_t> MaxReturned = {},
-                        std::optional<fwEnumPaidStatus> PaidStatus = {}, std::optional<std::string> sMDBPath = {},
-                        std::optional<std::string> Entity = {}, std::optional<bool> WithChildren = {});
-  automation::Ref<PurchaseOrder> GetByTxnID(const std::string& TxnId, std::optional<bool> IncludeLineItems = {},
-                                            std::optional<std::string> sMDBPath = {}) {
-    return TransactionCollection::GetByTxnID(TxnId, IncludeLineItems, sMDBPath).As<PurchaseOrder>();
+  int32_t GetByDateMacro(fwEnumDateMacro DateMacro, const EntityDateMacroQuery& given = {});
+  int32_t GetByDateSpan(automation::Date FromDate, automation::Date ToDate, const EntityDateSpanQuery& given = {});
+  automation::Ref<PurchaseOrder> GetByTxnID(const std::string& TxnId, const LineItemsQuery& given = {}) {
+    return TransactionCollection::GetByTxnID(TxnId, given).As<PurchaseOrder>();
   }
 
   const automation::MemberTable* Members() const noexcept override;

@@ -48,25 +48,23 @@ Ref<ReceivePayment> ReceivePayments::Add(const ReceivePaymentAdd& given) {
 }
 
 int32_t ReceivePayments::GetByRefNumber(const std::string& FromRefNumber, const std::string& ToRefNumber,
-                                        std::optional<bool> IncludeLineItems, std::optional<int32_t> MaxReturned,
-                                        std::optional<fwEnumPaidStatus> PaidStatus,
-                                        std::optional<std::string> sMDBPath) {
-  const ListQueries::Elements paidStatus = PaidStatusFilter(PaidStatus);
+                                        const PaidTxnQuery& given) {
+  const ListQueries::Elements paidStatus = PaidStatusFilter(given.PaidStatus);
   return QueryList(
       [&](xmlBldr& builder) {
-        ListQueries::WriteMaxReturned(builder, MaxReturned);
+        ListQueries::WriteMaxReturned(builder, given.MaxReturned);
         WriteRefNumberRange(builder, FromRefNumber, ToRefNumber);
-        WriteIncludeLineItems(builder, IncludeLineItems.value_or(true));
+        WriteIncludeLineItems(builder, given.IncludeLineItems.value_or(true));
         paidStatus(builder);
       },
-      sMDBPath);
+      given.sMDBPath);
 }
 
 automation::Variant ReceivePayments::GetMultiple(const automation::BoundedArray<std::string>& TxnIds,
-                                                 std::optional<bool> IncludeLineItems,
-                                                 std::optional<std::string> sMDBPath) {
+                                                 const LineItemsQuery& given) {
   QueryMultiple(
-      TxnIds, [&](xmlBldr& builder) { WriteIncludeLineItems(builder, IncludeLineItems.value_or(true)); }, sMDBPath);
+      TxnIds, [&](xmlBldr& builder) { WriteIncludeLineItems(builder, given.IncludeLineItems.value_or(true)); },
+      given.sMDBPath);
   return {};
 }
 

@@ -44,16 +44,14 @@ public:
   static const TxnAdds kAdds;
   // As the banking collections' query, with IncludeLineItems written before PaidStatus.
   int32_t GetByRefNumber(const std::string& FromRefNumber, const std::string& ToRefNumber,
-                         std::optional<bool> IncludeLineItems = {}, std::optional<int32_t> MaxReturned = {},
-                         std::optional<fwEnumPaidStatus> PaidStatus = {}, std::optional<std::string> sMDBPath = {});
+                         const PaidTxnQuery& given = {});
   // The payments of the TxnIDs, from the array's lower bound to its upper,
   // with their applied-to transactions unless IncludeLineItems is False; a
   // refusal is entered in Errors and the members stay. Empty.
   automation::Variant GetMultiple(const automation::BoundedArray<std::string>& TxnIds,
-                                  std::optional<bool> IncludeLineItems = {}, std::optional<std::string> sMDBPath = {});
-  automation::Ref<ReceivePayment> GetByTxnID(const std::string& TxnId, std::optional<bool> IncludeLineItems = {},
-                                             std::optional<std::string> sMDBPath = {}) {
-    return TransactionCollection::GetByTxnID(TxnId, IncludeLineItems, sMDBPath).As<ReceivePayment>();
+                                  const LineItemsQuery& given = {});
+  automation::Ref<ReceivePayment> GetByTxnID(const std::string& TxnId, const LineItemsQuery& given = {}) {
+    return TransactionCollection::GetByTxnID(TxnId, given).As<ReceivePayment>();
   }
 
   const automation::MemberTable* Members() const noexcept override;

@@ -50,100 +50,83 @@ int32_t SalesCollection::Filtered(const ListQueries::Elements& filter, const Lis
       sMDBPath);
 }
 
-int32_t SalesCollection::GetByDateMacro(fwEnumDateMacro DateMacro, std::optional<bool> IncludeLineItems,
-                                        std::optional<int32_t> MaxReturned, std::optional<fwEnumPaidStatus> PaidStatus,
-                                        std::optional<std::string> sMDBPath, std::optional<std::string> Entity,
-                                        std::optional<bool> WithChildren) {
+int32_t SalesCollection::GetByDateMacro(fwEnumDateMacro DateMacro, const EntityDateMacroQuery& given) {
   const ListQueries::Elements dates = [DateMacro](xmlBldr& builder) { WriteDateMacro(builder, DateMacro); };
-  return Filtered(DatedForEntity(dates, Entity, WithChildren), Switches(PaidStatus, IncludeLineItems), MaxReturned,
-                  sMDBPath);
+  return Filtered(DatedForEntity(dates, given.Entity, given.WithChildren),
+                  Switches(given.PaidStatus, given.IncludeLineItems), given.MaxReturned, given.sMDBPath);
 }
 
 int32_t SalesCollection::GetByDateSpan(automation::Date FromDate, automation::Date ToDate,
-                                       std::optional<bool> UseModifiedDate, std::optional<bool> IncludeLineItems,
-                                       std::optional<int32_t> MaxReturned, std::optional<fwEnumPaidStatus> PaidStatus,
-                                       std::optional<std::string> sMDBPath, std::optional<std::string> Entity,
-                                       std::optional<bool> WithChildren) {
+                                       const EntityDateSpanQuery& given) {
   const ListQueries::Elements dates = [&](xmlBldr& builder) {
-    WriteDateSpan(builder, FromDate, ToDate, UseModifiedDate.value_or(false));
+    WriteDateSpan(builder, FromDate, ToDate, given.UseModifiedDate.value_or(false));
   };
-  return Filtered(DatedForEntity(dates, Entity, WithChildren), Switches(PaidStatus, IncludeLineItems), MaxReturned,
-                  sMDBPath);
+  return Filtered(DatedForEntity(dates, given.Entity, given.WithChildren),
+                  Switches(given.PaidStatus, given.IncludeLineItems), given.MaxReturned, given.sMDBPath);
 }
 
 int32_t SalesCollection::GetByEntityV(const automation::BoundedArray<Variant>& EntityList,
-                                      std::optional<bool> WithChildren, std::optional<bool> IncludeLineItems,
-                                      std::optional<int32_t> MaxReturned, std::optional<fwEnumPaidStatus> PaidStatus,
-                                      std::optional<std::string> sMDBPath) {
+                                      const EntityListQuery& given) {
   if (EntityList.Dimensions() == 0) {
     Errors()->Add(errors::EmptyArray, "GetByEntity");
     return errors::EmptyArray.number;
   }
   automation::BoundedArray<std::string> names(EntityList.LBound(), EntityList.UBound());
   for (int32_t at = EntityList.LBound(); at <= EntityList.UBound(); ++at) names(at) = EntityList(at).ToString();
-  return GetByEntity(names, WithChildren.value_or(false), IncludeLineItems, MaxReturned, PaidStatus, sMDBPath);
+  return GetByEntity(names, given.WithChildren.value_or(false), QueryOf<PaidTxnQuery>(given));
 }
 
 int32_t SalesCollection::GetByEntity(const automation::BoundedArray<std::string>& EntityList, bool WithChildren,
-                                     std::optional<bool> IncludeLineItems, std::optional<int32_t>,
-                                     std::optional<fwEnumPaidStatus> PaidStatus, std::optional<std::string> sMDBPath) {
+                                     const PaidTxnQuery& given) {
   return QueryByNames("GetByEntity", NameFilter::Entity, EntityList, WithChildren, std::nullopt,
-                      Switches(PaidStatus, IncludeLineItems), sMDBPath);
+                      Switches(given.PaidStatus, given.IncludeLineItems), given.sMDBPath);
 }
 
 int32_t SalesCollection::GetByAccount(const automation::BoundedArray<std::string>& AccountList, bool WithChildren,
-                                      std::optional<bool> IncludeLineItems, std::optional<int32_t>,
-                                      std::optional<fwEnumPaidStatus> PaidStatus, std::optional<std::string> sMDBPath) {
+                                      const PaidTxnQuery& given) {
   return QueryByNames("GetByAccount", NameFilter::Account, AccountList, WithChildren, std::nullopt,
-                      Switches(PaidStatus, IncludeLineItems), sMDBPath);
+                      Switches(given.PaidStatus, given.IncludeLineItems), given.sMDBPath);
 }
 
 int32_t SalesCollection::GetByRefNumber(const std::string& FromRefNumber, const std::string& ToRefNumber,
-                                        std::optional<bool> IncludeLineItems, std::optional<int32_t> MaxReturned,
-                                        std::optional<fwEnumPaidStatus> PaidStatus,
-                                        std::optional<std::string> sMDBPath) {
+                                        const PaidTxnQuery& given) {
   const bool lineItemsFirst = order_ == SalesQueryOrder::LineItemsFirstInRefNumberRange;
   return Filtered([&](xmlBldr& builder) { WriteRefNumberRange(builder, FromRefNumber, ToRefNumber); },
-                  Switches(PaidStatus, IncludeLineItems, lineItemsFirst), MaxReturned, sMDBPath);
+                  Switches(given.PaidStatus, given.IncludeLineItems, lineItemsFirst), given.MaxReturned,
+                  given.sMDBPath);
 }
 
 int32_t SalesCollection::GetByRefNumberMatch(const std::string& MatchString, fwEnumMatchType MatchType,
-                                             std::optional<bool> IncludeLineItems, std::optional<int32_t> MaxReturned,
-                                             std::optional<fwEnumPaidStatus> PaidStatus,
-                                             std::optional<std::string> sMDBPath) {
-  return Filtered(RefNumberMatchFilter(MatchString, MatchType), Switches(PaidStatus, IncludeLineItems), MaxReturned,
-                  sMDBPath);
+                                             const PaidTxnQuery& given) {
+  return Filtered(RefNumberMatchFilter(MatchString, MatchType), Switches(given.PaidStatus, given.IncludeLineItems),
+                  given.MaxReturned, given.sMDBPath);
 }
 
-int32_t SalesCollection::GetAll(std::optional<bool> IncludeLineItems, std::optional<int32_t> MaxReturned,
-                                std::optional<fwEnumPaidStatus> PaidStatus, std::optional<std::string> sMDBPath) {
-  return Filtered({}, Switches(PaidStatus, IncludeLineItems), MaxReturned, sMDBPath);
+int32_t SalesCollection::GetAll(const PaidTxnQuery& given) {
+  return Filtered({}, Switches(given.PaidStatus, given.IncludeLineItems), given.MaxReturned, given.sMDBPath);
 }
 
-Variant SalesCollection::GetMultiple(const automation::BoundedArray<std::string>& TxnIds,
-                                     std::optional<bool> IncludeLineItems, std::optional<std::string> sMDBPath) {
+Variant SalesCollection::GetMultiple(const automation::BoundedArray<std::string>& TxnIds, const LineItemsQuery& given) {
   QueryMultiple(
       TxnIds,
       [&](xmlBldr& builder) {
-        WriteIncludeLineItems(builder, IncludeLineItems.value_or(true));
+        WriteIncludeLineItems(builder, given.IncludeLineItems.value_or(true));
         if (links_.inGetMultiple) WriteLinkedTxns(builder, LinkedQuery::Listed);
       },
-      sMDBPath, links_.inGetMultiple);
+      given.sMDBPath, links_.inGetMultiple);
   return Variant();
 }
 
 // The single-name queries answer how many records they hold.
-int32_t SalesCollection::GetBySingleEntity(const std::string& Entity, bool WithChildren,
-                                           std::optional<bool> IncludeLineItems, std::optional<std::string> sMDBPath) {
+int32_t SalesCollection::GetBySingleEntity(const std::string& Entity, bool WithChildren, const LineItemsQuery& given) {
   return Filtered([&](xmlBldr& builder) { WriteOneNameFilter(builder, NameFilter::Entity, Entity, WithChildren); },
-                  Switches(std::nullopt, IncludeLineItems), std::nullopt, sMDBPath);
+                  Switches(std::nullopt, given.IncludeLineItems), std::nullopt, given.sMDBPath);
 }
 
 int32_t SalesCollection::GetBySingleAccount(const std::string& Account, bool WithChildren,
-                                            std::optional<bool> IncludeLineItems, std::optional<std::string> sMDBPath) {
-  return Filtered(
-      [&](xmlBldr& builder) { WriteOneNameFilter(builder, NameFilter::Account, Account, WithChildren); },
-      Switches(std::nullopt, IncludeLineItems), std::nullopt, sMDBPath);
+                                            const LineItemsQuery& given) {
+  return Filtered([&](xmlBldr& builder) { WriteOneNameFilter(builder, NameFilter::Account, Account, WithChildren); },
+                  Switches(std::nullopt, given.IncludeLineItems), std::nullopt, given.sMDBPath);
 }
 
 Variant SalesCollection::GetMe(const Ref<SalesTransaction>& record) {

@@ -42,6 +42,11 @@ struct SalesLinks {
   bool inGetMultiple = true;
 };
 
+// GetByEntityV's optional arguments: WithChildren, which GetByEntity needs,
+// stands first.
+#define PELLAMOR_ENTITY_LIST_QUERY(X) X(bool, WithChildren) PELLAMOR_PAID_TXN_QUERY(X)
+PELLAMOR_NAMED_ARGUMENTS(EntityListQuery, PELLAMOR_ENTITY_LIST_QUERY);
+
 // Where GetByRefNumber writes IncludeLineItems: after PaidStatus, as every
 // other query does, or before it (sales receipts).
 enum class SalesQueryOrder : uint8_t { PaidStatusFirst, LineItemsFirstInRefNumberRange };
@@ -53,45 +58,29 @@ public:
 
   // ---- Queries ----
 
-  int32_t GetByDateMacro(fwEnumDateMacro DateMacro, std::optional<bool> IncludeLineItems = {},
-                         std::optional<int32_t> MaxReturned = {}, std::optional<fwEnumPaidStatus> PaidStatus = {},
-                         std::optional<std::string> sMDBPath = {}, std::optional<std::string> Entity = {},
-                         std::optional<bool> WithChildren = {});
-  int32_t GetByDateSpan(automation::Date FromDate, automation::Date ToDate, std::optional<bool> UseModifiedDate = {},
-                        std::optional<bool> IncludeLineItems = {}, std::optional<int32_t> MaxReturned = {},
-                        std::optional<fwEnumPaidStatus> PaidStatus = {}, std::optional<std::string> sMDBPath = {},
-                        std::optional<std::string> Entity = {}, std::optional<bool> WithChildren = {});
+  int32_t GetByDateMacro(fwEnumDateMacro DateMacro, const EntityDateMacroQuery& given = {});
+  int32_t GetByDateSpan(automation::Date FromDate, automation::Date ToDate, const EntityDateSpanQuery& given = {});
   // The names as texts; an array never dimensioned enters 0x800403FB and
   // leaves the members.
   int32_t GetByEntityV(const automation::BoundedArray<automation::Variant>& EntityList,
-                       std::optional<bool> WithChildren = {}, std::optional<bool> IncludeLineItems = {},
-                       std::optional<int32_t> MaxReturned = {}, std::optional<fwEnumPaidStatus> PaidStatus = {},
-                       std::optional<std::string> sMDBPath = {});
+                       const EntityListQuery& given = {});
   // The members emptied, the names checked before anything is sent; MaxReturned
   // is taken and not written.
   int32_t GetByEntity(const automation::BoundedArray<std::string>& EntityList, bool WithChildren,
-                      std::optional<bool> IncludeLineItems = {}, std::optional<int32_t> MaxReturned = {},
-                      std::optional<fwEnumPaidStatus> PaidStatus = {}, std::optional<std::string> sMDBPath = {});
+                      const PaidTxnQuery& given = {});
   int32_t GetByAccount(const automation::BoundedArray<std::string>& AccountList, bool WithChildren,
-                       std::optional<bool> IncludeLineItems = {}, std::optional<int32_t> MaxReturned = {},
-                       std::optional<fwEnumPaidStatus> PaidStatus = {}, std::optional<std::string> sMDBPath = {});
+                       const PaidTxnQuery& given = {});
   int32_t GetByRefNumber(const std::string& FromRefNumber, const std::string& ToRefNumber,
-                         std::optional<bool> IncludeLineItems = {}, std::optional<int32_t> MaxReturned = {},
-                         std::optional<fwEnumPaidStatus> PaidStatus = {}, std::optional<std::string> sMDBPath = {});
+                         const PaidTxnQuery& given = {});
   int32_t GetByRefNumberMatch(const std::string& MatchString, fwEnumMatchType MatchType,
-                              std::optional<bool> IncludeLineItems = {}, std::optional<int32_t> MaxReturned = {},
-                              std::optional<fwEnumPaidStatus> PaidStatus = {},
-                              std::optional<std::string> sMDBPath = {});
-  int32_t GetAll(std::optional<bool> IncludeLineItems = {}, std::optional<int32_t> MaxReturned = {},
-                 std::optional<fwEnumPaidStatus> PaidStatus = {}, std::optional<std::string> sMDBPath = {});
+                              const PaidTxnQuery& given = {});
+  int32_t GetAll(const PaidTxnQuery& given = {});
   // One TxnID element per TxnID given; the members replaced. Empty.
   automation::Variant GetMultiple(const automation::BoundedArray<std::string>& TxnIds,
-                                  std::optional<bool> IncludeLineItems = {}, std::optional<std::string> sMDBPath = {});
+                                  const LineItemsQuery& given = {});
   // One entity or account; the result is Count.
-  int32_t GetBySingleEntity(const std::string& Entity, bool WithChildren, std::optional<bool> IncludeLineItems = {},
-                            std::optional<std::string> sMDBPath = {});
-  int32_t GetBySingleAccount(const std::string& Account, bool WithChildren, std::optional<bool> IncludeLineItems = {},
-                             std::optional<std::string> sMDBPath = {});
+  int32_t GetBySingleEntity(const std::string& Entity, bool WithChildren, const LineItemsQuery& given = {});
+  int32_t GetBySingleAccount(const std::string& Account, bool WithChildren, const LineItemsQuery& given = {});
   // Reads the record again by its TxnID, lines and linked transactions
   // included, in a builder of its own (never the one of a commit in
   // progress): it ends Clean with the product's values. Empty. Nothing
@@ -129,9 +118,8 @@ public:
   automation::Ref<R> Item(const automation::Variant& vntIndexKey) const {
     return TransactionCollection::Item(vntIndexKey).template As<R>();
   }
-  automation::Ref<R> GetByTxnID(const std::string& TxnId, std::optional<bool> IncludeLineItems = {},
-                                std::optional<std::string> sMDBPath = {}) {
-    return TransactionCollection::GetByTxnID(TxnId, IncludeLineItems, sMDBPath).template As<R>();
+  automation::Ref<R> GetByTxnID(const std::string& TxnId, const LineItemsQuery& given = {}) {
+    return TransactionCollection::GetByTxnID(TxnId, given).template As<R>();
   }
 
 protected:

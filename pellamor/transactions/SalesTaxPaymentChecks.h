@@ -21,9 +21,8 @@ public:
   automation::Ref<SalesTaxPaymentCheck> Item(const automation::Variant& vntIndexKey) const {
     return TransactionCollection::Item(vntIndexKey).As<SalesTaxPaymentCheck>();
   }
-  automation::Ref<SalesTaxPaymentCheck> GetByTxnID(const std::string& TxnId, std::optional<bool> IncludeLineItems = {},
-                                                   std::optional<std::string> sMDBPath = {}) {
-    return TransactionCollection::GetByTxnID(TxnId, IncludeLineItems, sMDBPath).As<SalesTaxPaymentCheck>();
+  automation::Ref<SalesTaxPaymentCheck> GetByTxnID(const std::string& TxnId, const LineItemsQuery& given = {}) {
+    return TransactionCollection::GetByTxnID(TxnId, given).As<SalesTaxPaymentCheck>();
   }
 
   const automation::MemberTable* Members() const noexcept override;

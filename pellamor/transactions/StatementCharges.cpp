@@ -64,54 +64,57 @@ Ref<StatementCharge> StatementCharges::Add(const StatementChargeAdd& given) {
   return AddFrom(kAdds, given.Arguments()).As<StatementCharge>();
 }
 
-int32_t StatementCharges::GetByDateMacro(fwEnumDateMacro DateMacro, std::optional<int32_t> MaxReturned,
-                                         std::optional<std::string> sMDBPath) {
+int32_t StatementCharges::GetByDateMacro(fwEnumDateMacro DateMacro, const ListQuery& given) {
   return QueryList(
       [&](xmlBldr& builder) {
-        ListQueries::WriteMaxReturned(builder, MaxReturned);
+        ListQueries::WriteMaxReturned(builder, given.MaxReturned);
         WriteDateMacro(builder, DateMacro);
       },
-      sMDBPath);
+      given.sMDBPath);
 }
 
 int32_t StatementCharges::GetByDateSpan(automation::Date FromDate, automation::Date ToDate,
-                                        std::optional<bool> UseModifiedDate, std::optional<int32_t> MaxReturned,
-                                        std::optional<std::string> sMDBPath) {
+                                        const ChargeDateSpanQuery& given) {
   return QueryList(
       [&](xmlBldr& builder) {
-        ListQueries::WriteMaxReturned(builder, MaxReturned);
-        WriteDateSpan(builder, FromDate, ToDate, UseModifiedDate.value_or(false));
+        ListQueries::WriteMaxReturned(builder, given.MaxReturned);
+        WriteDateSpan(builder, FromDate, ToDate, given.UseModifiedDate.value_or(false));
       },
-      sMDBPath);
+      given.sMDBPath);
 }
 
 int32_t StatementCharges::GetByEntity(const automation::BoundedArray<std::string>& EntityList, bool WithChildren,
-                                      std::optional<int32_t> MaxReturned, std::optional<std::string> sMDBPath) {
-  return QueryByNames("GetByEntity", NameFilter::Entity, EntityList, WithChildren, MaxReturned, {}, sMDBPath);
+                                      const ListQuery& given) {
+  return QueryByNames("GetByEntity", NameFilter::Entity, EntityList, WithChildren, given.MaxReturned, {},
+                      given.sMDBPath);
 }
 
 int32_t StatementCharges::GetByAccount(const automation::BoundedArray<std::string>& AccountList, bool WithChildren,
-                                       std::optional<int32_t> MaxReturned, std::optional<std::string> sMDBPath) {
-  return QueryByNames("GetByAccount", NameFilter::Account, AccountList, WithChildren, MaxReturned, {}, sMDBPath);
+                                       const ListQuery& given) {
+  return QueryByNames("GetByAccount", NameFilter::Account, AccountList, WithChildren, given.MaxReturned, {},
+                      given.sMDBPath);
 }
 
-int32_t StatementCharges::GetAll(std::optional<int32_t> MaxReturned, std::optional<std::string> sMDBPath) {
+int32_t StatementCharges::GetAll(const ListQuery& given) {
   return QueryList(
       [&](xmlBldr& builder) {
-        ListQueries::WriteMaxReturned(builder, MaxReturned);
+        ListQueries::WriteMaxReturned(builder, given.MaxReturned);
         WriteIncludeLinkedTxns(builder);
       },
-      sMDBPath);
+      given.sMDBPath);
 }
 
 automation::Variant StatementCharges::GetMultiple(const automation::BoundedArray<std::string>& TxnIds,
-                                                  std::optional<std::string> sMDBPath) {
-  QueryMultiple(TxnIds, [&](xmlBldr& builder) { WriteIncludeLinkedTxns(builder); }, sMDBPath);
+                                                  const ExportQuery& given) {
+  QueryMultiple(
+      TxnIds, [&](xmlBldr& builder) { WriteIncludeLinkedTxns(builder); }, given.sMDBPath);
   return {};
 }
 
-Ref<StatementCharge> StatementCharges::GetByTxnID(const std::string& TxnId, std::optional<std::string> sMDBPath) {
-  return LookUp(TxnId, [&](xmlBldr& builder) { WriteIncludeLinkedTxns(builder); }, sMDBPath).As<StatementCharge>();
+Ref<StatementCharge> StatementCharges::GetByTxnID(const std::string& TxnId, const ExportQuery& given) {
+  return LookUp(
+             TxnId, [&](xmlBldr& builder) { WriteIncludeLinkedTxns(builder); }, given.sMDBPath)
+      .As<StatementCharge>();
 }
 
 int32_t StatementCharges::BySingleName(NameFilter filter, const std::string& name, bool WithChildren,
@@ -125,14 +128,12 @@ int32_t StatementCharges::BySingleName(NameFilter filter, const std::string& nam
   return 0;
 }
 
-int32_t StatementCharges::GetBySingleEntity(const std::string& Entity, bool WithChildren,
-                                            std::optional<std::string> sMDBPath) {
-  return BySingleName(NameFilter::Entity, Entity, WithChildren, sMDBPath);
+int32_t StatementCharges::GetBySingleEntity(const std::string& Entity, bool WithChildren, const ExportQuery& given) {
+  return BySingleName(NameFilter::Entity, Entity, WithChildren, given.sMDBPath);
 }
 
-int32_t StatementCharges::GetBySingleAccount(const std::string& Account, bool WithChildren,
-                                             std::optional<std::string> sMDBPath) {
-  return BySingleName(NameFilter::Account, Account, WithChildren, sMDBPath);
+int32_t StatementCharges::GetBySingleAccount(const std::string& Account, bool WithChildren, const ExportQuery& given) {
+  return BySingleName(NameFilter::Account, Account, WithChildren, given.sMDBPath);
 }
 
 const automation::MemberTable* StatementCharges::Members() const noexcept {

@@ -28,6 +28,10 @@ namespace pellamor {
   X(automation::Date, DueDate) X(automation::Currency, BalanceRemaining) X(std::string, Class)
 PELLAMOR_NAMED_ARGUMENTS(StatementChargeAdd, PELLAMOR_STATEMENT_CHARGE_ADD);
 
+// The date span's optional arguments: the list queries', after UseModifiedDate.
+#define PELLAMOR_CHARGE_DATE_SPAN_QUERY(X) X(bool, UseModifiedDate) PELLAMOR_LIST_QUERY(X)
+PELLAMOR_NAMED_ARGUMENTS(ChargeDateSpanQuery, PELLAMOR_CHARGE_DATE_SPAN_QUERY);
+
 class PELLAMOR_API StatementCharges : public TransactionCollection {
 public:
   StatementCharges();
@@ -54,27 +58,24 @@ public:
 
   // The list queries: the members are replaced when the product answers;
   // MaxReturned is written unless 0, the result is Count.
-  int32_t GetByDateMacro(fwEnumDateMacro DateMacro, std::optional<int32_t> MaxReturned = {},
-                         std::optional<std::string> sMDBPath = {});
-  int32_t GetByDateSpan(automation::Date FromDate, automation::Date ToDate, std::optional<bool> UseModifiedDate = {},
-                        std::optional<int32_t> MaxReturned = {}, std::optional<std::string> sMDBPath = {});
+  int32_t GetByDateMacro(fwEnumDateMacro DateMacro, const ListQuery& given = {});
+  int32_t GetByDateSpan(automation::Date FromDate, automation::Date ToDate, const ChargeDateSpanQuery& given = {});
   // The charges naming any of the customers or accounts (with WithChildren
   // one name and those below it). The members are emptied first; a bad list
   // of names is entered in Errors and its error's number is the result,
   // with nothing sent. MaxReturned is honoured here too.
   int32_t GetByEntity(const automation::BoundedArray<std::string>& EntityList, bool WithChildren,
-                      std::optional<int32_t> MaxReturned = {}, std::optional<std::string> sMDBPath = {});
+                      const ListQuery& given = {});
   int32_t GetByAccount(const automation::BoundedArray<std::string>& AccountList, bool WithChildren,
-                       std::optional<int32_t> MaxReturned = {}, std::optional<std::string> sMDBPath = {});
-  int32_t GetAll(std::optional<int32_t> MaxReturned = {}, std::optional<std::string> sMDBPath = {});
+                       const ListQuery& given = {});
+  int32_t GetAll(const ListQuery& given = {});
   // The charges of the TxnIDs; a refusal is entered in Errors and the
   // members stay. Empty.
-  automation::Variant GetMultiple(const automation::BoundedArray<std::string>& TxnIds,
-                                  std::optional<std::string> sMDBPath = {});
-  automation::Ref<StatementCharge> GetByTxnID(const std::string& TxnId, std::optional<std::string> sMDBPath = {});
+  automation::Variant GetMultiple(const automation::BoundedArray<std::string>& TxnIds, const ExportQuery& given = {});
+  automation::Ref<StatementCharge> GetByTxnID(const std::string& TxnId, const ExportQuery& given = {});
   // One customer or account, the members replaced when the product answers; 0.
-  int32_t GetBySingleEntity(const std::string& Entity, bool WithChildren, std::optional<std::string> sMDBPath = {});
-  int32_t GetBySingleAccount(const std::string& Account, bool WithChildren, std::optional<std::string> sMDBPath = {});
+  int32_t GetBySingleEntity(const std::string& Entity, bool WithChildren, const ExportQuery& given = {});
+  int32_t GetBySingleAccount(const std::string& Account, bool WithChildren, const ExportQuery& given = {});
 
   const automation::MemberTable* Members() const noexcept override;
 

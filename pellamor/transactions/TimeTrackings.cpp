@@ -43,46 +43,45 @@ Ref<TimeTracking> TimeTrackings::Add(const TimeTrackingAdd& given) {
   return AddFrom(kAdds, given.Arguments()).As<TimeTracking>();
 }
 
-int32_t TimeTrackings::GetByDateMacro(fwEnumDateMacro DateMacro, bool UseModifiedDate,
-                                      std::optional<int32_t> MaxReturned, std::optional<std::string> sMDBPath) {
+int32_t TimeTrackings::GetByDateMacro(fwEnumDateMacro DateMacro, bool UseModifiedDate, const ListQuery& given) {
   return QueryList(
       [&](xmlBldr& builder) {
-        ListQueries::WriteMaxReturned(builder, MaxReturned);
+        ListQueries::WriteMaxReturned(builder, given.MaxReturned);
         builder.InsertDateFilter(std::string(DateFilterOf(UseModifiedDate)), std::nullopt, std::nullopt, DateMacro);
       },
-      sMDBPath);
+      given.sMDBPath);
 }
 
 int32_t TimeTrackings::GetByDateSpan(automation::Date FromDate, automation::Date ToDate, bool UseModifiedDate,
-                                     std::optional<int32_t> MaxReturned, std::optional<std::string> sMDBPath) {
+                                     const ListQuery& given) {
   return QueryList(
       [&](xmlBldr& builder) {
-        ListQueries::WriteMaxReturned(builder, MaxReturned);
+        ListQueries::WriteMaxReturned(builder, given.MaxReturned);
         WriteDateSpan(builder, FromDate, ToDate, UseModifiedDate);
       },
-      sMDBPath);
+      given.sMDBPath);
 }
 
 int32_t TimeTrackings::GetByEntity(const automation::BoundedArray<std::string>& EntityList, bool WithChildren,
-                                   std::optional<std::string> sMDBPath) {
+                                   const ExportQuery& given) {
   const int32_t refused =
-      QueryByNames("GetByEntity", NameFilter::TimeTrackingEntity, EntityList, WithChildren, {}, {}, sMDBPath);
+      QueryByNames("GetByEntity", NameFilter::TimeTrackingEntity, EntityList, WithChildren, {}, {}, given.sMDBPath);
   return Errors()->Count() > 0 ? refused : 0;
 }
 
-int32_t TimeTrackings::GetAll(std::optional<int32_t> MaxReturned, std::optional<std::string> sMDBPath) {
-  return QueryList([&](xmlBldr& builder) { ListQueries::WriteMaxReturned(builder, MaxReturned); }, sMDBPath);
+int32_t TimeTrackings::GetAll(const ListQuery& given) {
+  return QueryList([&](xmlBldr& builder) { ListQueries::WriteMaxReturned(builder, given.MaxReturned); },
+                   given.sMDBPath);
 }
 
-Ref<TimeTracking> TimeTrackings::GetByTxnID(const std::string& TxnId, std::optional<bool>,
-                                            std::optional<std::string> sMDBPath) {
-  return LookUp(TxnId, {}, sMDBPath).As<TimeTracking>();
+Ref<TimeTracking> TimeTrackings::GetByTxnID(const std::string& TxnId, const LineItemsQuery& given) {
+  return LookUp(TxnId, {}, given.sMDBPath).As<TimeTracking>();
 }
 
-int32_t TimeTrackings::GetBySingleEntity(const std::string& Entity, bool WithChildren, std::optional<bool>,
-                                         std::optional<std::string> sMDBPath) {
-  QueryList([&](xmlBldr& builder) { WriteOneNameFilter(builder, NameFilter::TimeTrackingEntity, Entity, WithChildren); },
-            sMDBPath);
+int32_t TimeTrackings::GetBySingleEntity(const std::string& Entity, bool WithChildren, const LineItemsQuery& given) {
+  QueryList(
+      [&](xmlBldr& builder) { WriteOneNameFilter(builder, NameFilter::TimeTrackingEntity, Entity, WithChildren); },
+      given.sMDBPath);
   return 0;
 }
 

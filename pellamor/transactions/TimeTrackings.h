@@ -47,25 +47,22 @@ public:
 
   // The date macro on the entries' dates, or with UseModifiedDate on their
   // modification times; MaxReturned is written unless 0. Count.
-  int32_t GetByDateMacro(fwEnumDateMacro DateMacro, bool UseModifiedDate, std::optional<int32_t> MaxReturned = {},
-                         std::optional<std::string> sMDBPath = {});
+  int32_t GetByDateMacro(fwEnumDateMacro DateMacro, bool UseModifiedDate, const ListQuery& given = {});
   int32_t GetByDateSpan(automation::Date FromDate, automation::Date ToDate, bool UseModifiedDate,
-                        std::optional<int32_t> MaxReturned = {}, std::optional<std::string> sMDBPath = {});
+                        const ListQuery& given = {});
   // The entries of the names that worked (with WithChildren one name and
   // those below it). The members are emptied first; a bad list of names is
   // entered in Errors and its error's number is the result, with nothing
   // sent. After a query the result is 0, whatever was read.
   int32_t GetByEntity(const automation::BoundedArray<std::string>& EntityList, bool WithChildren,
-                      std::optional<std::string> sMDBPath = {});
+                      const ExportQuery& given = {});
   // Every entry, up to MaxReturned when it is not 0. Count.
-  int32_t GetAll(std::optional<int32_t> MaxReturned = {}, std::optional<std::string> sMDBPath = {});
+  int32_t GetAll(const ListQuery& given = {});
   // A member holding the TxnID, else the product's entry; IncludeLineItems
   // is taken and not written.
-  automation::Ref<TimeTracking> GetByTxnID(const std::string& TxnId, std::optional<bool> IncludeLineItems = {},
-                                           std::optional<std::string> sMDBPath = {});
+  automation::Ref<TimeTracking> GetByTxnID(const std::string& TxnId, const LineItemsQuery& given = {});
   // One name that worked, the members replaced when the product answers; 0.
-  int32_t GetBySingleEntity(const std::string& Entity, bool WithChildren, std::optional<bool> IncludeLineItems = {},
-                            std::optional<std::string> sMDBPath = {});
+  int32_t GetBySingleEntity(const std::string& Entity, bool WithChildren, const LineItemsQuery& given = {});
 
   const automation::MemberTable* Members() const noexcept override;
 };

@@ -257,15 +257,14 @@ int32_t TransactionCollection::QueryEachType(const ListQueries::Elements& elemen
   return members_.Count();
 }
 
-Ref<Record> TransactionCollection::GetByTxnID(const std::string& TxnId, std::optional<bool> IncludeLineItems,
-                                                  std::optional<std::string> sMDBPath) {
+Ref<Record> TransactionCollection::GetByTxnID(const std::string& TxnId, const LineItemsQuery& given) {
   return LookUp(
       TxnId,
       [&](xmlBldr& builder) {
-        WriteIncludeLineItems(builder, IncludeLineItems.value_or(true));
+        WriteIncludeLineItems(builder, given.IncludeLineItems.value_or(true));
         WriteLinkedTxns(builder, LinkedQuery::One);
       },
-      sMDBPath);
+      given.sMDBPath);
 }
 
 Ref<Record> TransactionCollection::LookUp(const std::string& TxnId, const ListQueries::Elements& more,

@@ -28,6 +28,7 @@
 #include "pellamor/base/Record.h"
 #include "pellamor/base/RecordCollection.h"
 #include "pellamor/base/MemberSet.h"
+#include "pellamor/transactions/TxnQueries.h"
 #include "platform/automation/BoundedArray.h"
 #include "platform/automation/Currency.h"
 #include "platform/automation/Date.h"
@@ -188,8 +189,7 @@ public:
   // A member holding the TxnID, or else the record the product gives, with
   // its lines unless IncludeLineItems is False; Nothing when the product
   // refuses (its status and message in Errors) or has none.
-  automation::Ref<Record> GetByTxnID(const std::string& TxnId, std::optional<bool> IncludeLineItems = {},
-                                         std::optional<std::string> sMDBPath = {});
+  automation::Ref<Record> GetByTxnID(const std::string& TxnId, const LineItemsQuery& given = {});
 
   // ---- Commit and upkeep ----
 

@@ -138,8 +138,8 @@ std::optional<std::string> PaymentItemMethod(const xmldom::Node& invoice, const 
 
 UndepositedFunds::UndepositedFunds() : TransactionCollection(kUndepositedFunds) {}
 
-int32_t UndepositedFunds::GetAll(bool IncludeTxns, std::optional<std::string> sMDBPath) {
-  QueryList({}, sMDBPath);
+int32_t UndepositedFunds::GetAll(bool IncludeTxns, const ExportQuery& given) {
+  QueryList({}, given.sMDBPath);
   if (IncludeTxns) FillPaymentDetails();
   return Count();
 }

@@ -75,7 +75,7 @@ public:
   // Every fund waiting, in place of the members, then with IncludeTxns the
   // completion of the members held; with a database path the answer goes to
   // the export under "ReceivePaymentToDeposit" and the members stay. Count.
-  int32_t GetAll(bool IncludeTxns, std::optional<std::string> sMDBPath = {});
+  int32_t GetAll(bool IncludeTxns, const ExportQuery& given = {});
 
   const automation::MemberTable* Members() const noexcept override;
 

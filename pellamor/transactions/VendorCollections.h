@@ -57,6 +57,12 @@ PELLAMOR_NAMED_ARGUMENTS(BillAdd, PELLAMOR_BILL_ADD);
   X(std::string, Vendor) X(automation::Date, TxnDate) X(std::string, RefNumber) X(std::string, Memo)
 PELLAMOR_NAMED_ARGUMENTS(VendorTxnAdd, PELLAMOR_VENDOR_TXN_ADD);
 
+// The query of one account of bills and item receipts: the banking family's,
+// with PaidStatus last.
+#define PELLAMOR_SINGLE_ACCOUNT_QUERY(X) \
+  X(bool, IncludeLineItems) X(std::string, sMDBPath) X(fwEnumPaidStatus, PaidStatus)
+PELLAMOR_NAMED_ARGUMENTS(SingleAccountQuery, PELLAMOR_SINGLE_ACCOUNT_QUERY);
+
 // Bills ask for the linked transactions at any version, in every query but
 // those of the lists of names and of the reference numbers.
 class PELLAMOR_API Bills : public LinkingCollection {
@@ -76,16 +82,13 @@ public:
   automation::Ref<Bill> Add(const BillAdd& given = {});
   // What Add does with its arguments (TxnAdds).
   static const TxnAdds kAdds;
-  automation::Ref<Bill> GetByTxnID(const std::string& TxnId, std::optional<bool> IncludeLineItems = {},
-                                   std::optional<std::string> sMDBPath = {}) {
-    return TransactionCollection::GetByTxnID(TxnId, IncludeLineItems, sMDBPath).As<Bill>();
+  automation::Ref<Bill> GetByTxnID(const std::string& TxnId, const LineItemsQuery& given = {}) {
+    return TransactionCollection::GetByTxnID(TxnId, given).As<Bill>();
   }
   // One account, the members replaced when the product answers; PaidStatus
   // is written unless it is all. 0.
-  int32_t GetBySingleAccount(const std::string& Account, bool WithChildren, std::optional<bool> IncludeLineItems = {},
-                             std::optional<std::string> sMDBPath = {},
-                             std::optional<fwEnumPaidStatus> PaidStatus = {}) {
-    return BySingleName(NameFilter::Account, Account, WithChildren, IncludeLineItems, sMDBPath, PaidStatus);
+  int32_t GetBySingleAccount(const std::string& Account, bool WithChildren, const SingleAccountQuery& given = {}) {
+    return BySingleName(NameFilter::Account, Account, WithChildren, QueryOf<PaidTxnQuery>(given));
   }
 
   const automation::MemberTable* Members() const noexcept override;
@@ -108,9 +111,8 @@ public:
   automation::Ref<VendorCredit> Add(const VendorTxnAdd& given = {});
   // What Add does with its arguments (TxnAdds).
   static const TxnAdds kAdds;
-  automation::Ref<VendorCredit> GetByTxnID(const std::string& TxnId, std::optional<bool> IncludeLineItems = {},
-                                           std::optional<std::string> sMDBPath = {}) {
-    return TransactionCollection::GetByTxnID(TxnId, IncludeLineItems, sMDBPath).As<VendorCredit>();
+  automation::Ref<VendorCredit> GetByTxnID(const std::string& TxnId, const LineItemsQuery& given = {}) {
+    return TransactionCollection::GetByTxnID(TxnId, given).As<VendorCredit>();
   }
 
   const automation::MemberTable* Members() const noexcept override;
@@ -134,15 +136,12 @@ public:
   automation::Ref<ItemReceipt> Add(const VendorTxnAdd& given = {});
   // What Add does with its arguments (TxnAdds).
   static const TxnAdds kAdds;
-  automation::Ref<ItemReceipt> GetByTxnID(const std::string& TxnId, std::optional<bool> IncludeLineItems = {},
-                                          std::optional<std::string> sMDBPath = {}) {
-    return TransactionCollection::GetByTxnID(TxnId, IncludeLineItems, sMDBPath).As<ItemReceipt>();
+  automation::Ref<ItemReceipt> GetByTxnID(const std::string& TxnId, const LineItemsQuery& given = {}) {
+    return TransactionCollection::GetByTxnID(TxnId, given).As<ItemReceipt>();
   }
   // As the bills' query of one account, PaidStatus last.
-  int32_t GetBySingleAccount(const std::string& Account, bool WithChildren, std::optional<bool> IncludeLineItems = {},
-                             std::optional<std::string> sMDBPath = {},
-                             std::optional<fwEnumPaidStatus> PaidStatus = {}) {
-    return BySingleName(NameFilter::Account, Account, WithChildren, IncludeLineItems, sMDBPath, PaidStatus);
+  int32_t GetBySingleAccount(const std::string& Account, bool WithChildren, const SingleAccountQuery& given = {}) {
+    return BySingleName(NameFilter::Account, Account, WithChildren, QueryOf<PaidTxnQuery>(given));
   }
 
   const automation::MemberTable* Members() const noexcept override;

@@ -138,15 +138,13 @@ const automation::MemberTable* invAdjLine::Members() const noexcept {
 invAdjLines::invAdjLines() : LineCollection(kLinesClass, LineChanges::WhileNew) {}
 invAdjLines::~invAdjLines() = default;
 
-Ref<invAdjLine> invAdjLines::Add(const std::optional<std::string>& Item,
-                                 const std::optional<Currency>& QuantityDifference,
-                                 const std::optional<Currency>& ValueDifference) {
+Ref<invAdjLine> invAdjLines::Add(const AdjustmentLineAdd& given) {
   AdmitChange();
   state_.ClearErrors();
   const Ref<invAdjLine> line = automation::New<invAdjLine>();
-  line->SetItem(Item.value_or(""));
-  line->SetQuantityDifference(QuantityDifference.value_or(Currency()));
-  line->SetValueDifference(ValueDifference.value_or(Currency()));
+  line->SetItem(given.Item.value_or(""));
+  line->SetQuantityDifference(given.QuantityDifference.value_or(Currency()));
+  line->SetValueDifference(given.ValueDifference.value_or(Currency()));
   lines_.Insert(line, lines_.Count());
   return line;
 }

@@ -25,6 +25,7 @@
 #include "pellamor/transactions/LineState.h"
 #include "platform/automation/Currency.h"
 #include "platform/automation/Export.h"
+#include "platform/automation/NamedArguments.h"
 #include "platform/automation/Object.h"
 #include "platform/automation/Variant.h"
 
@@ -92,6 +93,11 @@ private:
   automation::Variant userData_;
 };
 
+// Add's arguments, in the interface's order.
+#define PELLAMOR_ADJUSTMENT_LINE_ADD(X) \
+  X(std::string, Item) X(automation::Currency, QuantityDifference) X(automation::Currency, ValueDifference)
+PELLAMOR_NAMED_ARGUMENTS(AdjustmentLineAdd, PELLAMOR_ADJUSTMENT_LINE_ADD);
+
 // Nothing enters its Errors; Clear empties the lines in any state, and
 // keeps the state.
 class PELLAMOR_API invAdjLines : public LineCollection<invAdjLine> {
@@ -101,9 +107,7 @@ public:
 
   // A new line through its setters (Item, QuantityDifference,
   // ValueDifference) at the end; one its item refuses is not added.
-  automation::Ref<invAdjLine> Add(const std::optional<std::string>& Item = {},
-                                  const std::optional<automation::Currency>& QuantityDifference = {},
-                                  const std::optional<automation::Currency>& ValueDifference = {});
+  automation::Ref<invAdjLine> Add(const AdjustmentLineAdd& given = {});
 
   const automation::MemberTable* Members() const noexcept override;
 

@@ -343,10 +343,7 @@ const automation::MemberTable* txnAppliedTo::Members() const noexcept {
 txnAppliedTos::txnAppliedTos() : LineCollection(kMembersClass, LineChanges::WhileNew) {}
 txnAppliedTos::~txnAppliedTos() = default;
 
-Ref<txnAppliedTo> txnAppliedTos::Add(const std::optional<std::string>& TxnId,
-                                     const std::optional<Currency>& PaymentAmount,
-                                     const std::optional<Currency>& DiscountAmount,
-                                     const std::optional<std::string>& DiscountAccount) {
+Ref<txnAppliedTo> txnAppliedTos::Add(const AppliedToAdd& given) {
   AdmitChange();
   state_.ClearErrors();
   const size_t at = lines_.Count();
@@ -354,10 +351,10 @@ Ref<txnAppliedTo> txnAppliedTos::Add(const std::optional<std::string>& TxnId,
   member.SetOwnerType(state_.OwnerType());
   // A setter that refuses takes the member out again.
   try {
-    member.SetTxnId(TxnId.value_or(""));
-    member.SetAmount(PaymentAmount.value_or(Currency()));
-    member.SetDiscountAmount(DiscountAmount.value_or(Currency()));
-    member.SetDiscountAccount(DiscountAccount.value_or(""));
+    member.SetTxnId(given.TxnId.value_or(""));
+    member.SetAmount(given.PaymentAmount.value_or(Currency()));
+    member.SetDiscountAmount(given.DiscountAmount.value_or(Currency()));
+    member.SetDiscountAccount(given.DiscountAccount.value_or(""));
   } catch (...) {
     lines_.RemoveAt(at);
     throw;

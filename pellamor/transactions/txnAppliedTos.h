@@ -27,6 +27,7 @@
 #include "platform/automation/Currency.h"
 #include "platform/automation/Date.h"
 #include "platform/automation/Export.h"
+#include "platform/automation/NamedArguments.h"
 #include "platform/automation/KeyedCollection.h"
 #include "platform/automation/Object.h"
 #include "platform/automation/Variant.h"
@@ -180,6 +181,12 @@ private:
   automation::Variant userData_;
 };
 
+// Add's arguments, in the interface's order.
+#define PELLAMOR_APPLIED_TO_ADD(X) \
+  X(std::string, TxnId)            \
+  X(automation::Currency, PaymentAmount) X(automation::Currency, DiscountAmount) X(std::string, DiscountAccount)
+PELLAMOR_NAMED_ARGUMENTS(AppliedToAdd, PELLAMOR_APPLIED_TO_ADD);
+
 // Clear empties the list whatever the state: a payment's parser starts with
 // it. Item is no default member here.
 class PELLAMOR_API txnAppliedTos : public LineCollection<txnAppliedTo> {
@@ -189,10 +196,7 @@ public:
 
   // A new member through its setters in this order: TxnId, Amount,
   // DiscountAmount, DiscountAccount; appended.
-  automation::Ref<txnAppliedTo> Add(const std::optional<std::string>& TxnId,
-                                    const std::optional<automation::Currency>& PaymentAmount,
-                                    const std::optional<automation::Currency>& DiscountAmount,
-                                    const std::optional<std::string>& DiscountAccount);
+  automation::Ref<txnAppliedTo> Add(const AppliedToAdd& given = {});
   automation::Currency TotalDiscounts() const;
   automation::Currency TotalCredits() const;
 

@@ -175,20 +175,15 @@ const automation::MemberTable* txnExpenseLine::Members() const noexcept {
 txnExpenseLines::txnExpenseLines() : LineCollection(kLinesClass, LineChanges::AddOnly) {}
 txnExpenseLines::~txnExpenseLines() = default;
 
-Ref<txnExpenseLine> txnExpenseLines::Add(const std::optional<std::string>& Account,
-                                         const std::optional<Currency>& Amount,
-                                         const std::optional<std::string>& Memo,
-                                         const std::optional<std::string>& Class,
-                                         const std::optional<std::string>& Customer,
-                                         const std::optional<int16_t>& Before) {
+Ref<txnExpenseLine> txnExpenseLines::Add(const ExpenseLineAdd& given) {
   AdmitChange();
-  return InsertLine(Before.value_or(0), [&](txnExpenseLine& line) {
+  return InsertLine(given.Before.value_or(0), [&](txnExpenseLine& line) {
     line.SetOwnerType(state_.OwnerType());
-    line.SetAccount(Account.value_or(""));
-    line.SetAmount(Amount.value_or(Currency()));
-    line.SetClass(Class.value_or(""));
-    line.SetCustomer(Customer.value_or(""));
-    line.SetMemo(Memo.value_or(""));
+    line.SetAccount(given.Account.value_or(""));
+    line.SetAmount(given.Amount.value_or(Currency()));
+    line.SetClass(given.Class.value_or(""));
+    line.SetCustomer(given.Customer.value_or(""));
+    line.SetMemo(given.Memo.value_or(""));
   });
 }
 

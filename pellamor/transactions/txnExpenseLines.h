@@ -22,6 +22,7 @@
 #include "pellamor/transactions/LineState.h"
 #include "platform/automation/Currency.h"
 #include "platform/automation/Export.h"
+#include "platform/automation/NamedArguments.h"
 #include "platform/automation/Object.h"
 #include "platform/automation/Variant.h"
 
@@ -102,6 +103,13 @@ private:
   automation::Variant userData_;
 };
 
+// Add's arguments, in the interface's order.
+#define PELLAMOR_EXPENSE_LINE_ADD(X)                                                                  \
+  X(std::string, Account)                                                                             \
+  X(automation::Currency, Amount) X(std::string, Memo) X(std::string, Class) X(std::string, Customer) \
+      X(int16_t, Before)
+PELLAMOR_NAMED_ARGUMENTS(ExpenseLineAdd, PELLAMOR_EXPENSE_LINE_ADD);
+
 class PELLAMOR_API txnExpenseLines : public LineCollection<txnExpenseLine> {
 public:
   txnExpenseLines();
@@ -109,11 +117,7 @@ public:
 
   // A new line through its setters in this order: Account, Amount, Class,
   // Customer, Memo; at the end, or in front of the line at position Before.
-  automation::Ref<txnExpenseLine> Add(const std::optional<std::string>& Account,
-                                      const std::optional<automation::Currency>& Amount,
-                                      const std::optional<std::string>& Memo, const std::optional<std::string>& Class,
-                                      const std::optional<std::string>& Customer,
-                                      const std::optional<int16_t>& Before);
+  automation::Ref<txnExpenseLine> Add(const ExpenseLineAdd& given = {});
 
   const automation::MemberTable* Members() const noexcept override;
 

@@ -42,7 +42,7 @@ void txnItemLine::TakeGroup(pmItem& item, const Ref<pmListObjectRef>& reference)
   members.SetGroupBuild(true);
   for (const Ref<itemGroupLine>& member : group->GroupLines()->Lines()) {
     description_ = IsPurchaseOwner() ? item.PurchaseDescription() : item.SalesDescription();
-    const Ref<txnItemLine> line = members.Add(member->Item(), quantity_ * member->Quantity(), {}, {}, {}, {}, {});
+    const Ref<txnItemLine> line = members.Add({.Item = member->Item(), .Quantity = quantity_ * member->Quantity()});
     line->SetBaseQuantity(member->Quantity());
   }
   members.SetGroupBuild(false);

@@ -151,32 +151,22 @@ void txnItemLines::SetHeaderTaxCode(const Ref<pmListObjectRef>& value) {
 // the build miss it, but that last pass counts it: once Add returns, the
 // owner's totals are those of every line. Without a sink, or in a group's
 // build, there is no handler to run a pass at all.
-Ref<txnItemLine> txnItemLines::Add(const std::optional<std::string>& Item, const std::optional<Currency>& Quantity,
-                                   const std::optional<std::string>& Description,
-                                   const std::optional<std::string>& Class,
-                                   const std::optional<std::string>& Customer,
-                                   const std::optional<automation::Date>& ServiceDate,
-                                   const std::optional<int16_t>& BeforeIndex) {
+Ref<txnItemLine> txnItemLines::Add(const ItemLineAdd& given) {
   RequireNotMember();
   MarkChanged(false);
   state_.ClearErrors();
   const Ref<txnItemLine> line = [&] {
     const TotalSuspension suspended(totalSuspensions_);
-    return BuildLine(Item, Quantity, Description, Class, Customer, ServiceDate);
+    return BuildLine(given);
   }();
   if (!line->Validate()) return nullptr;
-  const size_t at = BeforeIndex.value_or(0) == 0 ? lines_.Count() : IndexOf(Variant(*BeforeIndex));
+  const size_t at = given.BeforeIndex.value_or(0) == 0 ? lines_.Count() : IndexOf(Variant(*given.BeforeIndex));
   lines_.Insert(line, at);
   if (!groupBuild_) state_.RaiseAmountChange();
   return line;
 }
 
-Ref<txnItemLine> txnItemLines::BuildLine(const std::optional<std::string>& Item,
-                                         const std::optional<Currency>& Quantity,
-                                         const std::optional<std::string>& Description,
-                                         const std::optional<std::string>& Class,
-                                         const std::optional<std::string>& Customer,
-                                         const std::optional<automation::Date>& ServiceDate) const {
+Ref<txnItemLine> txnItemLines::BuildLine(const ItemLineAdd& given) const {
   const auto line = automation::New<txnItemLine>();
   line->SetOwnerType(state_.OwnerType());
   line->SetIsGroup(memberCollection_);
@@ -185,12 +175,12 @@ Ref<txnItemLine> txnItemLines::BuildLine(const std::optional<std::string>& Item,
   line->SetInGroupBuild(groupBuild_);
   // The setters in the order whose effects the product's lines show: a
   // quantity given for a group item is replaced by the group's 1.
-  if (!Class.value_or("").empty()) line->SetClass(*Class);
-  if (!Customer.value_or("").empty()) line->SetCustomer(*Customer);
-  if (Quantity.value_or(Currency()) != Currency()) line->SetQuantity(*Quantity);
-  if (!Item.value_or("").empty()) line->SetItem(*Item);
-  if (ServiceDate.value_or(automation::Date()) != automation::Date()) line->SetServiceDate(*ServiceDate);
-  if (!Description.value_or("").empty()) line->SetDescription(*Description);
+  if (!given.Class.value_or("").empty()) line->SetClass(*given.Class);
+  if (!given.Customer.value_or("").empty()) line->SetCustomer(*given.Customer);
+  if (given.Quantity.value_or(Currency()) != Currency()) line->SetQuantity(*given.Quantity);
+  if (!given.Item.value_or("").empty()) line->SetItem(*given.Item);
+  if (given.ServiceDate.value_or(automation::Date()) != automation::Date()) line->SetServiceDate(*given.ServiceDate);
+  if (!given.Description.value_or("").empty()) line->SetDescription(*given.Description);
   line->SetInGroupBuild(false);
   return line;
 }

@@ -27,6 +27,7 @@
 #include "platform/automation/Currency.h"
 #include "platform/automation/Date.h"
 #include "platform/automation/Export.h"
+#include "platform/automation/NamedArguments.h"
 #include "platform/automation/Object.h"
 #include "platform/automation/Variant.h"
 
@@ -36,6 +37,13 @@ class DataExtensions;
 class pmEventSink;
 class pmListObjectRef;
 class xmlBldr;
+
+// Add's arguments, in the interface's order.
+#define PELLAMOR_ITEM_LINE_ADD(X)                                                                              \
+  X(std::string, Item)                                                                                         \
+  X(automation::Currency, Quantity) X(std::string, Description) X(std::string, Class) X(std::string, Customer) \
+      X(automation::Date, ServiceDate) X(int16_t, BeforeIndex)
+PELLAMOR_NAMED_ARGUMENTS(ItemLineAdd, PELLAMOR_ITEM_LINE_ADD);
 
 class PELLAMOR_API txnItemLines : public LibraryObject {
 public:
@@ -58,14 +66,8 @@ public:
   // a setter refuses is not inserted; one that fails validation neither,
   // and Add returns Nothing. At the end, or in front of the line at
   // position BeforeIndex. Every argument may be left out, as late-bound
-  // callers may: Add("Paper Ream", quantity).
-  automation::Ref<txnItemLine> Add(const std::optional<std::string>& Item = {},
-                                   const std::optional<automation::Currency>& Quantity = {},
-                                   const std::optional<std::string>& Description = {},
-                                   const std::optional<std::string>& Class = {},
-                                   const std::optional<std::string>& Customer = {},
-                                   const std::optional<automation::Date>& ServiceDate = {},
-                                   const std::optional<int16_t>& BeforeIndex = {});
+  // callers may: Add({.Item = "Paper Ream", .Quantity = quantity}).
+  automation::Ref<txnItemLine> Add(const ItemLineAdd& given = {});
   bool ItemExists(const automation::Variant& vntIndexKey) const;
   // By position from 1; any other index raises 9.
   automation::Ref<txnItemLine> Item(const automation::Variant& vntIndexKey) const;
@@ -133,12 +135,7 @@ private:
   // Refuses a change of a group's members outside the group's own build.
   void RequireNotMember() const;
   // A new line of the collection's, through the setters that Add names.
-  automation::Ref<txnItemLine> BuildLine(const std::optional<std::string>& Item,
-                                         const std::optional<automation::Currency>& Quantity,
-                                         const std::optional<std::string>& Description,
-                                         const std::optional<std::string>& Class,
-                                         const std::optional<std::string>& Customer,
-                                         const std::optional<automation::Date>& ServiceDate) const;
+  automation::Ref<txnItemLine> BuildLine(const ItemLineAdd& given) const;
   // The index of a position from 1; raises 9 for none.
   size_t IndexOf(const automation::Variant& vntIndexKey) const;
   // Calls visit with each line in order.

@@ -133,7 +133,7 @@ TEST_F(AdjustmentsAgainstProduct, AnAdjustmentChangesTheQuantityAndValueOfItsIte
   const Ref<InventoryAdjustment> damaged = adjustments->Add({.Account = "Cost of Goods Sold", .Memo = "Four reams wet",
                                                              .RefNumber = "ADJ-9",
                                                              .TxnDate = Date::FromParts(2024, 5, 6)});
-  damaged->Lines()->Add("Paper Ream", Currency::Parse("-4"));
+  damaged->Lines()->Add({.Item = "Paper Ream", .QuantityDifference = Currency::Parse("-4")});
   ASSERT_EQ(adjustments->Commit(), 0) << FirstError(*damaged);
   EXPECT_EQ(damaged->ObjectState(), foObjectStateClean);
   EXPECT_EQ(Reams()->QuantityOnHand(), Currency::Parse("222"));
@@ -141,7 +141,8 @@ TEST_F(AdjustmentsAgainstProduct, AnAdjustmentChangesTheQuantityAndValueOfItsIte
 
   const Ref<InventoryAdjustment> revalued =
       adjustments->Add({.Account = "Cost of Goods Sold", .Memo = "Found and revalued"});
-  revalued->Lines()->Add("Paper Ream", Currency::Parse("4"), Currency::Parse("20"));
+  revalued->Lines()->Add(
+      {.Item = "Paper Ream", .QuantityDifference = Currency::Parse("4"), .ValueDifference = Currency::Parse("20")});
   ASSERT_EQ(adjustments->Commit(), 0) << FirstError(*revalued);
   EXPECT_EQ(Reams()->QuantityOnHand(), Currency::Parse("226"));
   EXPECT_EQ(Reams()->AverageCost(), Currency::Parse("3.2319")) << "730.40 over 226";
@@ -158,7 +159,7 @@ TEST_F(AdjustmentsAgainstProduct, AnAdjustmentChangesTheQuantityAndValueOfItsIte
   EXPECT_EQ(read->Lines()->Item(Variant(1))->ValueDifference(), Currency::Parse("-12.80"));
 
   const auto bare = New<InventoryAdjustments>();
-  EXPECT_GE(bare->GetAll(0, false), 4) << "the sample's two and these two";
+  EXPECT_GE(bare->GetAll({.MaxReturned = 0, .IncludeLineItems = false}), 4) << "the sample's two and these two";
   EXPECT_EQ(bare->Item(Variant(bare->Count()))->Lines()->Count(), 0) << "asked for without their lines";
 
   EXPECT_EQ(adjustments->Delete(damaged->TxnId()), 0);

@@ -55,8 +55,8 @@ protected:
                                           .TxnDate = Date::FromParts(2024, 5, 6), .RefNumber = number,
                                           .IsToBePrinted = false, .Memo = "Supplies", .AddressLine1 = "1 Quay",
                                           .AddressCity = "Portby"});
-    check->ExpenseLines()->Add("Office Supplies", Currency::Parse("50"), "Pens", {}, {}, {});
-    check->ItemLines()->Add("Paper Ream", Currency::Parse("10"), {}, {}, {}, {}, {});
+    check->ExpenseLines()->Add({.Account = "Office Supplies", .Amount = Currency::Parse("50"), .Memo = "Pens"});
+    check->ItemLines()->Add({.Item = "Paper Ream", .Quantity = Currency::Parse("10")});
     EXPECT_EQ(checks->Commit(), 0) << FirstError(*check);
     return check;
   }
@@ -105,7 +105,7 @@ TEST_F(BankingAgainstProduct, TheQueriesFindTheSampleCompanysRecords) {
   EXPECT_EQ(reader->GetByRefNumberMatch("12", fwMatchEndsWith), 1);
   EXPECT_EQ(reader->Item(Variant(1))->RefNumber(), "1012");
   EXPECT_EQ(reader->GetByDateSpan(Date::FromParts(2023, 3, 1), Date::FromParts(2023, 4, 30)), 2);
-  EXPECT_EQ(reader->GetAll({}, 5), 5);
+  EXPECT_EQ(reader->GetAll({.MaxReturned = 5}), 5);
   EXPECT_EQ(reader->GetByAccount(automation::BoundedArray<std::string>{"Checking"}, false), 12);
   EXPECT_EQ(reader->GetBySingleAccount("Company Card", false), 0);
   EXPECT_EQ(reader->Count(), 0);
@@ -123,13 +123,13 @@ TEST_F(BankingAgainstProduct, TheQueriesFindTheSampleCompanysRecords) {
 // through the company's masters.
 TEST_F(BankingAgainstProduct, ARecordReadWithoutItsLinesReadsThemWhenAskedFor) {
   const auto reader = New<Checks>();
-  ASSERT_EQ(reader->GetByRefNumber("1003", "1003", false), 1);
+  ASSERT_EQ(reader->GetByRefNumber("1003", "1003", {.IncludeLineItems = false}), 1);
   const Ref<Check> check = reader->Item(Variant(1));
   ASSERT_EQ(check->ExpenseLines()->Count(), 1);
   EXPECT_EQ(check->ItemLines()->Count(), 1);
   EXPECT_EQ(check->ItemLines()->Item(Variant(1))->Item(), "Paper Ream");
   const auto refunds = New<CreditCardCredits>();
-  ASSERT_EQ(refunds->GetAll(false), 1);
+  ASSERT_EQ(refunds->GetAll({.IncludeLineItems = false}), 1);
   EXPECT_EQ(refunds->Item(Variant(1))->ExpenseLines()->Item(Variant(1))->Memo(), "Returned supplies");
 }
 
@@ -138,7 +138,7 @@ TEST_F(BankingAgainstProduct, ARecordReadWithoutItsLinesReadsThemWhenAskedFor) {
 TEST_F(BankingAgainstProduct, AChargeTheProductRefusesKeepsItsReasonAndStaysNew) {
   const Ref<CreditCardCharge> charge =
       charges->Add({.Account = "Company Card", .PayeeEntity = "Nobody At All", .TxnDate = Date::FromParts(2024, 5, 6)});
-  charge->ExpenseLines()->Add("Office Supplies", Currency::Parse("12"), {}, {}, {}, {});
+  charge->ExpenseLines()->Add({.Account = "Office Supplies", .Amount = Currency::Parse("12")});
   EXPECT_EQ(charges->Commit(), 1);
   ASSERT_EQ(charge->Errors()->Count(), 1);
   EXPECT_EQ(charge->Errors()->Item(Variant(1))->Field(), "Fenwold: ");
@@ -212,7 +212,7 @@ TEST_F(BankingFieldsAgainstProduct, ACheckApplicationFieldIsSavedByItsCommitAndR
 
   const Ref<Check> check = checks->Add(
       {.Account = "Checking", .TxnDate = Date::FromParts(2024, 6, 30), .IsToBePrinted = true, .Memo = "June"});
-  check->ExpenseLines()->Add("Rent", Currency::Parse("900"), {}, {}, {}, {});
+  check->ExpenseLines()->Add({.Account = "Rent", .Amount = Currency::Parse("900")});
   ApproverOf(*check)->SetValue(Variant("Dana"));
   ASSERT_EQ(checks->Commit(), 0) << FirstError(*check);
   EXPECT_EQ(ApproverOf(*check)->ObjectState(), foObjectStateClean);

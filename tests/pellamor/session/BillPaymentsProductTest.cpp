@@ -51,7 +51,7 @@ protected:
     const Ref<Bill> bill = bills->Add({.Vendor = vendor, .TxnDate = Date::FromParts(2024, 5, 6),
                                        .DueDate = Date::FromParts(2024, 6, 5), .RefNumber = number});
     bill->SetAPAccount("Accounts Payable");
-    bill->ExpenseLines()->Add("Office Supplies", Currency::Parse(amount), {}, {}, {}, {});
+    bill->ExpenseLines()->Add({.Account = "Office Supplies", .Amount = Currency::Parse(amount)});
     EXPECT_EQ(bills->Commit(bill), 0) << FirstError(*bill);
     return bill;
   }
@@ -71,11 +71,11 @@ TEST_F(BillPaymentsAgainstProduct, ABillPaidByCheckIsPaidAndOnePaidInPartByCardK
                                                 .APAccount = "Accounts Payable", .BankAccount = "Checking",
                                                 .IsToBePrinted = false, .Memo = "May supplies",
                                                 .PaymentMethod = BillPayment::kCheck, .RefNumber = "2001"});
-  check->AppliedToTxns()->Add(byCheck->TxnId(), Currency::Parse("50"), {}, {});
+  check->AppliedToTxns()->Add({.TxnId = byCheck->TxnId(), .PaymentAmount = Currency::Parse("50")});
   const Ref<BillPayment> card = payments->Add({.Payee = vendor, .TxnDate = Date::FromParts(2024, 5, 21),
                                                .APAccount = "Accounts Payable", .CreditCardAccount = "Company Card",
                                                .PaymentMethod = BillPayment::kCreditCard, .RefNumber = "CC-7"});
-  card->AppliedToTxns()->Add(byCard->TxnId(), Currency::Parse("30"), {}, {});
+  card->AppliedToTxns()->Add({.TxnId = byCard->TxnId(), .PaymentAmount = Currency::Parse("30")});
   ASSERT_EQ(payments->Commit(), 0) << FirstError(*check) << FirstError(*card);
   for (const Ref<BillPayment>& payment : {check, card}) {
     EXPECT_EQ(payment->ObjectState(), foObjectStateClean);
@@ -99,16 +99,16 @@ TEST_F(BillPaymentsAgainstProduct, TheQueriesHoldBothKindsChecksFirst) {
   const Ref<BillPayment> card = payments->Add({.Payee = vendor, .TxnDate = Date::FromParts(2024, 5, 21),
                                                .APAccount = "Accounts Payable", .CreditCardAccount = "Company Card",
                                                .PaymentMethod = BillPayment::kCreditCard, .RefNumber = "CC-8"});
-  card->AppliedToTxns()->Add(bill->TxnId(), Currency::Parse("40"), {}, {});
+  card->AppliedToTxns()->Add({.TxnId = bill->TxnId(), .PaymentAmount = Currency::Parse("40")});
   ASSERT_EQ(payments->Commit(card), 0) << FirstError(*card);
 
   const auto reader = New<BillPayments>();
   ASSERT_EQ(reader->GetAll(), 3);
   std::vector<int32_t> kinds;
   std::vector<std::string> numbers;
-  for (int32_t position = 1; position <= reader->Count(); ++position) {
-    kinds.push_back(reader->Item(Variant(position))->PaymentMethod());
-    numbers.push_back(reader->Item(Variant(position))->RefNumber());
+  for (const Ref<BillPayment>& payment : *reader) {
+    kinds.push_back(payment->PaymentMethod());
+    numbers.push_back(payment->RefNumber());
   }
   EXPECT_EQ(kinds, (std::vector<int32_t>{BillPayment::kCheck, BillPayment::kCreditCard, BillPayment::kCreditCard}));
   EXPECT_EQ(numbers, (std::vector<std::string>{"1013", "CC-BP-1", "CC-8"}));
@@ -134,7 +134,7 @@ TEST_F(BillPaymentsAgainstProduct, TheVendorsPaymentIsPostedAndADeletionOpensThe
   ASSERT_NE(pending, nullptr);
   pending->SetPaymentMethod(BillPayment::kCheck);
   pending->SetBankAccount("Checking");
-  pending->AppliedToTxns()->Add(bill->TxnId(), Currency::Parse("25"), {}, {});
+  pending->AppliedToTxns()->Add({.TxnId = bill->TxnId(), .PaymentAmount = Currency::Parse("25")});
   EXPECT_EQ(record->AddPaymentForPosting(), 0);
   ASSERT_EQ(payments->Count(), 1);
   ASSERT_EQ(payments->Commit(), 0) << FirstError(*pending);
@@ -170,7 +170,7 @@ TEST_F(BillPaymentsAgainstProduct, PaymentsSavedToAFileLoadBackWithEveryName) {
 // MaxReturned bounds each kind's query: at most one of each.
 TEST_F(BillPaymentsAgainstProduct, MaxReturnedBoundsEachKindOnItsOwn) {
   const auto read = New<BillPayments>();
-  EXPECT_EQ(read->GetAll(true, 1), 2);
+  EXPECT_EQ(read->GetAll({.IncludeLineItems = true, .MaxReturned = 1}), 2);
   EXPECT_EQ(read->Item(Variant(1))->PaymentMethod(), BillPayment::kCheck);
   EXPECT_EQ(read->Item(Variant(2))->PaymentMethod(), BillPayment::kCreditCard);
 }

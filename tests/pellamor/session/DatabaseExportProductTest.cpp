@@ -95,12 +95,15 @@ const ListCase kLists[] = {
     {"JournalEntries", "JournalEntry",
      [](const std::string& path) {
        const auto entries = New<JournalEntries>();
-       return entries->GetAll(true, kJournalEntries, path.empty() ? std::nullopt : std::optional(path));
+       return entries->GetAll({.IncludeLineItems = true,
+                               .MaxReturned = kJournalEntries,
+                               .sMDBPath = path.empty() ? std::nullopt : std::optional(path)});
      }},
     {"Invoices", "Invoice",
      [](const std::string& path) {
        const auto invoices = New<Invoices>();
-       return invoices->GetAll(true, {}, {}, path.empty() ? std::nullopt : std::optional(path));
+       return invoices->GetAll(
+           {.IncludeLineItems = true, .sMDBPath = path.empty() ? std::nullopt : std::optional(path)});
      }},
 };
 
@@ -138,10 +141,10 @@ TEST_P(DatabaseExportAgainstProduct, ItemsLieInTheTablesOfTheirTypes) {
 // entry.
 TEST_P(DatabaseExportAgainstProduct, JournalEntryLinesAreKeyedByTheirEntry) {
   const auto entries = New<JournalEntries>();
-  entries->GetAll(true, kJournalEntries);
+  entries->GetAll({.IncludeLineItems = true, .MaxReturned = kJournalEntries});
   int32_t lines = 0;
-  for (int32_t at = 1; at <= entries->Count(); ++at) lines += entries->Item(automation::Variant(at))->Lines()->Count();
-  entries->GetAll(true, kJournalEntries, target->Path());
+  for (const Ref<JournalEntry>& entry : *entries) lines += entry->Lines()->Count();
+  entries->GetAll({.IncludeLineItems = true, .MaxReturned = kJournalEntries, .sMDBPath = target->Path()});
   EXPECT_EQ(target->Count("JournalDebitLineDetail") + target->Count("JournalCreditLineDetail"), lines);
   EXPECT_EQ(target->Value("SELECT COUNT(*) FROM JournalDebitLineDetail WHERE IDKey NOT IN (SELECT TxnID FROM "
                           "JournalEntry)"),
@@ -223,8 +226,8 @@ TEST_P(DatabaseExportAgainstProduct, AnUpdateThatFailsOnTheWayLosesNoRow) {
 // the next update; the others keep theirs.
 TEST_P(DatabaseExportAgainstProduct, AnUpdateRemovesTheRowsOfADeletedInvoice) {
   const auto invoices = New<Invoices>();
-  invoices->GetAll(true, {}, {}, target->Path());
-  invoices->GetAll(true);
+  invoices->GetAll({.IncludeLineItems = true, .sMDBPath = target->Path()});
+  invoices->GetAll({.IncludeLineItems = true});
   // One that nothing is applied to, so that the company file lets it go.
   std::string deleted;
   for (int32_t at = invoices->Count(); at >= 1 && deleted.empty(); --at) {
@@ -239,7 +242,7 @@ TEST_P(DatabaseExportAgainstProduct, AnUpdateRemovesTheRowsOfADeletedInvoice) {
   ASSERT_NE(deletedLines, "0");
   ASSERT_EQ(invoices->Delete(deleted), 0);
   Session().databaseMode = kUpdate;
-  New<Invoices>()->GetAll(true, {}, {}, target->Path());
+  New<Invoices>()->GetAll({.IncludeLineItems = true, .sMDBPath = target->Path()});
   EXPECT_EQ(target->Count("Invoice"), rows - 1);
   EXPECT_EQ(target->Value("SELECT COUNT(*) FROM Invoice WHERE TxnID = '" + deleted + "'"), "0");
   EXPECT_EQ(target->Value("SELECT COUNT(*) FROM InvoiceLineDetail WHERE IDKey = '" + deleted + "'"), "0");
@@ -250,7 +253,7 @@ TEST_P(DatabaseExportAgainstProduct, AnUpdateRemovesTheRowsOfADeletedInvoice) {
 // customers they name into the customer table, through the library's own
 // queries, nested in the update.
 TEST_P(DatabaseExportAgainstProduct, AnUpdateOfInvoicesRefetchesTheirCustomers) {
-  const auto exportInvoices = [&] { New<Invoices>()->GetAll(true, {}, {}, target->Path()); };
+  const auto exportInvoices = [&] { New<Invoices>()->GetAll({.IncludeLineItems = true, .sMDBPath = target->Path()}); };
   Session().databaseMode = kUpdate;
   exportInvoices();
   const int32_t lines = target->Count("InvoiceLineDetail");
@@ -275,12 +278,12 @@ TEST_P(DatabaseExportAgainstProduct, InvoiceLinesAndLineGroupsAreKeyedByTheirInv
   const std::filesystem::path log = folder.Path() / "export.log";
   ThreadExportLog()->SetLogPath(log.string());
   const auto invoices = New<Invoices>();
-  invoices->GetAll(true);
+  invoices->GetAll({.IncludeLineItems = true});
   int32_t groups = 0;
   int32_t groupedLines = 0;
   int32_t lines = 0;
-  for (int32_t invoice = 1; invoice <= invoices->Count(); ++invoice) {
-    const Ref<txnItemLines> itemLines = invoices->Item(automation::Variant(invoice))->ItemLines();
+  for (const Ref<Invoice>& invoice : *invoices) {
+    const Ref<txnItemLines> itemLines = invoice->ItemLines();
     for (const Ref<txnItemLine>& line : *itemLines) {
       if (!line->IsGroup()) {
         ++lines;
@@ -292,8 +295,8 @@ TEST_P(DatabaseExportAgainstProduct, InvoiceLinesAndLineGroupsAreKeyedByTheirInv
   }
   ASSERT_GT(groups, 0);
   ASSERT_GT(groupedLines, 0);
-  invoices->GetAll(true, {}, {}, target->Path());
-  invoices->GetAll(true, {}, {}, target->Path());
+  invoices->GetAll({.IncludeLineItems = true, .sMDBPath = target->Path()});
+  invoices->GetAll({.IncludeLineItems = true, .sMDBPath = target->Path()});
 
   EXPECT_EQ(target->Count("InvoiceLineGroupDetail"), groups);
   EXPECT_EQ(target->Count("InvoiceLineDetail"), lines + groupedLines);
@@ -315,9 +318,9 @@ TEST_P(DatabaseExportAgainstProduct, InvoiceLinesAndLineGroupsAreKeyedByTheirInv
 // An invoice's row holds the header values the library reads.
 TEST_P(DatabaseExportAgainstProduct, AnInvoicesRowHoldsWhatTheLibraryReads) {
   const auto invoices = New<Invoices>();
-  invoices->GetAll(true);
+  invoices->GetAll({.IncludeLineItems = true});
   const Ref<Invoice> last = invoices->Item(automation::Variant(invoices->Count()));
-  invoices->GetAll(true, {}, {}, target->Path());
+  invoices->GetAll({.IncludeLineItems = true, .sMDBPath = target->Path()});
   const std::string where = " FROM Invoice WHERE RefNumber = '" + last->RefNumber() + "'";
   EXPECT_EQ(target->Value("SELECT CustomerRef_FullName" + where), last->Customer());
   EXPECT_EQ(target->Value("SELECT ARAccountRef_FullName" + where), "Accounts Receivable");

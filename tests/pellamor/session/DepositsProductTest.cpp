@@ -70,9 +70,10 @@ TEST_F(DepositsAgainstProduct, ADepositOfTwoPaymentsAndAFreeLineRoundTripsAndTak
   const Ref<Deposit> deposit =
       deposits->Add({.DepositToAccount = "", .Memo = "Week 19", .TxnDate = Date::FromParts(2024, 5, 10)});
   EXPECT_EQ(deposit->DepositToAccount(), "Checking") << "the company's first bank account";
-  deposit->Lines()->Add(first->TxnId(), first->TxnLineId(), {}, {}, {}, {}, {}, {}, {}, {});
-  deposit->Lines()->Add(second->TxnId(), second->TxnLineId(), {}, {}, {}, {}, {}, {}, {}, {});
-  deposit->Lines()->Add({}, {}, "Opening Balance Equity", Currency::Parse("25"), "77", {}, {}, "Float", {}, {});
+  deposit->Lines()->Add({.TxnId = first->TxnId(), .TxnLineId = first->TxnLineId()});
+  deposit->Lines()->Add({.TxnId = second->TxnId(), .TxnLineId = second->TxnLineId()});
+  deposit->Lines()->Add(
+      {.Account = "Opening Balance Equity", .Amount = Currency::Parse("25"), .CheckNumber = "77", .Memo = "Float"});
   ASSERT_EQ(deposits->Commit(), 0) << FirstError(*deposits->Errors()) << FirstError(*deposit->Errors());
   EXPECT_EQ(deposit->ObjectState(), foObjectStateClean);
   ASSERT_FALSE(deposit->TxnId().starts_with("Deposit"));
@@ -101,7 +102,8 @@ TEST_F(DepositsAgainstProduct, ADepositOfTwoPaymentsAndAFreeLineRoundTripsAndTak
 TEST_F(DepositsAgainstProduct, ADepositsTotalIsItsLinesLessItsCashBack) {
   const Ref<Deposit> deposit =
       deposits->Add({.DepositToAccount = "", .Memo = "Float back", .TxnDate = Date::FromParts(2024, 5, 10)});
-  deposit->Lines()->Add({}, {}, "Opening Balance Equity", Currency::Parse("100"), "78", {}, {}, "Float", {}, {});
+  deposit->Lines()->Add(
+      {.Account = "Opening Balance Equity", .Amount = Currency::Parse("100"), .CheckNumber = "78", .Memo = "Float"});
   deposit->SetCashBackAccount("Opening Balance Equity");
   deposit->SetCashBackTotal(Currency::Parse("20"));
   EXPECT_EQ(deposit->Total(), Currency::Parse("80")) << "worked out by the library";
@@ -154,7 +156,7 @@ TEST_F(DepositsAgainstProduct, TheSalesTaxPaymentChecksAreReadWithTheirLinesOrFe
   EXPECT_EQ(first->Lines()->Item(Variant(1))->Amount(), first->Amount());
   EXPECT_TRUE(checks->Validate());
 
-  ASSERT_EQ(checks->GetByRefNumber("ST-2", "ST-2", false), 1);
+  ASSERT_EQ(checks->GetByRefNumber("ST-2", "ST-2", {.IncludeLineItems = false}), 1);
   const Ref<SalesTaxPaymentCheck> second = checks->Item(Variant(1));
   EXPECT_EQ(second->Lines()->Count(), 1) << "read through the company's collection";
   EXPECT_FALSE(second->AmountAsString().empty());

@@ -58,7 +58,7 @@ TEST_F(EstimatesAndSalesOrdersAgainstProduct, AnEstimateGoesToTheProductAndBack)
   EXPECT_EQ(estimates->GetAll(), 2);
   const Ref<Estimate> estimate =
       estimates->Add({.Customer = SampleCustomer(), .RefNumber = "E-9", .TxnDate = Date::FromParts(2024, 5, 6)});
-  estimate->ItemLines()->Add("Paper Ream", Currency::Parse("4"), {}, {}, {}, {}, {});
+  estimate->ItemLines()->Add({.Item = "Paper Ream", .Quantity = Currency::Parse("4")});
   ASSERT_EQ(estimates->Commit(estimate), 0) << FirstError(*estimate);
   ASSERT_FALSE(estimate->TxnId().empty());
   EXPECT_EQ(estimate->ObjectState(), foObjectStateClean);
@@ -94,7 +94,7 @@ TEST_F(EstimatesAndSalesOrdersAgainstProduct, ASalesOrderIsNumberedChangedAndVoi
   orders->SetAutoGenerateSONumbers(true);
   ASSERT_TRUE(orders->AutoGenerateSONumbers());
   const Ref<SalesOrder> order = orders->Add({.Customer = SampleCustomer(), .TxnDate = Date::FromParts(2024, 5, 6)});
-  order->ItemLines()->Add("Paper Ream", Currency::Parse("10"), {}, {}, {}, {}, {});
+  order->ItemLines()->Add({.Item = "Paper Ream", .Quantity = Currency::Parse("10")});
   ASSERT_EQ(orders->Commit(order), 0) << FirstError(*order);
   EXPECT_FALSE(order->RefNumber().empty()) << "numbered by the product";
   EXPECT_EQ(order->ObjectState(), foObjectStateClean);

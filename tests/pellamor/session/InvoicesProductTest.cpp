@@ -40,8 +40,7 @@ std::string Cents(Currency amount) { return ModConvertDtypes::AmountToXML(amount
 // The reference numbers of a collection's members, in order.
 std::vector<std::string> RefNumbersOf(const Invoices& invoices) {
   std::vector<std::string> numbers;
-  for (int32_t position = 1; position <= invoices.Count(); ++position)
-    numbers.push_back(invoices.Item(Variant(position))->RefNumber());
+  for (const Ref<Invoice>& invoice : invoices) numbers.push_back(invoice->RefNumber());
   return numbers;
 }
 
@@ -73,9 +72,9 @@ protected:
     invoice->SetSalesTaxCode("Tax");
     invoice->SetSalesTaxItem("State Tax");
     invoice->SetMemo("Spring visit");
-    invoice->ItemLines()->Add("Consulting", Currency::Parse("3"), {}, {}, {}, {}, {});
-    invoice->ItemLines()->Add("Office Starter Kit", Currency::Parse("1"), {}, {}, {}, {}, {});
-    invoice->ItemLines()->Add({}, {}, "Thank you for your custom", {}, {}, {}, {});
+    invoice->ItemLines()->Add({.Item = "Consulting", .Quantity = Currency::Parse("3")});
+    invoice->ItemLines()->Add({.Item = "Office Starter Kit", .Quantity = Currency::Parse("1")});
+    invoice->ItemLines()->Add({.Description = "Thank you for your custom"});
     return invoice;
   }
 
@@ -197,14 +196,13 @@ TEST_F(InvoicesAgainstProduct, SavedInvoicesLoadAsNewAndAreAddedAgainByACommit) 
 // March 2023, and none of them is paid.
 TEST_F(InvoicesAgainstProduct, TheQueriesFindTheSampleCompanysInvoices) {
   const auto reader = New<Invoices>();
-  ASSERT_EQ(reader->GetAll(false), 8);
+  ASSERT_EQ(reader->GetAll({.IncludeLineItems = false}), 8);
   EXPECT_EQ(RefNumbersOf(*reader),
             (std::vector<std::string>{"1001", "1002", "1003", "1004", "1005", "1006", "1007", "1008"}));
   const std::string customer = FirstCustomer();
   std::vector<std::string> customers;
-  for (int32_t position = 1; position <= reader->Count(); ++position)
-    if (reader->Item(Variant(position))->Customer() == customer)
-      customers.push_back(reader->Item(Variant(position))->RefNumber());
+  for (const Ref<Invoice>& invoice : *reader)
+    if (invoice->Customer() == customer) customers.push_back(invoice->RefNumber());
   ASSERT_LT(customers.size(), 8u) << "the sample bills more than one customer";
 
   EXPECT_EQ(reader->GetBySingleEntity(customer, false), static_cast<int32_t>(customers.size()));
@@ -213,17 +211,15 @@ TEST_F(InvoicesAgainstProduct, TheQueriesFindTheSampleCompanysInvoices) {
             static_cast<int32_t>(customers.size()));
   EXPECT_EQ(reader->GetByDateSpan(Date::FromParts(2023, 4, 1), Date::FromParts(2023, 6, 30)), 3);
   EXPECT_EQ(RefNumbersOf(*reader), (std::vector<std::string>{"1002", "1003", "1004"}));
-  EXPECT_EQ(reader->GetByDateSpan(Date::FromParts(2023, 3, 1), Date::FromParts(2023, 3, 31), {}, {}, {}, {}, {},
-                                  customer),
-            1);
+  EXPECT_EQ(reader->GetByDateSpan(Date::FromParts(2023, 3, 1), Date::FromParts(2023, 3, 31), {.Entity = customer}), 1);
   EXPECT_EQ(reader->GetByRefNumber("1003", "1005"), 3);
   EXPECT_EQ(RefNumbersOf(*reader), (std::vector<std::string>{"1003", "1004", "1005"}));
   EXPECT_EQ(reader->GetByRefNumberMatch("8", fwMatchEndsWith), 1);
   EXPECT_EQ(reader->Item(Variant(1))->RefNumber(), "1008");
   // The checks the customers sent pay one invoice in full.
-  EXPECT_EQ(reader->GetAll({}, {}, fwPaidStatusNotPaidOnly), 7);
-  EXPECT_EQ(reader->GetAll({}, {}, fwPaidStatusPaidOnly), 1);
-  EXPECT_EQ(reader->GetAll({}, 5), 5);
+  EXPECT_EQ(reader->GetAll({.PaidStatus = fwPaidStatusNotPaidOnly}), 7);
+  EXPECT_EQ(reader->GetAll({.PaidStatus = fwPaidStatusPaidOnly}), 1);
+  EXPECT_EQ(reader->GetAll({.MaxReturned = 5}), 5);
   EXPECT_EQ(reader->Errors()->Count(), 0);
 }
 

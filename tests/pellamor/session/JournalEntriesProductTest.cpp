@@ -42,8 +42,8 @@ protected:
   std::string CommitRentEntry(const std::string& refNumber, const std::string& amount) {
     const Ref<JournalEntry> entry =
         master->Add({.TxnDate = Date::FromParts(2024, 5, 31), .RefNumber = refNumber, .Memo = "May rent"});
-    entry->Lines()->Add("Rent", Currency::Parse(amount), true, {}, {}, "office", {});
-    entry->Lines()->Add("Checking", Currency::Parse(amount), false, {}, {}, {}, {});
+    entry->Lines()->Add({.Account = "Rent", .Amount = Currency::Parse(amount), .IsDebit = true, .Memo = "office"});
+    entry->Lines()->Add({.Account = "Checking", .Amount = Currency::Parse(amount), .IsDebit = false});
     EXPECT_EQ(master->Commit(), 0) << (entry->Errors()->Count() ? entry->Errors()->Item(Variant(1))->Description() : "");
     return entry->TxnId();
   }
@@ -77,9 +77,9 @@ TEST_F(JournalEntriesAgainstProduct, ABalancedEntryIsAddedAndReadBackWithItsMemo
 // each is sent rounded to a cent, and the product counts what it was sent.
 TEST_F(JournalEntriesAgainstProduct, AnEntryTheProductFindsUnbalancedIsRefusedWithItsReason) {
   const Ref<JournalEntry> entry = master->Add({.TxnDate = Date::FromParts(2024, 6, 1), .RefNumber = "J-2"});
-  entry->Lines()->Add("Rent", Currency::Parse("0.005"), true, {}, {}, {}, {});
-  entry->Lines()->Add("Rent", Currency::Parse("0.005"), true, {}, {}, {}, {});
-  entry->Lines()->Add("Checking", Currency::Parse("0.01"), false, {}, {}, {}, {});
+  entry->Lines()->Add({.Account = "Rent", .Amount = Currency::Parse("0.005"), .IsDebit = true});
+  entry->Lines()->Add({.Account = "Rent", .Amount = Currency::Parse("0.005"), .IsDebit = true});
+  entry->Lines()->Add({.Account = "Checking", .Amount = Currency::Parse("0.01"), .IsDebit = false});
   EXPECT_EQ(master->Commit(), 1);
   ASSERT_EQ(entry->Errors()->Count(), 1);
   const auto refusal = entry->Errors()->Item(Variant(1));
@@ -108,7 +108,7 @@ TEST_F(JournalEntriesAgainstProduct, TheQueriesFindTheEntriesByNumberDateAndAll)
   EXPECT_EQ(reader->Errors()->Count(), 0);
   // Without its lines an entry reads its header alone, and its lines when
   // they are asked for.
-  EXPECT_EQ(reader->GetAll(false), 2);
+  EXPECT_EQ(reader->GetAll({.IncludeLineItems = false}), 2);
   EXPECT_EQ(reader->Item(Variant(1))->LineSet().Count(), 0u);
   EXPECT_EQ(reader->Item(Variant(1))->Lines()->Count(), 2);
 }
@@ -126,8 +126,8 @@ TEST_F(JournalEntriesAgainstProduct, AQueryByDateMacroTakesTheEntriesOfItsSpanOn
                  {"J-4", Date::FromParts(2024, 6, 10)}};
   for (const auto& given : entries) {
     const Ref<JournalEntry> entry = master->Add({.TxnDate = given.date, .RefNumber = given.ref});
-    entry->Lines()->Add("Rent", Currency::Parse("10"), true, {}, {}, {}, {});
-    entry->Lines()->Add("Checking", Currency::Parse("10"), false, {}, {}, {}, {});
+    entry->Lines()->Add({.Account = "Rent", .Amount = Currency::Parse("10"), .IsDebit = true});
+    entry->Lines()->Add({.Account = "Checking", .Amount = Currency::Parse("10"), .IsDebit = false});
   }
   ASSERT_EQ(master->Commit(), 0);
 
@@ -148,7 +148,7 @@ TEST_F(JournalEntriesAgainstProduct, AQueryByDateMacroTakesTheEntriesOfItsSpanOn
   for (const auto& c : cases) {
     EXPECT_EQ(reader->GetByDateMacro(c.macro), static_cast<int32_t>(c.refs.size())) << c.macro;
     std::vector<std::string> refs;
-    for (int32_t at = 1; at <= reader->Count(); ++at) refs.push_back(reader->Item(Variant(at))->RefNumber());
+    for (const Ref<JournalEntry>& entry : *reader) refs.push_back(entry->RefNumber());
     EXPECT_EQ(refs, c.refs) << c.macro;
     EXPECT_EQ(reader->Errors()->Count(), 0) << c.macro;
   }
@@ -204,8 +204,8 @@ TEST_F(JournalEntryFieldsAgainstProduct, AnEntrysApplicationFieldIsSavedByItsCom
 
   const Ref<JournalEntry> entry =
       master->Add({.TxnDate = Date::FromParts(2024, 6, 30), .RefNumber = "J-40", .Memo = "June rent"});
-  entry->Lines()->Add("Rent", Currency::Parse("900"), true, {}, {}, {}, {});
-  entry->Lines()->Add("Checking", Currency::Parse("900"), false, {}, {}, {}, {});
+  entry->Lines()->Add({.Account = "Rent", .Amount = Currency::Parse("900"), .IsDebit = true});
+  entry->Lines()->Add({.Account = "Checking", .Amount = Currency::Parse("900"), .IsDebit = false});
   ApproverOf(*entry)->SetValue(Variant("Dana"));
   ASSERT_EQ(master->Commit(), 0);
   // Saved by the commit: nothing is left to save.

@@ -91,8 +91,8 @@ protected:
   Ref<JournalEntry> AddRentEntry() {
     const Ref<JournalEntry> entry =
         master->Add({.TxnDate = Date::FromParts(2024, 5, 31), .RefNumber = "", .Memo = "May rent"});
-    entry->Lines()->Add("Rent", Currency::Parse("1250"), true, {}, {}, {}, {});
-    entry->Lines()->Add("Checking", Currency::Parse("1250"), false, {}, {}, {}, {});
+    entry->Lines()->Add({.Account = "Rent", .Amount = Currency::Parse("1250"), .IsDebit = true});
+    entry->Lines()->Add({.Account = "Checking", .Amount = Currency::Parse("1250"), .IsDebit = false});
     return entry;
   }
 
@@ -297,14 +297,14 @@ protected:
     ConnectSpeaking(k40);
     invoices = TypedCollections(connection->Company()).Invoices();
     const auto stored = New<Invoices>();
-    stored->GetAll(false, 1);
+    stored->GetAll({.IncludeLineItems = false, .MaxReturned = 1});
     customer = stored->Item(Variant(1))->Customer();
     automation::PutProperty(*invoices, "AutoGenerateInvoiceNumbers", Variant(true));
   }
 
   Ref<Invoice> AddInvoice() {
     const Ref<Invoice> invoice = invoices->Add({.Customer = customer});
-    invoice->ItemLines()->Add("Consulting", Currency::Parse("3"), {}, {}, {}, {}, {});
+    invoice->ItemLines()->Add({.Item = "Consulting", .Quantity = Currency::Parse("3")});
     return invoice;
   }
 
@@ -385,9 +385,9 @@ TEST_F(NumberingAgainstProduct, ANewPurchaseOrderIsNumberedThroughTheSecondSessi
   automation::PutProperty(*orders, "AutoGeneratePONumbers", Variant(true));
   EXPECT_TRUE(orders->AutoGeneratePONumbers());
   const auto stored = New<PurchaseOrders>();
-  stored->GetAll(false, 1);
+  stored->GetAll({.IncludeLineItems = false, .MaxReturned = 1});
   const Ref<PurchaseOrder> order = orders->Add({.Vendor = stored->Item(Variant(1))->Vendor()});
-  order->ItemLines()->Add("Paper Ream", Currency::Parse("2"), {}, {}, {}, {}, {});
+  order->ItemLines()->Add({.Item = "Paper Ream", .Quantity = Currency::Parse("2")});
   const SessionValues before = SessionNow();
   const size_t mainCalls = SessionProcessor()->Calls().size();
 

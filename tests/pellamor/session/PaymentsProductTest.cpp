@@ -52,7 +52,7 @@ protected:
   Ref<ReceivePayment> Pay(const Invoice& invoice, Currency amount, const std::string& number) {
     const Ref<ReceivePayment> payment = payments->Add(
         {.Customer = invoice.Customer(), .RefNumber = number, .TxnDate = Date::FromParts(2024, 5, 6), .Total = amount});
-    payment->AppliedToTxns()->Add(invoice.TxnId(), amount, {}, {});
+    payment->AppliedToTxns()->Add({.TxnId = invoice.TxnId(), .PaymentAmount = amount});
     EXPECT_EQ(payments->Commit(payment), 0);
     EXPECT_EQ(payment->ObjectState(), foObjectStateClean) << payment->Errors()->Count();
     return payment;
@@ -61,7 +61,7 @@ protected:
   // An invoice or a credit memo of the customer for hours of consulting, committed.
   template <class Sale, class Collection>
   static Ref<Sale> Committed(Collection& collection, const Ref<Sale>& sale, const std::string& hours) {
-    sale->ItemLines()->Add("Consulting", Currency::Parse(hours), {}, {}, {}, {}, {});
+    sale->ItemLines()->Add({.Item = "Consulting", .Quantity = Currency::Parse(hours)});
     EXPECT_EQ(collection.Commit(), 0);
     EXPECT_EQ(sale->ObjectState(), foObjectStateClean);
     return sale;
@@ -114,7 +114,7 @@ TEST_F(PaymentsAgainstProduct, AnInvoicePaidInTwoPaymentsOwesLessAfterEachAndIsP
   ASSERT_EQ(read->AppliedToTxns()->Count(), 1);
   EXPECT_EQ(read->AppliedToTxns()->Item(Variant(1))->TxnId(), invoice->TxnId());
   EXPECT_EQ(read->AppliedToTxns()->Item(Variant(1))->Amount(), first);
-  const int32_t found = readBack->GetAll(false);
+  const int32_t found = readBack->GetAll({.IncludeLineItems = false});
   EXPECT_EQ(found, readBack->Count());
   EXPECT_EQ(readBack->Item(Variant(found))->AppliedToTxns()->Count(), 0) << "read without its applied-to transactions";
 
@@ -131,7 +131,7 @@ TEST_F(PaymentsAgainstProduct, APaymentOfMoreThanTheInvoiceOwesIsRefused) {
   const Currency tooMuch = invoice->BalanceRemaining() + Currency::Parse("1");
   const Ref<ReceivePayment> payment = payments->Add(
       {.Customer = invoice->Customer(), .RefNumber = "P-9", .TxnDate = Date::FromParts(2024, 5, 6), .Total = tooMuch});
-  payment->AppliedToTxns()->Add(invoice->TxnId(), tooMuch, {}, {});
+  payment->AppliedToTxns()->Add({.TxnId = invoice->TxnId(), .PaymentAmount = tooMuch});
   EXPECT_EQ(payments->Commit(payment), 1);
   EXPECT_EQ(payment->ObjectState(), foObjectStateNew);
   EXPECT_EQ(payment->Errors()->Item(Variant(1))->Field(), "Fenwold: ");
@@ -157,9 +157,13 @@ TEST_F(PaymentsAgainstProduct, ACreditMemoSetAgainstTwoInvoicesPaysThemWithTheMo
 
   const Ref<ReceivePayment> payment =
       payments->Add({.Customer = customer, .RefNumber = "P-5", .TxnDate = Date::FromParts(2024, 5, 6), .Total = money});
-  const Ref<txnAppliedTo> paysFirst = payment->AppliedToTxns()->Add(first->TxnId(), Currency(), {}, {});
+  const Ref<txnAppliedTo> paysFirst =
+      payment->AppliedToTxns()->Add({.TxnId = first->TxnId(), .PaymentAmount = Currency()});
   paysFirst->Credits()->AddCredit(memo->TxnId(), onFirst);
-  payment->AppliedToTxns()->Add(second->TxnId(), Currency(), {}, {})->Credits()->AddCredit(memo->TxnId(), onSecond);
+  payment->AppliedToTxns()
+      ->Add({.TxnId = second->TxnId(), .PaymentAmount = Currency()})
+      ->Credits()
+      ->AddCredit(memo->TxnId(), onSecond);
   paysFirst->SetAmount(money);
   EXPECT_EQ(payment->UnusedPayment(), Currency());
   EXPECT_EQ(payment->UnusedCredit(), unused) << "worked out by the library";
@@ -195,7 +199,10 @@ TEST_F(PaymentsAgainstProduct, ACreditOfMoreThanTheMemoHoldsIsRefused) {
   const Currency tooMuch = memo->Total() + Currency::Parse("1");
   const Ref<ReceivePayment> payment =
       payments->Add({.Customer = customer, .RefNumber = "P-6", .TxnDate = Date::FromParts(2024, 5, 6)});
-  payment->AppliedToTxns()->Add(invoice->TxnId(), Currency(), {}, {})->Credits()->AddCredit(memo->TxnId(), tooMuch);
+  payment->AppliedToTxns()
+      ->Add({.TxnId = invoice->TxnId(), .PaymentAmount = Currency()})
+      ->Credits()
+      ->AddCredit(memo->TxnId(), tooMuch);
   EXPECT_EQ(payments->Commit(payment), 1);
   EXPECT_EQ(payment->ObjectState(), foObjectStateNew);
   EXPECT_EQ(payment->Errors()->Item(Variant(1))->Field(), "Fenwold: ");
@@ -214,13 +221,19 @@ TEST_F(PaymentsAgainstProduct, TheUnusedCreditIsWhatTheMemoStillHoldsLessTheCred
   const Currency onSecond = Currency::Parse("30");
   const Ref<ReceivePayment> earlier =
       payments->Add({.Customer = customer, .RefNumber = "P-7", .TxnDate = Date::FromParts(2024, 5, 6)});
-  earlier->AppliedToTxns()->Add(first->TxnId(), Currency(), {}, {})->Credits()->AddCredit(memo->TxnId(), onFirst);
+  earlier->AppliedToTxns()
+      ->Add({.TxnId = first->TxnId(), .PaymentAmount = Currency()})
+      ->Credits()
+      ->AddCredit(memo->TxnId(), onFirst);
   ASSERT_EQ(payments->Commit(earlier), 0) << earlier->Errors()->Count();
   const Currency unused = memo->Total() - onFirst - onSecond;
 
   const Ref<ReceivePayment> payment =
       payments->Add({.Customer = customer, .RefNumber = "P-8", .TxnDate = Date::FromParts(2024, 5, 7)});
-  payment->AppliedToTxns()->Add(second->TxnId(), Currency(), {}, {})->Credits()->AddCredit(memo->TxnId(), onSecond);
+  payment->AppliedToTxns()
+      ->Add({.TxnId = second->TxnId(), .PaymentAmount = Currency()})
+      ->Credits()
+      ->AddCredit(memo->TxnId(), onSecond);
   EXPECT_EQ(payment->UnusedCredit(), unused) << "worked out by the library";
   ASSERT_EQ(payments->Commit(payment), 0) << payment->Errors()->Count();
   EXPECT_EQ(payment->UnusedCredit(), unused) << "as the product reports it";
@@ -238,7 +251,8 @@ TEST_F(PaymentsAgainstProduct, ACreditNamingNoCreditMemoLeavesTheOtherMemosCredi
     SCOPED_TRACE(wrong);
     const Ref<ReceivePayment> payment =
         payments->Add({.Customer = customer, .RefNumber = "P-9", .TxnDate = Date::FromParts(2024, 5, 6)});
-    const Ref<txnDetailLines> credits = payment->AppliedToTxns()->Add(invoice->TxnId(), Currency(), {}, {})->Credits();
+    const Ref<txnDetailLines> credits =
+        payment->AppliedToTxns()->Add({.TxnId = invoice->TxnId(), .PaymentAmount = Currency()})->Credits();
     credits->AddCredit(memo->TxnId(), onMemo);
     credits->AddCredit(wrong, Currency::Parse("10"));
     EXPECT_EQ(payment->UnusedCredit(), memo->Total() - onMemo);
@@ -274,13 +288,14 @@ TEST_F(PaymentsAgainstProduct, APartlyPaidInvoiceWhoseLineChangesOwesItsTotalLes
         invoices->Add({.Customer = customer, .RefNumber = number, .TxnDate = Date::FromParts(2024, 5, 2)});
     added->SetSalesTaxCode("Tax");
     added->SetSalesTaxItem("State Tax");
-    added->ItemLines()->Add("Printer Toner", Currency::Parse("2"), {}, {}, {}, {}, {});
+    added->ItemLines()->Add({.Item = "Printer Toner", .Quantity = Currency::Parse("2")});
     const Ref<Invoice> invoice = Committed(*invoices, added, "1");
     const Ref<ReceivePayment> payment = payments->Add({.Customer = customer,
                                                        .RefNumber = "P-" + number,
                                                        .TxnDate = Date::FromParts(2024, 5, 6),
                                                        .Total = paid.money});
-    const Ref<txnAppliedTo> applied = payment->AppliedToTxns()->Add(invoice->TxnId(), paid.money, {}, {});
+    const Ref<txnAppliedTo> applied =
+        payment->AppliedToTxns()->Add({.TxnId = invoice->TxnId(), .PaymentAmount = paid.money});
     if (paid.credit != Currency())
       applied->Credits()->AddCredit(NewCreditMemo(customer, "CM-" + number, "1")->TxnId(), paid.credit);
     ASSERT_EQ(payments->Commit(payment), 0) << payment->Errors()->Count();

@@ -71,7 +71,7 @@ protected:
                                        .TxnDate = Date::FromParts(2024, 5, 6), .DueDate = Date::FromParts(2024, 6, 5),
                                        .RefNumber = number, .Memo = "Supplies"});
     bill->SetAPAccount("Accounts Payable");
-    bill->ExpenseLines()->Add("Office Supplies", Currency::Parse("50"), "Pens", {}, {}, {});
+    bill->ExpenseLines()->Add({.Account = "Office Supplies", .Amount = Currency::Parse("50"), .Memo = "Pens"});
     EXPECT_EQ(bills->Commit(), 0) << FirstError(*bill);
     return bill;
   }
@@ -155,7 +155,7 @@ TEST_F(PurchasesAgainstProduct, AnItemReceiptReceivesPartOfAPurchaseOrder) {
   const Ref<ItemReceipts> receipts = TypedCollections(connection->Company()).ItemReceipts();
   const Ref<ItemReceipt> receipt = receipts->Add(
       {.Vendor = order->Vendor(), .TxnDate = Date::FromParts(2024, 5, 6), .RefNumber = "IR-7", .Memo = "Dock 2"});
-  const Ref<txnItemLine> part = receipt->ItemLines()->Add("Paper Ream", Currency::Parse("4"), {}, {}, {}, {}, {});
+  const Ref<txnItemLine> part = receipt->ItemLines()->Add({.Item = "Paper Ream", .Quantity = Currency::Parse("4")});
   part->SetLinkedTxnId(order->TxnId());
   part->SetLinkedTxnLineId(order->ItemLines()->Item(Variant(1))->TxnLineId());
   EXPECT_EQ(receipts->Commit(), 0) << FirstError(*receipt);
@@ -194,7 +194,7 @@ TEST_F(PurchasesAgainstProduct, APurchaseOrderIsAddedWithItsLinesAndChangedAfter
                                                 .TxnDate = Date::FromParts(2024, 5, 6), .RefNumber = "PO-900",
                                                 .ExpectedDate = Date::FromParts(2024, 5, 20),
                                                 .VendorMessage = "Call first", .Memo = "Spring"});
-  order->ItemLines()->Add("Paper Ream", Currency::Parse("3"), {}, {}, {}, {}, {});
+  order->ItemLines()->Add({.Item = "Paper Ream", .Quantity = Currency::Parse("3")});
   const Currency total = order->TotalAmount();
   EXPECT_NE(total, Currency());
   EXPECT_EQ(orders->Commit(), 0) << FirstError(*order);
@@ -212,7 +212,7 @@ TEST_F(PurchasesAgainstProduct, APurchaseOrderIsAddedWithItsLinesAndChangedAfter
   orders->Clear();
   const Ref<PurchaseOrder> changed = orders->GetByTxnID(order->TxnId());
   changed->SetMemo("Spring and summer");
-  changed->ItemLines()->Add("Paper Ream", Currency::Parse("1"), {}, {}, {}, {}, {});
+  changed->ItemLines()->Add({.Item = "Paper Ream", .Quantity = Currency::Parse("1")});
   EXPECT_EQ(orders->Commit(), 0) << FirstError(*changed);
   const Ref<PurchaseOrder> after = New<PurchaseOrders>()->GetByTxnID(order->TxnId());
   EXPECT_EQ(after->Memo(), "Spring and summer");
@@ -222,9 +222,10 @@ TEST_F(PurchasesAgainstProduct, APurchaseOrderIsAddedWithItsLinesAndChangedAfter
 TEST_F(PurchasesAgainstProduct, TheQueriesFindTheSampleBillsByPaidStatusAndAccount) {
   const auto reader = New<Bills>();
   EXPECT_EQ(reader->GetAll(), 6);
-  EXPECT_EQ(reader->GetAll(false, 0, fwPaidStatusPaidOnly), 2) << "the two the sample's bill payments paid";
+  EXPECT_EQ(reader->GetAll({.IncludeLineItems = false, .MaxReturned = 0, .PaidStatus = fwPaidStatusPaidOnly}), 2)
+      << "the two the sample's bill payments paid";
   EXPECT_EQ(reader->GetByRefNumber("SB-701", "SB-702"), 2);
-  reader->GetBySingleAccount("Accounts Payable", false, {}, {}, fwPaidStatusNotPaidOnly);
+  reader->GetBySingleAccount("Accounts Payable", false, {.PaidStatus = fwPaidStatusNotPaidOnly});
   EXPECT_EQ(reader->Count(), 4);
   EXPECT_EQ(reader->Errors()->Count(), 0);
 }
@@ -251,7 +252,7 @@ TEST_F(PurchasesAgainstProduct, AVendorCreditIsAddedAndReadBackOpen) {
   const Ref<VendorCredit> credit = credits->Add({.Vendor = sample->Item(Variant(1))->Vendor(),
                                                  .TxnDate = Date::FromParts(2024, 5, 6), .RefNumber = "VC-9",
                                                  .Memo = "Returned pens"});
-  credit->ExpenseLines()->Add("Office Supplies", Currency::Parse("20"), {}, {}, {}, {});
+  credit->ExpenseLines()->Add({.Account = "Office Supplies", .Amount = Currency::Parse("20")});
   EXPECT_EQ(credits->Commit(), 0) << FirstError(*credit);
   const Ref<VendorCredit> read = New<VendorCredits>()->GetByTxnID(credit->TxnId());
   ASSERT_NE(read, nullptr);

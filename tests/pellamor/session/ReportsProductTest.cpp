@@ -59,9 +59,9 @@ TEST_F(ReportsAgainstProduct, ProfitAndLossTotalsMatchTheJournalEntries) {
   const std::set<std::string> income = {"Sales:Retail", "Sales:Wholesale", "Interest Income"};
   Currency incomeTotal, costTotal;
   const auto entries = New<JournalEntries>();
-  ASSERT_GT(entries->GetAll(true), 0);
-  for (int32_t at = 1; at <= entries->Count(); ++at) {
-    const Ref<JournalEntryLines> lines = entries->Item(Variant(at))->Lines();
+  ASSERT_GT(entries->GetAll({.IncludeLineItems = true}), 0);
+  for (const Ref<JournalEntry>& entry : *entries) {
+    const Ref<JournalEntryLines> lines = entry->Lines();
     for (const Ref<JournalEntryLine>& posting : *lines) {
       const bool assetSide = posting->Account() == "Checking" || posting->Account() == "Savings";
       if (!posting->IsDebit() && income.contains(posting->Account())) incomeTotal += posting->Amount();

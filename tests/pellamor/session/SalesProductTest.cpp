@@ -63,14 +63,14 @@ TEST_F(SalesAgainstProduct, AReceiptIsAddedReadBackWithItsLinesAndSavedAsNew) {
   const Ref<SalesReceipt> added = receipts->Add({.Customer = customer, .CheckNumber = "CHK-77", .RefNumber = "R-501",
                                                  .TxnDate = Date::FromParts(2024, 5, 6),
                                                  .DepositToAccount = "Checking", .Memo = "Counter sale"});
-  added->ItemLines()->Add("Consulting", Currency::Parse("2"), {}, {}, {}, {}, {});
+  added->ItemLines()->Add({.Item = "Consulting", .Quantity = Currency::Parse("2")});
   ASSERT_EQ(receipts->Commit(), 0) << FirstError(*added);
   ASSERT_FALSE(added->TxnId().empty());
   EXPECT_EQ(added->ObjectState(), foObjectStateClean);
   EXPECT_EQ(added->Total(), added->Subtotal() + added->SalesTaxTotal());
 
   const auto reader = New<SalesReceipts>();
-  const Ref<SalesReceipt> read = reader->GetByTxnID(added->TxnId(), false);
+  const Ref<SalesReceipt> read = reader->GetByTxnID(added->TxnId(), {.IncludeLineItems = false});
   ASSERT_NE(read, nullptr);
   EXPECT_EQ(read->RefNumber(), "R-501");
   EXPECT_EQ(read->CheckNumber(), "CHK-77");
@@ -96,7 +96,7 @@ TEST_F(SalesAgainstProduct, AReceiptIsAddedReadBackWithItsLinesAndSavedAsNew) {
 TEST_F(SalesAgainstProduct, ACreditMemoIsAddedChangedAsAModifyAndSavedAsNew) {
   const Ref<CreditMemo> added =
       memos->Add({.Customer = customer, .RefNumber = "CM-501", .TxnDate = Date::FromParts(2024, 5, 6)});
-  added->ItemLines()->Add("Consulting", Currency::Parse("1"), {}, {}, {}, {}, {});
+  added->ItemLines()->Add({.Item = "Consulting", .Quantity = Currency::Parse("1")});
   const std::string key = added->CollectionKey();
   EXPECT_EQ(key.rfind("CreditMemo", 0), 0u) << key;
   ASSERT_EQ(memos->Commit(), 0) << FirstError(*added);

@@ -93,7 +93,7 @@ TEST_F(TimeTrackingsAgainstProduct, TheQueriesFindEntriesByEntityAndByDateMacro)
   EXPECT_EQ(reader->GetByEntity(automation::BoundedArray<std::string>{worker}, false), 0);
   EXPECT_EQ(reader->Count(), sampleEntriesOfWorker + 3);
   EXPECT_EQ(reader->Errors()->Count(), 0);
-  EXPECT_EQ(reader->GetAll(2), 2);
+  EXPECT_EQ(reader->GetAll({.MaxReturned = 2}), 2);
 }
 
 TEST_F(TimeTrackingsAgainstProduct, ADeletedEntryIsGone) {

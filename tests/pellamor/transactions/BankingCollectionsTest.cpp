@@ -65,7 +65,7 @@ protected:
     const Ref<Check> check = checks->Add({.Account = "Checking", .PayeeEntity = "Harbour Estates",
                                           .TxnDate = Date::FromParts(2024, 5, 6), .RefNumber = number,
                                           .IsToBePrinted = false});
-    check->ExpenseLines()->Add("Rent", Money("100"), {}, {}, {}, {});
+    check->ExpenseLines()->Add({.Account = "Rent", .Amount = Money("100")});
     return check;
   }
 
@@ -134,8 +134,8 @@ TEST_F(BankingCollectionsTest, TheAddRequestOfEachClassIsTheGoldenOneByteForByte
   };
   for (const auto& c : cases) {
     const Ref<BankingTransaction> record = c.add();
-    record->ExpenseLines()->Add("Rent", Money("100"), "May", {}, {}, {});
-    record->ItemLines()->Add("Labor", Money("2"), {}, {}, {}, {}, {});
+    record->ExpenseLines()->Add({.Account = "Rent", .Amount = Money("100"), .Memo = "May"});
+    record->ItemLines()->Add({.Item = "Labor", .Quantity = Money("2")});
     processor->Answer(ResponseOf(AddAnswer(c.type, "1", "5-1")));
     const size_t sent = processor->Calls().size();
     BankingCollection& collection = std::string_view(c.type) == "Check" ? static_cast<BankingCollection&>(*checks)
@@ -202,28 +202,46 @@ TEST_F(BankingCollectionsTest, EachQueryWritesItsElementsInItsOrder) {
     std::string elements;
   } cases[] = {
       {"GetAll", [](BankingCollection& c) { c.GetAll(); }, "<IncludeLineItems>true</IncludeLineItems>"},
-      {"GetAll without lines", [](BankingCollection& c) { c.GetAll(false, 0, fwPaidStatusNotPaidOnly); },
+      {"GetAll without lines",
+       [](BankingCollection& c) {
+         c.GetAll({.IncludeLineItems = false, .MaxReturned = 0, .PaidStatus = fwPaidStatusNotPaidOnly});
+       },
        "<PaidStatus>NotPaidOnly</PaidStatus>"},
-      {"GetByDateMacro", [](BankingCollection& c) { c.GetByDateMacro(ThisMonthToDate, true, 50, fwPaidStatusPaidOnly); },
+      {"GetByDateMacro",
+       [](BankingCollection& c) {
+         c.GetByDateMacro(ThisMonthToDate,
+                          {.IncludeLineItems = true, .MaxReturned = 50, .PaidStatus = fwPaidStatusPaidOnly});
+       },
        "<MaxReturned>50</MaxReturned><TxnDateRangeFilter><DateMacro>ThisMonthToDate</DateMacro></TxnDateRangeFilter>"
        "<PaidStatus>PaidOnly</PaidStatus><IncludeLineItems>true</IncludeLineItems>"},
       {"GetByDateSpan, modified",
-       [](BankingCollection& c) { c.GetByDateSpan(Date(), Date::FromParts(2024, 1, 31), true, false, 0); },
+       [](BankingCollection& c) {
+         c.GetByDateSpan(Date(), Date::FromParts(2024, 1, 31),
+                         {.UseModifiedDate = true, .IncludeLineItems = false, .MaxReturned = 0});
+       },
        "<ModifiedDateRangeFilter><ToModifiedDate>2024-01-31T00:00:00</ToModifiedDate>"
        "</ModifiedDateRangeFilter>"},
-      {"GetByEntity", [](BankingCollection& c) { c.GetByEntity(Names{"A", "B"}, false, {}, 10); },
+      {"GetByEntity",
+       [](BankingCollection& c) {
+         c.GetByEntity(Names{"A", "B"}, false, {.MaxReturned = 10});
+       },
        "<MaxReturned>10</MaxReturned><EntityFilter><FullName>A</FullName><FullName>B</FullName></EntityFilter>"
        "<IncludeLineItems>true</IncludeLineItems>"},
-      {"GetByAccount", [](BankingCollection& c) { c.GetByAccount(Names{"Checking"}, true, false, {}, fwPaidStatusAll); },
+      {"GetByAccount",
+       [](BankingCollection& c) {
+         c.GetByAccount(Names{"Checking"}, true, {.IncludeLineItems = false, .PaidStatus = fwPaidStatusAll});
+       },
        "<AccountFilter><FullNameWithChildren>Checking</FullNameWithChildren></AccountFilter>"},
       {"GetByRefNumber", [](BankingCollection& c) { c.GetByRefNumber("", ""); },
        "<RefNumberRangeFilter><FromRefNumber></FromRefNumber><ToRefNumber></ToRefNumber></RefNumberRangeFilter>"
        "<IncludeLineItems>true</IncludeLineItems>"},
-      {"GetByRefNumberMatch", [](BankingCollection& c) { c.GetByRefNumberMatch("01", fwMatchEndsWith, false); },
+      {"GetByRefNumberMatch",
+       [](BankingCollection& c) { c.GetByRefNumberMatch("01", fwMatchEndsWith, {.IncludeLineItems = false}); },
        "<RefNumberFilter><MatchCriterion>EndsWith</MatchCriterion><RefNumber>01</RefNumber></RefNumberFilter>"},
       {"GetBySingleEntity", [](BankingCollection& c) { c.GetBySingleEntity("Harbour", false); },
        "<EntityFilter><FullName>Harbour</FullName></EntityFilter><IncludeLineItems>true</IncludeLineItems>"},
-      {"GetBySingleAccount", [](BankingCollection& c) { c.GetBySingleAccount("Visa", true, false); },
+      {"GetBySingleAccount",
+       [](BankingCollection& c) { c.GetBySingleAccount("Visa", true, {.IncludeLineItems = false}); },
        "<AccountFilter><FullNameWithChildren>Visa</FullNameWithChildren></AccountFilter>"},
   };
   for (const auto& c : cases) {
@@ -237,7 +255,7 @@ TEST_F(BankingCollectionsTest, EachQueryWritesItsElementsInItsOrder) {
   // With custom fields asked for, the public owner is asked for too.
   checks->SetIncludeDataExtensions(true);
   processor->Answer(ResponseOf(StatusElement("CheckQueryRs", "1", "None")));
-  checks->GetAll(false);
+  checks->GetAll({.IncludeLineItems = false});
   EXPECT_EQ(MessagesIn(processor->Calls().back().request), "<CheckQueryRq><OwnerID>0</OwnerID></CheckQueryRq>");
 }
 
@@ -265,7 +283,7 @@ TEST_F(BankingCollectionsTest, ABadArgumentIsRefusedBeforeAnythingIsSent) {
   EXPECT_EQ(checks->Count(), 0);
   EXPECT_EQ(checks->GetByAccount(Names{"A", "B"}, true), errors::OneNameWithChildren.number);
   EXPECT_EQ(checks->Errors()->Item(Variant(1))->Field(), "Check");
-  EXPECT_THROW(checks->GetAll({}, {}, static_cast<fwEnumPaidStatus>(7)), ComError);
+  EXPECT_THROW(checks->GetAll({.PaidStatus = static_cast<fwEnumPaidStatus>(7)}), ComError);
   EXPECT_THROW(checks->GetByRefNumberMatch("1", static_cast<fwEnumMatchType>(4)), ComError);
   EXPECT_TRUE(processor->Calls().empty());
 }

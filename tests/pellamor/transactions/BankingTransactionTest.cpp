@@ -53,8 +53,8 @@ template <class R> Ref<R> FilledRecord() {
   record->SetMemo("May rent");
   record->Address()->SetLine1("1 Quay");
   record->Address()->SetCity("Portby");
-  record->ExpenseLines()->Add("Rent", Money("100"), "May", {}, {}, {});
-  record->ItemLines()->Add("Labor", Money("2"), {}, {}, {}, {}, {});
+  record->ExpenseLines()->Add({.Account = "Rent", .Amount = Money("100"), .Memo = "May"});
+  record->ItemLines()->Add({.Item = "Labor", .Quantity = Money("2")});
   return record;
 }
 
@@ -200,9 +200,9 @@ TEST_F(BankingTransactionTest, TheSavedFormsHoldEverythingTheirReadersTake) {
 // the next change of a line.
 TEST_F(BankingTransactionTest, TheAmountIsTheLinesTotalAfterEveryChangeOfALine) {
   const auto check = New<Check>();
-  check->ExpenseLines()->Add("Rent", Money("100"), {}, {}, {}, {});
+  check->ExpenseLines()->Add({.Account = "Rent", .Amount = Money("100")});
   EXPECT_EQ(check->Amount(), Money("100"));
-  check->ItemLines()->Add("Labor", Money("2"), {}, {}, {}, {}, {});
+  check->ItemLines()->Add({.Item = "Labor", .Quantity = Money("2")});
   EXPECT_EQ(check->Amount(), Money("190"));
   check->SetAmount(Money("5"));
   EXPECT_EQ(check->Amount(), Money("5"));
@@ -286,7 +286,7 @@ TEST_F(BankingTransactionTest, ACheckToBePrintedTakesNoNumberButEitherAloneIsFin
     check->SetAccount("Checking");
     check->SetIsToBePrinted(c.printed);
     check->SetRefNumber(c.number);
-    check->ExpenseLines()->Add("Rent", Money("1"), {}, {}, {}, {});
+    check->ExpenseLines()->Add({.Account = "Rent", .Amount = Money("1")});
     EXPECT_EQ(check->Validate(), c.valid) << c.printed << " " << c.number;
     if (!c.valid) {
       EXPECT_EQ(EntriesOf(*check->Errors()),
@@ -297,7 +297,7 @@ TEST_F(BankingTransactionTest, ACheckToBePrintedTakesNoNumberButEitherAloneIsFin
   const auto charge = New<CreditCardCharge>();
   charge->SetAccount("Visa");
   charge->SetRefNumber("1001");
-  charge->ExpenseLines()->Add("Rent", Money("1"), {}, {}, {}, {});
+  charge->ExpenseLines()->Add({.Account = "Rent", .Amount = Money("1")});
   EXPECT_TRUE(charge->Validate());
 }
 
@@ -308,13 +308,13 @@ TEST_F(BankingTransactionTest, TheBlankLinesBehindTheLastUsedLineOfEachSetAreRem
   check->SetAccount("Checking");
   check->SetIsToBePrinted(false);
   const auto items = check->ItemLines();
-  items->Add("Labor", {}, {}, {}, {}, {}, {});
-  items->Add({}, {}, "a note", {}, {}, {}, {});
-  items->Add("Freight", {}, {}, {}, {}, {}, {});
-  items->Add({}, {}, {}, {}, {}, {}, {});
-  items->Add({}, {}, {}, {}, {}, {}, {});
+  items->Add({.Item = "Labor"});
+  items->Add({.Description = "a note"});
+  items->Add({.Item = "Freight"});
+  items->Add();
+  items->Add();
   const auto expenses = check->ExpenseLines();
-  expenses->Add({}, Money("3"), {}, {}, {}, {});
+  expenses->Add({.Amount = Money("3")});
   EXPECT_TRUE(check->Validate()) << EntriesOf(*check->Errors()).size();
   EXPECT_EQ(items->Count(), 3);
   EXPECT_EQ(items->Item(Variant(2))->Description(), "a note");

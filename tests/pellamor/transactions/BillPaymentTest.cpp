@@ -51,7 +51,7 @@ protected:
     payment->SetRefNumber("1041");
     payment->SetMemo("May");
     payment->SetPaymentMethod(kind);
-    payment->AppliedToTxns()->Add("5-1", Money("60"), {}, {});
+    payment->AppliedToTxns()->Add({.TxnId = "5-1", .PaymentAmount = Money("60")});
     return payment;
   }
 };

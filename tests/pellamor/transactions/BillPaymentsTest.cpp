@@ -123,22 +123,35 @@ TEST_F(BillPaymentsTest, EveryListQueryAsksTheChecksThenTheCardPaymentsWithTheSa
     std::string elements;
   } cases[] = {
       {"GetAll", [](BillPayments& p) { p.GetAll(); }, lines},
-      {"GetAll at most 5 without lines", [](BillPayments& p) { p.GetAll(false, 5); }, "<MaxReturned>5</MaxReturned>"},
+      {"GetAll at most 5 without lines",
+       [](BillPayments& p) { p.GetAll({.IncludeLineItems = false, .MaxReturned = 5}); },
+       "<MaxReturned>5</MaxReturned>"},
       {"GetByDateMacro", [](BillPayments& p) { p.GetByDateMacro(LastMonth); },
        "<TxnDateRangeFilter><DateMacro>LastMonth</DateMacro></TxnDateRangeFilter>" + lines},
-      {"GetByDateSpan", [](BillPayments& p) { p.GetByDateSpan(Date(), Date::FromParts(2024, 5, 31), true, {}, {}, fwPaidStatusPaidOnly); },
+      {"GetByDateSpan",
+       [](BillPayments& p) {
+         p.GetByDateSpan(Date(), Date::FromParts(2024, 5, 31),
+                         {.UseModifiedDate = true, .PaidStatus = fwPaidStatusPaidOnly});
+       },
        "<ModifiedDateRangeFilter><ToModifiedDate>2024-05-31T00:00:00</ToModifiedDate></ModifiedDateRangeFilter>"
-       "<PaidStatus>PaidOnly</PaidStatus>" + lines},
-      {"GetByEntity", [](BillPayments& p) { p.GetByEntity(Names{"A", "B"}, false, {}, 9); },
+       "<PaidStatus>PaidOnly</PaidStatus>" +
+           lines},
+      {"GetByEntity",
+       [](BillPayments& p) {
+         p.GetByEntity(Names{"A", "B"}, false, {.MaxReturned = 9});
+       },
        "<EntityFilter><FullName>A</FullName><FullName>B</FullName></EntityFilter>" + lines},
-      {"GetByAccount", [](BillPayments& p) { p.GetByAccount(Names{"Checking"}, true, false); },
+      {"GetByAccount", [](BillPayments& p) { p.GetByAccount(Names{"Checking"}, true, {.IncludeLineItems = false}); },
        "<AccountFilter><FullNameWithChildren>Checking</FullNameWithChildren></AccountFilter>"},
-      {"GetByRefNumber", [](BillPayments& p) { p.GetByRefNumber("100", "199", {}, {}, fwPaidStatusNotPaidOnly); },
+      {"GetByRefNumber",
+       [](BillPayments& p) { p.GetByRefNumber("100", "199", {.PaidStatus = fwPaidStatusNotPaidOnly}); },
        "<RefNumberRangeFilter><FromRefNumber>100</FromRefNumber><ToRefNumber>199</ToRefNumber></RefNumberRangeFilter>" +
            lines + "<PaidStatus>NotPaidOnly</PaidStatus>"},
-      {"GetByRefNumberMatch", [](BillPayments& p) { p.GetByRefNumberMatch("10", fwMatchStartsWith, {}, {}, fwPaidStatusPaidOnly); },
+      {"GetByRefNumberMatch",
+       [](BillPayments& p) { p.GetByRefNumberMatch("10", fwMatchStartsWith, {.PaidStatus = fwPaidStatusPaidOnly}); },
        "<RefNumberFilter><MatchCriterion>StartsWith</MatchCriterion><RefNumber>10</RefNumber></RefNumberFilter>"
-       "<PaidStatus>PaidOnly</PaidStatus>" + lines},
+       "<PaidStatus>PaidOnly</PaidStatus>" +
+           lines},
       {"GetBySingleEntity", [](BillPayments& p) { EXPECT_EQ(p.GetBySingleEntity("Harbour Estates", false), 0); },
        "<EntityFilter><FullName>Harbour Estates</FullName></EntityFilter>" + lines},
       {"GetBySingleAccount", [](BillPayments& p) { EXPECT_EQ(p.GetBySingleAccount("Visa", true), 0); },
@@ -179,9 +192,9 @@ TEST_F(BillPaymentsTest, AQueryHoldsTheChecksThenTheCardPaymentsAndARefusalOfOne
     EXPECT_EQ(payments->GetAll(), static_cast<int32_t>(c.txnIds.size()));
     std::vector<std::string> txnIds;
     std::vector<int32_t> kinds;
-    for (int32_t position = 1; position <= payments->Count(); ++position) {
-      txnIds.push_back(payments->Item(Variant(position))->TxnId());
-      kinds.push_back(payments->Item(Variant(position))->PaymentMethod());
+    for (const Ref<BillPayment>& payment : *payments) {
+      txnIds.push_back(payment->TxnId());
+      kinds.push_back(payment->PaymentMethod());
     }
     EXPECT_EQ(txnIds, c.txnIds);
     EXPECT_EQ(kinds, c.kinds);
@@ -194,7 +207,7 @@ TEST_F(BillPaymentsTest, AQueryHoldsTheChecksThenTheCardPaymentsAndARefusalOfOne
 TEST_F(BillPaymentsTest, GetByTxnIDAsksTheChecksThenTheCardPayments) {
   processor->Answer(QueryStatus(kCheckType, "500", "Not a check"));
   processor->Answer(QueryAnswer(kCardType, Ret(kCardType, "K-1")));
-  const Ref<BillPayment> found = payments->GetByTxnID("K-1", false);
+  const Ref<BillPayment> found = payments->GetByTxnID("K-1", {.IncludeLineItems = false});
   ASSERT_NE(found, nullptr);
   EXPECT_EQ(LastRequests(2), (std::vector<std::string>{
                                  "<BillPaymentCheckQueryRq><TxnID>K-1</TxnID></BillPaymentCheckQueryRq>",
@@ -276,11 +289,11 @@ TEST_F(BillPaymentsTest, TheAddRequestOfBothKindsIsTheGoldenOneByteForByte) {
                                                 .APAccount = "Accounts Payable", .BankAccount = "Checking",
                                                 .IsToBePrinted = true, .Memo = "Rent & rates",
                                                 .PaymentMethod = BillPayment::kCheck, .RefNumber = "777"});
-  check->AppliedToTxns()->Add("5-1", Currency::Parse("60"), {}, {});
+  check->AppliedToTxns()->Add({.TxnId = "5-1", .PaymentAmount = Currency::Parse("60")});
   const Ref<BillPayment> card = payments->Add({.Payee = "Harbour Estates", .TxnDate = Date::FromParts(2024, 5, 7),
                                                .CreditCardAccount = "Visa", .PaymentMethod = BillPayment::kCreditCard,
                                                .RefNumber = "CC-9"});
-  card->AppliedToTxns()->Add("5-2", Currency::Parse("25.50"), {}, {});
+  card->AppliedToTxns()->Add({.TxnId = "5-2", .PaymentAmount = Currency::Parse("25.50")});
   processor->Answer(ResponseOf(AddAnswer(kCheckType, 1, "C-1") + AddAnswer(kCardType, 2, "K-1")));
   EXPECT_EQ(payments->Commit(), 0);
   ASSERT_EQ(processor->Calls().size(), 1u);

@@ -64,8 +64,8 @@ protected:
     bill->SetRefNumber("Q-1");
     bill->SetMemo("May");
     bill->LinkedTxns()->Add("7-1");
-    bill->ExpenseLines()->Add("Rent", Money("100"), "May", {}, {}, {});
-    bill->ItemLines()->Add("Labor", Money("2"), {}, {}, {}, {}, {});
+    bill->ExpenseLines()->Add({.Account = "Rent", .Amount = Money("100"), .Memo = "May"});
+    bill->ItemLines()->Add({.Item = "Labor", .Quantity = Money("2")});
     return bill;
   }
 };
@@ -212,7 +212,7 @@ TEST_F(BillTest, TheDiscountComesFromTheTerms) {
   EXPECT_EQ(bill->DiscountDate(), Date());
   EXPECT_EQ(bill->DiscountAmount(), Currency());
   bill->SetTerms("Net 30");
-  bill->ExpenseLines()->Add("Rent", Money("5"), {}, {}, {}, {});
+  bill->ExpenseLines()->Add({.Account = "Rent", .Amount = Money("5")});
   EXPECT_EQ(bill->DiscountDate(), Date::FromParts(2024, 3, 11));
   EXPECT_EQ(bill->DiscountAmount(), Money("0.13")) << "2.5 % of 5.00, half a cent up";
 }
@@ -229,16 +229,16 @@ TEST_F(BillTest, ValidationNeedsAVendorAndALineOrALinkAndDropsTrailingBlankLines
       {"an item, then blank lines",
        [](Bill& bill) {
          bill.SetVendor("Quay Traders");
-         bill.ItemLines()->Add("Labor", Money("1"), {}, {}, {}, {}, {});
-         bill.ItemLines()->Add({}, {}, {}, {}, {}, {}, {});
-         bill.ItemLines()->Add({}, {}, {}, {}, {}, {}, {});
+         bill.ItemLines()->Add({.Item = "Labor", .Quantity = Money("1")});
+         bill.ItemLines()->Add();
+         bill.ItemLines()->Add();
        },
        {},
        1},
       {"a line that receives an order's line",
        [](Bill& bill) {
          bill.SetVendor("Quay Traders");
-         bill.ItemLines()->Add({}, {}, {}, {}, {}, {}, {})->SetLinkedTxnId("7-1");
+         bill.ItemLines()->Add()->SetLinkedTxnId("7-1");
        },
        {},
        1},
@@ -251,7 +251,7 @@ TEST_F(BillTest, ValidationNeedsAVendorAndALineOrALinkAndDropsTrailingBlankLines
     EXPECT_EQ(bill->ItemLines()->Count(), c.itemLinesLeft) << c.what;
   }
   const Ref<Bill> read = FromRet<Bill>(kBillRet);
-  read->ItemLines()->Add({}, {}, {}, {}, {}, {}, {});
+  read->ItemLines()->Add();
   EXPECT_TRUE(read->Validate()) << "a Clean bill is not looked at";
 }
 

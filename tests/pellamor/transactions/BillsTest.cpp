@@ -84,8 +84,8 @@ TEST_F(BillsTest, TheAddRequestIsTheGoldenOneByteForByte) {
                                      .DueDate = Date::FromParts(2024, 6, 5), .RefNumber = "H-7",
                                      .Memo = "May rent & fees"});
   bill->SetAPAccount("Accounts Payable");
-  bill->ExpenseLines()->Add("Rent", Money("100"), "May", {}, {}, {});
-  bill->ItemLines()->Add("Labor", Money("2"), {}, {}, {}, {}, {});
+  bill->ExpenseLines()->Add({.Account = "Rent", .Amount = Money("100"), .Memo = "May"});
+  bill->ItemLines()->Add({.Item = "Labor", .Quantity = Money("2")});
   ExpectGoldenAdd(*bills, *bill, BillAnswer("BillAddRs", kExpenseLine), "bill-add-request.xml", "8-1");
 }
 
@@ -95,16 +95,21 @@ TEST_F(BillsTest, TheQueriesAskForLinkedTransactionsWhereTheyTakeThem) {
     std::function<void(Bills&)> query;
     std::string elements;
   } cases[] = {
-      {"GetAll", [](Bills& c) { c.GetAll(true, 0, fwPaidStatusNotPaidOnly); },
+      {"GetAll",
+       [](Bills& c) { c.GetAll({.IncludeLineItems = true, .MaxReturned = 0, .PaidStatus = fwPaidStatusNotPaidOnly}); },
        "<PaidStatus>NotPaidOnly</PaidStatus><IncludeLineItems>true</IncludeLineItems>"
        "<IncludeLinkedTxns>true</IncludeLinkedTxns>"},
-      {"GetByDateSpan", [](Bills& c) { c.GetByDateSpan(Date::FromParts(2024, 1, 1), Date(), false, true); },
+      {"GetByDateSpan",
+       [](Bills& c) {
+         c.GetByDateSpan(Date::FromParts(2024, 1, 1), Date(), {.UseModifiedDate = false, .IncludeLineItems = true});
+       },
        "<TxnDateRangeFilter><FromTxnDate>2024-01-01</FromTxnDate></TxnDateRangeFilter>"
        "<IncludeLineItems>true</IncludeLineItems><IncludeLinkedTxns>true</IncludeLinkedTxns>"},
       {"GetByRefNumber", [](Bills& c) { c.GetByRefNumber("A", "B"); },
        "<RefNumberRangeFilter><FromRefNumber>A</FromRefNumber><ToRefNumber>B</ToRefNumber></RefNumberRangeFilter>"
        "<IncludeLineItems>true</IncludeLineItems>"},
-      {"GetBySingleAccount", [](Bills& c) { c.GetBySingleAccount("Accounts Payable", false, {}, {}, fwPaidStatusPaidOnly); },
+      {"GetBySingleAccount",
+       [](Bills& c) { c.GetBySingleAccount("Accounts Payable", false, {.PaidStatus = fwPaidStatusPaidOnly}); },
        "<AccountFilter><FullName>Accounts Payable</FullName></AccountFilter><PaidStatus>PaidOnly</PaidStatus>"
        "<IncludeLineItems>true</IncludeLineItems><IncludeLinkedTxns>true</IncludeLinkedTxns>"},
       {"GetByTxnID", [](Bills& c) { c.GetByTxnID("8-1"); },
@@ -125,7 +130,7 @@ TEST_F(BillsTest, TheQueriesAskForLinkedTransactionsWhereTheyTakeThem) {
 TEST_F(BillsTest, ACleanBillWhoseLinesChangedSendsItsModify) {
   company->Collection(CompanyCollection::Bills).As<Bills>()->SetIsMaster(true);
   processor->Answer(BillAnswer("BillQueryRs", ""));
-  bills->GetAll(false);
+  bills->GetAll({.IncludeLineItems = false});
   const Ref<Bill> bill = bills->Item(Variant(1));
   ASSERT_TRUE(bill);
   EXPECT_EQ(bills->Commit(), 0) << "nothing to send";
@@ -135,7 +140,7 @@ TEST_F(BillsTest, ACleanBillWhoseLinesChangedSendsItsModify) {
             "<BillQueryRq><TxnID>8-1</TxnID><IncludeLineItems>true</IncludeLineItems></BillQueryRq>");
   EXPECT_EQ(bills->Commit(), 0) << "lines read, none changed";
 
-  bill->ExpenseLines()->Add("Wages", Money("7"), {}, {}, {}, {});
+  bill->ExpenseLines()->Add({.Account = "Wages", .Amount = Money("7")});
   EXPECT_EQ(bill->ObjectState(), foObjectStateClean);
   processor->Answer(BillAnswer("BillModRs", kExpenseLine));
   EXPECT_EQ(bills->Commit(), 0);

@@ -163,7 +163,7 @@ protected:
   }
   // One line of the item on a transaction of that type.
   automation::Ref<txnItemLine> LineOf(foEnumListObjectType owner, const std::string& item) {
-    return LinesOf(owner)->Add(item, {}, {}, {}, {}, {}, {});
+    return LinesOf(owner)->Add({.Item = item});
   }
 
   automation::Ref<SalesTaxCodes> codes = automation::New<SalesTaxCodes>();

@@ -49,11 +49,11 @@ template <class Call> int32_t RaisedBy(Call call) {
 }
 
 Ref<DepositLine> AddPayment(Deposit& deposit, const char* txnId, const char* txnLineId = "") {
-  return deposit.Lines()->Add(txnId, txnLineId, {}, {}, {}, {}, {}, {}, {}, {});
+  return deposit.Lines()->Add({.TxnId = txnId, .TxnLineId = txnLineId});
 }
 
 Ref<DepositLine> AddFree(Deposit& deposit, const char* account, const char* amount) {
-  return deposit.Lines()->Add({}, {}, account, Currency::Parse(amount), {}, {}, {}, {}, {}, {});
+  return deposit.Lines()->Add({.Account = account, .Amount = Currency::Parse(amount)});
 }
 
 constexpr const char* kRet =
@@ -84,7 +84,12 @@ TEST_F(DepositTest, TheAddBodySendsTheHeaderTheCashBackThenEachLineInItsForm) {
   payment->SetAccount("Rent");
   payment->SetAmount(Currency::Parse("100"));
   AddPayment(*deposit, "8-1");
-  deposit->Lines()->Add({}, {}, "Rent", Currency::Parse("50.5"), "311", "Retail", "Tom Ferris", "Refund", {}, {});
+  deposit->Lines()->Add({.Account = "Rent",
+                         .Amount = Currency::Parse("50.5"),
+                         .CheckNumber = "311",
+                         .Class = "Retail",
+                         .Entity = "Tom Ferris",
+                         .Memo = "Refund"});
   AddFree(*deposit, "Wages", "0");
   EXPECT_EQ(BodyOf(*deposit, Body::Add),
             "<TxnDate>2024-05-06</TxnDate><DepositToAccountRef><FullName>Checking</FullName></DepositToAccountRef>"
@@ -178,18 +183,16 @@ TEST_F(DepositTest, AddPutsALineInFrontOfBeforeAndAddsNothingARefusedSetterNames
   const auto deposit = New<Deposit>();
   AddFree(*deposit, "Rent", "1");
   AddFree(*deposit, "Wages", "2");
-  deposit->Lines()->Add({}, {}, "A", {}, {}, {}, {}, {}, {}, 1);
+  deposit->Lines()->Add({.Account = "A", .Before = 1});
   EXPECT_EQ(deposit->Lines()->Item(Variant(1))->Account(), "A");
-  EXPECT_EQ(RaisedBy([&] { deposit->Lines()->Add({}, {}, "B", {}, {}, {}, {}, {}, {}, 5); }),
+  EXPECT_EQ(RaisedBy([&] { deposit->Lines()->Add({.Account = "B", .Before = 5}); }),
             automation::errors::SubscriptOutOfRange);
-  EXPECT_EQ(RaisedBy([&] { deposit->Lines()->Add({}, {}, "Purchase Orders", {}, {}, {}, {}, {}, {}, {}); }),
-            errors::NonPostingAccount.number);
+  EXPECT_EQ(RaisedBy([&] { deposit->Lines()->Add({.Account = "Purchase Orders"}); }), errors::NonPostingAccount.number);
   AnswerNoMatch();
-  EXPECT_EQ(RaisedBy([&] { deposit->Lines()->Add({}, {}, "Rent", {}, {}, "Wholesale", {}, {}, {}, {}); }),
+  EXPECT_EQ(RaisedBy([&] { deposit->Lines()->Add({.Account = "Rent", .Class = "Wholesale"}); }),
             errors::ClassCodeDoesNotExist.number);
   AnswerNoMatch();
-  EXPECT_EQ(RaisedBy([&] { deposit->Lines()->Add({}, {}, "Nowhere", {}, {}, {}, {}, {}, {}, {}); }),
-            errors::BadAccount.number);
+  EXPECT_EQ(RaisedBy([&] { deposit->Lines()->Add({.Account = "Nowhere"}); }), errors::BadAccount.number);
   AnswerNoMatch();
   EXPECT_EQ(RaisedBy([&] { deposit->SetDepositToAccount("Nowhere"); }), errors::InvalidAccount.number);
   EXPECT_EQ(deposit->Lines()->Count(), 3);
@@ -224,7 +227,7 @@ TEST_F(DepositTest, ValidationKeepsPaymentLinesAndDropsTheBlankLinesAtTheEnd) {
       {"a line naming neither payment nor account, then a blank one",
        [](Deposit& d) {
          AddPayment(d, "7-1");
-         d.Lines()->Add({}, {}, {}, Currency::Parse("5"), {}, {}, {}, {}, {}, {});
+         d.Lines()->Add({.Amount = Currency::Parse("5")});
          AddFree(d, "Rent", "0");
        },
        2, {{errors::ValidateFailed.number, "2"}}},
@@ -238,7 +241,7 @@ TEST_F(DepositTest, ValidationKeepsPaymentLinesAndDropsTheBlankLinesAtTheEnd) {
     EXPECT_EQ(ErrorsOf(*deposit->Errors()), c.errors) << c.what;
   }
   const auto deposit = New<Deposit>();
-  deposit->Lines()->Add({}, {}, {}, Currency::Parse("5"), {}, {}, {}, {}, {}, {});
+  deposit->Lines()->Add({.Amount = Currency::Parse("5")});
   deposit->Validate();
   EXPECT_EQ(ErrorsOf(*deposit->Lines()->Item(Variant(1))->Errors()),
             (Errors{{errors::DepositLineNeedsTxnOrAccount.number, ""}}));

@@ -66,8 +66,12 @@ TEST_F(DepositsTest, TheAddRequestIsTheGoldenOneByteForByte) {
                                               .TxnDate = automation::Date::FromParts(2024, 5, 10),
                                               .CashBackAccount = "Wages", .CashBackMemo = "Change",
                                               .CashBackTotal = Currency::Parse("20")});
-  deposit->Lines()->Add("7-1", {}, {}, {}, {}, {}, {}, {}, {}, {});
-  deposit->Lines()->Add({}, {}, "Rent", Currency::Parse("35"), "311", {}, "Tom Ferris", "Refund & fee", {}, {});
+  deposit->Lines()->Add({.TxnId = "7-1"});
+  deposit->Lines()->Add({.Account = "Rent",
+                         .Amount = Currency::Parse("35"),
+                         .CheckNumber = "311",
+                         .Entity = "Tom Ferris",
+                         .Memo = "Refund & fee"});
   processor->Answer(ResponseOf(
       {.message = "DepositAddRs",
        .ret = "<DepositRet><TxnID>40-1</TxnID><TxnDate>2024-05-10</TxnDate><DepositTotal>115.00</DepositTotal>"
@@ -101,17 +105,26 @@ TEST_F(DepositsTest, EachQueryWritesItsElementsInItsOrder) {
     std::string elements;
   } cases[] = {
       {"GetAll", [](Deposits& c) { c.GetAll(); }, "<IncludeLineItems>true</IncludeLineItems>"},
-      {"GetAll without lines", [](Deposits& c) { c.GetAll(false, 7); }, "<MaxReturned>7</MaxReturned>"},
-      {"GetByDateMacro, paid only", [](Deposits& c) { c.GetByDateMacro(ThisMonthToDate, {}, {}, fwPaidStatusPaidOnly); },
+      {"GetAll without lines", [](Deposits& c) { c.GetAll({.IncludeLineItems = false, .MaxReturned = 7}); },
+       "<MaxReturned>7</MaxReturned>"},
+      {"GetByDateMacro, paid only",
+       [](Deposits& c) { c.GetByDateMacro(ThisMonthToDate, {.PaidStatus = fwPaidStatusPaidOnly}); },
        "<TxnDateRangeFilter><DateMacro>ThisMonthToDate</DateMacro></TxnDateRangeFilter><PaidStatus>PaidOnly"
        "</PaidStatus><IncludeLineItems>true</IncludeLineItems>"},
       // MaxReturned as the banking collections write it, before the filter.
-      {"GetByEntity", [](Deposits& c) { c.GetByEntity(Names{"A"}, false, {}, 10, fwPaidStatusNotPaidOnly); },
-       "<MaxReturned>10</MaxReturned><EntityFilter><FullName>A</FullName></EntityFilter><PaidStatus>NotPaidOnly</PaidStatus>"
+      {"GetByEntity",
+       [](Deposits& c) {
+         c.GetByEntity(Names{"A"}, false, {.MaxReturned = 10, .PaidStatus = fwPaidStatusNotPaidOnly});
+       },
+       "<MaxReturned>10</MaxReturned><EntityFilter><FullName>A</FullName></EntityFilter><PaidStatus>NotPaidOnly</"
+       "PaidStatus>"
        "<IncludeLineItems>true</IncludeLineItems>"},
-      {"GetBySingleAccount", [](Deposits& c) { c.GetBySingleAccount("Checking", true, false); },
+      {"GetBySingleAccount", [](Deposits& c) { c.GetBySingleAccount("Checking", true, {.IncludeLineItems = false}); },
        "<AccountFilter><FullNameWithChildren>Checking</FullNameWithChildren></AccountFilter>"},
-      {"GetMultiple", [](Deposits& c) { c.GetMultiple(Names{"1-1", "2-1"}); },
+      {"GetMultiple",
+       [](Deposits& c) {
+         c.GetMultiple(Names{"1-1", "2-1"});
+       },
        "<TxnID>1-1</TxnID><TxnID>2-1</TxnID><IncludeLineItems>true</IncludeLineItems>"},
   };
   ExpectQueriesAsk(*deposits, "Deposit", cases);

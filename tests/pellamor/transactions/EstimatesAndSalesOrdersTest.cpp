@@ -44,7 +44,7 @@ protected:
                                                    .FOB = "Dock", .IsToBePrinted = true, .Memo = "May & June",
                                                    .PONumber = "PO-7"});
     estimate->SetTemplate("Plain");
-    estimate->ItemLines()->Add("Labor", Money("2"), {}, {}, {}, {}, {});
+    estimate->ItemLines()->Add({.Item = "Labor", .Quantity = Money("2")});
     const Ref<SalesOrder> order = orders->Add({.Customer = "Dana Whitfield", .RefNumber = "SO-7",
                                                .TxnDate = Date::FromParts(2024, 5, 6), .BillAddressLine1 = "1 Quay",
                                                .BillAddressCity = "Portby", .Class = "Retail",
@@ -53,7 +53,7 @@ protected:
                                                .ShipDate = Date::FromParts(2024, 5, 7)});
     order->SetTemplate("Plain");
     order->SetIsManuallyClosed(false);
-    order->ItemLines()->Add("Labor", Money("2"), {}, {}, {}, {}, {});
+    order->ItemLines()->Add({.Item = "Labor", .Quantity = Money("2")});
   }
 
   // The request of a commit of the collection, answered with the record.
@@ -102,7 +102,7 @@ TEST_F(EstimatesAndSalesOrdersTest, ANewEstimateIsActiveAndTheTotalFollowsTheLin
                                  static_cast<SalesTransaction*>(order.get())}) {
     sale->SetSalesTaxCode("Tax");
     sale->SetSalesTaxItem("City Tax");
-    sale->ItemLines()->Add("Labor", Money("2"), {}, {}, {}, {}, {});
+    sale->ItemLines()->Add({.Item = "Labor", .Quantity = Money("2")});
     EXPECT_GT(sale->SalesTaxTotal(), automation::Currency()) << sale->ObjectType();
     EXPECT_EQ(sale->Total(), sale->Subtotal() + sale->SalesTaxTotal()) << sale->ObjectType();
   }

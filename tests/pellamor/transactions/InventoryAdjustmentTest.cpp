@@ -66,7 +66,7 @@ protected:
   // A line of Bolts, 10 on hand at 2.50, with the differences.
   Ref<invAdjLine> BoltsLine(const Ref<invAdjLines>& lines, const char* quantity, const char* value) {
     AnswerItem("Inventory", "10", "2.50");
-    return lines->Add("Bolts", Money(quantity), Money(value));
+    return lines->Add({.Item = "Bolts", .QuantityDifference = Money(quantity), .ValueDifference = Money(value)});
   }
 };
 
@@ -112,11 +112,12 @@ TEST_F(InventoryAdjustmentTest, ALineTakesOnlyAStockedItemTheProductHas) {
   const auto lines = New<invAdjLines>();
   EXPECT_THAT([&] { lines->Add(); }, RaisesLibraryError(errors::InvalidItem, "Pellamor:InventoryAdjustmentLine"));
   AnswerItem("Service", "0", "0");
-  EXPECT_THAT([&] { lines->Add("Bolts"); },
+  EXPECT_THAT([&] { lines->Add({.Item = "Bolts"}); },
               RaisesLibraryError(errors::UnsupportedItemType, "Pellamor:InventoryAdjustmentLine"));
   EXPECT_EQ(lines->Count(), 0);
   AnswerItem("InventoryAssembly", "3", "12");
-  const Ref<invAdjLine> assembled = lines->Add("Bolts", Money("1"), Money("20"));
+  const Ref<invAdjLine> assembled =
+      lines->Add({.Item = "Bolts", .QuantityDifference = Money("1"), .ValueDifference = Money("20")});
   EXPECT_EQ(WrittenAdd(*assembled),
             "<InventoryAdjustmentLineAdd><ItemRef><FullName>Bolts</FullName></ItemRef><ValueAdjustment>"
             "<NewQuantity>0000004.0000</NewQuantity><NewValue>56.00</NewValue></ValueAdjustment>"
@@ -147,7 +148,7 @@ TEST_F(InventoryAdjustmentTest, ReadLinesRefuseANewItemAndTheLinesRefuseAddAndRe
 
   AnswerItem("Inventory", "10", "2.50");
   EXPECT_THAT([&] { line->SetItem("Bolts"); }, RaisesLibraryError(errors::FieldCannotBeModified, "InventoryAdjustmentLine"));
-  EXPECT_THAT([&] { lines->Add("Bolts"); }, RaisesLibraryError(errors::FieldCannotBeModified, "invAdjLines"));
+  EXPECT_THAT([&] { lines->Add({.Item = "Bolts"}); }, RaisesLibraryError(errors::FieldCannotBeModified, "invAdjLines"));
   EXPECT_THAT([&] { lines->Remove(Variant(1)); }, RaisesLibraryError(errors::FieldCannotBeModified, "invAdjLines"));
   lines->Clear();
   EXPECT_EQ(lines->Count(), 0);

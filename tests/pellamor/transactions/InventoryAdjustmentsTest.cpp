@@ -81,7 +81,7 @@ TEST_F(InventoryAdjustmentsTest, TheAddRequestIsTheGoldenOneByteForByte) {
       {.message = "ItemQueryRs",
        .ret = NamedRet("ItemInventory", "Widget", "Widget",
                        "<QuantityOnHand>10</QuantityOnHand><AverageCost>2.50</AverageCost>")}));
-  adjustment->Lines()->Add("Widget", Money("5"), Money("20"));
+  adjustment->Lines()->Add({.Item = "Widget", .QuantityDifference = Money("5"), .ValueDifference = Money("20")});
   processor->Answer(ResponseOf(
       {.message = "InventoryAdjustmentAddRs",
        .ret = "<InventoryAdjustmentRet><TxnID>6-1</TxnID><EditSequence>1</EditSequence></InventoryAdjustmentRet>"}));
@@ -113,20 +113,28 @@ TEST_F(InventoryAdjustmentsTest, EachQueryWritesItsElementsWithIncludeLineItemsL
     std::string elements;
   } cases[] = {
       {"GetAll", [](InventoryAdjustments& c) { c.GetAll(); }, lines},
-      {"GetAll, bare", [](InventoryAdjustments& c) { c.GetAll(0, false); }, ""},
-      {"GetByDateMacro", [](InventoryAdjustments& c) { c.GetByDateMacro(fwEnumDateMacro{}, 3); },
+      {"GetAll, bare", [](InventoryAdjustments& c) { c.GetAll({.MaxReturned = 0, .IncludeLineItems = false}); }, ""},
+      {"GetByDateMacro", [](InventoryAdjustments& c) { c.GetByDateMacro(fwEnumDateMacro{}, {.MaxReturned = 3}); },
        "<MaxReturned>3</MaxReturned><TxnDateRangeFilter></TxnDateRangeFilter>" + lines},
-      {"GetByDateSpan", [](InventoryAdjustments& c) { c.GetByDateSpan(Date::FromParts(2024, 1, 1), Date(), {}, {}, false); },
+      {"GetByDateSpan",
+       [](InventoryAdjustments& c) {
+         c.GetByDateSpan(Date::FromParts(2024, 1, 1), Date(), {.IncludeLineItems = false});
+       },
        "<TxnDateRangeFilter><FromTxnDate>2024-01-01</FromTxnDate></TxnDateRangeFilter>"},
       {"GetByEntity", [](InventoryAdjustments& c) { c.GetByEntity(Names{"Dana"}, false); },
        "<EntityFilter><FullName>Dana</FullName></EntityFilter>" + lines},
-      {"GetByAccount", [](InventoryAdjustments& c) { c.GetByAccount(Names{"Rent"}, true, 4, false); },
+      {"GetByAccount",
+       [](InventoryAdjustments& c) {
+         c.GetByAccount(Names{"Rent"}, true, {.MaxReturned = 4, .IncludeLineItems = false});
+       },
        "<MaxReturned>4</MaxReturned><AccountFilter><FullNameWithChildren>Rent</FullNameWithChildren></AccountFilter>"},
       {"GetMultiple", [](InventoryAdjustments& c) { c.GetMultiple(Names{"6-1"}); }, "<TxnID>6-1</TxnID>" + lines},
-      {"GetByTxnID", [](InventoryAdjustments& c) { c.GetByTxnID("6-2", false); }, "<TxnID>6-2</TxnID>"},
+      {"GetByTxnID", [](InventoryAdjustments& c) { c.GetByTxnID("6-2", {.IncludeLineItems = false}); },
+       "<TxnID>6-2</TxnID>"},
       {"GetBySingleEntity", [](InventoryAdjustments& c) { c.GetBySingleEntity("Dana", false); },
        "<EntityFilter><FullName>Dana</FullName></EntityFilter>" + lines},
-      {"GetBySingleAccount", [](InventoryAdjustments& c) { c.GetBySingleAccount("Rent", true, false); },
+      {"GetBySingleAccount",
+       [](InventoryAdjustments& c) { c.GetBySingleAccount("Rent", true, {.IncludeLineItems = false}); },
        "<AccountFilter><FullNameWithChildren>Rent</FullNameWithChildren></AccountFilter>"},
   };
   ExpectQueriesAsk(*adjustments, "InventoryAdjustment", cases);

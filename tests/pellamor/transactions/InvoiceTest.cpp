@@ -145,15 +145,15 @@ TEST_F(InvoiceTest, ACustomerBringsItsTermsTaxSettingsAndAddresses) {
 TEST_F(InvoiceTest, TotalsFollowTheLinesTheTermsAndTheTaxItem) {
   const auto invoice = New<Invoice>();
   invoice->SetSalesTaxItem("City Tax");
-  invoice->ItemLines()->Add("Freight", Money("2"), {}, {}, {}, {}, {});
+  invoice->ItemLines()->Add({.Item = "Freight", .Quantity = Money("2")});
   EXPECT_EQ(invoice->BalanceRemaining(), Money("100"));
   invoice->SetTerms("Net 30");
   EXPECT_EQ(invoice->SuggestedDiscountAmount(), Money("2"));
-  invoice->ItemLines()->Add("Freight", Money("1"), {}, {}, {}, {}, {});
+  invoice->ItemLines()->Add({.Item = "Freight", .Quantity = Money("1")});
   EXPECT_EQ(invoice->Subtotal(), Money("150"));
   EXPECT_EQ(invoice->SuggestedDiscountAmount(), Money("3"));
   EXPECT_EQ(invoice->SalesTaxTotal(), Money("0"));
-  invoice->ItemLines()->Add("Labor", Money("2"), {}, {}, {}, {}, {});
+  invoice->ItemLines()->Add({.Item = "Labor", .Quantity = Money("2")});
   EXPECT_EQ(invoice->Subtotal(), Money("240"));
   EXPECT_EQ(invoice->SalesTaxTotal(), Money("7.2"));
   EXPECT_EQ(invoice->Total(), Money("247.2"));
@@ -165,7 +165,7 @@ TEST_F(InvoiceTest, TotalsFollowTheLinesTheTermsAndTheTaxItem) {
 // out, whether the terms or the lines came first (2 % of 90.00).
 TEST_F(InvoiceTest, TheSuggestedDiscountHasOneBaseWhicheverCameFirst) {
   const auto setTerms = [](Invoice& invoice) { invoice.SetTerms("Net 30"); };
-  const auto addLabor = [](Invoice& invoice) { invoice.ItemLines()->Add("Labor", Money("2"), {}, {}, {}, {}, {}); };
+  const auto addLabor = [](Invoice& invoice) { invoice.ItemLines()->Add({.Item = "Labor", .Quantity = Money("2")}); };
   struct Order {
     const char* name;
     std::function<void(Invoice&)> first;
@@ -197,7 +197,7 @@ TEST_F(InvoiceTest, TheTaxCodeReadDecidesWhetherTheInvoiceIsTaxable) {
     ret.replace(ret.find(">Non<") + 1, 3, code);
     const auto invoice = FromRet<Invoice>(ret);
     EXPECT_EQ(invoice->SalesTaxTotal(), Money("7.2")) << "the product's amount until something changes";
-    invoice->ItemLines()->Add("Labor", Money("1"), {}, {}, {}, {}, {});
+    invoice->ItemLines()->Add({.Item = "Labor", .Quantity = Money("1")});
     EXPECT_EQ(invoice->SalesTaxTotal(), Money(tax.c_str())) << code;
   }
 }
@@ -284,12 +284,12 @@ TEST_F(InvoiceTest, TheLookupSettersRefuseNamesTheCompanyLacks) {
 TEST_F(InvoiceTest, ATaxItemIsChargedEitherInTheHeaderOrOnALine) {
   const auto invoice = New<Invoice>();
   invoice->SetSalesTaxItem("");
-  invoice->ItemLines()->Add("City Tax", {}, {}, {}, {}, {}, {});
+  invoice->ItemLines()->Add({.Item = "City Tax"});
   EXPECT_THAT([&] { invoice->SetSalesTaxItem("Both"); },
               RaisesLibraryError(errors::TaxItemInLines, "Pellamor:Invoice"));
   const auto other = New<Invoice>();
   other->SetSalesTaxItem("Both");
-  EXPECT_THROW(other->ItemLines()->Add("City Tax", {}, {}, {}, {}, {}, {}), automation::ComError);
+  EXPECT_THROW(other->ItemLines()->Add({.Item = "City Tax"}), automation::ComError);
   EXPECT_EQ(other->ItemLines()->Count(), 0);
 }
 
@@ -310,8 +310,7 @@ TEST_F(InvoiceTest, ValidationKeepsUsedLinesAndNamesWhatIsMissing) {
   for (const Case& c : cases) {
     const auto invoice = c.withCustomer ? ForCustomer("Harbour Bakery") : New<Invoice>();
     for (const std::string& description : c.descriptions)
-      invoice->ItemLines()->Add({}, {}, description.empty() ? std::optional<std::string>() : description, {}, {}, {},
-                                {});
+      invoice->ItemLines()->Add({.Description = description.empty() ? std::optional<std::string>() : description});
     EXPECT_EQ(invoice->Validate(), c.errors.empty());
     EXPECT_EQ(invoice->ItemLines()->Count(), c.linesLeft);
     EXPECT_EQ(EntriesOf(*invoice->Errors()), c.errors);

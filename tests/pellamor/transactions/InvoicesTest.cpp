@@ -54,7 +54,7 @@ protected:
                                                 .PONumber = "PO-7", .ShipDate = Date::FromParts(2024, 5, 7)});
     invoice->SetTemplate("Plain");
     invoice->SetSalesTaxCode("Tax");
-    invoice->ItemLines()->Add("Labor", Money("2"), {}, {}, {}, {}, {});
+    invoice->ItemLines()->Add({.Item = "Labor", .Quantity = Money("2")});
     return invoice;
   }
 
@@ -129,12 +129,12 @@ TEST_F(InvoicesTest, ACommitSendsTheNewAndChangedMembersByPosition) {
   for (int n = 0; n < 3; ++n)
     invoices->Add({.Customer = "Dana Whitfield", .ARAccount = "Accounts Receivable"})
         ->ItemLines()
-        ->Add({}, {}, "Consulting", {}, {}, {}, {});
+        ->Add({.Description = "Consulting"});
   ASSERT_EQ(invoices->Commit(), 0);
   invoices->Item(automation::Variant(3))->SetPONumber("PO-9");
   invoices->Add({.Customer = "Dana Whitfield", .ARAccount = "Accounts Receivable"})
       ->ItemLines()
-      ->Add({}, {}, "Setup", {}, {}, {}, {});
+      ->Add({.Description = "Setup"});
   processor->Answer(
       ResponseOf({SalesCommitAnswer("Invoice", "Mod", 3, "36-3"), SalesCommitAnswer("Invoice", "Add", 4, "36-4")}));
   EXPECT_EQ(invoices->Commit(), 0);
@@ -156,39 +156,58 @@ TEST_F(InvoicesTest, EachQueryWritesItsElementsInItsOrder) {
   };
   const std::vector<Case> cases = {
       {"GetAll", [](Invoices& c) { c.GetAll(); }, "<IncludeLineItems>true</IncludeLineItems>"},
-      {"GetAll, not paid", [](Invoices& c) { c.GetAll(false, 10, fwPaidStatusNotPaidOnly); },
+      {"GetAll, not paid",
+       [](Invoices& c) {
+         c.GetAll({.IncludeLineItems = false, .MaxReturned = 10, .PaidStatus = fwPaidStatusNotPaidOnly});
+       },
        "<MaxReturned>10</MaxReturned><PaidStatus>NotPaidOnly</PaidStatus>"},
       {"GetByDateMacro for a customer",
-       [](Invoices& c) { c.GetByDateMacro(LastMonth, false, {}, {}, {}, "Dana Whitfield", true); },
+       [](Invoices& c) {
+         c.GetByDateMacro(LastMonth, {.IncludeLineItems = false, .Entity = "Dana Whitfield", .WithChildren = true});
+       },
        "<TxnDateRangeFilter><DateMacro>LastMonth</DateMacro></TxnDateRangeFilter><EntityFilter>"
        "<FullNameWithChildren>Dana Whitfield</FullNameWithChildren></EntityFilter>"},
       {"GetByDateSpan, modified",
-       [](Invoices& c) { c.GetByDateSpan(Date::FromParts(2024, 1, 2), Date(), true, false); },
+       [](Invoices& c) {
+         c.GetByDateSpan(Date::FromParts(2024, 1, 2), Date(), {.UseModifiedDate = true, .IncludeLineItems = false});
+       },
        "<ModifiedDateRangeFilter><FromModifiedDate>2024-01-02T00:00:00</FromModifiedDate>"
        "</ModifiedDateRangeFilter>"},
-      {"GetByEntity", [](Invoices& c) { c.GetByEntity(Names{"A", "B"}, false, {}, 10, fwPaidStatusPaidOnly); },
+      {"GetByEntity",
+       [](Invoices& c) {
+         c.GetByEntity(Names{"A", "B"}, false, {.MaxReturned = 10, .PaidStatus = fwPaidStatusPaidOnly});
+       },
        "<EntityFilter><FullName>A</FullName><FullName>B</FullName></EntityFilter><PaidStatus>PaidOnly</PaidStatus>"
        "<IncludeLineItems>true</IncludeLineItems>"},
-      {"GetByEntityV", [](Invoices& c) { c.GetByEntityV({automation::Variant("A")}, true, false); },
+      {"GetByEntityV",
+       [](Invoices& c) {
+         c.GetByEntityV({automation::Variant("A")}, {.WithChildren = true, .IncludeLineItems = false});
+       },
        "<EntityFilter><FullNameWithChildren>A</FullNameWithChildren></EntityFilter>"},
-      {"GetByAccount", [](Invoices& c) { c.GetByAccount(Names{"Accounts Receivable"}, false, false); },
+      {"GetByAccount",
+       [](Invoices& c) { c.GetByAccount(Names{"Accounts Receivable"}, false, {.IncludeLineItems = false}); },
        "<AccountFilter><FullName>Accounts Receivable</FullName></AccountFilter>"},
       {"GetByRefNumber", [](Invoices& c) { c.GetByRefNumber("", ""); },
        "<RefNumberRangeFilter><FromRefNumber></FromRefNumber><ToRefNumber></ToRefNumber></RefNumberRangeFilter>"
        "<IncludeLineItems>true</IncludeLineItems>"},
-      {"GetByRefNumberMatch", [](Invoices& c) { c.GetByRefNumberMatch("10", fwMatchStartsWith, false); },
+      {"GetByRefNumberMatch",
+       [](Invoices& c) { c.GetByRefNumberMatch("10", fwMatchStartsWith, {.IncludeLineItems = false}); },
        "<RefNumberFilter><MatchCriterion>StartsWith</MatchCriterion><RefNumber>10</RefNumber></RefNumberFilter>"},
-      {"GetMultiple", [](Invoices& c) { c.GetMultiple(Names{"36-1", "36-2"}, false); },
+      {"GetMultiple",
+       [](Invoices& c) {
+         c.GetMultiple(Names{"36-1", "36-2"}, {.IncludeLineItems = false});
+       },
        "<TxnID>36-1</TxnID><TxnID>36-2</TxnID>"},
       {"GetBySingleEntity", [](Invoices& c) { c.GetBySingleEntity("Dana Whitfield", false); },
        "<EntityFilter><FullName>Dana Whitfield</FullName></EntityFilter><IncludeLineItems>true</IncludeLineItems>"},
-      {"GetBySingleAccount", [](Invoices& c) { c.GetBySingleAccount("Accounts Receivable", true, false); },
+      {"GetBySingleAccount",
+       [](Invoices& c) { c.GetBySingleAccount("Accounts Receivable", true, {.IncludeLineItems = false}); },
        "<AccountFilter><FullNameWithChildren>Accounts Receivable</FullNameWithChildren></AccountFilter>"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(Sent(c.query), "<InvoiceQueryRq>" + c.elements + "</InvoiceQueryRq>") << c.name;
   invoices->SetIncludeLinkedTxns(true);
-  EXPECT_EQ(Sent([](Invoices& c) { c.GetByTxnID("36-9", false); }),
+  EXPECT_EQ(Sent([](Invoices& c) { c.GetByTxnID("36-9", {.IncludeLineItems = false}); }),
             "<InvoiceQueryRq><TxnID>36-9</TxnID><IncludeLinkedTxns>true</IncludeLinkedTxns></InvoiceQueryRq>");
   EXPECT_EQ(Sent([](Invoices& c) { c.GetAll(); }),
             "<InvoiceQueryRq><IncludeLineItems>true</IncludeLineItems><IncludeLinkedTxns>true</IncludeLinkedTxns>"

@@ -77,8 +77,8 @@ TEST_F(ItemReceiptTest, TheAddRequestIsTheGoldenOneByteForByteAndLeavesTheAccoun
       {.Vendor = "Harbour Estates", .TxnDate = Date::FromParts(2024, 5, 6), .RefNumber = "R-4", .Memo = "Dock 2 & 3"});
   receipt->SetAPAccount("Accounts Payable");
   receipt->LinkedTxns()->Add("7-1");
-  receipt->ExpenseLines()->Add("Rent", Money("100"), "May", {}, {}, {});
-  receipt->ItemLines()->Add("Labor", Money("2"), {}, {}, {}, {}, {});
+  receipt->ExpenseLines()->Add({.Account = "Rent", .Amount = Money("100"), .Memo = "May"});
+  receipt->ItemLines()->Add({.Item = "Labor", .Quantity = Money("2")});
   ASSERT_NO_FATAL_FAILURE(ExpectAddBodyLeavesOutBelow(
       *receipt, "<APAccountRef><FullName>Accounts Payable</FullName></APAccountRef>", "1.1", "1.1"));
 
@@ -172,9 +172,9 @@ TEST_F(ItemReceiptTest, ValidationNeedsAVendorAndALineOrALinkAndKeepsLinesThatRe
   EXPECT_TRUE(linked->Validate()) << "a receipt of an order needs no line of its own";
 
   const Ref<ItemReceipt> receiving = receipts->Add({.Vendor = "Harbour Estates"});
-  receiving->ItemLines()->Add({}, {}, {}, {}, {}, {}, {});
-  receiving->ItemLines()->Add({}, {}, {}, {}, {}, {}, {})->SetLinkedTxnId("7-1");
-  receiving->ItemLines()->Add({}, {}, {}, {}, {}, {}, {});
+  receiving->ItemLines()->Add();
+  receiving->ItemLines()->Add()->SetLinkedTxnId("7-1");
+  receiving->ItemLines()->Add();
   EXPECT_TRUE(receiving->Validate());
   EXPECT_EQ(receiving->ItemLines()->Count(), 2) << "the blank line before the used one stays, the one after goes";
 }
@@ -210,16 +210,22 @@ TEST_F(ItemReceiptTest, TheQueriesAskForLinkedTransactionsInGetAllAndTheQueriesO
     std::function<void(ItemReceipts&)> query;
     std::string elements;
   } cases[] = {
-      {"GetAll", [](ItemReceipts& c) { c.GetAll(true, 0, fwPaidStatusNotPaidOnly); },
+      {"GetAll",
+       [](ItemReceipts& c) {
+         c.GetAll({.IncludeLineItems = true, .MaxReturned = 0, .PaidStatus = fwPaidStatusNotPaidOnly});
+       },
        "<PaidStatus>NotPaidOnly</PaidStatus><IncludeLineItems>true</IncludeLineItems>"
        "<IncludeLinkedTxns>true</IncludeLinkedTxns>"},
       {"GetByTxnID", [](ItemReceipts& c) { c.GetByTxnID("6-1"); },
        "<TxnID>6-1</TxnID><IncludeLineItems>true</IncludeLineItems><IncludeLinkedTxns>true</IncludeLinkedTxns>"},
       {"GetBySingleAccount",
-       [](ItemReceipts& c) { c.GetBySingleAccount("Accounts Payable", false, {}, {}, fwPaidStatusPaidOnly); },
+       [](ItemReceipts& c) { c.GetBySingleAccount("Accounts Payable", false, {.PaidStatus = fwPaidStatusPaidOnly}); },
        "<AccountFilter><FullName>Accounts Payable</FullName></AccountFilter><PaidStatus>PaidOnly</PaidStatus>"
        "<IncludeLineItems>true</IncludeLineItems><IncludeLinkedTxns>true</IncludeLinkedTxns>"},
-      {"GetByDateSpan", [](ItemReceipts& c) { c.GetByDateSpan(Date::FromParts(2024, 1, 1), Date(), false, true); },
+      {"GetByDateSpan",
+       [](ItemReceipts& c) {
+         c.GetByDateSpan(Date::FromParts(2024, 1, 1), Date(), {.UseModifiedDate = false, .IncludeLineItems = true});
+       },
        "<TxnDateRangeFilter><FromTxnDate>2024-01-01</FromTxnDate></TxnDateRangeFilter>"
        "<IncludeLineItems>true</IncludeLineItems>"},
       {"GetByRefNumber", [](ItemReceipts& c) { c.GetByRefNumber("A", "B"); },
@@ -237,7 +243,7 @@ TEST_F(ItemReceiptTest, TheQueriesAskForLinkedTransactionsInGetAllAndTheQueriesO
 TEST_F(ItemReceiptTest, ACleanReceiptWhoseLinesChangedSendsItsModify) {
   company->Collection(CompanyCollection::ItemReceipts).As<ItemReceipts>()->SetIsMaster(true);
   processor->Answer(AnswerOfOne("ItemReceiptQueryRs", kReceiptRet, "ExpenseLineRet", false));
-  receipts->GetAll(false);
+  receipts->GetAll({.IncludeLineItems = false});
   const Ref<ItemReceipt> receipt = receipts->Item(Variant(1));
   ASSERT_TRUE(receipt);
   EXPECT_EQ(receipts->Commit(), 0) << "nothing to send";
@@ -249,7 +255,7 @@ TEST_F(ItemReceiptTest, ACleanReceiptWhoseLinesChangedSendsItsModify) {
   EXPECT_EQ(receipt->ItemLines()->Count(), 1);
   EXPECT_EQ(processor->Calls().size(), calls) << "the lines are read once";
 
-  receipt->ExpenseLines()->Add("Wages", Money("7"), {}, {}, {}, {});
+  receipt->ExpenseLines()->Add({.Account = "Wages", .Amount = Money("7")});
   EXPECT_EQ(receipt->ObjectState(), foObjectStateClean);
   processor->Answer(AnswerOfOne("ItemReceiptModRs", kReceiptRet, "ExpenseLineRet", true));
   EXPECT_EQ(receipts->Commit(), 0);

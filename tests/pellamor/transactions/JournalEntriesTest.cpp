@@ -38,8 +38,9 @@ protected:
   Ref<JournalEntry> AddRentEntry(const std::string& memo) {
     const Ref<JournalEntry> entry =
         entries->Add({.TxnDate = automation::Date::FromParts(2024, 5, 31), .RefNumber = "J-12", .Memo = memo});
-    entry->Lines()->Add("Checking", Currency::Parse("1250"), false, {}, {}, "paid", {});
-    entry->Lines()->Add("Rent", Currency::Parse("1250"), true, {}, "Harbour Estates", {}, {});
+    entry->Lines()->Add({.Account = "Checking", .Amount = Currency::Parse("1250"), .IsDebit = false, .Memo = "paid"});
+    entry->Lines()->Add(
+        {.Account = "Rent", .Amount = Currency::Parse("1250"), .IsDebit = true, .Entity = "Harbour Estates"});
     return entry;
   }
 
@@ -152,7 +153,7 @@ TEST_F(JournalEntriesTest, ACommitThatSentNothingRaisesNoStatusOfAnEarlierQuery)
 
 TEST_F(JournalEntriesTest, AnEntryThatFailsValidationIsNamedByItsKeyAndNothingIsSent) {
   const Ref<JournalEntry> entry = entries->Add();
-  entry->Lines()->Add("Rent", Currency::Parse("5"), true, {}, {}, {}, {});
+  entry->Lines()->Add({.Account = "Rent", .Amount = Currency::Parse("5"), .IsDebit = true});
   EXPECT_EQ(entries->Commit(), 1);
   EXPECT_EQ(entries->Errors()->Item(Variant(1))->Number(), errors::ValidateFailed.number);
   EXPECT_EQ(entries->Errors()->Item(Variant(1))->Field(), entry->CollectionKey());
@@ -172,25 +173,33 @@ TEST_F(JournalEntriesTest, EachQueryWritesItsElementsInItsOrder) {
     std::string elements;
   } cases[] = {
       {"GetAll", [](JournalEntries& c) { c.GetAll(); }, "<IncludeLineItems>true</IncludeLineItems>"},
-      {"GetAll without lines", [](JournalEntries& c) { c.GetAll(false, 7); }, "<MaxReturned>7</MaxReturned>"},
+      {"GetAll without lines", [](JournalEntries& c) { c.GetAll({.IncludeLineItems = false, .MaxReturned = 7}); },
+       "<MaxReturned>7</MaxReturned>"},
       {"GetByAccountAndEntity",
-       [](JournalEntries& c) { c.GetByAccountAndEntity("Rent", false, "Harbour", true, {}, 5); },
+       [](JournalEntries& c) { c.GetByAccountAndEntity("Rent", false, "Harbour", true, {.MaxReturned = 5}); },
        "<MaxReturned>5</MaxReturned><EntityFilter><FullNameWithChildren>Harbour</FullNameWithChildren>"
        "</EntityFilter><AccountFilter><FullName>Rent</FullName></AccountFilter>"
        "<IncludeLineItems>true</IncludeLineItems>"},
       {"GetByAccountAndEntity, Null lines",
-       [](JournalEntries& c) { c.GetByAccountAndEntity("Rent", true, "", false, Variant::Null()); },
-       "<EntityFilter><FullName></FullName></EntityFilter><AccountFilter><FullNameWithChildren>Rent</FullNameWithChildren>"
+       [](JournalEntries& c) {
+         c.GetByAccountAndEntity("Rent", true, "", false, {.IncludeLineItems = Variant::Null()});
+       },
+       "<EntityFilter><FullName></FullName></EntityFilter><AccountFilter><FullNameWithChildren>Rent</"
+       "FullNameWithChildren>"
        "</AccountFilter>"},
-      {"GetByEntity", [](JournalEntries& c) { c.GetByEntity(Names{"A", "B"}, false, {}, 10); },
+      {"GetByEntity",
+       [](JournalEntries& c) {
+         c.GetByEntity(Names{"A", "B"}, false, {.MaxReturned = 10});
+       },
        "<EntityFilter><FullName>A</FullName><FullName>B</FullName></EntityFilter>"
        "<IncludeLineItems>true</IncludeLineItems>"},
-      {"GetBySingleAccount", [](JournalEntries& c) { c.GetBySingleAccount("Rent", true, false); },
+      {"GetBySingleAccount", [](JournalEntries& c) { c.GetBySingleAccount("Rent", true, {.IncludeLineItems = false}); },
        "<AccountFilter><FullNameWithChildren>Rent</FullNameWithChildren></AccountFilter>"},
-      {"GetByRefNumber", [](JournalEntries& c) { c.GetByRefNumber("A", "", {}, 2); },
+      {"GetByRefNumber", [](JournalEntries& c) { c.GetByRefNumber("A", "", {.MaxReturned = 2}); },
        "<MaxReturned>2</MaxReturned><RefNumberRangeFilter><FromRefNumber>A</FromRefNumber><ToRefNumber></ToRefNumber>"
        "</RefNumberRangeFilter><IncludeLineItems>true</IncludeLineItems>"},
-      {"GetByRefNumberMatch", [](JournalEntries& c) { c.GetByRefNumberMatch("J-", fwMatchStartsWith, false); },
+      {"GetByRefNumberMatch",
+       [](JournalEntries& c) { c.GetByRefNumberMatch("J-", fwMatchStartsWith, {.IncludeLineItems = false}); },
        "<RefNumberFilter><MatchCriterion>StartsWith</MatchCriterion><RefNumber>J-</RefNumber></RefNumberFilter>"},
       {"GetByDateSpan",
        [](JournalEntries& c) {
@@ -198,7 +207,7 @@ TEST_F(JournalEntriesTest, EachQueryWritesItsElementsInItsOrder) {
        },
        "<TxnDateRangeFilter><FromTxnDate>2024-01-01</FromTxnDate><ToTxnDate>2024-01-31</ToTxnDate>"
        "</TxnDateRangeFilter><IncludeLineItems>true</IncludeLineItems>"},
-      {"GetByDateMacro", [](JournalEntries& c) { c.GetByDateMacro(ThisMonthToDate, {}, 3); },
+      {"GetByDateMacro", [](JournalEntries& c) { c.GetByDateMacro(ThisMonthToDate, {.MaxReturned = 3}); },
        "<MaxReturned>3</MaxReturned><TxnDateRangeFilter><DateMacro>ThisMonthToDate</DateMacro></TxnDateRangeFilter>"
        "<IncludeLineItems>true</IncludeLineItems>"},
   };
@@ -264,7 +273,7 @@ TEST_F(JournalEntriesTest, AnEntryReadWithoutItsLinesReadsThemOnceThroughTheMast
   processor->Answer(ResponseOf(test_support::StatusElement("JournalEntryQueryRs", "3120", "No such entry")));
   EXPECT_EQ(master->GetByTxnID("9-9"), nullptr);
   processor->Answer(QueryAnswer(""));
-  ASSERT_EQ(entries->GetAll(false), 1);
+  ASSERT_EQ(entries->GetAll({.IncludeLineItems = false}), 1);
   const Ref<JournalEntry> entry = entries->Item(Variant(1));
   // Its checks and its remaining amount look at no lines and ask for none.
   EXPECT_TRUE(entry->Validate());
@@ -291,7 +300,7 @@ TEST_F(JournalEntriesTest, AnEntryReadWithoutItsLinesReadsThemOnceThroughTheMast
 // the next read asks again.
 TEST_F(JournalEntriesTest, AnEntryGoneSinceItWasReadFailsTheReadOfItsLines) {
   processor->Answer(QueryAnswer(""));
-  const Ref<JournalEntry> entry = entries->GetByTxnID("7-1", false);
+  const Ref<JournalEntry> entry = entries->GetByTxnID("7-1", {.IncludeLineItems = false});
   ASSERT_NE(entry, nullptr);
   processor->Answer(ResponseOf(test_support::StatusElement("JournalEntryQueryRs", "3120", "No such entry")));
   try {
@@ -313,7 +322,7 @@ TEST_F(JournalEntriesTest, AnEntryGoneSinceItWasReadFailsTheReadOfItsLines) {
 // An entry stored without lines is read once: its lines count as read then.
 TEST_F(JournalEntriesTest, AnEntryStoredWithoutLinesIsReadAgainOnlyOnce) {
   processor->Answer(QueryAnswer(""));
-  const Ref<JournalEntry> entry = entries->GetByTxnID("7-1", false);
+  const Ref<JournalEntry> entry = entries->GetByTxnID("7-1", {.IncludeLineItems = false});
   ASSERT_NE(entry, nullptr);
   processor->Answer(QueryAnswer(""));
   EXPECT_EQ(entry->Lines()->Count(), 0);

@@ -146,8 +146,7 @@ TEST_F(JournalEntryLineTest, ChecksANegativeAmountAndAMissingAccount) {
     const auto found = New<pmErrors>();
     JournalEntryLine::kLineKind.validate(*line, "Line 1", *found);
     std::vector<int32_t> numbers;
-    for (int32_t at = 1; at <= line->Errors()->Count(); ++at) 
-      numbers.push_back(static_cast<int32_t>(line->Errors()->Item(automation::Variant(at))->Number()));
+    for (const auto& error : *line->Errors()) numbers.push_back(static_cast<int32_t>(error->Number()));
     EXPECT_EQ(numbers, c.errors) << c.account << " " << c.amount;
     EXPECT_EQ(found->Count(), static_cast<int32_t>(c.errors.size()));
   }
@@ -195,7 +194,7 @@ TEST_F(JournalEntryLineTest, TheReferenceSettersRefuseANameTheCompanyDoesNotHave
   // The lines' Add sets through the same setters and adds nothing when one refuses.
   const auto entry = New<JournalEntry>();
   AnswerNoMatch();
-  EXPECT_THROW(entry->Lines()->Add("Rent", {}, {}, "Wholesale", {}, {}, {}), automation::ComError);
+  EXPECT_THROW(entry->Lines()->Add({.Account = "Rent", .Class = "Wholesale"}), automation::ComError);
   EXPECT_EQ(entry->Lines()->Count(), 0);
 }
 

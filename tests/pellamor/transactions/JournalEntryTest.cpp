@@ -34,7 +34,8 @@ struct GivenLine {
 Ref<JournalEntry> EntryWith(const std::vector<GivenLine>& lines) {
   const auto entry = New<JournalEntry>();
   for (const GivenLine& line : lines)
-    entry->Lines()->Add(line.account, Currency::Parse(line.amount), line.debit, {}, {}, line.memo, {});
+    entry->Lines()->Add(
+        {.Account = line.account, .Amount = Currency::Parse(line.amount), .IsDebit = line.debit, .Memo = line.memo});
   return entry;
 }
 
@@ -99,7 +100,7 @@ TEST_F(JournalEntryTest, AReadEntryIsCleanWithItsLinesAndRefusesChanges) {
     EXPECT_EQ(error.Source(), "Journal Entry");
   }
   try {
-    lines->Add("Rent", {}, {}, {}, {}, {}, {});
+    lines->Add({.Account = "Rent"});
     ADD_FAILURE() << "the lines of a read entry took a new line";
   } catch (const ComError& error) {
     EXPECT_EQ(error.Number(), errors::FieldCannotBeModified.number);
@@ -187,7 +188,8 @@ TEST_F(JournalEntryTest, AKeptAddBodyGivesWayToChangedLines) {
       {"an amount", [](JournalEntry& e) { e.Lines()->Item(automation::Variant(1))->SetAmount(Currency::Parse("60")); }},
       {"a memo", [](JournalEntry& e) { e.Lines()->Item(automation::Variant(2))->SetMemo("May"); }},
       {"a side", [](JournalEntry& e) { e.Lines()->Item(automation::Variant(2))->SetIsDebit(true); }},
-      {"a line added", [](JournalEntry& e) { e.Lines()->Add("Wages", Currency::Parse("5"), true, {}, {}, {}, {}); }},
+      {"a line added",
+       [](JournalEntry& e) { e.Lines()->Add({.Account = "Wages", .Amount = Currency::Parse("5"), .IsDebit = true}); }},
       {"a line removed", [](JournalEntry& e) { e.Lines()->Remove(automation::Variant(1)); }},
       {"every line removed", [](JournalEntry& e) { e.Lines()->Clear(); }},
   };
@@ -200,10 +202,10 @@ TEST_F(JournalEntryTest, AKeptAddBodyGivesWayToChangedLines) {
 TEST_F(JournalEntryTest, TheLinesAddInFrontOfAPositionRemoveAndRefusePositionsTheyDoNotHave) {
   const auto entry = EntryWith({{true, "A", "1"}, {true, "B", "1"}, {true, "C", "1"}});
   const auto lines = entry->Lines();
-  lines->Add("D", {}, {}, {}, {}, {}, int16_t{1});
+  lines->Add({.Account = "D", .Before = int16_t{1}});
   EXPECT_EQ(lines->Item(automation::Variant(1))->Account(), "D");
   EXPECT_EQ(lines->Count(), 4);
-  EXPECT_THROW(lines->Add("E", {}, {}, {}, {}, {}, int16_t{5}), ComError);
+  EXPECT_THROW(lines->Add({.Account = "E", .Before = int16_t{5}}), ComError);
   EXPECT_EQ(lines->Count(), 4);
   EXPECT_FALSE(lines->ItemExists(automation::Variant(5)));
   lines->Remove(automation::Variant(2));
@@ -218,8 +220,8 @@ TEST_F(JournalEntryTest, NamesAFailedLinePastTheSixteenBitRangeByItsPosition) {
   const auto entry = New<JournalEntry>();
   const auto lines = entry->Lines();
   constexpr int32_t kBlankLines = 40000;
-  for (int32_t at = 0; at < kBlankLines; ++at) lines->Add({}, {}, {}, {}, {}, {}, {});
-  lines->Add("", Currency::Parse("1"), true, {}, {}, {}, {});
+  for (int32_t at = 0; at < kBlankLines; ++at) lines->Add();
+  lines->Add({.Account = "", .Amount = Currency::Parse("1"), .IsDebit = true});
   EXPECT_FALSE(entry->Validate());
   const auto found = ErrorsOf(*entry->Errors());
   ASSERT_FALSE(found.empty());

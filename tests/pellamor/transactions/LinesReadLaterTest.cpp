@@ -138,7 +138,7 @@ TEST_F(LinesReadLaterTest, LinesMovedOverChangeTheirRecordsAmount) {
   const Kind& bill = kKinds[0];
   const Ref<Bill> record = FromRet<Bill>(bill.header);
   AnswerTheStoredRecord(bill);
-  record->ExpenseLines()->Add("Rent", test_support::Money("3"), "June", {}, {}, {});
+  record->ExpenseLines()->Add({.Account = "Rent", .Amount = test_support::Money("3"), .Memo = "June"});
   EXPECT_EQ(record->AmountDue(), test_support::Money("7"));
 }
 

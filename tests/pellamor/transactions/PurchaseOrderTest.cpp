@@ -86,7 +86,7 @@ TEST_F(PurchaseOrderTest, TheAddRequestIsTheGoldenOneByteForByteWithTheTemplateF
                                                 .ExpectedDate = Date::FromParts(2024, 5, 20),
                                                 .VendorMessage = "Call first", .Memo = "Spring & summer"});
   order->SetTemplate("Custom PO");
-  order->ItemLines()->Add("Labor", Money("2"), {}, {}, {}, {}, {});
+  order->ItemLines()->Add({.Item = "Labor", .Quantity = Money("2")});
   EXPECT_EQ(order->TotalAmount(), Money("90"));
   ASSERT_NO_FATAL_FAILURE(
       ExpectAddBodyLeavesOutBelow(*order, "<TemplateRef><FullName>Custom PO</FullName></TemplateRef>", "2.1", "2.1"));
@@ -222,19 +222,19 @@ TEST_F(PurchaseOrderTest, ValidationNeedsAVendorAndALineWithAnItemAndDropsTraili
                                                           {errors::NeedsLine.number, "0"}}));
 
   const Ref<PurchaseOrder> trailing = orders->Add({.Vendor = "Quay Traders"});
-  trailing->ItemLines()->Add("Labor", {}, {}, {}, {}, {}, {});
-  trailing->ItemLines()->Add({}, {}, {}, {}, {}, {}, {});
-  trailing->ItemLines()->Add({}, {}, {}, {}, {}, {}, {});
+  trailing->ItemLines()->Add({.Item = "Labor"});
+  trailing->ItemLines()->Add();
+  trailing->ItemLines()->Add();
   EXPECT_TRUE(trailing->Validate());
   EXPECT_EQ(trailing->ItemLines()->Count(), 1);
 
   const Ref<PurchaseOrder> blank = orders->Add({.Vendor = "Quay Traders"});
-  for (int line = 0; line < 3; ++line) blank->ItemLines()->Add({}, {}, {}, {}, {}, {}, {});
+  for (int line = 0; line < 3; ++line) blank->ItemLines()->Add();
   EXPECT_FALSE(blank->Validate());
   EXPECT_EQ(blank->ItemLines()->Count(), 0);
   EXPECT_EQ(EntriesOf(*blank->Errors()),
             (std::vector<std::pair<int32_t, std::string>>{{errors::NeedsLine.number, "3"}}));
-  blank->ItemLines()->Add("Labor", {}, {}, {}, {}, {}, {});
+  blank->ItemLines()->Add({.Item = "Labor"});
   EXPECT_TRUE(blank->Validate()) << "the errors of the run before are gone";
 }
 
@@ -279,13 +279,18 @@ TEST_F(PurchaseOrderTest, EveryQueryAsksForLinkedTransactionsFromFwxml30AndTheDa
     std::function<void(PurchaseOrders&)> query;
     std::string elements;
   } cases[] = {
-      {"GetByDateMacro", [](PurchaseOrders& c) { c.GetByDateMacro(LastMonth, {}, {}, {}, {}, "Retail", true); },
+      {"GetByDateMacro",
+       [](PurchaseOrders& c) { c.GetByDateMacro(LastMonth, {.Entity = "Retail", .WithChildren = true}); },
        "<TxnDateRangeFilter><DateMacro>LastMonth</DateMacro></TxnDateRangeFilter>"
-       "<EntityFilter><FullNameWithChildren>Retail</FullNameWithChildren></EntityFilter>" + links},
+       "<EntityFilter><FullNameWithChildren>Retail</FullNameWithChildren></EntityFilter>" +
+           links},
       {"GetByDateSpan",
-       [](PurchaseOrders& c) { c.GetByDateSpan(Date::FromParts(2024, 1, 1), Date(), {}, {}, {}, {}, {}, {}, true); },
+       [](PurchaseOrders& c) { c.GetByDateSpan(Date::FromParts(2024, 1, 1), Date(), {.WithChildren = true}); },
        "<TxnDateRangeFilter><FromTxnDate>2024-01-01</FromTxnDate></TxnDateRangeFilter>" + links},
-      {"GetAll", [](PurchaseOrders& c) { c.GetAll(true, 0, fwPaidStatusPaidOnly); },
+      {"GetAll",
+       [](PurchaseOrders& c) {
+         c.GetAll({.IncludeLineItems = true, .MaxReturned = 0, .PaidStatus = fwPaidStatusPaidOnly});
+       },
        "<PaidStatus>PaidOnly</PaidStatus>" + links},
       {"GetByRefNumber", [](PurchaseOrders& c) { c.GetByRefNumber("A", "B"); },
        "<RefNumberRangeFilter><FromRefNumber>A</FromRefNumber><ToRefNumber>B</ToRefNumber></RefNumberRangeFilter>" +
@@ -299,7 +304,7 @@ TEST_F(PurchaseOrderTest, EveryQueryAsksForLinkedTransactionsFromFwxml30AndTheDa
 TEST_F(PurchaseOrderTest, TheLinesOfAnOrderReadWithoutThemAreReadOnceThroughTheMaster) {
   company->Collection(CompanyCollection::PurchaseOrders).As<PurchaseOrders>()->SetIsMaster(true);
   processor->Answer(AnswerOfOne("PurchaseOrderQueryRs", kOrderRet, "PurchaseOrderLineRet", false));
-  orders->GetAll(false);
+  orders->GetAll({.IncludeLineItems = false});
   const Ref<PurchaseOrder> order = orders->Item(Variant(1));
   ASSERT_TRUE(order);
   order->SetMemo("Summer");

@@ -76,7 +76,8 @@ constexpr const char* kHeader =
 
 TEST_F(ReceivePaymentTest, TheAddBodyNamesWhatItPaysOrAsksTheProductToApplyIt) {
   const auto payment = Payment();
-  payment->AppliedToTxns()->Add("7-1", Money("60"), Money("5"), "Wages");
+  payment->AppliedToTxns()->Add(
+      {.TxnId = "7-1", .PaymentAmount = Money("60"), .DiscountAmount = Money("5"), .DiscountAccount = "Wages"});
   EXPECT_EQ(BodyOf(*payment, Body::Add),
             std::string(kHeader) +
                 "<AppliedToTxnAdd><TxnID>7-1</TxnID><PaymentAmount>60.00</PaymentAmount><DiscountAmount>5.00"
@@ -139,7 +140,7 @@ TEST_F(ReceivePaymentTest, ValidationEntersEachBrokenRuleWithItsField) {
     payment->TakeARAccount(c.arAccount);
     payment->SetTotal(Money("100"));
     payment->SetIsAutoApply(c.autoApply);
-    for (const char* txnId : c.applied) payment->AppliedToTxns()->Add(txnId, Money("1"), {}, {});
+    for (const char* txnId : c.applied) payment->AppliedToTxns()->Add({.TxnId = txnId, .PaymentAmount = Money("1")});
     EXPECT_EQ(payment->Validate(), c.errors.empty()) << c.customer << c.arAccount;
     ASSERT_EQ(payment->Errors()->Count(), static_cast<int32_t>(c.errors.size())) << c.customer << c.arAccount;
     for (size_t at = 0; at < c.errors.size(); ++at) {
@@ -156,12 +157,13 @@ TEST_F(ReceivePaymentTest, ValidationEntersEachBrokenRuleWithItsField) {
 TEST_F(ReceivePaymentTest, TheUnusedAmountsFollowTheAppliedToTransactionsAndAnExcessIsUndone) {
   const auto payment = Payment();
   txnAppliedTos& applied = *payment->AppliedToTxns();
-  applied.Add("7-1", Money("70"), Money("5"), "Wages");
+  applied.Add({.TxnId = "7-1", .PaymentAmount = Money("70"), .DiscountAmount = Money("5"), .DiscountAccount = "Wages"});
   EXPECT_EQ(payment->UnusedPayment(), Money("30"));
-  const Ref<txnAppliedTo> second = applied.Add("7-2", Money("30"), {}, {});
+  const Ref<txnAppliedTo> second = applied.Add({.TxnId = "7-2", .PaymentAmount = Money("30")});
   EXPECT_EQ(payment->UnusedPayment(), Money("0"));
 
-  EXPECT_THAT([&] { applied.Add("7-3", Money("0.01"), {}, {}); }, RaisesLibraryError(errors::AppliedExceedsTotal, "Pellamor:ReceivePayment"));
+  EXPECT_THAT([&] { applied.Add({.TxnId = "7-3", .PaymentAmount = Money("0.01")}); },
+              RaisesLibraryError(errors::AppliedExceedsTotal, "Pellamor:ReceivePayment"));
   EXPECT_EQ(applied.Count(), 2) << "the refused member is taken out again";
   EXPECT_THAT([&] { second->SetAmount(Money("31")); }, RaisesLibraryError(errors::AppliedExceedsTotal, "Pellamor:ReceivePayment"));
   EXPECT_EQ(second->Amount(), Money("30")) << "the refused amount is undone";
@@ -178,11 +180,11 @@ TEST_F(ReceivePaymentTest, TheUnusedAmountsFollowTheAppliedToTransactionsAndAnEx
 TEST_F(ReceivePaymentTest, ACreditMemoAppliedTwiceCountsOnceAndIsAskedForOnce) {
   const auto payment = Payment();
   txnAppliedTos& applied = *payment->AppliedToTxns();
-  const Ref<txnAppliedTo> first = applied.Add("7-1", Money("10"), {}, {});
+  const Ref<txnAppliedTo> first = applied.Add({.TxnId = "7-1", .PaymentAmount = Money("10")});
   AnswerCreditMemos({"80.00"});
   first->Credits()->AddCredit("CM-1", Money("20"));
   const size_t asked = processor->Calls().size();
-  const Ref<txnAppliedTo> second = applied.Add("7-2", Money("10"), {}, {});
+  const Ref<txnAppliedTo> second = applied.Add({.TxnId = "7-2", .PaymentAmount = Money("10")});
   second->Credits()->AddCredit("CM-1", Money("30"));
   second->SetAmount(Money("15"));
   EXPECT_EQ(payment->UnusedCredit(), Money("30")) << "80 of the memo, 50 of it applied";

@@ -84,8 +84,11 @@ TEST_F(ReceivePaymentsTest, AddTakesTheDefaultReceivablesAccountOnTheMasterOnly)
 TEST_F(ReceivePaymentsTest, TheAddRequestIsTheGoldenOneByteForByte) {
   AnswerReceivablesAccount();
   const Ref<ReceivePayment> payment = AddPayment();
-  payment->AppliedToTxns()->Add("7-1", Currency::Parse("60"), Currency::Parse("2.5"), "Wages");
-  payment->AppliedToTxns()->Add("7-2", Currency::Parse("30"), {}, {});
+  payment->AppliedToTxns()->Add({.TxnId = "7-1",
+                                 .PaymentAmount = Currency::Parse("60"),
+                                 .DiscountAmount = Currency::Parse("2.5"),
+                                 .DiscountAccount = "Wages"});
+  payment->AppliedToTxns()->Add({.TxnId = "7-2", .PaymentAmount = Currency::Parse("30")});
   processor->Answer(ResponseOf(
       {.message = "ReceivePaymentAddRs",
        .ret = "<ReceivePaymentRet><TxnID>41-1</TxnID><TotalAmount>100.00</TotalAmount><UnusedPayment>10.00"
@@ -104,8 +107,11 @@ TEST_F(ReceivePaymentsTest, TheAddRequestIsTheGoldenOneByteForByte) {
 TEST_F(ReceivePaymentsTest, TheAddBodyIsTheSameAtEveryVersion) {
   AnswerReceivablesAccount();
   const Ref<ReceivePayment> payment = AddPayment();
-  payment->AppliedToTxns()->Add("7-1", Currency::Parse("60"), Currency::Parse("2.5"), "Wages");
-  payment->AppliedToTxns()->Add("7-2", Currency::Parse("30"), {}, {});
+  payment->AppliedToTxns()->Add({.TxnId = "7-1",
+                                 .PaymentAmount = Currency::Parse("60"),
+                                 .DiscountAmount = Currency::Parse("2.5"),
+                                 .DiscountAccount = "Wages"});
+  payment->AppliedToTxns()->Add({.TxnId = "7-2", .PaymentAmount = Currency::Parse("30")});
   const std::string golden = test_support::MessagesIn(test_support::Fixture("receive-payment-add-request.xml"));
   for (const auto& [version, number] : {std::pair{"1.1", "1.1"}, {"2.0", "2"}, {"CA2.0", "2"}, {"4.0", "4"}}) {
     SetVersion(version, number);
@@ -135,21 +141,30 @@ TEST_F(ReceivePaymentsTest, EachQueryWritesItsElementsInItsOrder) {
     std::string elements;
   } cases[] = {
       {"GetAll", [](ReceivePayments& c) { c.GetAll(); }, "<IncludeLineItems>true</IncludeLineItems>"},
-      {"GetAll with MaxReturned, without lines", [](ReceivePayments& c) { c.GetAll(false, 7); },
+      {"GetAll with MaxReturned, without lines",
+       [](ReceivePayments& c) { c.GetAll({.IncludeLineItems = false, .MaxReturned = 7}); },
        "<MaxReturned>7</MaxReturned>"},
       {"GetByDateMacro, paid only",
-       [](ReceivePayments& c) { c.GetByDateMacro(ThisMonthToDate, {}, {}, fwPaidStatusPaidOnly); },
+       [](ReceivePayments& c) { c.GetByDateMacro(ThisMonthToDate, {.PaidStatus = fwPaidStatusPaidOnly}); },
        "<TxnDateRangeFilter><DateMacro>ThisMonthToDate</DateMacro></TxnDateRangeFilter><PaidStatus>PaidOnly"
        "</PaidStatus><IncludeLineItems>true</IncludeLineItems>"},
-      {"GetByEntity", [](ReceivePayments& c) { c.GetByEntity(Names{"A", "B"}, false, {}, 10); },
+      {"GetByEntity",
+       [](ReceivePayments& c) {
+         c.GetByEntity(Names{"A", "B"}, false, {.MaxReturned = 10});
+       },
        "<MaxReturned>10</MaxReturned><EntityFilter><FullName>A</FullName><FullName>B</FullName></EntityFilter>"
        "<IncludeLineItems>true</IncludeLineItems>"},
-      {"GetByRefNumber", [](ReceivePayments& c) { c.GetByRefNumber("1", "9", {}, {}, fwPaidStatusNotPaidOnly); },
+      {"GetByRefNumber",
+       [](ReceivePayments& c) { c.GetByRefNumber("1", "9", {.PaidStatus = fwPaidStatusNotPaidOnly}); },
        "<RefNumberRangeFilter><FromRefNumber>1</FromRefNumber><ToRefNumber>9</ToRefNumber></RefNumberRangeFilter>"
        "<IncludeLineItems>true</IncludeLineItems><PaidStatus>NotPaidOnly</PaidStatus>"},
-      {"GetBySingleEntity", [](ReceivePayments& c) { c.GetBySingleEntity("Dana Whitfield", true, false); },
+      {"GetBySingleEntity",
+       [](ReceivePayments& c) { c.GetBySingleEntity("Dana Whitfield", true, {.IncludeLineItems = false}); },
        "<EntityFilter><FullNameWithChildren>Dana Whitfield</FullNameWithChildren></EntityFilter>"},
-      {"GetMultiple", [](ReceivePayments& c) { c.GetMultiple(Names{"1-1", "2-1"}, false); },
+      {"GetMultiple",
+       [](ReceivePayments& c) {
+         c.GetMultiple(Names{"1-1", "2-1"}, {.IncludeLineItems = false});
+       },
        "<TxnID>1-1</TxnID><TxnID>2-1</TxnID>"},
   };
   ExpectQueriesAsk(*payments, "ReceivePayment", cases);

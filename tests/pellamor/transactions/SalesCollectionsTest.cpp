@@ -58,7 +58,7 @@ protected:
     receipt->SetTemplate("Plain");
     receipt->SetSalesTaxCode("Tax");
     receipt->SetSalesTaxItem("City Tax");
-    receipt->ItemLines()->Add("Labor", Money("2"), {}, {}, {}, {}, {});
+    receipt->ItemLines()->Add({.Item = "Labor", .Quantity = Money("2")});
     return receipt;
   }
   Ref<CreditMemo> FilledMemo() {
@@ -72,7 +72,7 @@ protected:
     memo->SetTemplate("Plain");
     memo->SetSalesTaxCode("Tax");
     memo->SetSalesTaxItem("City Tax");
-    memo->ItemLines()->Add("Labor", Money("2"), {}, {}, {}, {}, {});
+    memo->ItemLines()->Add({.Item = "Labor", .Quantity = Money("2")});
     return memo;
   }
 
@@ -177,13 +177,13 @@ TEST_F(SalesCollectionsTest, ACreditMemoAddMakesTakesTheSharedNewRecordKey) {
 // status; every other query of theirs, and the credit memos', after it.
 TEST_F(SalesCollectionsTest, TheReceiptsRefNumberRangeWritesTheLinesBeforeThePaidStatus) {
   processor->Answer(ResponseOf(StatusElement("SalesReceiptQueryRs", "1", "None")));
-  receipts->GetByRefNumber("1", "9", true, {}, fwPaidStatusPaidOnly);
+  receipts->GetByRefNumber("1", "9", {.IncludeLineItems = true, .PaidStatus = fwPaidStatusPaidOnly});
   EXPECT_EQ(MessagesIn(processor->Calls().back().request),
             "<SalesReceiptQueryRq><RefNumberRangeFilter><FromRefNumber>1</FromRefNumber><ToRefNumber>9</ToRefNumber>"
             "</RefNumberRangeFilter><IncludeLineItems>true</IncludeLineItems><PaidStatus>PaidOnly</PaidStatus>"
             "</SalesReceiptQueryRq>");
   processor->Answer(ResponseOf(StatusElement("CreditMemoQueryRs", "1", "None")));
-  memos->GetByRefNumber("1", "9", true, {}, fwPaidStatusPaidOnly);
+  memos->GetByRefNumber("1", "9", {.IncludeLineItems = true, .PaidStatus = fwPaidStatusPaidOnly});
   EXPECT_EQ(MessagesIn(processor->Calls().back().request),
             "<CreditMemoQueryRq><RefNumberRangeFilter><FromRefNumber>1</FromRefNumber><ToRefNumber>9</ToRefNumber>"
             "</RefNumberRangeFilter><PaidStatus>PaidOnly</PaidStatus><IncludeLineItems>true</IncludeLineItems>"
@@ -194,9 +194,7 @@ TEST_F(SalesCollectionsTest, TheReceiptsRefNumberRangeWritesTheLinesBeforeThePai
 TEST_F(SalesCollectionsTest, ASaveWindowWithoutAnEndRunsToTheLastMember) {
   const std::string path = (std::filesystem::temp_directory_path() / "sales-receipts-window.xml").string();
   for (const char* number : {"1", "2", "3"})
-    receipts->Add({.Customer = "Dana Whitfield", .RefNumber = number})
-        ->ItemLines()
-        ->Add({}, {}, "Consulting", {}, {}, {}, {});
+    receipts->Add({.Customer = "Dana Whitfield", .RefNumber = number})->ItemLines()->Add({.Description = "Consulting"});
   receipts->SetXMLSaveStart(2);
   receipts->SetXMLSaveEnd(0);
   EXPECT_EQ(receipts->SaveToXml(path), 0);

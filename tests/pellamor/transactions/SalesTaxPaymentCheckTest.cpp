@@ -104,7 +104,7 @@ TEST_F(SalesTaxPaymentCheckTest, ACheckReadWithoutItsLinesReadsThemOnceThroughTh
   const auto checks = New<SalesTaxPaymentChecks>();
   processor->Answer(ResponseOf("<SalesTaxPaymentCheckQueryRs statusCode=\"0\" statusSeverity=\"Info\" "
                                "statusMessage=\"Status OK\">" + Ret(kHeader) + "</SalesTaxPaymentCheckQueryRs>\r\n"));
-  ASSERT_EQ(checks->GetAll(false), 1);
+  ASSERT_EQ(checks->GetAll({.IncludeLineItems = false}), 1);
   EXPECT_EQ(MessagesIn(processor->Calls().back().request), "<SalesTaxPaymentCheckQueryRq></SalesTaxPaymentCheckQueryRq>");
   processor->Answer(ResponseOf("<SalesTaxPaymentCheckQueryRs statusCode=\"0\" statusSeverity=\"Info\" "
                                "statusMessage=\"Status OK\">" + Ret(kHeader + kLines) +

@@ -219,8 +219,8 @@ TEST_P(SalesTypesTest, ValidationKeepsDescribedLinesAndEntersTheTypesCustomerErr
     if (c.customer) record->SetCustomer(*c.customer);
     for (const std::optional<std::string>& line : c.lines) {
       const bool described = line && line->starts_with(':');
-      record->ItemLines()->Add(line && !described ? line : std::nullopt, {},
-                               described ? std::optional<std::string>(line->substr(1)) : std::nullopt, {}, {}, {}, {});
+      record->ItemLines()->Add({.Item = line && !described ? line : std::nullopt,
+                                .Description = described ? std::optional<std::string>(line->substr(1)) : std::nullopt});
     }
     EXPECT_EQ(record->Validate(), c.errors.empty());
     EXPECT_EQ(record->ItemLines()->Count(), c.linesLeft);
@@ -234,13 +234,13 @@ TEST_P(SalesTypesTest, ValidationKeepsDescribedLinesAndEntersTheTypesCustomerErr
 TEST_P(SalesTypesTest, ATaxItemIsChargedOnceAndTheLineRefusesItFromTheLine) {
   const Ref<SalesTransaction> header = GetParam().make();
   header->SetSalesTaxItem("Both");
-  EXPECT_THAT([&] { header->ItemLines()->Add("City Tax", {}, {}, {}, {}, {}, {}); },
+  EXPECT_THAT([&] { header->ItemLines()->Add({.Item = "City Tax"}); },
               RaisesLibraryError(errors::TaxItemInHeader, "Pellamor:txnItemLine"));
   EXPECT_EQ(header->ItemLines()->Count(), 0);
 
   const Ref<SalesTransaction> lined = GetParam().make();
   lined->SetSalesTaxItem("");
-  lined->ItemLines()->Add("City Tax", {}, {}, {}, {}, {}, {});
+  lined->ItemLines()->Add({.Item = "City Tax"});
   EXPECT_THAT([&] { lined->SetSalesTaxItem("Both"); },
               RaisesLibraryError(errors::TaxItemInLines, "Pellamor:" + Type()));
 }
@@ -251,13 +251,13 @@ TEST_P(SalesTypesTest, TheTotalOfComputedAmountsIsTheSubtotalAndTheTax) {
   const Ref<SalesTransaction> added = GetParam().make();
   added->SetSalesTaxCode("Tax");
   added->SetSalesTaxItem("City Tax");
-  added->ItemLines()->Add("Labor", Money("2"), {}, {}, {}, {}, {});
+  added->ItemLines()->Add({.Item = "Labor", .Quantity = Money("2")});
   EXPECT_GT(added->SalesTaxTotal(), Money("0"));
   EXPECT_EQ(added->Total(), added->Subtotal() + added->SalesTaxTotal());
 
   if (!GetParam().editableWhenLoaded) return;
   const Ref<SalesTransaction> changed = Loaded();
-  changed->ItemLines()->Add("Labor", Money("1"), {}, {}, {}, {}, {});
+  changed->ItemLines()->Add({.Item = "Labor", .Quantity = Money("1")});
   EXPECT_EQ(changed->Total(), changed->Subtotal() + changed->SalesTaxTotal());
   EXPECT_GT(changed->Total(), Money("5"));
 }
@@ -295,7 +295,7 @@ TEST_P(SalesTypesTest, ALinesWarningReachesTheEventsOfTheTypesThatRaiseIt) {
   WarningsHeard sink;
   const Ref<SalesTransaction> record = GetParam().make();
   const auto cookie = record->Events().Connect(sink);
-  record->ItemLines()->Add("Repairs", {}, {}, {}, {}, {}, {});
+  record->ItemLines()->Add({.Item = "Repairs"});
   record->Events().Disconnect(cookie);
   EXPECT_EQ(record->ItemLines()->Count(), 1);
   const std::vector<std::pair<int32_t, std::string>> none;

@@ -158,17 +158,24 @@ TEST_F(StatementChargesTest, EachQueryWritesItsElementsInItsOrder) {
     std::string elements;
   } cases[] = {
       {"GetAll", [](StatementCharges& c) { c.GetAll(); }, linked},
-      {"GetAll at most 5", [](StatementCharges& c) { c.GetAll(5); }, "<MaxReturned>5</MaxReturned>" + linked},
-      {"GetByDateMacro", [](StatementCharges& c) { c.GetByDateMacro(ThisMonthToDate, 50); },
+      {"GetAll at most 5", [](StatementCharges& c) { c.GetAll({.MaxReturned = 5}); },
+       "<MaxReturned>5</MaxReturned>" + linked},
+      {"GetByDateMacro", [](StatementCharges& c) { c.GetByDateMacro(ThisMonthToDate, {.MaxReturned = 50}); },
        "<MaxReturned>50</MaxReturned><TxnDateRangeFilter><DateMacro>ThisMonthToDate</DateMacro>"
        "</TxnDateRangeFilter>"},
       {"GetByDateSpan", [](StatementCharges& c) { c.GetByDateSpan(Date(), Date()); },
        "<TxnDateRangeFilter></TxnDateRangeFilter>"},
-      {"GetByEntity", [](StatementCharges& c) { c.GetByEntity(Names{"A", "B"}, false, 10); },
+      {"GetByEntity",
+       [](StatementCharges& c) {
+         c.GetByEntity(Names{"A", "B"}, false, {.MaxReturned = 10});
+       },
        "<MaxReturned>10</MaxReturned><EntityFilter><FullName>A</FullName><FullName>B</FullName></EntityFilter>"},
       {"GetByAccount", [](StatementCharges& c) { c.GetByAccount(Names{"Accounts Receivable"}, true); },
        "<AccountFilter><FullNameWithChildren>Accounts Receivable</FullNameWithChildren></AccountFilter>"},
-      {"GetMultiple", [](StatementCharges& c) { c.GetMultiple(Names{"8-1", "8-2"}); },
+      {"GetMultiple",
+       [](StatementCharges& c) {
+         c.GetMultiple(Names{"8-1", "8-2"});
+       },
        "<TxnID>8-1</TxnID><TxnID>8-2</TxnID>" + linked},
       {"GetByTxnID", [](StatementCharges& c) { c.GetByTxnID("8-3"); }, "<TxnID>8-3</TxnID>" + linked},
       {"GetBySingleEntity", [](StatementCharges& c) { EXPECT_EQ(c.GetBySingleEntity("Dana", true), 0); },

@@ -128,18 +128,22 @@ TEST_F(TimeTrackingsTest, EachQueryWritesItsElementsInItsOrder) {
     std::string elements;
   } cases[] = {
       {"GetAll", [](TimeTrackings& t) { t.GetAll(); }, ""},
-      {"GetAll at most 50", [](TimeTrackings& t) { t.GetAll(50); }, "<MaxReturned>50</MaxReturned>"},
-      {"GetByDateMacro", [](TimeTrackings& t) { t.GetByDateMacro(ThisWeekToDate, false, 0); },
+      {"GetAll at most 50", [](TimeTrackings& t) { t.GetAll({.MaxReturned = 50}); }, "<MaxReturned>50</MaxReturned>"},
+      {"GetByDateMacro", [](TimeTrackings& t) { t.GetByDateMacro(ThisWeekToDate, false, {.MaxReturned = 0}); },
        "<TxnDateRangeFilter><DateMacro>ThisWeekToDate</DateMacro></TxnDateRangeFilter>"},
-      {"GetByDateMacro modified", [](TimeTrackings& t) { t.GetByDateMacro(LastMonth, true, 5); },
-       "<MaxReturned>5</MaxReturned><ModifiedDateRangeFilter><DateMacro>LastMonth</DateMacro></ModifiedDateRangeFilter>"},
+      {"GetByDateMacro modified", [](TimeTrackings& t) { t.GetByDateMacro(LastMonth, true, {.MaxReturned = 5}); },
+       "<MaxReturned>5</MaxReturned><ModifiedDateRangeFilter><DateMacro>LastMonth</DateMacro></"
+       "ModifiedDateRangeFilter>"},
       {"GetByDateSpan", [](TimeTrackings& t) { t.GetByDateSpan(Date(), Date::FromParts(2024, 5, 31), false); },
        "<TxnDateRangeFilter><ToTxnDate>2024-05-31</ToTxnDate></TxnDateRangeFilter>"},
-      {"GetByEntity", [](TimeTrackings& t) { EXPECT_EQ(t.GetByEntity(Names{"A", "B"}, false), 0); },
+      {"GetByEntity",
+       [](TimeTrackings& t) {
+         EXPECT_EQ(t.GetByEntity(Names{"A", "B"}, false), 0);
+       },
        "<TimeTrackingEntityFilter><FullName>A</FullName><FullName>B</FullName></TimeTrackingEntityFilter>"},
       {"GetByEntity with children", [](TimeTrackings& t) { t.GetByEntity(Names{"A"}, true); },
        "<TimeTrackingEntityFilter><FullNameWithChildren>A</FullNameWithChildren></TimeTrackingEntityFilter>"},
-      {"GetByTxnID", [](TimeTrackings& t) { t.GetByTxnID("7-3", true); }, "<TxnID>7-3</TxnID>"},
+      {"GetByTxnID", [](TimeTrackings& t) { t.GetByTxnID("7-3", {.IncludeLineItems = true}); }, "<TxnID>7-3</TxnID>"},
       {"GetBySingleEntity", [](TimeTrackings& t) { EXPECT_EQ(t.GetBySingleEntity("Tom", false), 0); },
        "<TimeTrackingEntityFilter><FullName>Tom</FullName></TimeTrackingEntityFilter>"},
   };

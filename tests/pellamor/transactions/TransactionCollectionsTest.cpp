@@ -70,8 +70,8 @@ template <class C> Ref<TransactionCollection> Make() { return New<C>(); }
 Ref<Record> AddJournalEntry(TransactionCollection& collection) {
   const Ref<JournalEntry> entry =
       static_cast<JournalEntries&>(collection).Add({.TxnDate = Date::FromParts(2024, 5, 31), .RefNumber = "J-12"});
-  entry->Lines()->Add("Checking", Currency::Parse("1250"), false, {}, {}, {}, {});
-  entry->Lines()->Add("Rent", Currency::Parse("1250"), true, {}, {}, {}, {});
+  entry->Lines()->Add({.Account = "Checking", .Amount = Currency::Parse("1250"), .IsDebit = false});
+  entry->Lines()->Add({.Account = "Rent", .Amount = Currency::Parse("1250"), .IsDebit = true});
   return entry;
 }
 
@@ -80,14 +80,14 @@ Ref<Record> AddCheck(TransactionCollection& collection) {
                                .Add({.Account = "Checking", .PayeeEntity = "Harbour Estates",
                                      .TxnDate = Date::FromParts(2024, 5, 6), .RefNumber = "1001",
                                      .IsToBePrinted = false});
-  check->ExpenseLines()->Add("Rent", Currency::Parse("100"), {}, {}, {}, {});
+  check->ExpenseLines()->Add({.Account = "Rent", .Amount = Currency::Parse("100")});
   return check;
 }
 
 Ref<Record> AddBill(TransactionCollection& collection) {
   const Ref<Bill> bill =
       static_cast<Bills&>(collection).Add({.Vendor = "Harbour Estates", .TxnDate = Date::FromParts(2024, 5, 6)});
-  bill->ExpenseLines()->Add("Rent", Currency::Parse("100"), {}, {}, {}, {});
+  bill->ExpenseLines()->Add({.Account = "Rent", .Amount = Currency::Parse("100")});
   return bill;
 }
 
@@ -95,7 +95,7 @@ Ref<Record> AddVendorCredit(TransactionCollection& collection) {
   const Ref<VendorCredit> credit =
       static_cast<VendorCredits&>(collection)
           .Add({.Vendor = "Harbour Estates", .TxnDate = Date::FromParts(2024, 5, 6), .RefNumber = "VC-1"});
-  credit->ExpenseLines()->Add("Rent", Currency::Parse("100"), {}, {}, {}, {});
+  credit->ExpenseLines()->Add({.Account = "Rent", .Amount = Currency::Parse("100")});
   return credit;
 }
 
@@ -107,7 +107,7 @@ Ref<Record> AddItemReceipt(TransactionCollection& collection) {
   const Ref<ItemReceipt> receipt =
       static_cast<ItemReceipts&>(collection)
           .Add({.Vendor = "Harbour Estates", .TxnDate = Date::FromParts(2024, 5, 6), .RefNumber = "IR-1"});
-  receipt->ExpenseLines()->Add("Rent", Currency::Parse("100"), {}, {}, {}, {});
+  receipt->ExpenseLines()->Add({.Account = "Rent", .Amount = Currency::Parse("100")});
   return receipt;
 }
 
@@ -115,7 +115,7 @@ template <class C> Ref<Record> AddCardRecord(TransactionCollection& collection) 
   const auto record = static_cast<C&>(collection)
                           .Add({.Account = "Visa", .PayeeEntity = "Harbour Estates",
                                 .TxnDate = Date::FromParts(2024, 5, 6), .RefNumber = "C-1"});
-  record->ExpenseLines()->Add("Rent", Currency::Parse("100"), {}, {}, {}, {});
+  record->ExpenseLines()->Add({.Account = "Rent", .Amount = Currency::Parse("100")});
   return record;
 }
 
@@ -123,7 +123,7 @@ Ref<Record> AddInvoice(TransactionCollection& collection) {
   const Ref<Invoice> invoice = static_cast<Invoices&>(collection)
                                    .Add({.Customer = "Dana Whitfield", .RefNumber = "1001",
                                          .TxnDate = Date::FromParts(2024, 5, 6), .ARAccount = "Accounts Receivable"});
-  invoice->ItemLines()->Add({}, {}, "Consulting", {}, {}, {}, {});
+  invoice->ItemLines()->Add({.Description = "Consulting"});
   return invoice;
 }
 
@@ -131,7 +131,7 @@ Ref<Record> AddDeposit(TransactionCollection& collection) {
   const Ref<Deposit> deposit =
       static_cast<Deposits&>(collection)
           .Add({.DepositToAccount = "Checking", .Memo = "May", .TxnDate = Date::FromParts(2024, 5, 6)});
-  deposit->Lines()->Add({}, {}, "Rent", Currency::Parse("100"), {}, {}, {}, {}, {}, {});
+  deposit->Lines()->Add({.Account = "Rent", .Amount = Currency::Parse("100")});
   return deposit;
 }
 
@@ -139,7 +139,7 @@ Ref<Record> AddSalesReceipt(TransactionCollection& collection) {
   const Ref<SalesReceipt> receipt = static_cast<SalesReceipts&>(collection)
                                         .Add({.Customer = "Dana Whitfield", .CheckNumber = "CHK-7", .RefNumber = "1001",
                                               .TxnDate = Date::FromParts(2024, 5, 6)});
-  receipt->ItemLines()->Add({}, {}, "Consulting", {}, {}, {}, {});
+  receipt->ItemLines()->Add({.Description = "Consulting"});
   return receipt;
 }
 
@@ -147,7 +147,7 @@ Ref<Record> AddCreditMemo(TransactionCollection& collection) {
   const Ref<CreditMemo> memo = static_cast<CreditMemos&>(collection)
                                    .Add({.Customer = "Dana Whitfield", .RefNumber = "CM-1",
                                          .TxnDate = Date::FromParts(2024, 5, 6), .ARAccount = "Accounts Receivable"});
-  memo->ItemLines()->Add({}, {}, "Consulting", {}, {}, {}, {});
+  memo->ItemLines()->Add({.Description = "Consulting"});
   return memo;
 }
 
@@ -155,7 +155,7 @@ Ref<Record> AddEstimate(TransactionCollection& collection) {
   const Ref<Estimate> estimate =
       static_cast<Estimates&>(collection)
           .Add({.Customer = "Dana Whitfield", .RefNumber = "E-1", .TxnDate = Date::FromParts(2024, 5, 6)});
-  estimate->ItemLines()->Add({}, {}, "Consulting", {}, {}, {}, {});
+  estimate->ItemLines()->Add({.Description = "Consulting"});
   return estimate;
 }
 
@@ -163,7 +163,7 @@ Ref<Record> AddSalesOrder(TransactionCollection& collection) {
   const Ref<SalesOrder> order =
       static_cast<SalesOrders&>(collection)
           .Add({.Customer = "Dana Whitfield", .RefNumber = "SO-1", .TxnDate = Date::FromParts(2024, 5, 6)});
-  order->ItemLines()->Add({}, {}, "Consulting", {}, {}, {}, {});
+  order->ItemLines()->Add({.Description = "Consulting"});
   return order;
 }
 

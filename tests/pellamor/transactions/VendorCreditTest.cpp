@@ -61,7 +61,7 @@ TEST_F(VendorCreditTest, TheAddBodyWritesTheAccountFromFwxml20) {
   const Ref<VendorCredit> credit = credits->Add(
       {.Vendor = "Harbour Estates", .TxnDate = Date::FromParts(2024, 5, 6), .RefNumber = "C-1", .Memo = "Returned"});
   credit->SetAPAccount("Accounts Payable");
-  credit->ExpenseLines()->Add("Rent", Money("30"), {}, {}, {}, {});
+  credit->ExpenseLines()->Add({.Account = "Rent", .Amount = Money("30")});
   EXPECT_EQ(credit->Amount(), Money("30"));
   const std::string rest = "<TxnDate>2024-05-06</TxnDate><RefNumber>C-1</RefNumber><Memo>Returned</Memo>"
                            "<ExpenseLineAdd><AccountRef><FullName>Rent</FullName></AccountRef><Amount>30.00</Amount>"
@@ -102,7 +102,7 @@ TEST_F(VendorCreditTest, ACreditNeedsAVendorAndALineOfItsOwn) {
             (std::vector<std::pair<int32_t, std::string>>{{errors::VendorRequired.number, "Vendor"},
                                                           {errors::NeedsLine.number, "0"}}));
   const Ref<VendorCredit> linked = credits->Add({.Vendor = "Harbour Estates"});
-  linked->ItemLines()->Add({}, {}, {}, {}, {}, {}, {})->SetLinkedTxnId("7-1");
+  linked->ItemLines()->Add()->SetLinkedTxnId("7-1");
   EXPECT_FALSE(linked->Validate()) << "a credit receives no order";
   EXPECT_EQ(linked->ItemLines()->Count(), 0);
 }
@@ -118,18 +118,24 @@ TEST_F(VendorCreditTest, ValidationEntersEachFaultAndDropsTrailingBlankLines) {
     Entries entries;
     int32_t linesLeft;
   } cases[] = {
-      {"no vendor, a blank expense line", "",
-       [](VendorCredit& c) { c.ExpenseLines()->Add({}, {}, {}, {}, {}, {}); },
-       {{errors::VendorRequired.number, "Vendor"}, {errors::NeedsLine.number, "1"}}, 0},
-      {"an item line with an amount and no item", "Harbour Estates",
-       [](VendorCredit& c) { c.ItemLines()->Add({}, {}, {}, {}, {}, {}, {})->SetAmount(Money("5")); },
-       {{errors::ValidateFailed.number, "1"}}, 1},
-      {"a used expense line, then a blank one", "Harbour Estates",
+      {"no vendor, a blank expense line",
+       "",
+       [](VendorCredit& c) { c.ExpenseLines()->Add(); },
+       {{errors::VendorRequired.number, "Vendor"}, {errors::NeedsLine.number, "1"}},
+       0},
+      {"an item line with an amount and no item",
+       "Harbour Estates",
+       [](VendorCredit& c) { c.ItemLines()->Add()->SetAmount(Money("5")); },
+       {{errors::ValidateFailed.number, "1"}},
+       1},
+      {"a used expense line, then a blank one",
+       "Harbour Estates",
        [](VendorCredit& c) {
-         c.ExpenseLines()->Add("Rent", Money("5"), {}, {}, {}, {});
-         c.ExpenseLines()->Add({}, {}, {}, {}, {}, {});
+         c.ExpenseLines()->Add({.Account = "Rent", .Amount = Money("5")});
+         c.ExpenseLines()->Add();
        },
-       {}, 1},
+       {},
+       1},
   };
   for (const auto& c : cases) {
     const Ref<VendorCredit> credit = credits->Add({.Vendor = c.vendor});
@@ -150,7 +156,7 @@ TEST_F(VendorCreditTest, LinkedTransactionsAreAskedForInEveryQueryFromFwxml20) {
   SetVersion("3.0", "3");
   credits->SetIncludeLinkedTxns(true);
   processor->Answer(ResponseOf(StatusElement("VendorCreditQueryRs", "1", "None")));
-  credits->GetByRefNumber("A", "B", false);
+  credits->GetByRefNumber("A", "B", {.IncludeLineItems = false});
   EXPECT_EQ(MessagesIn(processor->Calls().back().request),
             "<VendorCreditQueryRq><RefNumberRangeFilter><FromRefNumber>A</FromRefNumber><ToRefNumber>B</ToRefNumber>"
             "</RefNumberRangeFilter><IncludeLinkedTxns>true</IncludeLinkedTxns></VendorCreditQueryRq>");

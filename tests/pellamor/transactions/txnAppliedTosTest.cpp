@@ -71,8 +71,11 @@ TEST(txnAppliedTosInterface, StandInTheirSlotOrder) {
 
 TEST_F(AppliedTosTest, TheAddRequestWritesTheCreditsBeforeTheDiscount) {
   const Ref<txnAppliedTos> appliedTos = NewAppliedTos();
-  const Ref<txnAppliedTo> plain = appliedTos->Add(std::string("40-1"), {}, {}, {});
-  const Ref<txnAppliedTo> full = appliedTos->Add(std::string("40-2"), Money("95"), Money("5"), std::string("Rent"));
+  const Ref<txnAppliedTo> plain = appliedTos->Add({.TxnId = std::string("40-1")});
+  const Ref<txnAppliedTo> full = appliedTos->Add({.TxnId = std::string("40-2"),
+                                                  .PaymentAmount = Money("95"),
+                                                  .DiscountAmount = Money("5"),
+                                                  .DiscountAccount = std::string("Rent")});
   full->Credits()->AddCredit(std::string("50-1"), Money("10"));
   full->Credits()->AddCredit(std::string("50-2"), Money("2.5"));
   EXPECT_EQ(WrittenAdd(*appliedTos),
@@ -114,7 +117,7 @@ TEST_F(AppliedTosTest, AMemberReadFromTheProductIsSavedAsItWasReadAndRefusesChan
   member->SetAmount(Money("100"));  // the amount it holds: nothing to refuse
   EXPECT_THAT([&] { member->SetAmount(Money("90")); }, RaisesLibraryError(errors::FieldCannotBeModified, "txnAppliedTo"));
   EXPECT_THAT([&] { member->SetDiscountAccount("Wages"); }, RaisesLibraryError(errors::FieldCannotBeModified, "txnAppliedTo"));
-  EXPECT_THAT([&] { appliedTos->Add(std::string("40-3"), {}, {}, {}); },
+  EXPECT_THAT([&] { appliedTos->Add({.TxnId = std::string("40-3")}); },
               RaisesLibraryError(errors::FieldCannotBeModified, "txnAppliedTos"));
   EXPECT_THAT([&] { appliedTos->Remove(Variant(1)); }, RaisesLibraryError(errors::FieldCannotBeModified, "txnAppliedTos"));
   appliedTos->Clear();
@@ -152,14 +155,14 @@ TEST_F(AppliedTosTest, APaidTransactionOfATypeThisLibraryDoesNotKnowIsKeptWithou
 }
 
 TEST_F(AppliedTosTest, AMemberMadeHereMayNotApplyTheSameCreditTwiceRunning) {
-  const Ref<txnAppliedTo> member = NewAppliedTos()->Add(std::string("40-1"), Money("10"), {}, {});
+  const Ref<txnAppliedTo> member = NewAppliedTos()->Add({.TxnId = std::string("40-1"), .PaymentAmount = Money("10")});
   EXPECT_TRUE(member->Validate());
   member->Credits()->AddCredit(std::string("50-1"), Money("1"));
   member->Credits()->AddCredit(std::string("50-2"), Money("1"));
   EXPECT_TRUE(member->Validate());
   EXPECT_THAT([&] { member->Credits()->AddCredit(std::string("50-1"), Money("1")); },
               test_support::RaisesError(automation::errors::DuplicateKey));
-  const Ref<txnAppliedTo> first = NewAppliedTos()->Add(std::string("40-2"), {}, {}, {});
+  const Ref<txnAppliedTo> first = NewAppliedTos()->Add({.TxnId = std::string("40-2")});
   first->Credits()->AddCredit(std::string(""), Money("1"));
   EXPECT_FALSE(first->Validate());
   ASSERT_EQ(first->Errors()->Count(), 1);

@@ -111,14 +111,15 @@ TEST_F(ExpenseLinesTest, AReadCollectionGatesAddRemoveAndClearByVersion) {
     SetVersion(version, version);
     const Ref<txnExpenseLines> lines = ReadLines();
     if (std::string(version) == "2.0") {
-      EXPECT_THAT([&] { lines->Add(std::string("Rent"), {}, {}, {}, {}, {}); },
+      EXPECT_THAT([&] { lines->Add({.Account = std::string("Rent")}); },
                   RaisesLibraryError(errors::FieldCannotBeModified, "txnExpenseLines"));
       EXPECT_THAT([&] { lines->Remove(Variant(1)); }, RaisesLibraryError(errors::FieldCannotBeModified, "txnExpenseLines"));
       EXPECT_THAT([&] { lines->Clear(); }, RaisesLibraryError(errors::FieldCannotBeModified, "txnExpenseLines"));
       EXPECT_EQ(lines->Count(), 2);
       EXPECT_EQ(lines->ObjectState(), foObjectStateClean);
     } else {
-      const Ref<txnExpenseLine> added = lines->Add(std::string("Rent"), Money("5"), {}, {}, {}, int16_t{1});
+      const Ref<txnExpenseLine> added =
+          lines->Add({.Account = std::string("Rent"), .Amount = Money("5"), .Before = int16_t{1}});
       EXPECT_EQ(lines->Item(Variant(1)).get(), added.get());
       EXPECT_EQ(lines->ObjectState(), foObjectStateDirty);
       EXPECT_EQ(lines->Total(), Money("1505"));
@@ -128,7 +129,7 @@ TEST_F(ExpenseLinesTest, AReadCollectionGatesAddRemoveAndClearByVersion) {
 
 TEST_F(ExpenseLinesTest, AddAndRemoveTellTheOwnerOnceAndAnOwnerWithoutSinkNothing) {
   const Ref<txnExpenseLines> lines = NewLines();
-  lines->Add(std::string("Rent"), Money("5"), std::string("March"), {}, {}, {});
+  lines->Add({.Account = std::string("Rent"), .Amount = Money("5"), .Memo = std::string("March")});
   EXPECT_EQ(handler.CountOf(foEventAmountChange), 1u);
   lines->Item(Variant(1))->SetAmount(Money("6"));
   EXPECT_EQ(handler.CountOf(foEventAmountChange), 2u);
@@ -136,7 +137,7 @@ TEST_F(ExpenseLinesTest, AddAndRemoveTellTheOwnerOnceAndAnOwnerWithoutSinkNothin
   EXPECT_EQ(handler.CountOf(foEventAmountChange), 3u);
   const auto receipt = New<txnExpenseLines>();
   receipt->SetOwnerType(foObjectTypeItemReceipt);
-  receipt->Add(std::string("Rent"), Money("5"), {}, {}, {}, {});
+  receipt->Add({.Account = std::string("Rent"), .Amount = Money("5")});
   receipt->Remove(Variant(1));
   EXPECT_EQ(handler.CountOf(foEventAmountChange), 3u);
 }
@@ -149,7 +150,7 @@ TEST_F(ExpenseLinesTest, TheFormsWriteWhatTheLineHolds) {
             "<Memo>March</Memo><BillableStatus>NotBillable</BillableStatus></ExpenseLineRet>"
             "<ExpenseLineRet><AccountRef><FullName>Wages</FullName></AccountRef><Amount>300.00</Amount>"
             "<Memo></Memo><CustomerRef><FullName>Dana Whitfield</FullName></CustomerRef></ExpenseLineRet>");
-  const Ref<txnExpenseLine> added = NewLines()->Add(std::string("Rent"), {}, {}, {}, {}, {});
+  const Ref<txnExpenseLine> added = NewLines()->Add({.Account = std::string("Rent")});
   EXPECT_EQ(Written(*added, record::LineBody::Modify),
             "<ExpenseLineMod><TxnLineID>-1</TxnLineID><AccountRef><FullName>Rent</FullName></AccountRef>"
             "<Memo></Memo></ExpenseLineMod>");

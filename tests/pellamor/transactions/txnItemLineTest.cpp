@@ -196,7 +196,7 @@ TEST_F(ItemLineTest, AnItemTheOwnerCannotTakeIsRefused) {
   for (const auto& c : cases) {
     if (std::string(c.item) == "No such item") AnswerNoMatch();
     const Ref<txnItemLines> lines = LinesOf(c.owner);
-    EXPECT_THAT([&] { lines->Add(std::string(c.item), {}, {}, {}, {}, {}, {}); },
+    EXPECT_THAT([&] { lines->Add({.Item = std::string(c.item)}); },
                 RaisesLibraryError(*c.error, "Pellamor:txnItemLine"))
         << c.item;
     EXPECT_EQ(lines->Count(), 0) << c.item;
@@ -215,10 +215,10 @@ TEST_F(ItemLineTest, APaymentItemIsTakenOnlyBySalesThatReceiveMoney) {
   for (const auto& c : cases) {
     const Ref<txnItemLines> lines = LinesOf(c.owner);
     if (c.takes) {
-      lines->Add(std::string("Paid"), {}, {}, {}, {}, {}, {});
+      lines->Add({.Item = "Paid"});
       EXPECT_EQ(lines->Count(), 1) << c.owner;
     } else {
-      EXPECT_THAT([&] { lines->Add(std::string("Paid"), {}, {}, {}, {}, {}, {}); },
+      EXPECT_THAT([&] { lines->Add({.Item = "Paid"}); },
                   RaisesLibraryError(errors::UnsupportedItemType, "Pellamor:txnItemLine"))
           << c.owner;
     }
@@ -228,12 +228,12 @@ TEST_F(ItemLineTest, APaymentItemIsTakenOnlyBySalesThatReceiveMoney) {
 TEST_F(ItemLineTest, ATransactionThatRefusesASalesTaxItemStopsTheLine) {
   handler.refuseTaxItems = true;
   const Ref<txnItemLines> lines = LinesOf(foObjectTypeInvoice);
-  EXPECT_THAT([&] { lines->Add(std::string("City Tax"), {}, {}, {}, {}, {}, {}); },
+  EXPECT_THAT([&] { lines->Add({.Item = std::string("City Tax")}); },
               RaisesLibraryError(errors::TaxItemInHeader, "Pellamor:txnItemLine"));
   EXPECT_EQ(handler.CountOf(foEventItemTaxCodeQuery), 1u);
   EXPECT_FALSE(sink->Disabled());
   // A tax group is taken without asking: it has no code of its own to ask with.
-  EXPECT_TRUE(lines->Add(std::string("Both"), {}, {}, {}, {}, {}, {}));
+  EXPECT_TRUE(lines->Add({.Item = std::string("Both")}));
   EXPECT_EQ(handler.CountOf(foEventItemTaxCodeQuery), 1u);
 }
 
@@ -343,7 +343,7 @@ TEST_F(ItemLineTest, TheLinesCodeFollowsTheHeadersAsItsItemsTaxabilitySays) {
     header->SetList(foListSalesTaxCodes);
     header->SetFullName(c.header);
     lines->SetHeaderTaxCode(header);
-    const Ref<txnItemLine> line = lines->Add(std::string(c.item), {}, {}, {}, {}, {}, {});
+    const Ref<txnItemLine> line = lines->Add({.Item = std::string(c.item)});
     EXPECT_EQ(line->SalesTaxCode(), c.code) << c.item << " under " << c.header;
     EXPECT_EQ(line->IsTaxable(), std::string(c.code) == "Tax") << c.item << " under " << c.header;
   }

@@ -32,7 +32,7 @@ class ItemLinesTest : public test_support::CompanyWithItemsTest {
 protected:
   // A line of the item, and then its cost when one is given.
   Ref<txnItemLine> Line(txnItemLines& lines, const char* item, const char* cost = nullptr) {
-    const Ref<txnItemLine> line = lines.Add(std::string(item), {}, {}, {}, {}, {}, {});
+    const Ref<txnItemLine> line = lines.Add({.Item = std::string(item)});
     if (cost) line->SetCost(Money(cost));
     return line;
   }
@@ -50,8 +50,8 @@ TEST(txnItemLinesInterface, StandsInItsSlotOrder) {
 // one does: the line is the same either way.
 TEST_F(ItemLinesTest, AddTakesTheArgumentsLeftOutAsNotGiven) {
   const Ref<txnItemLines> lines = LinesOf(foObjectTypeInvoice);
-  const Ref<txnItemLine> leftOut = lines->Add("Labor", Money("2"));
-  const Ref<txnItemLine> whole = lines->Add("Labor", Money("2"), {}, {}, {}, {}, {});
+  const Ref<txnItemLine> leftOut = lines->Add({.Item = "Labor", .Quantity = Money("2")});
+  const Ref<txnItemLine> whole = lines->Add({.Item = "Labor", .Quantity = Money("2")});
   const Variant lateBound = automation::Invoke(lines, "Add", {Variant("Labor"), Variant(Money("2"))});
   for (const Ref<txnItemLine>& line : {leftOut, whole, lateBound.ToObject().As<txnItemLine>()}) {
     ASSERT_NE(line, nullptr);
@@ -110,7 +110,7 @@ TEST_F(ItemLinesTest, TotalScenarios) {
     const Ref<txnItemLines> lines = LinesOf(c.owner);
     Ref<txnItemLine> last;
     for (const auto& [item, cost] : c.lines) {
-      last = lines->Add(std::string(item), {}, {}, {}, {}, {}, {});
+      last = lines->Add({.Item = std::string(item)});
       ASSERT_TRUE(last) << c.what;
       if (cost && std::string(item) == "Paid")
         last->SetAmount(Money(cost));
@@ -158,15 +158,17 @@ TEST_F(ItemLinesTest, AMemberPricedByAPercentageTakesItsShareOfTheMemberBefore) 
 TEST_F(ItemLinesTest, AddAppliesQuantityBeforeItemAndInsertsInFrontOfAPosition) {
   const Ref<txnItemLines> lines = LinesOf(foObjectTypeInvoice);
   Line(*lines, "Labor");
-  const Ref<txnItemLine> group =
-      lines->Add(std::string("Kit"), Money("5"), std::string("Our kit"), {}, {}, {}, int16_t{1});
+  const Ref<txnItemLine> group = lines->Add({.Item = std::string("Kit"),
+                                             .Quantity = Money("5"),
+                                             .Description = std::string("Our kit"),
+                                             .BeforeIndex = int16_t{1}});
   ASSERT_TRUE(group);
   EXPECT_EQ(lines->Count(), 2);
   EXPECT_EQ(lines->Item(Variant(1)).get(), group.get());
   // The group's rules set its quantity back to 1; the description given comes last.
   EXPECT_EQ(group->Quantity(), Currency::FromInteger(1));
   EXPECT_EQ(group->Description(), "Our kit");
-  EXPECT_THAT([&] { lines->Add(std::string("Labor"), {}, {}, {}, {}, {}, int16_t{5}); },
+  EXPECT_THAT([&] { lines->Add({.Item = std::string("Labor"), .BeforeIndex = int16_t{5}}); },
               test_support::RaisesError(automation::errors::SubscriptOutOfRange));
   EXPECT_EQ(lines->Count(), 2);
 }
@@ -177,7 +179,7 @@ TEST_F(ItemLinesTest, AddRaisesTheItemsAmountChangeAndItsOwn) {
   Line(*lines, "Labor");
   EXPECT_EQ(handler.CountOf(foEventAmountChange), 2u);
   // A line given nothing holds no amount, so it needs no item.
-  EXPECT_TRUE(lines->Add({}, {}, {}, {}, {}, {}, {}));
+  EXPECT_TRUE(lines->Add());
   EXPECT_EQ(lines->Count(), 2);
   EXPECT_EQ(handler.CountOf(foEventAmountChange), 3u);
 }
@@ -185,7 +187,7 @@ TEST_F(ItemLinesTest, AddRaisesTheItemsAmountChangeAndItsOwn) {
 TEST_F(ItemLinesTest, AGroupsMembersRefuseAddAndRemoveFromOutside) {
   const Ref<txnItemLine> group = LineOf(foObjectTypeInvoice, "Kit");
   const Ref<txnItemLines> members = group->GroupLines();
-  EXPECT_THAT([&] { members->Add(std::string("Labor"), {}, {}, {}, {}, {}, {}); },
+  EXPECT_THAT([&] { members->Add({.Item = std::string("Labor")}); },
               RaisesLibraryError(errors::GroupLineCannotChange, "Pellamor:txnItemLines"));
   EXPECT_THAT([&] { members->Remove(Variant(1)); }, RaisesLibraryError(errors::GroupLineCannotChange, "Pellamor:txnItemLines"));
   EXPECT_EQ(members->Count(), 2);
@@ -239,12 +241,12 @@ TEST_F(ItemLinesTest, AddAndRemoveFromRaiseTheirEventsAndTotalOnceAtTheLast) {
 
   lines->LineAt(0).SetComputedAmount(stored);
   owner.seen.clear();
-  ASSERT_TRUE(lines->Add(std::string("Freight"), Currency::FromInteger(2), {}, {}, {}, {}, {}));
+  ASSERT_TRUE(lines->Add({.Item = std::string("Freight"), .Quantity = Currency::FromInteger(2)}));
   EXPECT_EQ(owner.seen, (std::vector<Seen>{{foEventAmountChange, "", 1, labor},
                                            {foEventAmountChange, "", 1, labor},
                                            {foEventAmountChange, "", 2, stored + freight}}));
 
-  for (int blank = 0; blank < 2; ++blank) ASSERT_TRUE(lines->Add({}, {}, {}, {}, {}, {}, {}));
+  for (int blank = 0; blank < 2; ++blank) ASSERT_TRUE(lines->Add());
   lines->LineAt(0).SetComputedAmount(labor);
   owner.seen.clear();
   lines->RemoveFrom(3);
@@ -379,7 +381,7 @@ TEST_F(ItemLinesTest, AReadCollectionGatesRemoveAndClearByVersion) {
       EXPECT_THAT([&] { lines->Clear(); }, RaisesLibraryError(errors::FieldCannotBeModified, "txnItemLines"));
       EXPECT_EQ(lines->Count(), 2) << version;
       // Add carries no add-only mark.
-      EXPECT_TRUE(lines->Add(std::string("Labor"), {}, {}, {}, {}, {}, {}));
+      EXPECT_TRUE(lines->Add({.Item = std::string("Labor")}));
       EXPECT_EQ(lines->ObjectState(), foObjectStateDirty);
     } else {
       lines->Remove(Variant(2));
