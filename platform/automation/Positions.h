@@ -2,9 +2,12 @@
 // Item(Count()), as a script's For loop over Item reads it:
 //
 //   for (const Ref<Customer>& customer : *customers) ...
-//   for (const Ref<pmError>& error : *record->Errors()) ...
-//   for (const Ref<txnItemLine>& line : *invoice->ItemLines()) ...
+//   for (const Ref<pmError>& error : record->Errors()) ...
+//   for (const Ref<txnItemLine>& line : invoice->ItemLines()) ...
 //
+// Walk a collection a call hands out through its Ref, as the last two do:
+// the loop holds the Ref to its end. `*call()` holds nothing, and a
+// collection that only the call's Ref held is gone before the first step.
 // Each element is what the collection's own Item gives (typed where Item
 // is). The walk takes the count when it begins, so a loop that adds to the
 // collection does not reach what it added; one that removes members ends
@@ -63,5 +66,7 @@ template <ReadByPosition C> PositionIterator<C> begin(const C& collection) { ret
 template <ReadByPosition C> PositionIterator<C> end(const C& collection) {
   return {collection, static_cast<int32_t>(collection.Count()) + 1};
 }
+template <ReadByPosition C> PositionIterator<C> begin(const Ref<C>& collection) { return begin(*collection); }
+template <ReadByPosition C> PositionIterator<C> end(const Ref<C>& collection) { return end(*collection); }
 
 }  // namespace pellamor::automation
