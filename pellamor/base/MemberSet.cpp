@@ -195,14 +195,22 @@ const Ref<Record>* MemberSet::IndexedByID(const std::string& identifier) const {
 // A member loaded from a row is indexed by its row's identifier, unmade: the
 // rows outlive the index, which goes with them (Clear).
 void MemberSet::IndexIDs() {
-  using Text = TextIndex<IndexedMember>::Text;
+  using Index = TextIndex<IndexedMember>;
   idPositions_.Clear();
   idPositions_.Reserve(members_.Count());
   identifierChangesIndexed_ = Record::IdentifierChanges();
+  constexpr size_t kBatch = 64;
+  std::vector<Index::Added> batch;
+  batch.reserve(kBatch);
   size_t position = 1;
-  for (const Member& member : members_)
-    idPositions_.TryAdd(IdentifierAt(member), {position++, member.record.get(), member.load, member.row},
-                        member.record ? Text::Passing : Text::Lasting);
+  for (const Member& member : members_) {
+    batch.push_back({IdentifierAt(member), {position++, member.record.get(), member.load, member.row},
+                     member.record ? Index::Text::Passing : Index::Text::Lasting});
+    if (batch.size() < kBatch) continue;
+    idPositions_.TryAddAll(batch);
+    batch.clear();
+  }
+  idPositions_.TryAddAll(batch);
 }
 
 // ---- Keys ----

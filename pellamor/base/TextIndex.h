@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 #include <deque>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,17 +54,27 @@ public:
     if (SlotsFor(count) > slots_.size()) Rehash(SlotsFor(count));
   }
 
-  // Adds value under text unless the text is held already: the first stays.
-  // A Lasting text must outlive the index (or its next Clear).
-  void TryAdd(std::string_view text, const Value& value, Text kept) {
-    if (SlotsFor(entries_.size() + 1) > slots_.size()) Rehash(SlotsFor(entries_.size() + 1));
-    const uint64_t hash = HashOfText(text);
-    size_t at = Home(hash);
-    for (; slots_[at] != kEmpty; at = Next(at))
-      if (Holds(slots_[at], hash, text)) return;
-    if (kept == Text::Passing) text = copies_.emplace_back(text);
-    slots_[at] = SlotOf(hash, entries_.size());
-    entries_.push_back({text, value});
+  struct Added {
+    std::string_view text;
+    Value value;
+    Text kept;
+  };
+  // Adds each value under its text in turn, unless the text is held already:
+  // the first stays. A Lasting text must outlive the index (or its next
+  // Clear). The slots of a batch are asked for before the first of it is
+  // added: a table of many entries is mostly out of the cache.
+  void TryAddAll(std::span<const Added> added) {
+    if (SlotsFor(entries_.size() + added.size()) > slots_.size()) Rehash(SlotsFor(entries_.size() + added.size()));
+    constexpr size_t kBatch = 16;
+    uint64_t hashes[kBatch];
+    for (size_t first = 0; first < added.size(); first += kBatch) {
+      const std::span<const Added> batch = added.subspan(first, std::min(kBatch, added.size() - first));
+      for (size_t at = 0; at < batch.size(); ++at) {
+        hashes[at] = HashOfText(batch[at].text);
+        __builtin_prefetch(&slots_[Home(hashes[at])]);
+      }
+      for (size_t at = 0; at < batch.size(); ++at) Add(batch[at], hashes[at]);
+    }
   }
 
   // The value under text; null when none is.
@@ -99,6 +110,15 @@ private:
   static size_t EntryOf(uint64_t slot) noexcept { return static_cast<size_t>(static_cast<uint32_t>(slot)) - 1; }
   bool Holds(uint64_t slot, uint64_t hash, std::string_view text) const noexcept {
     return (slot >> 32) == (hash & 0xFFFF'FFFFU) && entries_[EntryOf(slot)].text == text;
+  }
+
+  void Add(const Added& added, uint64_t hash) {
+    size_t at = Home(hash);
+    for (; slots_[at] != kEmpty; at = Next(at))
+      if (Holds(slots_[at], hash, added.text)) return;
+    const std::string_view text = added.kept == Text::Passing ? copies_.emplace_back(added.text) : added.text;
+    slots_[at] = SlotOf(hash, entries_.size());
+    entries_.push_back({text, added.value});
   }
 
   void Rehash(size_t slots) {
