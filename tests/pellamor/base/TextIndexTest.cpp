@@ -10,12 +10,12 @@
 namespace pellamor {
 namespace {
 
-using Index = TextIndex<int>;
+using NumbersByText = TextIndex<int>;
 
 TEST(TextIndexTest, TheFirstValueUnderATextStaysAndAbsentTextsAreNotFound) {
-  Index index;
-  const std::vector<Index::Added> added = {
-      {"80-1", 1, Index::Text::Lasting}, {"80-2", 2, Index::Text::Lasting}, {"80-1", 3, Index::Text::Lasting}};
+  NumbersByText index;
+  const std::vector<NumbersByText::Added> added = {
+      {"80-1", 1, NumbersByText::Text::Lasting}, {"80-2", 2, NumbersByText::Text::Lasting}, {"80-1", 3, NumbersByText::Text::Lasting}};
   index.TryAddAll(added);
   EXPECT_EQ(index.Count(), 2U);
   EXPECT_EQ(*index.Find("80-1"), 1);
@@ -27,10 +27,10 @@ TEST(TextIndexTest, TheFirstValueUnderATextStaysAndAbsentTextsAreNotFound) {
 }
 
 TEST(TextIndexTest, APassingTextIsCopiedAndOutlivesItsSource) {
-  Index index;
+  NumbersByText index;
   {
     std::string passing = "8000002A-1234567890";
-    index.TryAddAll(std::vector<Index::Added>{{passing, 7, Index::Text::Passing}});
+    index.TryAddAll(std::vector<NumbersByText::Added>{{passing, 7, NumbersByText::Text::Passing}});
     passing.assign(passing.size(), 'x');
   }
   ASSERT_NE(index.Find("8000002A-1234567890"), nullptr);
@@ -42,12 +42,12 @@ TEST(TextIndexTest, APassingTextIsCopiedAndOutlivesItsSource) {
 TEST(TextIndexTest, EveryTextIsFoundThroughTheTablesGrowth) {
   std::vector<std::string> texts;
   for (int at = 0; at < 5000; ++at) texts.push_back(std::string(static_cast<size_t>(at % 19), 'A') + std::to_string(at));
-  Index index;
+  NumbersByText index;
   size_t added = 0;
   for (size_t batch = 1; added < texts.size(); ++batch) {
-    std::vector<Index::Added> adds;
+    std::vector<NumbersByText::Added> adds;
     for (; adds.size() < batch && added < texts.size(); ++added)
-      adds.push_back({texts[added], static_cast<int>(added), Index::Text::Lasting});
+      adds.push_back({texts[added], static_cast<int>(added), NumbersByText::Text::Lasting});
     index.TryAddAll(adds);
   }
   ASSERT_EQ(index.Count(), texts.size());
