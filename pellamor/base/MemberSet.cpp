@@ -181,26 +181,36 @@ const Ref<Record>* MemberSet::HeldByID(const std::string& identifier) {
 // A member is the one indexed when it holds the record indexed or, indexed
 // before its record was made, is the same row of the same load.
 const Ref<Record>* MemberSet::IndexedByID(const std::string& identifier) const {
-  const auto entry = idPositions_.find(identifier);
-  if (entry == idPositions_.end() || entry->second.position > members_.Count()) return nullptr;
-  const IndexedMember& indexed = entry->second;
-  const Member& member = members_.Item(indexed.position);
-  const bool same = indexed.record ? member.record.get() == indexed.record
-                                   : member.load == indexed.load && member.row == indexed.row;
+  const IndexedMember* indexed = idPositions_.Find(identifier);
+  if (!indexed || indexed->position > members_.Count()) return nullptr;
+  const Member& member = members_.Item(indexed->position);
+  const bool same = indexed->record ? member.record.get() == indexed->record
+                                    : member.load == indexed->load && member.row == indexed->row;
   if (!same) return nullptr;
   const bool identifiersStand = Record::IdentifierChanges() == identifierChangesIndexed_;
   return identifiersStand || IdentifierAt(member) == identifier ? &Made(member) : nullptr;
 }
 
 // The first member holding an identifier wins, as in the search in order.
-// A member loaded from a row is indexed by its row's identifier, unmade.
+// A member loaded from a row is indexed by its row's identifier, unmade: the
+// rows outlive the index, which goes with them (Clear).
 void MemberSet::IndexIDs() {
-  idPositions_.clear();
+  using Index = TextIndex<IndexedMember>;
+  idPositions_.Clear();
+  idPositions_.Reserve(members_.Count());
   identifierChangesIndexed_ = Record::IdentifierChanges();
+  constexpr size_t kBatch = 64;
+  std::vector<Index::Added> batch;
+  batch.reserve(kBatch);
   size_t position = 1;
-  for (const Member& member : members_)
-    idPositions_.try_emplace(std::string(IdentifierAt(member)),
-                             IndexedMember{position++, member.record.get(), member.load, member.row});
+  for (const Member& member : members_) {
+    batch.push_back({IdentifierAt(member), {position++, member.record.get(), member.load, member.row},
+                     member.record ? Index::Text::Passing : Index::Text::Lasting});
+    if (batch.size() < kBatch) continue;
+    idPositions_.TryAddAll(batch);
+    batch.clear();
+  }
+  idPositions_.TryAddAll(batch);
 }
 
 // ---- Keys ----

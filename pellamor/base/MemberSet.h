@@ -24,7 +24,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "pellamor/base/ListPolicy.h"
@@ -32,6 +31,7 @@
 #include "pellamor/base/RecordValues.h"
 #include "pellamor/base/ResponseRows.h"
 #include "pellamor/base/RowNode.h"
+#include "pellamor/base/TextIndex.h"
 #include "platform/automation/Export.h"
 #include "platform/automation/KeyedCollection.h"
 
@@ -205,7 +205,7 @@ public:
   // read itself).
   void Clear() noexcept {
     members_.Clear();
-    idPositions_.clear();
+    idPositions_.Clear();
     loads_.clear();
   }
 
@@ -258,14 +258,16 @@ private:
   // change their identifiers and move without telling. The identifier is
   // read again only once a record may have changed one since the index was
   // built (Record::IdentifierChanges): reading it is most of a hit.
-  // A member not yet made is known by its load and row.
+  // A member not yet made is known by its load and row, and indexed by a
+  // view of its row's identifier; a made one by a copy of its record's, which
+  // the record may change.
   struct IndexedMember {
     size_t position;
     const Record* record;
     uint32_t load;
     uint32_t row;
   };
-  std::unordered_map<std::string, IndexedMember> idPositions_;
+  TextIndex<IndexedMember> idPositions_;
   uint64_t identifierChangesIndexed_ = 0;
   std::vector<Load> loads_;
 };

@@ -76,18 +76,9 @@ TEST_F(KeptBodiesTest, ALoadIsASharedChangeAndARecordMadeFromItsRowIsNone) {
   const Ref<ExampleRecord> kept = Loaded();
   BodyOf(*kept, Body::Saved);
   const int32_t before = ExampleRecord::WrittenBodies();
-  const auto rows = std::make_shared<const ResponseRows>(ResponseRows::Read(
-      "<FWXML><FWXMLMsgsRs><Rs>" + engine_test::Ret("Bolt", "80-2") + "</Rs></FWXMLMsgsRs></FWXML>",
-      RowKeyRule::FullName));
   static constexpr Keys kKeys{};
   MemberSet members("ExampleRecord", kKeys);
-  members.LoadRows(rows, rows->Rows(),
-                   {[](const MemberSet::LoadedRow& row) {
-                      const Ref<ExampleRecord> record = New<ExampleRecord>();
-                      record->ReadLoadedRow(row.row, row.checked);
-                      return Ref<Record>(record);
-                    },
-                    [](const RowNode&) { return true; }});
+  engine_test::LoadRets(members, engine_test::Ret("Bolt", "80-2"));
   BodyOf(*kept, Body::Saved);
   EXPECT_EQ(ExampleRecord::WrittenBodies(), before + 1);
   EXPECT_EQ(members.At(1)->Name(), "Bolt");

@@ -7,10 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "pellamor/base/ListCollection.h"
+#include "pellamor/base/MemberSet.h"
+#include "pellamor/base/ResponseRows.h"
 #include "pellamor/core/LibraryErrors.h"
 #include "pellamor/core/SessionState.h"
 #include "pellamor/core/pmErrors.h"
@@ -46,6 +49,20 @@ inline constexpr const char* kTail = "</FWXMLMsgsRq></FWXML>";
 inline std::string Ret(const std::string& name, const std::string& listID) {
   return "<ShipMethodRet><ListID>" + listID + "</ListID><EditSequence>9</EditSequence><Name>" + name +
          "</Name><IsActive>true</IsActive></ShipMethodRet>";
+}
+
+// The rets loaded into members as a query's rows, each record made when
+// first needed and every row taken as checked.
+inline void LoadRets(MemberSet& members, const std::string& rets) {
+  const auto rows = std::make_shared<const ResponseRows>(
+      ResponseRows::Read("<FWXML><FWXMLMsgsRs><Rs>" + rets + "</Rs></FWXMLMsgsRs></FWXML>", RowKeyRule::FullName));
+  members.LoadRows(rows, rows->Rows(),
+                   {[](const MemberSet::LoadedRow& row) {
+                      const Ref<ExampleRecord> record = New<ExampleRecord>();
+                      record->ReadLoadedRow(row.row, row.checked);
+                      return Ref<Record>(record);
+                    },
+                    [](const RowNode&) { return true; }});
 }
 
 inline std::string Answer(const std::string& message, const std::string& requestID, const std::string& code,

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -187,6 +189,58 @@ TEST_F(MemberSetTest, ARecordReadAnewIsFoundByItsNewIdentifierOnly) {
   EXPECT_EQ(members.HeldByID("80-1"), nullptr);
   EXPECT_EQ(members.HeldByID("80-3")->get(), acme.get());
   EXPECT_EQ((*members.HeldByID("80-2"))->Name(), "Bolt");
+}
+
+// Random runs of loads, adds, removals, records read anew under another
+// identifier (as a commit's answer gives them), clears and look-ups, each
+// look-up checked against the identifiers the members hold: a member holding
+// the identifier is found, and only such a member.
+TEST_F(MemberSetTest, TheIdentifierIndexAnswersAsASearchOfTheMembersWouldThroughEveryChange) {
+  static constexpr Keys keys{};
+  std::mt19937 random(20261216);
+  const auto below = [&random](size_t count) { return std::uniform_int_distribution<size_t>(0, count - 1)(random); };
+  const auto someID = [&] { return "80-" + std::to_string(below(24)); };
+  for (int run = 0; run < 40; ++run) {
+    MemberSet members(kType, keys);
+    std::vector<std::string> held;  // each member's identifier, in order
+    int names = 0;
+    for (int step = 0; step < 60; ++step) {
+      const size_t action = below(10);
+      if (action == 0) {
+        std::string rets;
+        for (size_t rows = 1 + below(4); rows > 0; --rows) {
+          held.push_back(someID());
+          rets += engine_test::Ret("N" + std::to_string(names++), held.back());
+        }
+        engine_test::LoadRets(members, rets);
+      } else if (action == 1) {
+        held.push_back(someID());
+        members.AddUnderOwnKey(Read("N" + std::to_string(names++), held.back()));
+      } else if (action == 2 && !held.empty()) {
+        const size_t at = below(held.size());
+        members.RemoveAt(static_cast<int32_t>(at + 1));
+        held.erase(held.begin() + static_cast<std::ptrdiff_t>(at));
+      } else if (action == 3 && !held.empty()) {
+        const size_t at = below(held.size());
+        held[at] = someID();
+        const Ref<Record>& member = members.At(static_cast<int32_t>(at + 1));
+        ReadInto(*member, member->Name(), held[at]);
+      } else if (action == 4 && below(4) == 0) {
+        members.Clear();
+        held.clear();
+      } else {
+        const std::string wanted = someID();
+        const Ref<Record>* found = members.HeldByID(wanted);
+        const bool isHeld = std::find(held.begin(), held.end(), wanted) != held.end();
+        ASSERT_EQ(found != nullptr, isHeld) << "run " << run << " step " << step << " " << wanted;
+        if (!found) continue;
+        const int32_t position = members.PositionOf(**found);
+        ASSERT_GE(position, 1) << "run " << run << " step " << step;
+        EXPECT_EQ(held[static_cast<size_t>(position - 1)], wanted) << "run " << run << " step " << step;
+        EXPECT_EQ((*found)->ListID(), wanted) << "run " << run << " step " << step;
+      }
+    }
+  }
 }
 
 TEST_F(MemberSetTest, MovedRecordsTakeTheirOwnKeysAtTheEndAndTheFirstTakenKeyRaisesAfterTheRest) {
