@@ -16,6 +16,7 @@
 #include "pellamor/base/pmListObjectRef.h"
 #include "pellamor/core/SessionState.h"
 #include "pellamor/extensions/CustomFieldValues.h"
+#include "pellamor/lists/Account.h"
 #include "pellamor/lists/AddOnlyItems.h"
 #include "pellamor/lists/ClassificationLists.h"
 #include "pellamor/lists/CreditCard.h"
@@ -513,6 +514,41 @@ TEST_F(RowMembersOfNames, AnItemOfEveryKindIsMadeWhenFirstNeeded) {
                   test_support::RaisesError(expected.Number(), expected.Source(), expected.Description()));
       EXPECT_EQ(kind.items->Count(), 1);
     }
+  }
+}
+
+// An account loads without a record too: its type, tax line and the
+// application's custom-field values are checked at the load, and what one of
+// them cannot read raises there, as reading the account raises it.
+TEST_F(RowMembersOfNames, AnAccountIsMadeWhenFirstNeeded) {
+  const auto accounts = New<CountedList<Account>>(made);
+  const auto ret = [](const std::string& name, const std::string& more) {
+    return "<AccountRet><ListID>" + name + "-1</ListID><Name>" + name + "</Name>" + more + "</AccountRet>";
+  };
+  const std::string taxLine =
+      "<TaxLineInfoRet><TaxLineID>7</TaxLineID><TaxLineName>Rent</TaxLineName></TaxLineInfoRet>";
+  Load(ret("Cash", "<AccountType>Bank</AccountType>" + taxLine + DataExtRet("0", "Region", "North")) +
+           ret("Rent", "<AccountType>Expense</AccountType>"),
+       *accounts);
+  EXPECT_EQ(made, 0);
+  const Ref<Account> cash = accounts->Item(Variant("Cash"));
+  EXPECT_EQ(cash->AccountType(), fwBank);
+  EXPECT_EQ(cash->TaxLineId(), 7);
+  EXPECT_EQ(cash->TaxLineName(), "Rent");
+  EXPECT_EQ(made, 1);
+
+  const std::string unreadable[] = {
+      "<AccountType>Nonsense</AccountType>",
+      "<TaxLineInfoRet><TaxLineID>seven</TaxLineID></TaxLineInfoRet>",
+      "<DataExtRet><DataExtName>Region</DataExtName><DataExtValue>North</DataExtValue></DataExtRet>",
+  };
+  for (const std::string& bad : unreadable) {
+    SCOPED_TRACE(bad);
+    const automation::ComError expected = ErrorOfReading(ret("Rent", bad), *accounts);
+    ASSERT_NE(expected.Number(), 0);
+    EXPECT_THAT([&] { Load(ret("Cash", "") + ret("Rent", bad), *accounts); },
+                test_support::RaisesError(expected.Number(), expected.Source(), expected.Description()));
+    EXPECT_EQ(accounts->Count(), 1);
   }
 }
 
