@@ -7,9 +7,6 @@
 // account into its parent's children and keeps the first of every full name.
 #include <benchmark/benchmark.h>
 
-#include <pugixml.hpp>
-
-#include <cstdlib>
 #include <string>
 
 #include "bench/BenchSupport.h"
@@ -18,10 +15,6 @@
 namespace {
 
 using pellamor::Accounts;
-using pellamor::automation::New;
-using pellamor::automation::Ref;
-using pellamor::bench_support::MeasureAgainst;
-using pellamor::bench_support::PreparedProcessor;
 using pellamor::bench_support::TimedRuns;
 
 constexpr int kTop = 100;
@@ -61,20 +54,7 @@ const std::string& Response() {
 }
 
 void BM_GetAllPrepared(benchmark::State& state) {
-  const std::string& response = Response();
-  const Ref<PreparedProcessor> processor = PreparedProcessor::InstallInSession({});
-  const Ref<Accounts> collection = New<Accounts>();
-  MeasureAgainst(
-      state,
-      [&] {
-        if (collection->GetAll() != kAccounts) std::abort();
-      },
-      [&] {
-        pugi::xml_document document;
-        benchmark::DoNotOptimize(document.load_buffer(response.data(), response.size()).status);
-      },
-      [&] { processor->Prepare(response); });
-  state.counters["response_bytes"] = static_cast<double>(response.size());
+  pellamor::bench_support::MeasureGetAllPrepared<Accounts>(state, Response(), kAccounts);
 }
 
 // Five iterations, after the cold call.

@@ -224,4 +224,8 @@ struct PELLAMOR_API ChildRows {
   std::vector<std::string_view> FullNames() const { return load->KeysOf(row); }
 };
 
+// The check of an element whose reader cannot fail (Reader::CheckedBy): it
+// keeps the text as it stands, or passes by what it cannot read.
+inline void CannotFail(const RowNode&) {}
+
 }  // namespace pellamor

@@ -37,26 +37,39 @@ bool HasOpeningBalance(const Account& account) { return account.OpeningBalance()
 struct AccountTable : record::Table<Account> {
   // A type the table does not know is the lookup's error; "???", which the
   // product answers for a type it cannot name, reads as a bank account.
-  static void ReadAccountType(Account& account, const RowNode& element) {
+  static int32_t AccountTypeIn(const RowNode& element) {
     const std::string text = element.Text();
-    account.accountType_ = text == "???" ? fwBank : EnumFromKey(text, foeAccountType);
+    return text == "???" ? fwBank : EnumFromKey(text, foeAccountType);
   }
+  static void ReadAccountType(Account& account, const RowNode& element) {
+    account.accountType_ = AccountTypeIn(element);
+  }
+  static void CheckAccountType(const RowNode& element) { AccountTypeIn(element); }
   // The tax line's identifier and name, by position whatever their names.
+  static int16_t TaxLineIdIn(const RowNode& element) { return Variant(element.Text()).ToInteger(); }
   static void ReadTaxLine(Account& account, const RowNode& element) {
     int position = 0;
     for (const RowNode& child : element.ChildElements()) {
       if (++position == 1)
-        account.taxLineId_ = Variant(child.Text()).ToInteger();
+        account.taxLineId_ = TaxLineIdIn(child);
       else if (position == 2)
         account.taxLineName_ = child.Text();
     }
   }
+  static void CheckTaxLine(const RowNode& element) {
+    if (const RowNode first = element.Child()) TaxLineIdIn(first);
+  }
   // Public custom-field values are not kept: an account has only the
   // application's.
-  static void ReadDataExtRet(Account& account, const RowNode& element) {
+  static bool HoldsPublicValues(const RowNode& element) {
     const RowNode owner = element.Child();
-    if (owner.ElementBaseName() == "OwnerID" && owner.Text() == "0") return;
-    ParseDataExtRet(account, element);
+    return owner.ElementBaseName() == "OwnerID" && owner.Text() == "0";
+  }
+  static void ReadDataExtRet(Account& account, const RowNode& element) {
+    if (!HoldsPublicValues(element)) ParseDataExtRet(account, element);
+  }
+  static void CheckDataExtRet(const RowNode& element) {
+    if (!HoldsPublicValues(element)) CheckCustomFieldsOf<Account::kType>(element);
   }
   static void WriteOpeningDate(const Account& account, xmlBldr& builder) {
     if (account.openingBalanceDate_ == automation::Date())
@@ -69,7 +82,8 @@ struct AccountTable : record::Table<Account> {
   static constexpr Field Parent = Field::Reference({}, "ParentRef", &Account::parent_, foListAccounts).AsParent();
   static constexpr Field AccountType = Field::Property(Keys::AccountType, &Account::accountType_, Setter::WhileNew)
                                            .Codes(foeAccountType)
-                                           .ReadBy(&ReadAccountType);
+                                           .ReadBy(&ReadAccountType)
+                                           .CheckedBy(&CheckAccountType);
   static constexpr Field Number =
       Field::Property(Keys::Number, &Account::number_, Setter::WhileNew).Element("AccountNumber");
   static constexpr Field LastCheckNumber =
@@ -114,8 +128,8 @@ struct AccountTable : record::Table<Account> {
       Reads(OpeningBalanceDate),
       Reads(CashFlowClassification),
       Reads(SpecialAccountType),
-      Reads("TaxLineInfoRet", &ReadTaxLine),
-      Reads("DataExtRet", &ReadDataExtRet),
+      Reads("TaxLineInfoRet", &ReadTaxLine).CheckedBy(&CheckTaxLine),
+      Reads("DataExtRet", &ReadDataExtRet).CheckedBy(&CheckDataExtRet),
       // The full name always follows from the parent and the name.
       Skips("FullName"),
       Skips("DetailAccountType"),

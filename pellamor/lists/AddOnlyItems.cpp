@@ -9,6 +9,7 @@
 
 namespace pellamor {
 
+using automation::Currency;
 using automation::MemberTable;
 using Form = record::Form;
 
@@ -26,13 +27,19 @@ struct ItemDiscountTable : ItemFrameTable<ItemDiscount> {
       Field::Reference(Keys::SalesTaxCode, "SalesTaxCodeRef", &R::salesTaxCode_, foListSalesTaxCodes, Setter::WhileNew);
 
   // The amount travels in the element its mark names; reading either sets the mark.
+  static Currency FixedRateIn(const RowNode& element);
+  static Currency PercentRateIn(const RowNode& element);
   static void ReadFixedRate(R& item, const RowNode& element);
   static void ReadPercentRate(R& item, const RowNode& element);
+  static void CheckFixedRate(const RowNode& element) { FixedRateIn(element); }
+  static void CheckPercentRate(const RowNode& element) { PercentRateIn(element); }
   static constexpr Field FixedRate = Field::Property(Keys::Amount, &R::amount_, SetterRule::Plain())
                                          .Element("DiscountRate")
                                          .WrittenAs(Form::Quantity)
-                                         .ReadBy(&ReadFixedRate);
-  static constexpr Field PercentRate = Field::Value("DiscountRatePercent", &R::amount_).ReadBy(&ReadPercentRate);
+                                         .ReadBy(&ReadFixedRate)
+                                         .CheckedBy(&CheckFixedRate);
+  static constexpr Field PercentRate =
+      Field::Value("DiscountRatePercent", &R::amount_).ReadBy(&ReadPercentRate).CheckedBy(&CheckPercentRate);
   static bool IsFixed(const R& item) { return item.fixedRate_; }
   static bool IsPercent(const R& item) { return !item.fixedRate_; }
 
@@ -67,7 +74,8 @@ struct ItemDiscountTable : ItemFrameTable<ItemDiscount> {
       UserDataSaved,
   };
   // clang-format on
-  static constexpr Reader AlsoReads[] = {Reads(FullNameAsRead), Reads("TaxCodeRef", &ReadTaxCode), DataExtRet};
+  static constexpr Reader AlsoReads[] = {Reads(FullNameAsRead),
+                                         Reads("TaxCodeRef", &ReadTaxCode).CheckedBy(&CannotFail), DataExtRet};
 
   static constexpr std::string_view kSalesTaxCode = "ItemDiscount.SalesTaxCode";
   static constexpr std::string_view kAccount = "Account";
@@ -81,15 +89,27 @@ struct ItemDiscountTable : ItemFrameTable<ItemDiscount> {
   // clang-format on
 };
 
+Currency ItemDiscountTable::FixedRateIn(const RowNode& element) {
+  Currency rate;
+  record::detail::ReadInto(rate, element.Text(), FixedRate);
+  return rate;
+}
+
+Currency ItemDiscountTable::PercentRateIn(const RowNode& element) {
+  std::string text = element.Text();
+  if (text.ends_with('%')) text.pop_back();
+  Currency rate;
+  record::detail::ReadInto(rate, std::move(text), PercentRate);
+  return rate;
+}
+
 void ItemDiscountTable::ReadFixedRate(R& item, const RowNode& element) {
-  record::detail::ReadInto(item.amount_, element.Text(), FixedRate);
+  item.amount_ = FixedRateIn(element);
   item.fixedRate_ = true;
 }
 
 void ItemDiscountTable::ReadPercentRate(R& item, const RowNode& element) {
-  std::string text = element.Text();
-  if (text.ends_with('%')) text.pop_back();
-  record::detail::ReadInto(item.amount_, std::move(text), PercentRate);
+  item.amount_ = PercentRateIn(element);
   item.fixedRate_ = false;
 }
 

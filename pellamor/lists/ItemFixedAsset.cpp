@@ -22,7 +22,8 @@ struct ItemFixedAssetTable : ItemFrameTable<ItemFixedAsset> {
   static void ReadAcquiredAs(R& asset, const RowNode& element) { asset.acquiredAsNew_ = element.Text() == "New"; }
   static constexpr Field AcquiredAsNew = Field::Property(Keys::AcquiredAsNew, &R::acquiredAsNew_, Setter::AnyVersion)
                                              .Element("AcquiredAs")
-                                             .ReadBy(&ReadAcquiredAs);
+                                             .ReadBy(&ReadAcquiredAs)
+                                             .CheckedBy(&CannotFail);
   static constexpr Field PurchaseDesc = Field::Property(Keys::PurchaseDesc, &R::purchaseDesc_, Setter::AnyVersion);
   static constexpr Field PurchaseDate = Field::Property(Keys::PurchaseDate, &R::purchaseDate_, Setter::AnyVersion);
   static constexpr Field PurchaseCost =

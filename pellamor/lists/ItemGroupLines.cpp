@@ -94,13 +94,21 @@ void itemGroupLines::Remove(const Variant& vntIndexKey) {
   lines_->Remove(vntIndexKey);
 }
 
+namespace {
+
+Currency QuantityIn(const RowNode& element) {
+  std::string text = element.Text();
+  return ModConvertDtypes::StrToCurrency(text);
+}
+
+}  // namespace
+
 Ref<itemGroupLine> itemGroupLines::LineFromRow(const RowNode& element) {
   const Ref<itemGroupLine> line = automation::New<itemGroupLine>();
   for (const RowNode& child : element.ChildElements()) {
     const std::string_view name = child.ElementBaseName();
     if (name == "Quantity") {
-      std::string text = child.Text();
-      line->SetQuantity(ModConvertDtypes::StrToCurrency(text));
+      line->SetQuantity(QuantityIn(child));
     } else if (name == "ItemRef" || name == "ItemInventoryRef") {
       line->ItemRef()->FromDom(child);
     } else {
@@ -108,6 +116,11 @@ Ref<itemGroupLine> itemGroupLines::LineFromRow(const RowNode& element) {
     }
   }
   return line;
+}
+
+void itemGroupLines::CheckLineRow(const RowNode& element) {
+  for (const RowNode& child : element.ChildElements())
+    if (child.ElementBaseName() == "Quantity") QuantityIn(child);
 }
 
 int32_t itemGroupLines::AppendLine(const Ref<itemGroupLine>& line) {

@@ -80,6 +80,8 @@ public:
 
   // A new line read from one line element of a response, not appended.
   static automation::Ref<itemGroupLine> LineFromRow(const RowNode& element);
+  // Raises what LineFromRow raises for the element, and makes nothing.
+  static void CheckLineRow(const RowNode& element);
   // The new Count.
   int32_t AppendLine(const automation::Ref<itemGroupLine>& line);
   // Writes one line in the form of its owner's kind; always 0.

@@ -68,7 +68,8 @@ struct ItemGroupTable : ItemFrameTable<ItemGroup> {
       UserDataSaved,
   };
   // clang-format on
-  static constexpr Reader AlsoReads[] = {Reads("ItemGroupLine", &ReadLine), DataExtRet};
+  static constexpr Reader AlsoReads[] = {Reads("ItemGroupLine", &ReadLine).CheckedBy(&itemGroupLines::CheckLineRow),
+                                         DataExtRet};
 
   // A discount among the members takes no quantity; a member that cannot be
   // found is an entry of its own rather than a raised error.

@@ -83,9 +83,10 @@ template <class R, const PricedItemShape& S> struct PricedItemTable : ItemFrameT
       Write(&WriteBlock),       F::UserDataSaved,
   };
   static constexpr Reader AlsoReads[] = {
-      Reads("SalesOrPurchase", &ReadBlock<false>),       Reads("SalesAndPurchase", &ReadBlock<true>),
-      Reads("TaxCodeForSaleRef", &R::template ReadTaxCodeForSale<R>),
-      Reads("TaxCodeForPurchaseRef", &R::template ReadTaxCodeForPurchase<R>),
+      Reads("SalesOrPurchase", &ReadBlock<false>).CheckedBy(&itemSalesOrPurchase::CheckRow),
+      Reads("SalesAndPurchase", &ReadBlock<true>).CheckedBy(&itemSalesAndPurchase::CheckRow),
+      Reads("TaxCodeForSaleRef", &R::template ReadTaxCodeForSale<R>).CheckedBy(&CannotFail),
+      Reads("TaxCodeForPurchaseRef", &R::template ReadTaxCodeForPurchase<R>).CheckedBy(&CannotFail),
       F::DataExtRet,
   };
   // clang-format on
@@ -339,8 +340,8 @@ struct ItemInventoryTable : StockedItemTable<ItemInventory, kInventoryShape> {
       Reads(QuantityOnSalesOrder),
       Reads(TotalValue),
       Reads(InventoryDate),
-      Reads("TaxCodeForSaleRef", &R::ReadTaxCodeForSale<R>),
-      Reads("TaxCodeForPurchaseRef", &R::ReadTaxCodeForPurchase<R>),
+      Reads("TaxCodeForSaleRef", &R::ReadTaxCodeForSale<R>).CheckedBy(&CannotFail),
+      Reads("TaxCodeForPurchaseRef", &R::ReadTaxCodeForPurchase<R>).CheckedBy(&CannotFail),
       DataExtRet,
   };
   // clang-format on
@@ -374,9 +375,9 @@ struct ItemInventoryAssemblyTable : StockedItemTable<ItemInventoryAssembly, kAss
       Reads(QuantityOnSalesOrder),
       Reads(TotalValue),
       Reads(InventoryDate),
-      Reads("ItemInventoryAssemblyLine", &ReadComponent),
-      Reads("TaxCodeForSaleRef", &R::ReadTaxCodeForSale<R>),
-      Reads("TaxCodeForPurchaseRef", &R::ReadTaxCodeForPurchase<R>),
+      Reads("ItemInventoryAssemblyLine", &ReadComponent).CheckedBy(&itemGroupLines::CheckLineRow),
+      Reads("TaxCodeForSaleRef", &R::ReadTaxCodeForSale<R>).CheckedBy(&CannotFail),
+      Reads("TaxCodeForPurchaseRef", &R::ReadTaxCodeForPurchase<R>).CheckedBy(&CannotFail),
       DataExtRet,
   };
   // clang-format on

@@ -50,7 +50,8 @@ template <class R> struct ItemFrameTable : record::Table<R> {
   // The first step of a modify body: below fwXML `major`.0 it raises before anything is written.
   template <int major> static void RequireModifyVersion(const R&, xmlBldr&) { RequireVersion(FwXML(major)); }
   template <int major> static constexpr Step ModifyFrom = Base::Write(&RequireModifyVersion<major>);
-  static constexpr Reader DataExtRet = Base::Reads("DataExtRet", &ReadDataExtRet);
+  static constexpr Reader DataExtRet =
+      Base::Reads("DataExtRet", &ReadDataExtRet).CheckedBy(&CheckCustomFieldsOf<R::kType>);
 
   static constexpr Check NameCheck = Check::Name(Name, 31, errors::NameTooLong);
   // A reference that must resolve (or, when it may be empty, resolve once it

@@ -51,6 +51,12 @@ private:
   mutable automation::Ref<DataExtensions> application_;
 };
 
+// A DataExtRet element of a record of `type` that keeps its values in
+// NameRecordFields, read into collections of a record that holds none.
+template <const RecordType& type> void CheckCustomFieldsOf(const RowNode& element) {
+  NameRecordFields::CheckRead(type.objectType, element);
+}
+
 // Where a name record's shared values stand in its class's table, whose
 // record keeps them in its value store; null for a value that the class
 // has not (an employee's amounts, an other name's notes).

@@ -41,11 +41,15 @@ struct SalesOrPurchaseTable : record::Table<itemSalesOrPurchase> {
     else
       builder.WriteElement("Price", ModConvertDtypes::PriceToXML(block.amount_), Currency());
   }
-  template <bool percent> static void ReadAmount(R& block, const RowNode& element) {
+  static Currency AmountIn(const RowNode& element) {
     std::string text = element.Text();
-    block.amount_ = ModConvertDtypes::StrToCurrency(text);
+    return ModConvertDtypes::StrToCurrency(text);
+  }
+  template <bool percent> static void ReadAmount(R& block, const RowNode& element) {
+    block.amount_ = AmountIn(element);
     block.amountIsPercent_ = percent;
   }
+  static void CheckAmount(const RowNode& element) { AmountIn(element); }
 
   static constexpr Field Description =
       Field::Property(Keys::Description, &R::description_, Setter::AnyVersion).Element("Desc");
@@ -57,7 +61,9 @@ struct SalesOrPurchaseTable : record::Table<itemSalesOrPurchase> {
 
   static constexpr Step AddForm[] = {UnlessEmpty(Description), Write(&WriteAmount), Own(Account)};
   static constexpr Step ModForm[] = {UnlessEmpty(Description), Write(&WriteAmount)};
-  static constexpr Reader AlsoReads[] = {Reads("Price", &ReadAmount<false>), Reads("PricePercent", &ReadAmount<true>)};
+  static constexpr Reader AlsoReads[] = {Reads("Price", &ReadAmount<false>).CheckedBy(&CheckAmount),
+                                         Reads("PricePercent", &ReadAmount<true>).CheckedBy(&CheckAmount)};
+  static constexpr std::string_view kClass = "itemSalesOrPurchase";
 };
 
 struct SalesAndPurchaseTable : record::Table<itemSalesAndPurchase> {
@@ -94,7 +100,18 @@ struct SalesAndPurchaseTable : record::Table<itemSalesAndPurchase> {
   };
   // clang-format on
   static constexpr std::span<const Reader> AlsoReads{};
+  static constexpr std::string_view kClass = "itemSalesAndPurchase";
 };
+
+namespace {
+
+// A block's reader, derived from its add form.
+template <class R, class T> const record::Parser<R>& BlockParser() {
+  static const record::Parser<R> parser(T::AddForm, T::AlsoReads, T::kClass);
+  return parser;
+}
+
+}  // namespace
 
 // ---- What both blocks share ----
 
@@ -135,9 +152,11 @@ itemSalesOrPurchase::~itemSalesOrPurchase() = default;
 std::string itemSalesOrPurchase::Account() const { return record::RefOf(*this, SalesOrPurchaseTable::Account).FullName(); }
 
 void itemSalesOrPurchase::Read(const RowNode& element) {
-  using T = SalesOrPurchaseTable;
-  static const record::Parser<itemSalesOrPurchase> parser(T::AddForm, T::AlsoReads, "itemSalesOrPurchase");
-  parser.Read(*this, element);
+  BlockParser<itemSalesOrPurchase, SalesOrPurchaseTable>().Read(*this, element);
+}
+
+void itemSalesOrPurchase::CheckRow(const RowNode& element) {
+  BlockParser<itemSalesOrPurchase, SalesOrPurchaseTable>().Check(element);
 }
 
 void itemSalesOrPurchase::WriteAdd(xmlBldr& builder) const {
@@ -186,9 +205,11 @@ std::string itemSalesAndPurchase::ExpenseAccount() const {
 std::string itemSalesAndPurchase::Vendor() const { return record::RefOf(*this, SalesAndPurchaseTable::Vendor).FullName(); }
 
 void itemSalesAndPurchase::Read(const RowNode& element) {
-  using T = SalesAndPurchaseTable;
-  static const record::Parser<itemSalesAndPurchase> parser(T::AddForm, T::AlsoReads, "itemSalesAndPurchase");
-  parser.Read(*this, element);
+  BlockParser<itemSalesAndPurchase, SalesAndPurchaseTable>().Read(*this, element);
+}
+
+void itemSalesAndPurchase::CheckRow(const RowNode& element) {
+  BlockParser<itemSalesAndPurchase, SalesAndPurchaseTable>().Check(element);
 }
 
 void itemSalesAndPurchase::WriteAdd(xmlBldr& builder) const {

@@ -85,6 +85,9 @@ public:
 
   const automation::MemberTable* Members() const noexcept override;
 
+  // Raises what reading the block's aggregate raises, and stores nothing.
+  static void CheckRow(const RowNode& element);
+
 protected:
   ~itemSalesOrPurchase() override;
 
@@ -115,6 +118,9 @@ public:
   automation::Currency PurchaseCost() const noexcept { return purchaseCost_; }
 
   const automation::MemberTable* Members() const noexcept override;
+
+  // Raises what reading the block's aggregate raises, and stores nothing.
+  static void CheckRow(const RowNode& element);
 
 protected:
   ~itemSalesAndPurchase() override;

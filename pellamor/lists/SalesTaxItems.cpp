@@ -93,7 +93,7 @@ struct ItemSalesTaxGroupTable : ItemFrameTable<ItemSalesTaxGroup> {
       UserDataSaved,
   };
   // clang-format on
-  static constexpr Reader AlsoReads[] = {Reads("ItemSalesTaxRef", &ReadMember), DataExtRet};
+  static constexpr Reader AlsoReads[] = {Reads("ItemSalesTaxRef", &ReadMember).CheckedBy(&CannotFail), DataExtRet};
 
   static void CheckQuantities(R& group) {
     for (const Ref<itemGroupLine>& line : group.Lines().Lines())

@@ -10,10 +10,6 @@
 
 namespace pellamor {
 
-// An element whose hook cannot fail: it keeps the text as it stands, or
-// passes by what it cannot read.
-inline void CannotFail(const RowNode&) {}
-
 // A hook's element read into a record (or a line) of class R made for the
 // check, which raises what reading it raises and is kept by nobody.
 template <class R, void (*read)(R&, const RowNode&)> void CheckOnNew(const RowNode& element) {
@@ -22,11 +18,5 @@ template <class R, void (*read)(R&, const RowNode&)> void CheckOnNew(const RowNo
 
 // A LinkedTxn element, read into a link made for the check.
 void CheckLinkedTxn(const RowNode& element);
-
-// A DataExtRet element of a record of `type` that keeps its values in
-// NameRecordFields, read into collections of a record that holds none.
-template <const RecordType& type> void CheckCustomFieldsOf(const RowNode& element) {
-  NameRecordFields::CheckRead(type.objectType, element);
-}
 
 }  // namespace pellamor

@@ -16,11 +16,19 @@
 #include "pellamor/base/pmListObjectRef.h"
 #include "pellamor/core/SessionState.h"
 #include "pellamor/extensions/CustomFieldValues.h"
+#include "pellamor/lists/Account.h"
+#include "pellamor/lists/AddOnlyItems.h"
 #include "pellamor/lists/ClassificationLists.h"
 #include "pellamor/lists/CreditCard.h"
 #include "pellamor/lists/Customer.h"
 #include "pellamor/lists/Customers.h"
+#include "pellamor/lists/ItemFixedAsset.h"
+#include "pellamor/lists/ItemGroups.h"
+#include "pellamor/lists/ItemKinds.h"
+#include "pellamor/lists/ItemRecord.h"
 #include "pellamor/lists/OtherName.h"
+#include "pellamor/lists/PriceBlocks.h"
+#include "pellamor/lists/SalesTaxItems.h"
 #include "pellamor/lists/Vendor.h"
 #include "platform/automation/Dispatch.h"
 #include "platform/xml/Dom.h"
@@ -416,6 +424,131 @@ TEST_F(RowMembersOfNames, AVendorOrOtherNameIsMadeWhenFirstNeeded) {
     EXPECT_THAT([&] { Load(ret("Brindle", "") + bad, *test.names); },
                 test_support::RaisesError(expected.Number(), expected.Source(), expected.Description()));
     EXPECT_EQ(test.names->Count(), 1);
+  }
+}
+
+// An item of every kind loads without a record: the check of its row covers
+// what its hooks read (a price block, the edition's tax codes, group and
+// assembly lines, custom-field values), and the record made when first
+// needed reads them. What one of them cannot read raises at the load, as
+// reading the record raises it.
+TEST_F(RowMembersOfNames, AnItemOfEveryKindIsMadeWhenFirstNeeded) {
+  struct Kind {
+    const char* element;
+    Ref<ListCollection> items;
+    std::string read;                          // what the kind reads through its hooks
+    bool (*readsIt)(const Ref<Record>& item);  // the record made holds it
+    std::string unreadable;                    // a value its hooks cannot read; empty for none
+  };
+  const auto price = [](const char* value) {
+    return "<SalesOrPurchase><Price>" + std::string(value) + "</Price></SalesOrPurchase>";
+  };
+  const auto groupLine = [](const char* element, const char* ref, const char* quantity) {
+    return "<" + std::string(element) + "><" + ref + "><FullName>Part</FullName></" + ref + "><Quantity>" + quantity +
+           "</Quantity></" + element + ">";
+  };
+  const auto anything = [](const Ref<Record>&) { return true; };
+  const Kind kinds[] = {
+      {"ItemService", New<CountedList<ItemService>>(made), price("95.00"),
+       [](const Ref<Record>& item) {
+         return item.As<ItemService>()->SalesOrPurchase()->Amount() == automation::Currency::FromInteger(95);
+       },
+       price("cheap")},
+      {"ItemNonInventory", New<CountedList<ItemNonInventory>>(made),
+       "<SalesAndPurchase><SalesPrice>12.00</SalesPrice></SalesAndPurchase>",
+       [](const Ref<Record>& item) {
+         return item.As<ItemNonInventory>()->SalesAndPurchase()->SalesPrice() == automation::Currency::FromInteger(12);
+       },
+       "<SalesAndPurchase><SalesPrice>cheap</SalesPrice></SalesAndPurchase>"},
+      {"ItemOtherCharge", New<CountedList<ItemOtherCharge>>(made),
+       "<SalesOrPurchase><PricePercent>5%</PricePercent></SalesOrPurchase><TaxCodeForSaleRef><FullName>S</FullName>"
+       "</TaxCodeForSaleRef>",
+       [](const Ref<Record>& item) { return item.As<ItemOtherCharge>()->SalesOrPurchase()->AmountIsPercent(); },
+       "<SalesOrPurchase><PricePercent>%</PricePercent></SalesOrPurchase>"},
+      {"ItemInventory", New<CountedList<ItemInventory>>(made),
+       "<TaxCodeForPurchaseRef><FullName>P</FullName></TaxCodeForPurchaseRef>", anything, ""},
+      {"ItemInventoryAssembly", New<CountedList<ItemInventoryAssembly>>(made),
+       groupLine("ItemInventoryAssemblyLine", "ItemInventoryRef", "2"),
+       [](const Ref<Record>& item) { return item.As<ItemInventoryAssembly>()->Components()->Count() == 1; },
+       groupLine("ItemInventoryAssemblyLine", "ItemInventoryRef", "two")},
+      {"ItemGroup", New<CountedList<ItemGroup>>(made), groupLine("ItemGroupLine", "ItemRef", "3"),
+       [](const Ref<Record>& item) { return item.As<ItemGroup>()->GroupLines()->Count() == 1; },
+       groupLine("ItemGroupLine", "ItemRef", "three")},
+      {"ItemDiscount", New<CountedList<ItemDiscount>>(made),
+       "<TaxCodeRef><FullName>T</FullName></TaxCodeRef><DiscountRatePercent>10%</DiscountRatePercent>",
+       [](const Ref<Record>& item) { return item.As<ItemDiscount>()->AmountIsPercent(); },
+       "<DiscountRate>cheap</DiscountRate>"},
+      {"ItemSalesTaxGroup", New<CountedList<ItemSalesTaxGroup>>(made),
+       "<ItemSalesTaxRef><FullName>State</FullName></ItemSalesTaxRef>",
+       [](const Ref<Record>& item) { return item.As<ItemSalesTaxGroup>()->GroupLines()->Count() == 1; }, ""},
+      {"ItemSubtotal", New<CountedList<ItemSubtotal>>(made), "", anything, ""},
+      {"ItemPayment", New<CountedList<ItemPayment>>(made), "", anything, ""},
+      {"ItemSalesTax", New<CountedList<ItemSalesTax>>(made), "", anything, ""},
+      {"ItemFixedAsset", New<CountedList<ItemFixedAsset>>(made), "<AcquiredAs>New</AcquiredAs>",
+       [](const Ref<Record>& item) { return item.As<ItemFixedAsset>()->AcquiredAsNew(); }, ""},
+  };
+  const std::string badCustomField =
+      "<DataExtRet><DataExtName>Region</DataExtName><DataExtValue>North</DataExtValue></DataExtRet>";
+  for (const Kind& kind : kinds) {
+    SCOPED_TRACE(kind.element);
+    const auto ret = [&](const std::string& name, const std::string& more) {
+      return "<" + std::string(kind.element) + "Ret><ListID>" + name + "-1</ListID><Name>" + name + "</Name>" + more +
+             "</" + kind.element + "Ret>";
+    };
+    made = 0;
+    Load(ret("Alder", kind.read + DataExtRet("0", "Region", "North")) + ret("Birch", ""), *kind.items);
+    EXPECT_EQ(made, 0);
+    const Ref<Record> alder = kind.items->Item(Variant("Alder"));
+    EXPECT_TRUE(kind.readsIt(alder));
+    EXPECT_EQ(alder.As<ItemRecord>()->CustomFields().As<DataExtensions>()->Item(Variant("Region"))->Value().ToString(),
+              "North");
+    EXPECT_EQ(made, 1);
+
+    for (const std::string& unreadable : {badCustomField, kind.unreadable}) {
+      if (unreadable.empty()) continue;
+      SCOPED_TRACE(unreadable);
+      const std::string bad = ret("Birch", unreadable);
+      const automation::ComError expected = ErrorOfReading(bad, *kind.items);
+      ASSERT_NE(expected.Number(), 0);
+      EXPECT_THAT([&] { Load(ret("Alder", "") + bad, *kind.items); },
+                  test_support::RaisesError(expected.Number(), expected.Source(), expected.Description()));
+      EXPECT_EQ(kind.items->Count(), 1);
+    }
+  }
+}
+
+// An account loads without a record too: its type, tax line and the
+// application's custom-field values are checked at the load, and what one of
+// them cannot read raises there, as reading the account raises it.
+TEST_F(RowMembersOfNames, AnAccountIsMadeWhenFirstNeeded) {
+  const auto accounts = New<CountedList<Account>>(made);
+  const auto ret = [](const std::string& name, const std::string& more) {
+    return "<AccountRet><ListID>" + name + "-1</ListID><Name>" + name + "</Name>" + more + "</AccountRet>";
+  };
+  const std::string taxLine =
+      "<TaxLineInfoRet><TaxLineID>7</TaxLineID><TaxLineName>Rent</TaxLineName></TaxLineInfoRet>";
+  Load(ret("Cash", "<AccountType>Bank</AccountType>" + taxLine + DataExtRet("0", "Region", "North")) +
+           ret("Rent", "<AccountType>Expense</AccountType>"),
+       *accounts);
+  EXPECT_EQ(made, 0);
+  const Ref<Account> cash = accounts->Item(Variant("Cash"));
+  EXPECT_EQ(cash->AccountType(), fwBank);
+  EXPECT_EQ(cash->TaxLineId(), 7);
+  EXPECT_EQ(cash->TaxLineName(), "Rent");
+  EXPECT_EQ(made, 1);
+
+  const std::string unreadable[] = {
+      "<AccountType>Nonsense</AccountType>",
+      "<TaxLineInfoRet><TaxLineID>seven</TaxLineID></TaxLineInfoRet>",
+      "<DataExtRet><DataExtName>Region</DataExtName><DataExtValue>North</DataExtValue></DataExtRet>",
+  };
+  for (const std::string& bad : unreadable) {
+    SCOPED_TRACE(bad);
+    const automation::ComError expected = ErrorOfReading(ret("Rent", bad), *accounts);
+    ASSERT_NE(expected.Number(), 0);
+    EXPECT_THAT([&] { Load(ret("Cash", "") + ret("Rent", bad), *accounts); },
+                test_support::RaisesError(expected.Number(), expected.Source(), expected.Description()));
+    EXPECT_EQ(accounts->Count(), 1);
   }
 }
 
