@@ -58,9 +58,11 @@ template <class Read> auto AsSavedRecord(std::string_view source, int32_t positi
 
 namespace {
 
-// About what a save file writes of a record beyond its row's text: the
-// answer's tags around it, the saved form's empty elements.
-size_t SavedFormBytes(size_t rowBytes) { return rowBytes + rowBytes / 4 + 64; }
+// About what a save file writes of a record read from a row of that length:
+// the saved form writes every field, the empty ones that a product's row
+// leaves out among them (a customer's is nearly twice its row), and the
+// answer's tags around it. Room made and left unused costs no memory touched.
+size_t SavedFormBytes(size_t rowBytes) { return 2 * rowBytes + 256; }
 
 // About the length of the saved forms of the members in the window, from
 // the rows they were loaded from, so that the file's text is made room for
