@@ -102,9 +102,15 @@ StoredValue& Record::StoredValueOf(const record::FieldInfo& field) const {
 }
 
 StoredValue* Record::HeldOrRowValue(const StoredFields::Field& field, StoredValue& scratch) const {
+  RowNode noneFound;
+  return HeldOrRowValue(field, scratch, noneFound);
+}
+
+StoredValue* Record::HeldOrRowValue(const StoredFields::Field& field, StoredValue& scratch,
+                                    RowNode& lastFound) const {
   if (ValueStore::Entry* held = values_.Find(field.slot)) return &held->value;
   if (!row_) return nullptr;
-  scratch = record::detail::ReadStored(field, tables_->storedFields().ElementIn(row_, field));
+  scratch = record::detail::ReadStored(field, tables_->storedFields().ElementIn(row_, field, lastFound));
   return &scratch;
 }
 
@@ -124,11 +130,30 @@ const StoredValue* Record::GivenValueOf(const record::FieldInfo& field, StoredVa
 // a few entries that a writer reads every one of: each is found by its field
 // sooner than through the field's slot. A check, which may read one value of
 // a record it reaches cold, finds it by its slot, touching no other entry.
-const StoredValue* Record::ValueToWrite(const record::FieldInfo& field, StoredValue& scratch) const {
-  if (row_) return GivenValueOf(field, scratch);
+const StoredValue* Record::ValueToWrite(const record::FieldInfo& field, StoredValue& scratch,
+                                       RowNode& lastFound) const {
+  if (row_) return HeldOrRowValue(StoredFieldOf(field), scratch, lastFound);
+  return HeldWithoutRow(field);
+}
+
+const StoredValue* Record::HeldWithoutRow(const record::FieldInfo& field) const {
   for (const ValueStore::Entry& entry : values_.Entries())
     if (entry.field == &field) return &entry.value;
   return nullptr;
+}
+
+// The text as ReadStored reads it (an element that leaves the value gives the
+// empty text), without the copy into a value.
+std::string_view Record::TextToWrite(const record::FieldInfo& field, std::string& decoded,
+                                     RowNode& lastFound) const {
+  if (!row_) {
+    const StoredValue* held = HeldWithoutRow(field);
+    return held ? std::string_view(std::get<std::string>(*held)) : std::string_view();
+  }
+  const StoredFields::Field& stored = StoredFieldOf(field);
+  if (const ValueStore::Entry* held = values_.Find(stored.slot)) return std::get<std::string>(held->value);
+  const RowNode element = tables_->storedFields().ElementIn(row_, stored, lastFound);
+  return element ? element.TextIn(decoded) : std::string_view();
 }
 
 void Record::ValueSet(const record::FieldInfo& field) {

@@ -303,7 +303,21 @@ template <class R> automation::Variant ValueOf(const Field<R>& field, const R& r
   return ValueAt(SlotOf(record, field));
 }
 
-template <class R> void WriteField(const Step<R>& step, const R& record, xmlBldr& builder) {
+// What a walk over one body carries from step to step: the session's
+// version, asked for once a body, and the element of the record's row that
+// the last stored value was found at, after which the next is looked for
+// first (the steps stand in the order of the row's elements).
+struct BodyWalk {
+  automation::Currency version;
+  RowNode lastFound;
+};
+
+// The form a step writes its field's value of type T in.
+template <class T, class R> Form FormOf(const Step<R>& step) {
+  return step.form != Form::Natural ? step.form : NaturalForm<T>(*step.field);
+}
+
+template <class R> void WriteField(const Step<R>& step, const R& record, BodyWalk& walk, xmlBldr& builder) {
   if (step.field->lines)
     return WriteLines(SlotOf(record, *step.field), step.lineBody, step.lineElement, step.lineFilter, builder);
   automation::Currency local;
@@ -311,8 +325,16 @@ template <class R> void WriteField(const Step<R>& step, const R& record, xmlBldr
     return WriteAt(Slot{step.field, ValueKind::Amount, &local}, step.presence, step.form, step.minVersion, builder);
   if constexpr (std::derived_from<R, Record>) {
     if (const Stored* stored = std::get_if<Stored>(&step.field->value)) {
+      // A text is written from where it stands, the store's or the row's,
+      // without a copy of it: what WriteAt writes of the same value.
+      if (stored->kind == ValueKind::Text && FormOf<std::string>(step) == Form::Text) {
+        std::string decoded;
+        const std::string_view text = record.TextToWrite(*step.field, decoded, walk.lastFound);
+        if (step.presence == Presence::UnlessEmpty && text.empty()) return;
+        return builder.WriteElement(step.field->element, text, step.minVersion);
+      }
       StoredValue scratch;
-      const StoredValue* given = record.ValueToWrite(*step.field, scratch);
+      const StoredValue* given = record.ValueToWrite(*step.field, scratch, walk.lastFound);
       // A record made by Add holds most of its fields as nothing gave them,
       // and most steps write nothing of those: passed by without making the
       // initial value.
@@ -362,29 +384,29 @@ inline bool InVersions(automation::Currency version, automation::Currency from, 
 void OpenAggregate(std::string_view element, xmlBldr& builder);
 void CloseAggregate(std::string_view element, xmlBldr& builder);
 
-// Each step in order, for the session's version: it is asked for once a body.
-template <class R>
-void WriteSteps(std::span<const Step<R>> body, const R& record, automation::Currency version, xmlBldr& builder) {
+// Each step in order, for the walk's version.
+template <class R> void WriteSteps(std::span<const Step<R>> body, const R& record, BodyWalk& walk, xmlBldr& builder) {
   for (const Step<R>& step : body) {
-    if (!InVersions(version, step.minVersion, step.belowVersion)) continue;
+    if (!InVersions(walk.version, step.minVersion, step.belowVersion)) continue;
     if (step.when && !step.when(record)) continue;
     if (!step.aggregate.empty()) {
       OpenAggregate(step.aggregate, builder);
-      WriteSteps(step.group, record, version, builder);
+      WriteSteps(step.group, record, walk, builder);
       CloseAggregate(step.aggregate, builder);
     } else if (!step.group.empty())
-      WriteSteps(step.group, record, version, builder);
+      WriteSteps(step.group, record, walk, builder);
     else if (step.hook)
       step.hook(record, builder);
     else
-      WriteField(step, record, builder);
+      WriteField(step, record, walk, builder);
   }
 }
 }  // namespace detail
 
 // Writes one body: each step in order, into the builder the record was given.
 template <class R> void Write(std::span<const Step<R>> body, const R& record, xmlBldr& builder) {
-  detail::WriteSteps(body, record, detail::SessionVersion(), builder);
+  detail::BodyWalk walk{detail::SessionVersion(), {}};
+  detail::WriteSteps(body, record, walk, builder);
 }
 
 template <class R, size_t N> void Write(const Step<R> (&body)[N], const R& record, xmlBldr& builder) {

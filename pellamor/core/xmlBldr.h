@@ -149,6 +149,9 @@ public:
   size_t WrittenLength() const noexcept { return fragments_.size(); }
   std::string_view WrittenSince(size_t length) const noexcept { return std::string_view(fragments_).substr(length); }
   void AppendWritten(std::string_view text) { fragments_ += text; }
+  // Makes room for that many more bytes, so that a writer of many records
+  // that knows about how much it writes does not grow the text step by step.
+  void MakeRoomFor(size_t bytes) { fragments_.reserve(fragments_.size() + bytes); }
 
   // Starts a subscription request; it goes to the processor's ProcessSubscription.
   void NewClearSubscriptions();

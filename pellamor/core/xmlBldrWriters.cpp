@@ -38,9 +38,16 @@ constexpr std::array<AsciiEscape, 128> AsciiEscapes = [] {
   return table;
 }();
 
-bool IsPlainAscii(unsigned char byte) {
-  return byte < 0x80 && AsciiEscapes[byte].replacement.empty() && !AsciiEscapes[byte].refused;
-}
+// Whether each byte stands for itself in a value: an ASCII character that
+// needs no reference and is not refused.
+constexpr std::array<bool, 256> PlainBytes = [] {
+  std::array<bool, 256> plain{};
+  for (size_t byte = 0; byte < AsciiEscapes.size(); ++byte)
+    plain[byte] = AsciiEscapes[byte].replacement.empty() && !AsciiEscapes[byte].refused;
+  return plain;
+}();
+
+bool IsPlainAscii(unsigned char byte) { return PlainBytes[byte]; }
 
 // "&#" + code + ";"
 void AppendCodeReference(std::string& out, unsigned code) {
@@ -148,12 +155,18 @@ void xmlBldr::AppendValue(size_t fragmentStart, std::string_view value, std::str
 
 void xmlBldr::AppendElement(std::string_view tag, std::string_view value) {
   const size_t start = fragments_.size();
-  fragments_.append("<").append(tag).append(">");
+  fragments_ += '<';
+  fragments_ += tag;
+  fragments_ += '>';
   AppendValue(start, value, tag);
   AppendCloseTag(tag);
 }
 
-void xmlBldr::AppendCloseTag(std::string_view tag) { fragments_.append("</").append(tag).append(">"); }
+void xmlBldr::AppendCloseTag(std::string_view tag) {
+  fragments_ += "</";
+  fragments_ += tag;
+  fragments_ += '>';
+}
 
 void xmlBldr::CreateElement2(const std::string& TagName, const std::string& Value, bool ForceNull,
                              automation::Currency MinVersion) {

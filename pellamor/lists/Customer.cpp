@@ -245,11 +245,10 @@ constexpr NameRecordValues kCustomerValues = CustomerTable::ValuesIn<CustomerTab
 
 Customer::Customer() : NameRecord(kType, record::TablesOf<Customer, CustomerTable>(), kCustomerValues) {}
 
-// A customer that names no parent has no parent reference to ask.
-std::string Customer::Parent() const {
-  const Ref<pmListObjectRef>& parent = StoredAs<Ref<pmListObjectRef>>(CustomerTable::Parent);
-  return parent ? parent->FullName() : std::string();
-}
+// Read as the writers read it, which every full name asks for: a customer
+// that names no parent has no parent reference to ask, and none is made or
+// kept for it.
+std::string Customer::Parent() const { return record::FullNameIn(*this, CustomerTable::Parent); }
 
 // The reference is named anew in place; the store learns of the change.
 void Customer::SetParent(const std::string& FullName) {
