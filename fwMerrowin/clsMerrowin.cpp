@@ -212,7 +212,7 @@ void clsMerrowin::CheckForDeletedItemsInFW() {
   const RoutineLinkDb links;
   try {
     const auto deleted = automation::New<DeletedItems>();
-    deleted->GetAll(foEnumListObjectType{});
+    deleted->GetAll();
     for (int32_t i = 1, count = deleted->Count(); i <= count; ++i) {
       SpitLog("CheckForDeletedItemsInFW - " + std::to_string(count) + " deleted items found in Fenwold.", 1);
       const automation::Ref<DeletedItem> item = deleted->Item(automation::Variant(i));

@@ -160,7 +160,7 @@ bool fwSyncOutlook::ImportPass(fwEntType type) {
   const Ref<ListEntries> entries = NameListEntries(type);
   SpitLog("RunInitialFWPull - Collecting ListIDs from Fenwold : " + std::to_string(type), 0);
   try {
-    entries->GetByActiveStatus(fwStatusActive, 0);
+    entries->GetByActiveStatus(fwStatusActive);
   } catch (const std::exception&) {
     // No rows: nothing to import.
   }
@@ -172,7 +172,7 @@ bool fwSyncOutlook::ImportPass(fwEntType type) {
     if (batch.size() < kImportBatch && !(row == total && !batch.empty())) continue;
     automation::BoundedArray<std::string> wanted(0, static_cast<int32_t>(batch.size()) - 1);
     wanted.MutableElements() = batch;
-    records->GetByListIDs(wanted, std::string());
+    records->GetByListIDs(wanted);
     SpitLog("RunInitialFWPull - Creating batch of 100", 0);
     for (const Ref<Record>& record : records->Records()) {
       const Ref<mail::ContactItem> contact = contacts->Add(Variant(mail::olContactItem));

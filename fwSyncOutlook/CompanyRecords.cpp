@@ -27,7 +27,7 @@ Ref<ListCollection> MasterRecords(fwEntType entityType) {
 }
 
 Ref<Record> MasterRecord(fwEntType entityType, const std::string& ListID) {
-  const Ref<pmListObject> found = MasterRecords(entityType)->GetByListID(ListID, std::string());
+  const Ref<pmListObject> found = MasterRecords(entityType)->GetByListID(ListID);
   return found.As<Record>();
 }
 

@@ -28,7 +28,7 @@ Ref<Company> SessionCompany() {
 
 Ref<DataExtensionDefinitions> Definitions(Company& company) {
   const Ref<DataExtensionDefinitions> definitions = company.ApplicationFields().As<DataExtensionDefinitions>();
-  definitions->GetAll(std::string());
+  definitions->GetAll();
   return definitions;
 }
 

@@ -46,13 +46,13 @@ std::vector<std::string> fwSyncOutlook::LoadEntityRows(const BoundedArray<std::s
 // pass finds every record there instead of asking for each.
 void fwSyncOutlook::LoadActiveRecords(fwEntType type) {
   const Ref<ListEntries> entries = NameListEntries(type);
-  entries->GetByActiveStatus(fwStatusActive, 0);
+  entries->GetByActiveStatus(fwStatusActive);
   if (entries->Count() <= 0) return;
   const std::vector<std::string> listIDs = LoadEntityRows(entries->FieldValueStrings(), entries->Count(), type);
   if (listIDs.empty()) return;
   BoundedArray<std::string> wanted(0, static_cast<int32_t>(listIDs.size()) - 1);
   wanted.MutableElements() = listIDs;
-  MasterRecords(type)->GetByListIDs(wanted, std::string());
+  MasterRecords(type)->GetByListIDs(wanted);
 }
 
 void fwSyncOutlook::GetFenwoldData() {

@@ -48,7 +48,7 @@ Variant RecordOf(const LinkRow& link) {
     records = automation::New<Customers>();
   else
     records = automation::New<Vendors>();
-  return Variant(records->GetByListID(link.ListID, std::string()));
+  return Variant(records->GetByListID(link.ListID));
 }
 
 mail::NameSpace& MailNamespace() {

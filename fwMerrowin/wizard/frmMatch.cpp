@@ -34,7 +34,7 @@ automation::Ref<NameRecord> RecordOf(const clsLink& link) {
     records = automation::New<Customers>();
   else
     records = automation::New<Vendors>();
-  return records->GetByListID(link.ListID(), std::string()).As<NameRecord>();
+  return records->GetByListID(link.ListID()).As<NameRecord>();
 }
 
 std::string UnmatchedName(const clsLink& link) {

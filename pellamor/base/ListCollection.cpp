@@ -206,9 +206,8 @@ int32_t ListCollection::GetByDateSpan(automation::Date FromDate, automation::Dat
   return QueryRoad().ByDateSpan(FromDate, ToDate, given.MaxReturned, given.sMDBPath.value_or(""));
 }
 
-int32_t ListCollection::GetByListIDs(const automation::BoundedArray<std::string>& sListID,
-                                     std::optional<std::string> sMDBPath) {
-  QueryRoad().Each("ListID", sListID, sMDBPath.value_or(""));
+int32_t ListCollection::GetByListIDs(const automation::BoundedArray<std::string>& sListID, const ExportQuery& given) {
+  QueryRoad().Each("ListID", sListID, given.sMDBPath.value_or(""));
   return 0;
 }
 
@@ -217,13 +216,13 @@ int32_t ListCollection::FilteredQuery(const QueryElements& filter, std::optional
   return QueryRoad().Filtered(filter, MaxReturned, sMDBPath.value_or(""), withCustomFields);
 }
 
-Ref<pmListObject> ListCollection::GetByFullName(const std::string& sFullName, std::optional<std::string> sMDBPath) {
-  return QueryRoad().ByFullName(sFullName, sMDBPath.value_or(""));
+Ref<pmListObject> ListCollection::GetByFullName(const std::string& sFullName, const ExportQuery& given) {
+  return QueryRoad().ByFullName(sFullName, given.sMDBPath.value_or(""));
 }
 
-Ref<pmListObject> ListCollection::GetByListID(const std::string& sListID, std::optional<std::string> sMDBPath) {
+Ref<pmListObject> ListCollection::GetByListID(const std::string& sListID, const ExportQuery& given) {
   if (const Ref<Record>* held = ListQueries::HeldByListID(members_, *errors_, sListID)) return *held;
-  return QueryRoad().NotHeldByListID(sListID, sMDBPath.value_or(""));
+  return QueryRoad().NotHeldByListID(sListID, given.sMDBPath.value_or(""));
 }
 
 // ---- Commit ----

@@ -139,10 +139,8 @@ public:
   // moreElements follow ActiveStatus. The result is Count.
   int32_t QueryByStatus(fwEnumActiveStatus status, int32_t MaxReturned, const std::string& sMDBPath,
                         const QueryElements& moreElements = {});
-  automation::Ref<pmListObject> GetByFullName(const std::string& sFullName,
-                                              std::optional<std::string> sMDBPath = std::nullopt);
-  automation::Ref<pmListObject> GetByListID(const std::string& sListID,
-                                            std::optional<std::string> sMDBPath = std::nullopt);
+  automation::Ref<pmListObject> GetByFullName(const std::string& sFullName, const ExportQuery& given = {});
+  automation::Ref<pmListObject> GetByListID(const std::string& sListID, const ExportQuery& given = {});
   // The list queries of a list without balances. GetAll and GetActive
   // replace the members whatever the answer; the others only when the
   // product answers. The result is Count.
@@ -152,7 +150,7 @@ public:
   int32_t GetByNameMatch(const std::string& MatchString, fwEnumMatchType MatchType, const ListQuery& given = {});
   int32_t GetByDateSpan(automation::Date FromDate, automation::Date ToDate, const ListQuery& given = {});
   // One request for every identifier; members replaced on success; always 0.
-  int32_t GetByListIDs(const automation::BoundedArray<std::string>& sListID, std::optional<std::string> sMDBPath = {});
+  int32_t GetByListIDs(const automation::BoundedArray<std::string>& sListID, const ExportQuery& given = {});
 
   // ---- Commit and upkeep ----
 

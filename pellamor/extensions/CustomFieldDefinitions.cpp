@@ -322,24 +322,23 @@ int32_t DataExtensionDefinitions::Delete(const std::string& Name, std::optional<
 
 // ---- Queries ----
 
-int32_t DataExtensionDefinitions::GetBy(std::optional<foEnumListObjectType> AssignedToObject,
-                                        std::optional<std::string> OwnerId, std::optional<std::string> sMDBPath) {
+int32_t DataExtensionDefinitions::GetBy(const DefinitionQuery& given) {
   errors_->Clear();
   xmlBldr& builder = Builder();
   builder.NewClear();
   builder.OpenAggregateOnly("DataExtDefQueryRq");
-  if (!OwnerId.value_or("").empty())
-    builder.CreateElement("OwnerID", *OwnerId);
-  else if (AssignedToObject.value_or(foEnumListObjectType{}) != foEnumListObjectType{})
-    builder.CreateElement("AssignToObject", ObjectTypeText(*AssignedToObject));
+  if (!given.OwnerId.value_or("").empty())
+    builder.CreateElement("OwnerID", *given.OwnerId);
+  else if (given.AssignedToObject.value_or(foEnumListObjectType{}) != foEnumListObjectType{})
+    builder.CreateElement("AssignToObject", ObjectTypeText(*given.AssignedToObject));
   builder.EndAggregate("DataExtDefQueryRq");
   const xmldom::Document response = builder.NewSendRequest();
   if (builder.ErrNumber() != 0) {
     errors_->Add(builder.ErrNumber(), "", builder.ErrMsg());
     return Count();
   }
-  if (!sMDBPath.value_or("").empty()) {
-    GenMakeDBRecs(FirstResponseElement(response), *sMDBPath, std::string(kDataExtDef));
+  if (!given.sMDBPath.value_or("").empty()) {
+    GenMakeDBRecs(FirstResponseElement(response), *given.sMDBPath, std::string(kDataExtDef));
     return Count();
   }
   Store loaded(kDataExtDef);
@@ -352,18 +351,18 @@ int32_t DataExtensionDefinitions::GetBy(std::optional<foEnumListObjectType> Assi
   return Count();
 }
 
-Variant DataExtensionDefinitions::GetByOwner(const std::string& OwnerId, std::optional<std::string> sMDBPath) {
-  return Variant(GetBy(std::nullopt, OwnerId, std::move(sMDBPath)));
+Variant DataExtensionDefinitions::GetByOwner(const std::string& OwnerId, const ExportQuery& given) {
+  return Variant(GetBy({.OwnerId = OwnerId, .sMDBPath = given.sMDBPath}));
 }
 
 int32_t DataExtensionDefinitions::GetByAssignedToObject(foEnumListObjectType AssignedToObject,
-                                                        std::optional<std::string> sMDBPath) {
-  return GetBy(AssignedToObject, std::string(), std::move(sMDBPath));
+                                                        const ExportQuery& given) {
+  return GetBy({.AssignedToObject = AssignedToObject, .sMDBPath = given.sMDBPath});
 }
 
-Variant DataExtensionDefinitions::GetAll(std::optional<std::string> sMDBPath) {
+Variant DataExtensionDefinitions::GetAll(const ExportQuery& given) {
   const std::string owner = ownerFilter_.empty() ? Session().dataExtOwnerGUID : ownerFilter_;
-  return Variant(GetBy(std::nullopt, owner, std::move(sMDBPath)));
+  return Variant(GetBy({.OwnerId = owner, .sMDBPath = given.sMDBPath}));
 }
 
 // ---- Commit ----

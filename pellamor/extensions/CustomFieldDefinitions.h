@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "pellamor/base/ListQueries.h"
 #include "pellamor/core/LibraryObject.h"
 #include "pellamor/core/pmBase.h"
 #include "platform/automation/Export.h"
@@ -24,6 +25,13 @@
 namespace pellamor {
 
 class pmErrors;
+
+// The definitions' query, in the interface's order: an owner's definitions,
+// else those assigned to an object type, else every definition; the database
+// export's path takes the answer instead of the members.
+#define PELLAMOR_DEFINITION_QUERY(X) \
+  X(foEnumListObjectType, AssignedToObject) X(std::string, OwnerId) X(std::string, sMDBPath)
+PELLAMOR_NAMED_ARGUMENTS(DefinitionQuery, PELLAMOR_DEFINITION_QUERY);
 
 // The object types a field is assigned to, in order; duplicates allowed.
 class PELLAMOR_API dataExtAssignedTos : public LibraryObject {
@@ -132,12 +140,10 @@ public:
   int32_t Delete(const std::string& Name, std::optional<bool> bRemove = std::nullopt);
   // Replaces the members by the definitions of an owner, else of an assigned
   // object type, else by every definition; Count.
-  int32_t GetBy(std::optional<foEnumListObjectType> AssignedToObject = std::nullopt,
-                std::optional<std::string> OwnerId = std::nullopt, std::optional<std::string> sMDBPath = std::nullopt);
-  automation::Variant GetByOwner(const std::string& OwnerId, std::optional<std::string> sMDBPath = std::nullopt);
-  int32_t GetByAssignedToObject(foEnumListObjectType AssignedToObject,
-                                std::optional<std::string> sMDBPath = std::nullopt);
-  automation::Variant GetAll(std::optional<std::string> sMDBPath = std::nullopt);
+  int32_t GetBy(const DefinitionQuery& given = {});
+  automation::Variant GetByOwner(const std::string& OwnerId, const ExportQuery& given = {});
+  int32_t GetByAssignedToObject(foEnumListObjectType AssignedToObject, const ExportQuery& given = {});
+  automation::Variant GetAll(const ExportQuery& given = {});
   int32_t Commit2() { return Commit(); }
   // One request of adds and modifies for every member, or the one given;
   // the number of entries in Errors.

@@ -118,13 +118,12 @@ Ref<automation::Object> DeletedItems::NewEnum() const {
 // kinds), so that every query sends a message. A status other than 0 (1 is
 // no match) is the product's refusal and goes into Errors, so that a
 // refused query is not taken for an empty list.
-int32_t DeletedItems::GetByDateSpan(automation::Date FromDate, automation::Date ToDate,
-                                    std::optional<foEnumListObjectType> ObjectType) {
+int32_t DeletedItems::GetByDateSpan(automation::Date FromDate, automation::Date ToDate, const DeletedQuery& given) {
   Errors()->Clear();
   xmlBldr& builder = Builder();
   builder.NewClear();
   members_.clear();
-  const int32_t type = ObjectType.value_or(foEnumListObjectType{});
+  const int32_t type = given.ObjectType.value_or(foEnumListObjectType{});
   const TypeClass kind = ClassOf(type);
   if (kind == TypeClass::Refused) throw errors::UnsupportedObjectType.Error(kDeletedItems);
   const std::string query = kind == TypeClass::Transaction ? "TxnDeletedQueryRq" : "ListDeletedQueryRq";
@@ -150,8 +149,8 @@ int32_t DeletedItems::GetByDateSpan(automation::Date FromDate, automation::Date 
   return Count();
 }
 
-int32_t DeletedItems::GetAll(std::optional<foEnumListObjectType> ObjectType) {
-  return GetByDateSpan(automation::Date(), automation::Date(), ObjectType);
+int32_t DeletedItems::GetAll(const DeletedQuery& given) {
+  return GetByDateSpan(automation::Date(), automation::Date(), given);
 }
 
 const automation::MemberTable* DeletedItems::Members() const noexcept {

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +11,7 @@
 #include "pellamor/core/LibraryObject.h"
 #include "platform/automation/Date.h"
 #include "platform/automation/Export.h"
+#include "platform/automation/NamedArguments.h"
 #include "platform/automation/Variant.h"
 
 namespace pellamor::xmldom {
@@ -22,6 +22,11 @@ namespace pellamor {
 
 class pmErrors;
 class xmlBldr;
+
+// The deleted records' queries' one optional argument: the list type asked
+// for, the four kinds of name when it is left out or 0.
+#define PELLAMOR_DELETED_QUERY(X) X(foEnumListObjectType, ObjectType)
+PELLAMOR_NAMED_ARGUMENTS(DeletedQuery, PELLAMOR_DELETED_QUERY);
 
 class PELLAMOR_API DeletedItem : public LibraryObject {
 public:
@@ -62,9 +67,8 @@ public:
   // that is no list raises 0x80040406, a transaction type reads nothing and
   // leaves Errors empty. A status the product refuses the query with goes
   // into Errors.
-  int32_t GetByDateSpan(automation::Date FromDate, automation::Date ToDate,
-                        std::optional<foEnumListObjectType> ObjectType = std::nullopt);
-  int32_t GetAll(std::optional<foEnumListObjectType> ObjectType = std::nullopt);
+  int32_t GetByDateSpan(automation::Date FromDate, automation::Date ToDate, const DeletedQuery& given = {});
+  int32_t GetAll(const DeletedQuery& given = {});
 
   const automation::MemberTable* Members() const noexcept override;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -423,10 +424,10 @@ void ListEntries::LoadCustomFieldNames() {
   }
 }
 
-int32_t ListEntries::GetByActiveStatus(fwEnumActiveStatus ActiveStatus, std::optional<int32_t> MaxReturned) {
+int32_t ListEntries::GetByActiveStatus(fwEnumActiveStatus ActiveStatus, const LimitQuery& given) {
   if (listType_ == foEnumListType{}) throw errors::ListTypeNotSet.Error("ListEntries");
   Errors()->Clear();
-  const std::string response = Request(ActiveStatus, MaxReturned.value_or(0));
+  const std::string response = Request(ActiveStatus, given.MaxReturned.value_or(0));
   ReadResponse([&] {
     ReadStatus(response, Joined("<", Stem(), "QueryRs"));
     Scan(*this, response).Run();
@@ -434,12 +435,12 @@ int32_t ListEntries::GetByActiveStatus(fwEnumActiveStatus ActiveStatus, std::opt
   return 0;
 }
 
-Ref<pmListObject> ListEntries::GetFirst(std::optional<int32_t> MaxReturned) {
+Ref<pmListObject> ListEntries::GetFirst(const LimitQuery& given) {
   Errors()->Clear();
   const Ref<xmlBldr> builder = automation::New<xmlBldr>();
   builder->NewClear();
   const std::string response = builder->XMLQuerySingleExecute(Stem() + "QueryRq", "All", "ActiveStatus",
-                                                              MaxReturned.value_or(0), foObjectTypeCustomer);
+                                                              given.MaxReturned.value_or(0), foObjectTypeCustomer);
   records_ = xmldom::Document::New();
   ReadResponse([&] {
     ReadStatus(response, Joined("<", Stem(), "QueryRs"));
@@ -513,7 +514,7 @@ void TxnEntries::SetTxnType(fwEnumTxnType value) {
   txnType_ = value;
 }
 
-int32_t TxnEntries::GetAll(std::optional<int32_t> MaxReturned) {
+int32_t TxnEntries::GetAll(const LimitQuery& given) {
   if (txnType_ == fwEnumTxnType{}) throw errors::TxnTypeNotSet.Error("TxnEntries");
   Errors()->Clear();
   const std::string stem = EnumToDescription(txnType_, foeTxnType);
@@ -521,7 +522,7 @@ int32_t TxnEntries::GetAll(std::optional<int32_t> MaxReturned) {
   const Ref<xmlBldr> builder = automation::New<xmlBldr>();
   builder->NewClear();
   builder->OpenAggregateOnly(query);
-  if (MaxReturned.value_or(0) > 0) builder->CreateElement("MaxReturned", std::to_string(*MaxReturned));
+  if (given.MaxReturned.value_or(0) > 0) builder->CreateElement("MaxReturned", std::to_string(*given.MaxReturned));
   if (SessionReaches(FwXML(4)))
     for (int32_t column = 1; column <= Columns(); ++column)
       builder->CreateElement("IncludeRetElement", FieldTag(fields_(column)));

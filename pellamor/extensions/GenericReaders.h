@@ -10,13 +10,13 @@
 
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
 
 #include "pellamor/core/EnumTypes.h"
 #include "pellamor/core/LibraryObject.h"
 #include "platform/automation/BoundedArray.h"
 #include "platform/automation/Export.h"
+#include "platform/automation/NamedArguments.h"
 #include "platform/automation/Variant.h"
 #include "platform/xml/Dom.h"
 
@@ -24,6 +24,11 @@ namespace pellamor {
 
 class pmErrors;
 class pmListObject;
+
+// The readers' queries' one optional argument: at most MaxReturned records
+// when it is above 0.
+#define PELLAMOR_LIMIT_QUERY(X) X(int32_t, MaxReturned)
+PELLAMOR_NAMED_ARGUMENTS(LimitQuery, PELLAMOR_LIMIT_QUERY);
 
 // What both readers share: their fields, the texts read and the status of
 // the last query.
@@ -70,9 +75,9 @@ public:
   automation::Ref<pmListObject> GetNext();
   // Queries every record of the list, active or not; the first of them. A
   // response that cannot be read gives none, and Errors says why.
-  automation::Ref<pmListObject> GetFirst(std::optional<int32_t> MaxReturned = std::nullopt);
+  automation::Ref<pmListObject> GetFirst(const LimitQuery& given = {});
   // Queries the list and fills Count and FieldValueStrings; always 0.
-  int32_t GetByActiveStatus(fwEnumActiveStatus ActiveStatus, std::optional<int32_t> MaxReturned = std::nullopt);
+  int32_t GetByActiveStatus(fwEnumActiveStatus ActiveStatus, const LimitQuery& given = {});
 
   const automation::MemberTable* Members() const noexcept override;
 
@@ -103,7 +108,7 @@ public:
   void SetTxnType(fwEnumTxnType value);
   // Queries the transactions of TxnType and fills Count and
   // FieldValueStrings; always 0.
-  int32_t GetAll(std::optional<int32_t> MaxReturned = std::nullopt);
+  int32_t GetAll(const LimitQuery& given = {});
 
   const automation::MemberTable* Members() const noexcept override;
 

@@ -76,14 +76,14 @@ Ref<Account> Accounts::Add(const AccountAdd& given) { return AddFromArguments(gi
 // ItemExists and Item both see the key as the caller's variable holds it,
 // so a "number · name" that ItemExists found by its number is looked up
 // again by its name part alone.
-Ref<pmListObject> Accounts::GetByFullName(std::string& sFullName, std::optional<std::string> sMDBPath) {
+Ref<pmListObject> Accounts::GetByFullName(std::string& sFullName, const ExportQuery& given) {
   if (sFullName.empty()) return nullptr;
   Errors()->Clear();
   Variant key(sFullName);
   const bool held = Membership().ItemOfKeyExists(key);
   sFullName = key.ToString();
   if (held) return Membership().ItemOfKey(key);
-  return QueryOne([&](xmlBldr& builder) { builder.CreateElement("FullName", sFullName); }, sMDBPath.value_or(""),
+  return QueryOne([&](xmlBldr& builder) { builder.CreateElement("FullName", sFullName); }, given.sMDBPath.value_or(""),
                   false);
 }
 

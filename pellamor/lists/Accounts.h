@@ -12,7 +12,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 
 #include "pellamor/lists/Account.h"
@@ -49,7 +48,7 @@ public:
 
   // A member the key finds (sFullName is left as ItemExists leaves it), else
   // the product's account of that full name, added to the members.
-  automation::Ref<pmListObject> GetByFullName(std::string& sFullName, std::optional<std::string> sMDBPath = {});
+  automation::Ref<pmListObject> GetByFullName(std::string& sFullName, const ExportQuery& given = {});
   // The members are replaced only when the product answers; the result is Count.
   int32_t GetByAccountType(fwEnumAccountType AccountType, const ListQuery& given = {});
   // The accounts of every status modified between the two dates.

@@ -83,9 +83,8 @@ bool Vendors::Rename(const Ref<Vendor>& o, const std::string& NewName) {
 
 // ---- Queries ----
 
-Variant Vendors::GetMultiple(const automation::BoundedArray<std::string>& FullNames,
-                             std::optional<std::string> sMDBPath) {
-  QueryRoad().Each("FullName", FullNames, sMDBPath.value_or(""));
+Variant Vendors::GetMultiple(const automation::BoundedArray<std::string>& FullNames, const ExportQuery& given) {
+  QueryRoad().Each("FullName", FullNames, given.sMDBPath.value_or(""));
   return {};
 }
 

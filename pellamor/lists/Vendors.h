@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 
 #include "pellamor/base/ListCollection.h"
@@ -47,8 +46,7 @@ public:
   // ---- Queries ----
 
   // The vendors of these full names replace the members; always Empty.
-  automation::Variant GetMultiple(const automation::BoundedArray<std::string>& FullNames,
-                                  std::optional<std::string> sMDBPath = {});
+  automation::Variant GetMultiple(const automation::BoundedArray<std::string>& FullNames, const ExportQuery& given = {});
 
   const automation::MemberTable* Members() const noexcept override;
 

@@ -26,7 +26,7 @@ public:
 
   std::vector<std::string> DeletedRecords(automation::Date from, automation::Date to, int32_t objectType) override {
     const automation::Ref<DeletedItems> deleted = automation::New<DeletedItems>();
-    deleted->GetByDateSpan(from, to, static_cast<foEnumListObjectType>(objectType));
+    deleted->GetByDateSpan(from, to, {.ObjectType = static_cast<foEnumListObjectType>(objectType)});
     std::vector<std::string> ids;
     for (int32_t at = 1; at <= deleted->Count(); ++at)
       ids.push_back(deleted->Item(automation::Variant(at))->ListOrTxnId());
@@ -46,11 +46,11 @@ public:
   }
 
   void ExportCustomerByListID(const std::string& ListID, const std::string& DatabasePath) override {
-    Customers()->GetByListID(ListID, DatabasePath);
+    Customers()->GetByListID(ListID, {.sMDBPath = DatabasePath});
   }
 
   void ExportCustomerByFullName(const std::string& FullName, const std::string& DatabasePath) override {
-    Customers()->GetByFullName(FullName, DatabasePath);
+    Customers()->GetByFullName(FullName, {.sMDBPath = DatabasePath});
   }
 
   // With their lines: the update of an invoice replaces its line rows, which

@@ -35,7 +35,7 @@ protected:
   }
   bool Defined() const {
     const auto definitions = connection->Company()->ApplicationFields().As<DataExtensionDefinitions>();
-    definitions->GetAll(std::string());
+    definitions->GetAll();
     return definitions->ItemExists(Variant(kLockFieldName));
   }
 

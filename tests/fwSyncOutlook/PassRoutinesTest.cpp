@@ -136,7 +136,7 @@ TEST_F(PassRoutines, DirtyRecordsComeFirstMarkedAndAChangedOneAmongThemOnlyOnce)
         Link("contact-bolt", bolt, "customers-folder", fwCust, false, false)});
   const auto customers = automation::New<Customers>();
   auto changed = automation::New<automation::Collection>();
-  for (const std::string& listID : {bolt, acme}) changed->Add(Variant(customers->GetByListID(listID, std::string())));
+  for (const std::string& listID : {bolt, acme}) changed->Add(Variant(customers->GetByListID(listID)));
 
   const auto merged = MergeDirtyEntities(*changed, "customers-folder", fwCust);
   std::vector<std::string> listIDs, markers;

@@ -11,6 +11,7 @@
 
 #include "pellamor/base/Address.h"
 #include "pellamor/base/Company.h"
+#include "pellamor/base/ListQueries.h"
 #include "pellamor/base/Lists.h"
 #include "pellamor/base/Preferences.h"
 #include "pellamor/core/LibraryErrors.h"
@@ -339,8 +340,8 @@ public:
   // Definitions.
   void SetIsMaster(bool value) { calls.push_back("IsMaster=" + std::to_string(value)); }
   void SetOwnerId(const std::string& value) { calls.push_back("OwnerId=" + value); }
-  Variant GetByOwner(const std::string& owner, std::optional<std::string> path) {
-    calls.push_back("GetByOwner(" + owner + "," + path.value_or("?") + ")");
+  Variant GetByOwner(const std::string& owner, const ExportQuery& given) {
+    calls.push_back("GetByOwner(" + owner + "," + given.sMDBPath.value_or("?") + ")");
     return Variant(0);
   }
   // Values.

@@ -197,13 +197,12 @@ Ref<ExampleRecord> ExampleList::Add(const std::string& Name) {
   return AddFromArguments({automation::Variant::Missing(), Name}).As<ExampleRecord>();
 }
 
-int32_t ExampleList::GetByListIDs(const automation::BoundedArray<std::string>& sListID,
-                                  std::optional<std::string> sMDBPath) {
+int32_t ExampleList::GetByListIDs(const automation::BoundedArray<std::string>& sListID, const ExportQuery& given) {
   QueryList(
       [&](xmlBldr& builder) {
         for (int32_t at = sListID.LBound(); at <= sListID.UBound(); ++at) builder.CreateElement("ListID", sListID(at));
       },
-      sMDBPath.value_or(""), QueryLoad::ReplaceOnSuccess);
+      given.sMDBPath.value_or(""), QueryLoad::ReplaceOnSuccess);
   return 0;
 }
 

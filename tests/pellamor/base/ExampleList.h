@@ -98,8 +98,7 @@ public:
   automation::Ref<ExampleRecord> Add(const std::string& Name);
   int32_t AddExisting(const automation::Ref<pmListObject>& oNew) { return ListCollection::AddExisting(oNew); }
   // One request for all identifiers; members replaced on success; always 0.
-  int32_t GetByListIDs(const automation::BoundedArray<std::string>& sListID,
-                       std::optional<std::string> sMDBPath = std::nullopt);
+  int32_t GetByListIDs(const automation::BoundedArray<std::string>& sListID, const ExportQuery& given = {});
 
   // What the engine's callbacks saw, for the tests.
   std::vector<std::vector<std::string>> storedBatches;

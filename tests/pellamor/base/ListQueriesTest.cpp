@@ -373,7 +373,7 @@ TEST_F(ListCollectionEngine, ADatabasePathHandsTheResponseOnInsteadOfLoadingIt) 
   processor->Answer(QueryAnswer(Ret("Bolt", "80-2")));
   automation::BoundedArray<std::string> ids(0, 0);
   ids(0) = "80-2";
-  EXPECT_EQ(ErrorNumberOf([&] { list->GetByListIDs(ids, "c:\\export\\company.mdb"); }),
+  EXPECT_EQ(ErrorNumberOf([&] { list->GetByListIDs(ids, {.sMDBPath = "c:\\export\\company.mdb"}); }),
             errors::DatabaseFileNotFound.number);
   EXPECT_THAT(Keys(), ElementsAre("Acme"));
 }

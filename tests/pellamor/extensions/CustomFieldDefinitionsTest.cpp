@@ -72,7 +72,7 @@ protected:
         DefinitionRet("Region", "<AssignToObject>Customer</AssignToObject><AssignToObject>Vendor</AssignToObject>",
                       kGuid) +
         DefinitionRet("Badge", "<AssignToObject>Employee</AssignToObject>", kGuid)));
-    ASSERT_EQ(definitions->GetBy(std::nullopt, kGuid), 2);
+    ASSERT_EQ(definitions->GetBy({.OwnerId = kGuid}), 2);
   }
 
   Ref<ScriptedProcessor> processor = ScriptedProcessor::InstallInSession();

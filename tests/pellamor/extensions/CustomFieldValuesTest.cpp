@@ -55,7 +55,7 @@ protected:
                 "</OwnerID><DataExtName>Rating</DataExtName><DataExtType>INTTYPE</DataExtType>"
                 "<AssignToObject>Customer</AssignToObject></DataExtDefRet>",
          .status = "OK"}));
-    company->applicationFields->GetBy(std::nullopt, kOwnerGuid);
+    company->applicationFields->GetBy({.OwnerId = kOwnerGuid});
   }
 
   // The values of one record of `type` for owner `ownerId`.

@@ -71,14 +71,14 @@ TEST_F(GenericReaders, DeletedItemsAskByTypeAndDatesAndReadEveryKind) {
   EXPECT_FALSE(deleted->ItemExists(Variant("80-1")));
 
   processor->Answer(ResponseOf(test_support::StatusElement("ListDeletedQueryRs", "1", "No match")));
-  deleted->GetByDateSpan(Date::FromParts(2024, 5, 1, 13, 0, 0), Date(), foObjectTypeItemService);
+  deleted->GetByDateSpan(Date::FromParts(2024, 5, 1, 13, 0, 0), Date(), {.ObjectType = foObjectTypeItemService});
   EXPECT_EQ(LastMessages(),
             "<ListDeletedQueryRq><ListDelType>ItemService</ListDelType><DeletedDateRangeFilter>"
             "<FromDeletedDate>2024-05-01</FromDeletedDate></DeletedDateRangeFilter></ListDeletedQueryRq>");
   EXPECT_EQ(deleted->Count(), 0);
 
   for (const int32_t refused : {45, 56}) {
-    EXPECT_EQ(ErrorNumberOf([&] { deleted->GetAll(static_cast<foEnumListObjectType>(refused)); }),
+    EXPECT_EQ(ErrorNumberOf([&] { deleted->GetAll({.ObjectType = static_cast<foEnumListObjectType>(refused)}); }),
               errors::UnsupportedObjectType.number)
         << refused;
     EXPECT_EQ(deleted->Count(), 0);
@@ -96,7 +96,7 @@ TEST_F(GenericReaders, ATransactionTypeAsksWithTheDeletedTransactionsQuery) {
       "<TimeCreated>2024-01-02T10:00:00</TimeCreated><TimeDeleted>2024-03-04T11:30:00</TimeDeleted>"
       "<RefNumber>1007</RefNumber></TxnDeletedRet></TxnDeletedQueryRs>"));
   EXPECT_EQ(deleted->GetByDateSpan(Date::FromParts(2024, 3, 1, 0, 0, 0), Date::FromParts(2024, 3, 31, 0, 0, 0),
-                                   foObjectTypeInvoice),
+                                   {.ObjectType = foObjectTypeInvoice}),
             1);
   EXPECT_EQ(LastMessages(),
             "<TxnDeletedQueryRq><TxnDelType>Invoice</TxnDelType><DeletedDateRangeFilter>"
@@ -115,7 +115,7 @@ TEST_F(GenericReaders, ATransactionTypeAsksWithTheDeletedTransactionsQuery) {
   };
   for (const auto& [type, types] : cases) {
     processor->Answer(ResponseOf(test_support::StatusElement("TxnDeletedQueryRs", "1", "No match")));
-    EXPECT_EQ(deleted->GetAll(type), 0);
+    EXPECT_EQ(deleted->GetAll({.ObjectType = type}), 0);
     EXPECT_EQ(LastMessages(), std::string("<TxnDeletedQueryRq>") + types + "</TxnDeletedQueryRq>") << type;
   }
 }
@@ -166,7 +166,7 @@ TEST_F(GenericReaders, FromFwXML4TheQueryAsksOnlyForTheChosenFieldsAndFillsTheir
 
   // No records: one empty row at 0; a refusal says so in Errors.
   processor->Answer(ResponseOf(QueryRs("Customer", "", "3250")));
-  entries->GetByActiveStatus(fwStatusAny, -1);
+  entries->GetByActiveStatus(fwStatusAny, {.MaxReturned = -1});
   EXPECT_THAT(LastMessages(), testing::Not(testing::HasSubstr("MaxReturned")));
   EXPECT_EQ(entries->Count(), 0);
   EXPECT_EQ(entries->FieldValueStrings().LBound(2), 0);
@@ -183,7 +183,7 @@ TEST_F(GenericReaders, BelowFwXML4TheQueryIsTheSingleQueryOfWholeRecords) {
   fields(1) = foFldName;
   entries->SetFields(fields);
   processor->Answer(ResponseOf(QueryRs("Vendor", "<VendorRet><ListID>1</ListID><Name>Quay</Name></VendorRet>")));
-  entries->GetByActiveStatus(fwStatusActive, -1);
+  entries->GetByActiveStatus(fwStatusActive, {.MaxReturned = -1});
   EXPECT_EQ(LastMessages(),
             "<VendorQueryRq requestID = \"1\"><MaxReturned>-1</MaxReturned><ActiveStatus>ActiveOnly</ActiveStatus>"
             "</VendorQueryRq>");
@@ -232,7 +232,7 @@ TEST_F(GenericReaders, TxnEntriesReadTheInvoicesIdentifiers) {
   entries->SetTxnType(fwTxnInvoice);
   processor->Answer(ResponseOf(QueryRs("Invoice", "<InvoiceRet><TxnID>1-2</TxnID></InvoiceRet>"
                                                   "<InvoiceRet><RefNumber>7</RefNumber><TxnID>3&amp;4</TxnID></InvoiceRet>")));
-  entries->GetAll(10);
+  entries->GetAll({.MaxReturned = 10});
   EXPECT_EQ(LastMessages(),
             "<InvoiceQueryRq><MaxReturned>10</MaxReturned><IncludeRetElement>TxnID</IncludeRetElement>"
             "</InvoiceQueryRq>");

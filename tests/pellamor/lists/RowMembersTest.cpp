@@ -282,7 +282,7 @@ protected:
         "<DataExtDefRet><OwnerID>" + std::string(kOwnerGuid) +
             "</OwnerID><DataExtName>Rating</DataExtName><DataExtType>INTTYPE</DataExtType>"
             "<AssignToObject>Customer</AssignToObject></DataExtDefRet>")));
-    company->applicationFields->GetBy(std::nullopt, kOwnerGuid);
+    company->applicationFields->GetBy({.OwnerId = kOwnerGuid});
   }
 
   Ref<test_support::StubCompany> company = New<test_support::StubCompany>();

@@ -121,14 +121,14 @@ TEST_F(GenericReadersAgainstProduct, ADeletedCustomerIsFoundAmongTheDeletedNames
   EXPECT_EQ(item->DeletedObjectType(), foObjectTypeCustomer);
   EXPECT_EQ(item->ListOrTxnId(), listID);
   EXPECT_EQ(item->FullNameOrRefNumber(), "Gone Ltd");
-  EXPECT_EQ(deleted->GetAll(foObjectTypeVendor), 0);
+  EXPECT_EQ(deleted->GetAll({.ObjectType = foObjectTypeVendor}), 0);
   EXPECT_EQ(deleted->Errors()->Count(), 0);
 }
 
 // The product answers a request without a message with no answer at all.
 TEST_F(GenericReadersAgainstProduct, DeletedTransactionsAreAnEmptyListWithoutAnError) {
   const auto deleted = New<DeletedItems>();
-  EXPECT_EQ(deleted->GetAll(foObjectTypeInvoice), 0);
+  EXPECT_EQ(deleted->GetAll({.ObjectType = foObjectTypeInvoice}), 0);
   EXPECT_EQ(deleted->Errors()->Count(), 0);
 }
 
