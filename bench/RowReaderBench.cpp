@@ -8,7 +8,7 @@
 //   Items      the same by ListID, of 10,000 and 100,000 items of every kind
 //              built so far                      vs  pugixml parsing it
 // Each reports `row_bytes_per_row`, the heap of the rows per row with the
-// retained text apart (`text_bytes_per_row`), and, as every benchmark,
+// values they keep apart (`text_bytes_per_row`), and, as every benchmark,
 // `load_average`.
 #include <benchmark/benchmark.h>
 

@@ -332,6 +332,9 @@ void MemberSet::LoadRows(std::shared_ptr<const ResponseRows> rows, std::span<con
   loads_.push_back(Load{std::move(rows), std::move(loading), firstRow, endRow, identifier, std::move(children)});
   const Load& loaded = loads_.back();
   const bool keyedByRow = loaded.loading.key != RowLoading::Key::OfList || keys_->RowKey().has_value();
+  // Room for every row at once: grown step by step, the members would keep
+  // up to twice the room they take.
+  members_.Reserve(members_.Count() + rets.size());
   for (uint32_t row = firstRow; row < endRow; ++row) {
     const Member member{nullptr, load, row};
     const ResponseRows::Row& ret = loaded.rows->Rows()[row];

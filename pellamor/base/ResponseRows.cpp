@@ -153,6 +153,28 @@ bool SameBytes(const char* a, const char* b, size_t length) {
   return length == 0 || (a[0] == b[0] && a[length / 2] == b[length / 2] && a[length - 1] == b[length - 1]);
 }
 
+// ---- Room for what the rows keep ----
+
+// The elements moved into room for `count`, and no more: a text's own
+// reserve at least doubles its room, which rows kept for long must not.
+template <class Container> void MoveIntoRoomFor(Container& container, size_t count) {
+  Container moved;
+  moved.reserve(count);  // from no room, exactly
+  moved.insert(moved.end(), container.begin(), container.end());
+  container.swap(moved);
+}
+
+// Room for `count` elements, where it has less.
+template <class Container> void ReserveExactly(Container& container, size_t count) {
+  if (count > container.capacity()) MoveIntoRoomFor(container, count);
+}
+
+// Where the room made ahead fell short and grew by doubling, or was made
+// for far more than came, the elements are moved into room that fits them.
+template <class Container> void FitRoom(Container& container) {
+  if (container.capacity() - container.size() > container.size() / 8) MoveIntoRoomFor(container, container.size());
+}
+
 // Every value is asked this, so one look-up a character rather than a search
 // of the text for each character that matters.
 bool NeedsDecoding(std::string_view raw, TextKind kind) {
@@ -179,8 +201,9 @@ class ResponseRows::Reader {
 public:
   enum class Text : uint8_t { AsItStands, MadeReady };
 
-  Reader(ResponseRows& rows, RowKeyRule keyRule, Text kind) : rows_(rows), keyRule_(keyRule) {
-    const std::string& text = *rows_.text_;
+  // Reads `text` into `rows`, which keep its values; the text must outlive the reader.
+  Reader(ResponseRows& rows, const std::string& text, RowKeyRule keyRule, Text kind)
+      : rows_(rows), values_(*rows.values_), keyRule_(keyRule) {
     // The parser sets the last byte aside and lets the end of the text stand
     // for it where it is a ">"; it stops at a NUL byte before it.
     begin_ = text.data();
@@ -206,7 +229,13 @@ public:
       }
       if (at == kFault) return false;
     }
-    return frames_.empty() && seenElement_ && closingByte_ != '<';
+    if (!frames_.empty() || !seenElement_ || closingByte_ == '<') return false;
+    rows_.entries_.push_back(Entry{kNoPath, kNoPath, ValuesEnd()});
+    FitRoom(rows_.rows_);
+    FitRoom(rows_.entries_);
+    FitRoom(values_);
+    FitRoom(rows_.composed_);
+    return true;
   }
 
 private:
@@ -394,12 +423,11 @@ private:
     ++parent.elementsSeen;
     const PathId path = EntryPath(parent, nameAt, nameLength, guessed);
     const auto index = static_cast<uint32_t>(rows_.entries_.size());
+    const uint32_t valueAt = ValuesEnd();
     // A text of white space alone is no piece, and gives an empty value.
-    const Value value = SkipSpace(textAt) < textEnd
-                            ? Value{static_cast<uint32_t>(textAt), static_cast<uint32_t>(textEnd - textAt), false}
-                            : Value{};
-    rows_.entries_.push_back(Entry{path, index + 1, value});
-    NoteRowValue(path, value);
+    if (SkipSpace(textAt) < textEnd) values_.append(begin_ + textAt, textEnd - textAt);
+    rows_.entries_.push_back(Entry{path, index + 1, valueAt});
+    NoteRowValue(path, Value{valueAt, ValuesEnd() - valueAt, false});
     return close + 1;
   }
 
@@ -598,16 +626,16 @@ private:
     frame.nameLength = static_cast<uint32_t>(nameEnd - nameAt);
     frame.role = Role::Root;
     frame.firstPiece = static_cast<uint32_t>(pieces_.size());
-    const Value name{static_cast<uint32_t>(nameAt), static_cast<uint32_t>(nameEnd - nameAt), false};
+    const std::string_view name(begin_ + nameAt, nameEnd - nameAt);
     if (frames_.size() == 1) {
-      rows_.root_ = name;
+      rows_.root_ = Composed(name);
       return true;
     }
     Frame& parent = frames_[frames_.size() - 2];
     frame.role = ChildRole(parent);
     parent.hasChild = true;
     ++parent.elementsSeen;
-    if (frame.role == Role::Messages) rows_.messages_ = name;
+    if (frame.role == Role::Messages) rows_.messages_ = Composed(name);
     if (frame.role == Role::Entry) OpenEntry(frame, parent, guessed);
     if (frame.role == Role::Row) OpenRow(frame, tagAt, nameAt, nameEnd);
     if (frame.role == Role::Response) OpenResponse(nameAt, nameEnd);
@@ -638,7 +666,7 @@ private:
     Row row{};
     row.response = static_cast<uint32_t>(rows_.responses_.size() - 1);
     row.firstEntry = static_cast<uint32_t>(rows_.entries_.size());
-    row.element = Value{static_cast<uint32_t>(nameAt), static_cast<uint32_t>(nameEnd - nameAt), false};
+    row.element = ElementName(std::string_view(begin_ + nameAt, nameEnd - nameAt));
     row.textBegin = static_cast<uint32_t>(tagAt);
     rows_.rows_.push_back(row);
     name_.reset();
@@ -676,10 +704,12 @@ private:
     return SkipName(nameAt);
   }
 
+  // Its value, written when it closes, starts where the values end now:
+  // an aggregate's entries below it start there too, and its own is empty.
   void OpenEntry(Frame& frame, Frame& parent, PathId guessed) {
     frame.path = EntryPath(parent, frame.nameAt, frame.nameLength, guessed);
     frame.entry = static_cast<uint32_t>(rows_.entries_.size());
-    rows_.entries_.push_back(Entry{frame.path, 0, {}});
+    rows_.entries_.push_back(Entry{frame.path, 0, ValuesEnd()});
   }
 
   // The path of an entry named at `nameAt` under `parent`: the one guessed,
@@ -717,11 +747,12 @@ private:
     entry.end = static_cast<uint32_t>(rows_.entries_.size());
     if (frame.hasChild) {
       if (!PiecesReadable(PiecesFrom(frame.firstPiece))) return false;
-    } else if (!ValueOf(frame.firstPiece, entry.value)) {
+    } else if (!AppendValue(PiecesFrom(frame.firstPiece))) {
       return false;
     }
     pieces_.resize(frame.firstPiece);
-    NoteRowValue(frame.path, entry.value);
+    const uint32_t length = frame.hasChild ? 0 : ValuesEnd() - entry.valueAt;
+    NoteRowValue(frame.path, Value{entry.valueAt, length, false});
     return true;
   }
 
@@ -756,12 +787,14 @@ private:
     const size_t spanned = after - first.textBegin;
     const auto reserve = [&](auto& container, size_t given) {
       const size_t expected = rest * given / spanned;
-      container.reserve(container.size() + expected + expected / 32);
+      // One more for the entry that ends the last value.
+      ReserveExactly(container, container.size() + expected + expected / 32 + 1);
     };
     reserve(rows_.responses_, rows_.rows_.back().response - first.response);
     reserve(rows_.rows_, read);
     reserve(rows_.entries_, rows_.entries_.size() - first.firstEntry);
-    reserve(rows_.decoded_, rows_.decoded_.size());
+    reserve(values_, ValuesEnd());
+    reserve(rows_.composed_, rows_.composed_.size());
   }
   static constexpr std::array<size_t, 4> kRowsMeasured{2, 16, 128, 1024};
 
@@ -770,15 +803,30 @@ private:
     const Value name = name_.value_or(Value{});
     const std::string_view parent = parent_ ? rows_.Text(*parent_) : std::string_view();
     if (parent.empty()) return name;
-    std::string& decoded = rows_.decoded_;
-    const auto offset = static_cast<uint32_t>(decoded.size());
-    // The parent's text may sit in the decoded copies, which appending moves.
-    const std::string parentText(parent);
-    decoded += parentText;
-    decoded += ':';
-    decoded += rows_.Text(name);
-    return Value{offset, static_cast<uint32_t>(decoded.size() - offset), true};
+    std::string& composed = rows_.composed_;
+    const auto offset = static_cast<uint32_t>(composed.size());
+    composed += parent;
+    composed += ':';
+    composed += rows_.Text(name);
+    return Value{offset, static_cast<uint32_t>(composed.size() - offset), true};
   }
+
+  // A text that is no entry's value, kept among the composed texts.
+  Value Composed(std::string_view text) {
+    std::string& composed = rows_.composed_;
+    const auto offset = static_cast<uint32_t>(composed.size());
+    composed += text;
+    return Value{offset, static_cast<uint32_t>(text.size()), true};
+  }
+
+  // A row's element name, kept once for the rows that share it: most
+  // answers name every row alike.
+  Value ElementName(std::string_view name) {
+    if (!lastElement_ || rows_.Text(*lastElement_) != name) lastElement_ = Composed(name);
+    return *lastElement_;
+  }
+
+  uint32_t ValuesEnd() const { return static_cast<uint32_t>(values_.size()); }
 
   std::span<const Piece> PiecesFrom(uint32_t firstPiece) const {
     return std::span<const Piece>(pieces_).subspan(firstPiece);
@@ -794,29 +842,21 @@ private:
     });
   }
 
-  // The element's text into `value`: a view of its one piece where that is
-  // the text as the DOM holds it, else its pieces decoded and joined; false
-  // when a reference in them names a character XML does not allow, or at a
-  // NUL byte. Written in place: a value handed back in an optional is stored
-  // a byte at a time and read back whole, which stalls every entry.
-  bool ValueOf(uint32_t firstPiece, Value& value) {
-    const std::span<const Piece> pieces = PiecesFrom(firstPiece);
-    if (pieces.empty()) {
-      value = Value{};
-    } else if (pieces.size() == 1 &&
-               (pieces[0].asItStands || !NeedsDecoding(Raw(pieces[0]), pieces[0].kind))) {
-      value = Value{pieces[0].at, pieces[0].length, false};
-    } else {
-      std::string& decoded = rows_.decoded_;
-      const auto offset = static_cast<uint32_t>(decoded.size());
-      for (const Piece& piece : pieces)
-        if (!AppendDecoded(decoded, Raw(piece), piece.kind)) return false;
-      value = Value{offset, static_cast<uint32_t>(decoded.size() - offset), true};
+  // The element's text appended to the values: its one piece as it stands
+  // where that is the text as the DOM holds it, else its pieces decoded and
+  // joined; false when a reference in them names a character XML does not
+  // allow, or at a NUL byte.
+  bool AppendValue(std::span<const Piece> pieces) {
+    if (pieces.size() == 1 && (pieces[0].asItStands || !NeedsDecoding(Raw(pieces[0]), pieces[0].kind))) {
+      values_.append(Raw(pieces[0]));
+      return true;
     }
-    return true;
+    return std::ranges::all_of(pieces,
+                               [this](const Piece& piece) { return AppendDecoded(values_, Raw(piece), piece.kind); });
   }
 
   ResponseRows& rows_;
+  std::string& values_;  // the rows' values
   RowKeyRule keyRule_;
   const char* begin_ = nullptr;
   size_t end_ = 0;
@@ -828,6 +868,7 @@ private:
   std::vector<Guesses> nextAfter_;
   PathId namePath_, idPath_, parentPath_;
   std::optional<Value> name_, id_, parent_;
+  std::optional<Value> lastElement_;  // the name of the row before
   uint32_t topNodes_ = 0;
   bool seenElement_ = false;
   bool seenDoctype_ = false;
@@ -837,26 +878,25 @@ private:
 
 namespace pellamor {
 
-ResponseRows::ResponseRows(std::string text) : text_(std::make_unique<std::string>(std::move(text))) {
+ResponseRows::ResponseRows() : values_(std::make_unique<std::string>()) {
   paths_.push_back(Path{kNoPath, {}, {}});  // the row's own element
 }
 
 ResponseRows ResponseRows::Read(std::string text, RowKeyRule keyRule) {
-  ResponseRows rows(std::move(text));
-  if (Reader(rows, keyRule, Reader::Text::AsItStands).Read()) return rows;
-  return ReadMadeReady(std::move(*rows.text_), keyRule);
+  ResponseRows rows;
+  if (Reader(rows, text, keyRule, Reader::Text::AsItStands).Read()) return rows;
+  return ReadMadeReady(std::move(text), keyRule);
 }
 
 ResponseRows ResponseRows::ReadMadeReady(std::string text, RowKeyRule keyRule) {
   // The product answers characters 128 to 159 with references in its code
   // page; the DOM reads the text with them decoded, and so do the rows.
   if (xmldom::HasWindows1252References(text)) text = xmldom::DecodeWindows1252References(text);
-  ResponseRows rows(std::move(text));
-  if (Reader(rows, keyRule, Reader::Text::MadeReady).Read()) return rows;
+  ResponseRows rows;
+  if (Reader(rows, text, keyRule, Reader::Text::MadeReady).Read()) return rows;
   xmldom::Document document = xmldom::Document::New();
-  document.LoadXml(*rows.text_);
+  document.LoadXml(text);
   ResponseRows failed;
-  failed.text_ = std::move(rows.text_);
   failed.error_ = document.ParseError();
   if (!failed.error_.Failed()) failed.error_.reason = "The row reader refused a text that the DOM reads";
   return failed;
@@ -937,9 +977,10 @@ void ResponseRows::KeepConverted(const Entry& entry, uint64_t bits) const {
 void ResponseRows::AskForRow(const Row& row) const noexcept {
   // A longer row's rest follows as a stream, which the processor's own prefetch takes.
   constexpr size_t kBytesAskedFor = 2048;
-  const size_t textBytes = row.textEnd - row.textBegin;
+  const size_t valueAt = entries_[row.firstEntry].valueAt;
+  const size_t valueBytes = entries_[row.endEntry].valueAt - valueAt;
   const size_t entryBytes = (row.endEntry - row.firstEntry) * sizeof(Entry);
-  AskForLines(text_->data() + row.textBegin, std::min(textBytes, kBytesAskedFor));
+  AskForLines(values_->data() + valueAt, std::min(valueBytes, kBytesAskedFor));
   AskForLines(entries_.data() + row.firstEntry, std::min(entryBytes, kBytesAskedFor));
 }
 
@@ -951,7 +992,7 @@ const uint64_t* ResponseRows::ConvertedOf(const Entry& entry) const noexcept {
 }
 
 size_t ResponseRows::RowBytes() const noexcept {
-  return sizeof(ResponseRows) + decoded_.capacity() + responses_.capacity() * sizeof(Response) +
+  return sizeof(ResponseRows) + composed_.capacity() + responses_.capacity() * sizeof(Response) +
          rows_.capacity() * sizeof(Row) + entries_.capacity() * sizeof(Entry) +
          convertedEntries_.capacity() * sizeof(uint32_t) + convertedBits_.capacity() * sizeof(uint64_t);
 }

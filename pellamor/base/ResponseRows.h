@@ -1,8 +1,11 @@
 // A response of the product read in one pass over its text into compact rows,
-// without a DOM and without an object per record: the row set keeps the
-// response's text, and every value is a view into it. Only a value that holds
-// a reference ("&amp;", "&#233;"), a carriage return or more than one piece of
-// text is decoded, into a copy that the row set owns.
+// without a DOM and without an object per record. The row set keeps of the
+// text only what its rows read again: the values, each as the DOM holds it
+// (a reference such as "&amp;" or "&#233;" decoded, line ends made line
+// feeds, pieces of text joined), one after another in the order of their
+// entries, so that an entry's value ends where the next entry's starts. The
+// markup, the envelope and the white space between elements are dropped as
+// the pass reads them: a customer's row keeps about a third of its text.
 //
 // Each answer element of the message set (a CustomerQueryRs) is a Response,
 // with its status read by attribute name; each child element of an answer (a
@@ -48,20 +51,23 @@ public:
   static constexpr PathId kRowPath = 0;  // the row's own element
   static constexpr PathId kNoPath = UINT32_MAX;
 
-  // Where a value stands: in the response's text, or in the decoded copies.
-  // Eight bytes, so that it travels in a register and an entry takes 16.
+  // Where a text of a row stands: in the values, or among the texts that are
+  // no entry's value (the element names, a key made of two values). Eight
+  // bytes, so that it travels in a register.
   struct Value {
     uint32_t offset = 0;
     uint32_t length : 31 = 0;
-    uint32_t decoded : 1 = 0;
+    uint32_t composed : 1 = 0;
   };
 
-  // One element of a row. `end` is the index one past the last entry of its
-  // span: the next entry for an element with text, further for an aggregate.
+  // One element of a row, in twelve bytes. `end` is the index one past the
+  // last entry of its span: the next entry for an element with text, further
+  // for an aggregate. Its value starts at `valueAt` in the values and ends
+  // where the next entry's starts; an aggregate's is empty.
   struct Entry {
     PathId path;
     uint32_t end;
-    Value value;  // empty for an aggregate
+    uint32_t valueAt;
   };
 
   struct Row {
@@ -71,7 +77,8 @@ public:
     Value element;  // the row's element name ("CustomerRet")
     Value key;      // by the key rule; empty when the row has no such value
     Value parent;   // ParentRef's FullName; empty at the top
-    // The row's element in the text, from "<" to its end tag's ">".
+    // Where the row's element stood in the text read, from "<" to its end
+    // tag's ">": the length of its text, which the row set does not keep.
     uint32_t textBegin;
     uint32_t textEnd;
   };
@@ -134,9 +141,12 @@ public:
   }
 
   std::string_view Text(const Value& value) const noexcept {
-    return std::string_view(value.decoded ? decoded_ : *text_).substr(value.offset, value.length);
+    return std::string_view(value.composed ? composed_ : *values_).substr(value.offset, value.length);
   }
-  std::string_view Text(const Entry& entry) const noexcept { return Text(entry.value); }
+  // Every entry has one after it, the last one's an end that closes its value.
+  std::string_view Text(const Entry& entry) const noexcept {
+    return std::string_view(*values_).substr(entry.valueAt, (&entry)[1].valueAt - entry.valueAt);
+  }
   // The first entry of the row under a path; nullptr when it has none.
   const Entry* Find(const Row& row, PathId path) const noexcept;
   // Asks the processor for the row's entries and text (up to 2 KB of each)
@@ -175,9 +185,10 @@ public:
   // valid while the row set lives.
   std::span<uint32_t> ResolutionsOf(uint32_t reader, size_t count) const;
 
-  // The heap the rows take, the retained text apart: what a row costs.
+  // The heap the rows take, the kept values apart: what a row costs.
   size_t RowBytes() const noexcept;
-  size_t TextBytes() const noexcept { return text_->capacity(); }
+  // The heap the kept values take.
+  size_t TextBytes() const noexcept { return values_->capacity(); }
 
 private:
   // The answer read, and the builder's status read from its first answer.
@@ -191,9 +202,7 @@ private:
     std::string text;  // the whole path below the row
   };
 
-  ResponseRows() = default;
-  // Rows to be read from the text, which they keep.
-  explicit ResponseRows(std::string text);
+  ResponseRows();
   // Reads the text as the DOM does, after a pass over it as it stands gave
   // up: with the product's code-page references decoded first, to its first
   // NUL byte; and a text that is not well-formed as the DOM refuses it.
@@ -201,12 +210,15 @@ private:
   PathId ChildPath(PathId parent, std::string_view name);
   uint32_t IndexOf(const Entry& entry) const noexcept { return static_cast<uint32_t>(&entry - entries_.data()); }
 
-  std::unique_ptr<std::string> text_;  // on the heap, so that a move keeps every view
-  std::string decoded_;
+  // The entries' values, on the heap, so that a move keeps every view.
+  std::unique_ptr<std::string> values_;
+  std::string composed_;
   Value root_;
   Value messages_;
   std::vector<Response> responses_;
   std::vector<Row> rows_;
+  // The entries in document order, and after them one that is none, whose
+  // valueAt ends the last value (empty until a text is read).
   std::vector<Entry> entries_;
   std::vector<Path> paths_;
   std::unordered_map<std::string, PathId> pathIds_;  // by parent number and name

@@ -113,7 +113,7 @@ public:
 
 private:
   using Entry = ResponseRows::Entry;
-  // How far ahead of a walk's step its entries are asked for: eight cache
+  // How far ahead of a walk's step its entries are asked for: six cache
   // lines, time enough for memory to answer.
   static constexpr size_t kEntriesAskedAhead = 32;
 

@@ -183,6 +183,87 @@ TEST(ResponseRowsTest, KeepsAggregatesAndRepeatedLinesAsSpans) {
   EXPECT_EQ(rows.Text(row.key), "1-1");
 }
 
+// Every entry of every row as the DOM reads the same text: each element
+// below a row under its path, with its text where it has no child element
+// and an empty one where it has.
+std::vector<std::vector<Path>> DomEntriesOf(const std::string& text) {
+  xmldom::Document document = xmldom::Document::New();
+  if (!document.LoadXml(text)) return {};
+  std::vector<std::vector<Path>> rows;
+  const auto walk = [](const auto& self, const xmldom::Node& element, const std::string& above,
+                       std::vector<Path>& entries) -> void {
+    for (const xmldom::Node& child : element.ChildElements()) {
+      const std::string path = above.empty() ? child.NodeName() : above + "/" + child.NodeName();
+      const bool aggregate = !child.Child().IsNull();
+      entries.emplace_back(path, aggregate ? std::string() : child.Text());
+      self(self, child, path, entries);
+    }
+  };
+  for (const xmldom::Node& answer : document.DocumentElement().FirstChild().ChildElements())
+    for (const xmldom::Node& row : answer.ChildElements()) walk(walk, row, "", rows.emplace_back());
+  return rows;
+}
+
+// The rows keep each value alone, one after another, without the markup
+// around it: every value still reads as the DOM reads it, whatever stands
+// around it, however long it is and however many entries come before it.
+TEST(ResponseRowsTest, KeepsEveryValueAsTheDomReadsItWithoutItsMarkup) {
+  std::string deep = "<L0>";
+  for (int level = 1; level < 60; ++level) deep += "<L" + std::to_string(level) + ">";
+  deep += "bottom";
+  for (int level = 59; level >= 0; --level) deep += "</L" + std::to_string(level) + ">";
+  std::string manyEntries;
+  for (int line = 0; line < 70'000; ++line) manyEntries += "<V>" + std::to_string(line % 7) + "</V><E/>";
+  const std::string longText(70'000, 'x');
+  const std::string cases[] = {
+      "<CustomerRet><ListID>1</ListID><Name>Plain</Name></CustomerRet>",
+      // Empty values before, between and after others; an aggregate last in its row.
+      "<CustomerRet><A/><B>b</B><C></C><D>  </D><E>e</E><F><G>g</G></F></CustomerRet><CustomerRet/>"
+      "<CustomerRet><F><G/></F></CustomerRet>",
+      // Attributes on every element, none of them a value.
+      "<CustomerRet a='1' b=\"2\"><Name first='x' second='y' third='z'>N</Name>"
+      "<Ref k='v'><FullName one='1'>F</FullName></Ref></CustomerRet>",
+      "<CustomerRet><Name>" + longText + "</Name><Next>after the long one</Next></CustomerRet>",
+      "<CustomerRet>" + deep + "<After>a</After></CustomerRet>",
+      "<CustomerRet>" + manyEntries + "<Last>last</Last></CustomerRet><CustomerRet><Name>next row</Name></CustomerRet>",
+      // Values the rows decode, beside values they keep as they stand.
+      "<CustomerRet><Name>Caf\u00e9 \u00fcber \u65e5\u672c</Name><Notes>a &amp; b &#233;&#x65E5;</Notes>"
+      "<Memo><![CDATA[<raw> & more]]></Memo><Lines>one\r\ntwo</Lines><City>M\u00fcnchen</City></CustomerRet>",
+      "<CustomerRet>\n  <Name>indented</Name>\n  <Addr>\n    <City>C</City>\n  </Addr>\n</CustomerRet>\n",
+  };
+  for (const std::string& rets : cases) {
+    const std::string text = CustomerQueryAnswer(rets);
+    const std::vector<std::vector<Path>> expected = DomEntriesOf(text);
+    ASSERT_FALSE(expected.empty()) << rets.substr(0, 200);
+    const ResponseRows rows = ResponseRows::Read(text, RowKeyRule::ListID);
+    ASSERT_EQ(rows.Rows().size(), expected.size()) << rows.ParseError().reason;
+    for (size_t row = 0; row < expected.size(); ++row)
+      EXPECT_EQ(EntriesOf(rows, rows.Rows()[row]), expected[row]) << rets.substr(0, 200);
+    EXPECT_EQ(rows.Text(rows.Rows()[0].element), "CustomerRet");
+  }
+}
+
+// A long answer keeps its values and drops the rest: its names, the
+// answer's envelope and the white space between its elements.
+TEST(ResponseRowsTest, KeepsLessThanTheTextOfAnAnswer) {
+  std::string rets;
+  size_t valueBytes = 0;
+  for (int customer = 0; customer < 2'000; ++customer) {
+    const std::string name = "Customer " + std::to_string(customer);
+    rets += "\n  <CustomerRet>\n    <ListID>" + std::to_string(customer) + "</ListID>\n    <Name>" + name +
+            "</Name>\n    <BillAddress>\n      <City>Springfield</City>\n    </BillAddress>\n  </CustomerRet>";
+    valueBytes += std::to_string(customer).size() + name.size() + std::string("Springfield").size();
+  }
+  const std::string text = CustomerQueryAnswer(rets);
+  const ResponseRows rows = ResponseRows::Read(text, RowKeyRule::FullName);
+  ASSERT_EQ(rows.Rows().size(), 2'000U);
+  EXPECT_EQ(rows.Text(rows.Rows().back().key), "Customer 1999");
+  EXPECT_GE(rows.TextBytes(), valueBytes);
+  EXPECT_LT(rows.TextBytes(), valueBytes + valueBytes / 4);
+  EXPECT_EQ(rows.RootName(), "FWXML");
+  EXPECT_EQ(rows.MessagesName(), "FWXMLMsgsRs");
+}
+
 // An element's path is guessed from the paths that followed its previous
 // sibling in the rows before: a name that a guess begins, or that begins a
 // guess, or a guess under another parent, is its own path all the same.
