@@ -1,4 +1,4 @@
-// The employee collection at 10,000 records, beside the customers' (the same
+// The employee collection at 10,000 and 100,000 records, beside the customers' (the same
 // method, bench/README.md; the counter `ratio` is how many times more CPU the
 // library spends):
 //   GetAllPrepared  GetAll from a prepared response   vs  pugixml parsing it
@@ -8,6 +8,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <map>
+#include <memory>
 #include <string>
 
 #include "bench/BenchSupport.h"
@@ -17,17 +19,19 @@ namespace {
 
 using pellamor::automation::New;
 using pellamor::automation::Ref;
+using pellamor::bench_support::AtCompanySizes;
 using pellamor::bench_support::MeasureAgainst;
 using pellamor::bench_support::ProductSession;
 using pellamor::bench_support::SampleFile;
-using pellamor::bench_support::TimedRuns;
 using pellamor::Employees;
 
-constexpr int kEmployees = 10'000;
-
-const SampleFile& Sample() {
-  static const SampleFile sample(pellamor::fenwold::SampleCompanyOptions{.customers = 0, .employees = kEmployees});
-  return sample;
+// One sample company per size, made on first use and kept for the run.
+const SampleFile& Sample(int employees) {
+  static std::map<int, std::unique_ptr<SampleFile>> samples;
+  std::unique_ptr<SampleFile>& sample = samples[employees];
+  if (!sample)
+    sample = std::make_unique<SampleFile>(pellamor::fenwold::SampleCompanyOptions{.customers = 0, .employees = employees});
+  return *sample;
 }
 
 // All employees, as the library asks for them.
@@ -39,30 +43,34 @@ const std::string& EmployeeQueryAll() {
   return request;
 }
 
-const std::string& Response() {
-  static const std::string response = ProductSession(Sample().Path()).ProcessRequest(EmployeeQueryAll());
+const std::string& Response(int employees) {
+  static std::map<int, std::string> responses;
+  std::string& response = responses[employees];
+  if (response.empty()) response = ProductSession(Sample(employees).Path()).ProcessRequest(EmployeeQueryAll());
   return response;
 }
 
 void BM_GetAllPrepared(benchmark::State& state) {
-  pellamor::bench_support::MeasureGetAllPrepared<Employees>(state, Response(), kEmployees);
+  const int employees = static_cast<int>(state.range(0));
+  pellamor::bench_support::MeasureGetAllPrepared<Employees>(state, Response(employees), employees);
 }
 
 void BM_GetAllProduct(benchmark::State& state) {
-  ProductSession product(Sample().Path());
+  const int employees = static_cast<int>(state.range(0));
+  ProductSession product(Sample(employees).Path());
   product.InstallInSession();
   const Ref<Employees> collection = New<Employees>();
   MeasureAgainst(
       state,
       [&] {
-        if (collection->GetAll() != kEmployees) std::abort();
+        if (collection->GetAll() != employees) std::abort();
       },
       [&] { benchmark::DoNotOptimize(product.ProcessRequest(EmployeeQueryAll()).size()); });
 }
 
-// Five iterations, after the cold call.
-BENCHMARK(BM_GetAllPrepared)->Apply(TimedRuns);
-BENCHMARK(BM_GetAllProduct)->Apply(TimedRuns);
+// Five iterations at each size, after the cold call.
+BENCHMARK(BM_GetAllPrepared)->Apply(AtCompanySizes);
+BENCHMARK(BM_GetAllProduct)->Apply(AtCompanySizes);
 
 }  // namespace
 

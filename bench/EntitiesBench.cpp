@@ -1,11 +1,13 @@
-// The entity list's GetAll of some 20,000 names of the four lists mixed
-// (customers and jobs, employees with their payroll blocks, vendors, other
-// names), each read into a record of its own class, against pugixml parsing
+// The entity list's GetAll of some 10,000 and 100,000 names of the four lists
+// mixed (nine in ten customers and jobs, one in ten employees with their
+// payroll blocks, the sample's vendors and other names), each read into a
+// record of its own class, against pugixml parsing
 // the same answer (bench/README.md; the counter `ratio` is how many times
 // more CPU the library spends).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -17,11 +19,7 @@ namespace {
 using pellamor::Entities;
 using pellamor::bench_support::ProductSession;
 using pellamor::bench_support::SampleFile;
-using pellamor::bench_support::TimedRuns;
-
-// With the sample's vendors and other names, some 20,000 names in all.
-constexpr int kCustomers = 18'000;
-constexpr int kEmployees = 2'000;
+using pellamor::bench_support::AtCompanySizes;
 
 struct Answer {
   std::string response;
@@ -35,27 +33,32 @@ int32_t NamesIn(const std::string& response) {
   return names;
 }
 
-// Every name, as the entity list asks for it, answered by the product.
-const Answer& AllNames() {
-  static const Answer answer = [] {
-    const SampleFile sample(pellamor::fenwold::SampleCompanyOptions{.customers = kCustomers, .employees = kEmployees});
+// Every name of a company of that many customers and employees, as the
+// entity list asks for it, answered by the product; made on first use and
+// kept for the run.
+const Answer& AllNames(int names) {
+  static std::map<int, Answer> answers;
+  Answer& answer = answers[names];
+  if (answer.names == 0) {
+    const SampleFile sample(
+        pellamor::fenwold::SampleCompanyOptions{.customers = names - names / 10, .employees = names / 10});
     const std::string request =
         "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><!DOCTYPE FWXML PUBLIC "
         "'-//BRENNICK//DTD FWXML ZEZ 3.0//EN' ><FWXML><FWXMLMsgsRq onError = \"continueOnError\">"
         "<EntityQueryRq requestID = \"1\"><ActiveStatus>All</ActiveStatus></EntityQueryRq></FWXMLMsgsRq></FWXML>";
-    Answer all{ProductSession(sample.Path()).ProcessRequest(request)};
-    all.names = NamesIn(all.response);
-    return all;
-  }();
+    answer.response = ProductSession(sample.Path()).ProcessRequest(request);
+    answer.names = NamesIn(answer.response);
+  }
   return answer;
 }
 
 void BM_GetAllPrepared(benchmark::State& state) {
-  pellamor::bench_support::MeasureGetAllPrepared<Entities>(state, AllNames().response, AllNames().names);
+  const Answer& all = AllNames(static_cast<int>(state.range(0)));
+  pellamor::bench_support::MeasureGetAllPrepared<Entities>(state, all.response, all.names);
 }
 
-// Five iterations, after the cold call.
-BENCHMARK(BM_GetAllPrepared)->Apply(TimedRuns);
+// Five iterations at each size, after the cold call.
+BENCHMARK(BM_GetAllPrepared)->Apply(AtCompanySizes);
 
 }  // namespace
 

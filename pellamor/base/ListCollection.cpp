@@ -141,19 +141,20 @@ ListQueries ListCollection::QueryRoad() {
 
 // The rows are checked by records of the list that read none of them, one
 // for each kind of record the rows name, made for the first row of its kind,
-// so that a query answered from the members makes none; a list whose
-// records are all made at load (ListCallbacks::madeAtLoad) checks none.
+// so that a query answered from the members makes none; a row checked is a
+// Ret element read.
 MemberSet::RowLoading ListCollection::RowMembers() {
   using Checker = std::pair<std::string, Ref<Record>>;
   return {[this](const MemberSet::LoadedRow& row) { return ReadMember(row); },
           [this, checkers = std::vector<Checker>()](const RowNode& row) mutable {
-            if (callbacks_.madeAtLoad) return false;
             const std::string_view kind = row.ElementBaseName();
             auto checker = std::find_if(checkers.begin(), checkers.end(),
                                         [kind](const Checker& held) { return held.first == kind; });
             if (checker == checkers.end())
               checker = checkers.insert(checkers.end(), {std::string(kind), NewMemberFor(kind)});
-            return checker->second->CheckRow(row);
+            if (!checker->second->CheckRow(row)) return false;
+            RetRead(kind);
+            return true;
           }};
 }
 
@@ -319,12 +320,14 @@ int32_t ListCollection::DeleteAs(foEnumListObjectType type, const std::string& L
 Ref<Record> ListCollection::ReadMember(const xmldom::Node& ret) {
   Ref<Record> record = NewMemberFor(ret.ElementBaseName());
   record->ParseRet(ret);
+  RetRead(ret.ElementBaseName());
   return MemberRead(std::move(record));
 }
 
 Ref<Record> ListCollection::ReadMember(const RowRef& ret) {
   Ref<Record> record = NewMemberFor(ret.Node().ElementBaseName());
   record->ParseRet(ret);
+  RetRead(ret.Node().ElementBaseName());
   return MemberRead(std::move(record));
 }
 
@@ -334,6 +337,7 @@ Ref<Record> ListCollection::ReadMember(const RowRef& ret) {
 Ref<Record> ListCollection::ReadMember(const MemberSet::LoadedRow& row) {
   Ref<Record> record = NewMemberFor(row.row.Node().ElementBaseName());
   record->ReadLoadedRow(row.row, row.checked);
+  if (row.checked == RowChecked::No) RetRead(row.row.Node().ElementBaseName());
   MemberRead(record);
   if (policy_.hierarchy == Hierarchy::Flat) return record;
   const ChildRows children = row.set->ChildrenOf(row, ListType());
@@ -349,6 +353,10 @@ Ref<Record> ListCollection::NewMemberFor(std::string_view retElement) const {
 Ref<Record> ListCollection::MemberRead(Ref<Record> record) {
   if (callbacks_.read) callbacks_.read(*record);
   return record;
+}
+
+void ListCollection::RetRead(std::string_view retElement) const {
+  if (callbacks_.retRead) callbacks_.retRead(retElement);
 }
 
 void ListCollection::MembersLoaded() {

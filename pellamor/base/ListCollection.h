@@ -29,8 +29,8 @@
 // out, keys, the query dialect, custom fields, refusals, Add, save files,
 // Delete, hierarchy); ListPolicy.h gives each value its meaning.
 // Behaviour of one list that is not data is handed to the engine as
-// functions (ListCallbacks): the entity list notes the kind of each record
-// it reads, Customers raises CustomersChanged once a commit stored some, the
+// functions (ListCallbacks): the entity list notes the kind of each Ret
+// element it reads, Customers raises CustomersChanged once a commit stored some, the
 // terms and items change their queries' words with the kind asked for.
 //
 // A collection class is a record table plus a few policy values: it derives
@@ -93,7 +93,7 @@ struct PELLAMOR_API ListPolicy {
 // What one list does that its policy's values cannot say, handed to the
 // engine when the collection is made; each may be left empty.
 struct ListCallbacks {
-  // After a record was read from a Ret element (the entity list notes its kind).
+  // After a record was read from a Ret element.
   std::function<void(const Record& record)> read{};
   // After the members were loaded from a response or a save file, and
   // linked to their parents where the list nests.
@@ -110,10 +110,11 @@ struct ListCallbacks {
   // empty (the terms and items answer by the kind asked for).
   std::function<std::string()> queryStem{};
   std::function<std::string()> exportName{};
-  // Every record of a load is made by the load, none when first needed: for
-  // a list whose read callback notes the records in the order a load reads
-  // them (the entity list's last kind is its load's last Ret).
-  bool madeAtLoad = false;
+  // After a Ret element was read, given its name: when a record read it, or,
+  // for a row whose record waits until it is first needed, when the load
+  // checked the row (that record, made later, reads nothing anew). The entity
+  // list notes the kind of the last element read.
+  std::function<void(std::string_view retElement)> retRead{};
 };
 
 class PELLAMOR_API ListCollection : public RecordCollection, public pmList {
@@ -268,6 +269,8 @@ private:
   automation::Ref<Record> NewMemberFor(std::string_view retElement) const;
   // After a member was read: the list's read callback.
   automation::Ref<Record> MemberRead(automation::Ref<Record> record);
+  // After a Ret element of that name was read: the list's callback for it.
+  void RetRead(std::string_view retElement) const;
   // After Add put a new record among the members.
   void MemberAdded(Record& record);
   // A nested list links each parent as it is made from its row.

@@ -470,7 +470,7 @@ public:
     Derive(savedForm);
     for (const Reader<R>& reader : alsoReads) {
       index_.Add(reader.element, reader.field, &reader);
-      if (reader.hook && !reader.check) checks_ = false;
+      if (reader.hook && !reader.Checked()) checks_ = false;
     }
     for (const FieldInfo* field : Fields()) {
       const auto& own = static_cast<const Field<R>&>(*field);
@@ -517,7 +517,7 @@ public:
       return reader != kUnknownElement && elementChecks_[reader].Any() ? reader : kUnknownElement;
     };
     ForEachResolved(element, checkerId_, checkedReader, [&](const RowNode& child, uint32_t reader) {
-      if (reader != kUnknownElement) CheckOne(reached, elementChecks_[reader], child);
+      if (reader != kUnknownElement) CheckOne(reached, elementChecks_[reader], child, element);
     });
   }
 
@@ -639,10 +639,11 @@ private:
   // or a reference cannot fail: nothing is done.
   struct ElementCheck {
     void (*own)(const RowNode& element) = nullptr;
+    void (*ownAmongSiblings)(const RowNode& element, const RowNode& parent) = nullptr;
     const Parser* nested = nullptr;       // an aggregate's children
     const FieldInfo* converted = nullptr;  // a field whose conversion can fail
     ValueKind kind = ValueKind::Text;
-    bool Any() const noexcept { return own || nested || converted; }
+    bool Any() const noexcept { return own || ownAmongSiblings || nested || converted; }
   };
   static ElementCheck CheckFor(const detail::ReaderEntry& entry) {
     const auto* reader = static_cast<const Reader<R>*>(entry.reader);
@@ -651,7 +652,7 @@ private:
       const auto* children = static_cast<const Parser*>(entry.nested);
       return children->ChecksAny() ? ElementCheck{.nested = children} : ElementCheck{};
     }
-    if (reader && reader->hook) return {.own = reader->check};
+    if (reader && reader->hook) return {.own = reader->check, .ownAmongSiblings = reader->checkAmongSiblings};
     if (field && field->part) return {.own = field->part->checkRow};
     if (field && (field->readBy || field->lines)) return {.own = CheckOf(*field)};
     if (field && detail::ConversionCanFail(field->Kind())) return {.converted = field, .kind = field->Kind()};
@@ -663,12 +664,14 @@ private:
     }
   }
   bool ChecksAny() const noexcept { return anyChecked_; }
-  static void CheckOne(RowNode* reached, const ElementCheck& check, const RowNode& child) {
+  static void CheckOne(RowNode* reached, const ElementCheck& check, const RowNode& child, const RowNode& parent) {
     if (reached) *reached = child;
     if (check.nested)
       check.nested->Check(child);
     else if (check.own)
       check.own(child);
+    else if (check.ownAmongSiblings)
+      check.ownAmongSiblings(child, parent);
     else
       detail::CheckAt(*check.converted, check.kind, child);
   }

@@ -358,6 +358,10 @@ template <class R> struct Reader {
   // so that the check of a row covers the hook; null for a hook that only
   // reading checks.
   void (*check)(const RowNode& element) = nullptr;
+  // The same for an element that may stand more than once in its parent,
+  // whose hook raises what its reading after the ones before it raises (a
+  // key that one of them took): the check is given the parent too.
+  void (*checkAmongSiblings)(const RowNode& element, const RowNode& parent) = nullptr;
 
   // The same reader, its hook's element checked by `checkedBy`.
   constexpr Reader CheckedBy(void (*checkedBy)(const RowNode& element)) const {
@@ -365,6 +369,13 @@ template <class R> struct Reader {
     reader.check = checkedBy;
     return reader;
   }
+  constexpr Reader CheckedBy(void (*checkedBy)(const RowNode& element, const RowNode& parent)) const {
+    Reader reader = *this;
+    reader.checkAmongSiblings = checkedBy;
+    return reader;
+  }
+  // Whether the check of a row covers what the hook raises.
+  constexpr bool Checked() const { return check || checkAmongSiblings; }
 };
 
 // One step of a body. Every kind of step (a field, a hook, a group, an

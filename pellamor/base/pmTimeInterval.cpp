@@ -1,5 +1,12 @@
 #include "pellamor/base/pmTimeInterval.h"
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
 #include "platform/automation/Dispatch.h"
 #include "platform/automation/Text.h"
 #include "platform/automation/VbConvert.h"
@@ -18,6 +25,36 @@ int32_t TakeNumberBefore(std::string_view unit, std::string& rest) {
   return number;
 }
 
+constexpr std::string_view kUnits = "HMS";
+
+// The numbers of a text as the product writes it ("PT8H30M0S", each of nine
+// digits at most): what the reading below gives for it, found without its
+// copies; none for any other text.
+std::optional<std::array<int32_t, 3>> PlainNumbers(std::string_view s) {
+  if (!s.starts_with("PT")) return std::nullopt;
+  std::array<int32_t, 3> numbers{};
+  size_t at = 2;
+  for (size_t unit = 0; unit < numbers.size(); ++unit) {
+    const size_t first = at;
+    for (; at < s.size() && at - first < 9 && s[at] >= '0' && s[at] <= '9'; ++at)
+      numbers[unit] = numbers[unit] * 10 + (s[at] - '0');
+    if (at == first || at == s.size() || s[at] != kUnits[unit]) return std::nullopt;
+    ++at;
+  }
+  if (at != s.size()) return std::nullopt;
+  return numbers;
+}
+
+// Each of a duration text's three numbers in turn, hours first.
+template <class Take> void ReadNumbers(const std::string& s, Take take) {
+  if (const std::optional<std::array<int32_t, 3>> plain = PlainNumbers(s)) {
+    for (const int32_t number : *plain) take(number);
+    return;
+  }
+  std::string rest = automation::Mid(automation::UCase(s), 3);
+  for (const char unit : kUnits) take(TakeNumberBefore(std::string_view(&unit, 1), rest));
+}
+
 }  // namespace
 
 // The whole duration, not the plain sum of the three numbers: 1 hour and -60
@@ -29,10 +66,13 @@ bool pmTimeInterval::IsZero() const {
 
 void pmTimeInterval::FromString(const std::string& s) {
   NoteSharedChange();
-  std::string rest = automation::Mid(automation::UCase(s), 3);
-  hours_ = TakeNumberBefore("H", rest);
-  minutes_ = TakeNumberBefore("M", rest);
-  seconds_ = TakeNumberBefore("S", rest);
+  int32_t* const numbers[] = {&hours_, &minutes_, &seconds_};
+  size_t at = 0;
+  ReadNumbers(s, [&](int32_t number) { *numbers[at++] = number; });
+}
+
+void pmTimeInterval::CheckText(const std::string& s) {
+  ReadNumbers(s, [](int32_t) {});
 }
 
 std::string pmTimeInterval::ToFWString() const {

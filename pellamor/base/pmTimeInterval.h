@@ -39,6 +39,8 @@ public:
   // unread; each number is the one in front of its letter, rounded to a whole
   // number (halves to even), and 0 when the letter is missing.
   void FromString(const std::string& s);
+  // Raises what FromString raises for the text, changing nothing.
+  static void CheckText(const std::string& s);
   std::string ToFWString() const;
 
   const automation::MemberTable* Members() const noexcept override;

@@ -121,9 +121,9 @@ struct EmployeeTable : NameRecordTable<Employee> {
   // earnings lines, emptied before the record was read (BeforeRead).
   // clang-format off
   static constexpr Reader PayrollReads[] = {
-      Reads("Earnings", &ReadEarnings),
-      Reads("SickHours", &ReadSickHours),
-      Reads("VacationHours", &ReadVacationHours),
+      Reads("Earnings", &ReadEarnings).CheckedBy(&empEarningsTypes::CheckRet),
+      Reads("SickHours", &ReadSickHours).CheckedBy(&empAccruedTime::CheckRet),
+      Reads("VacationHours", &ReadVacationHours).CheckedBy(&empAccruedTime::CheckRet),
   };
   // clang-format on
 
@@ -241,7 +241,7 @@ struct EmployeeTable : NameRecordTable<Employee> {
   // Read besides the fields of the saved form.
   // clang-format off
   static constexpr Reader AlsoReads[] = {
-      Reads("DataExtRet", &ReadDataExtRet),
+      Reads("DataExtRet", &ReadDataExtRet).CheckedBy(&CheckCustomFieldsOf<Employee::kType>),
   };
   // clang-format on
 

@@ -38,6 +38,19 @@ void GatePart(foEnumObjectState& state, bool onlyWhileNew, std::string_view sour
 
 Currency CurrencyOfText(std::string text) { return ModConvertDtypes::StrToCurrency(text); }
 
+// Walks an Earnings element as a line reads it: `wageItem` is given the
+// wage item's reference element, `rate` the rate converted and whether it
+// is a percentage.
+template <class WageItem, class Rate> void ReadEarnings(const RowNode& element, WageItem wageItem, Rate rate) {
+  for (const RowNode& child : element.ChildElements()) {
+    const std::string_view name = child.ElementBaseName();
+    if (name == "PayrollItemWageRef")
+      wageItem(child);
+    else if (name == "Rate" || name == "RatePercent")
+      rate(CurrencyOfText(child.Text()), name == "RatePercent");
+  }
+}
+
 }  // namespace
 
 // ---- empEarningsType ----
@@ -66,16 +79,22 @@ void empEarningsType::SetRateIsPercent(bool value) {
 }
 
 void empEarningsType::ParseRet(const RowNode& element) {
-  for (const RowNode& child : element.ChildElements()) {
-    const std::string_view name = child.ElementBaseName();
-    if (name == "PayrollItemWageRef") {
-      wageItem_->FromDom(child);
-    } else if (name == "Rate" || name == "RatePercent") {
-      rateIsPercent_ = Currency::FromInteger(name == "RatePercent" ? -1 : 0);
-      rate_ = CurrencyOfText(child.Text());
-    }
-  }
+  ReadEarnings(
+      element, [this](const RowNode& reference) { wageItem_->FromDom(reference); },
+      [this](Currency rate, bool percent) {
+        rateIsPercent_ = Currency::FromInteger(percent ? -1 : 0);
+        rate_ = rate;
+      });
   state_ = foObjectStateClean;
+}
+
+std::string empEarningsType::WageItemIn(const RowNode& element) {
+  std::string listID;
+  std::string fullName;
+  ReadEarnings(
+      element, [&](const RowNode& reference) { ReadReferenceIdentity(reference, listID, fullName); },
+      [](Currency, bool) {});
+  return fullName;
 }
 
 void empEarningsType::ToXML(xmlBldr& builder, WageItemNaming naming) const {
@@ -167,6 +186,20 @@ void empEarningsTypes::AddFromRet(const RowNode& element) {
   lines_->Add(Variant(line), Variant(line->WageItem()));
 }
 
+// The lines before the element are keyed in a store made for the check, as
+// AddFromRet keyed them, and then the element's own line.
+void empEarningsTypes::CheckRet(const RowNode& element, const RowNode& block) {
+  const std::string wageItem = empEarningsType::WageItemIn(element);
+  Ref<automation::Collection> keys;
+  for (const RowNode& before : block.ChildElements()) {
+    if (before == element) break;
+    if (before.ElementBaseName() != element.ElementBaseName()) continue;
+    if (!keys) keys = NewEarningsLines();
+    keys->Add(Variant(), Variant(empEarningsType::WageItemIn(before)));
+  }
+  if (keys) keys->Add(Variant(), Variant(wageItem));
+}
+
 void empEarningsTypes::ToXML(xmlBldr& builder, WageItemNaming naming) const {
   for (const Variant& line : *lines_) {
     builder.OpenAggregateOnly("Earnings");
@@ -217,20 +250,35 @@ void empAccruedTime::SetAccraulPeriod(fwPayrollAccrualPeriodType value) {
 }
 
 void empAccruedTime::ParseRet(const RowNode& element) {
+  ReadValues(element, this);
+  state_ = foObjectStateClean;
+}
+
+void empAccruedTime::CheckRet(const RowNode& element) { ReadValues(element, nullptr); }
+
+void empAccruedTime::ReadValues(const RowNode& element, empAccruedTime* accrual) {
+  const auto duration = [accrual](Ref<pmTimeInterval> (empAccruedTime::*interval)() const, const RowNode& child) {
+    if (accrual)
+      (accrual->*interval)()->FromString(child.Text());
+    else
+      pmTimeInterval::CheckText(child.Text());
+  };
   for (const RowNode& child : element.ChildElements()) {
     const std::string_view name = child.ElementBaseName();
-    if (name == "HoursAvailable")
-      TimeAvailable()->FromString(child.Text());
-    else if (name == "AccrualPeriod")
-      accrualPeriod_ = static_cast<fwPayrollAccrualPeriodType>(EnumFromKey(child.Text(), foePayrollAccrualPeriod));
-    else if (name == "HoursAccrued")
-      TimeAccrued()->FromString(child.Text());
-    else if (name == "MaximumHours")
-      MaximumTime()->FromString(child.Text());
-    else if (name == "IsResettingHoursEachNewYear")
-      resetEachYear_ = automation::TextToBool(child.Text());
+    if (name == "HoursAvailable") {
+      duration(&empAccruedTime::TimeAvailable, child);
+    } else if (name == "AccrualPeriod") {
+      const auto period = static_cast<fwPayrollAccrualPeriodType>(EnumFromKey(child.Text(), foePayrollAccrualPeriod));
+      if (accrual) accrual->accrualPeriod_ = period;
+    } else if (name == "HoursAccrued") {
+      duration(&empAccruedTime::TimeAccrued, child);
+    } else if (name == "MaximumHours") {
+      duration(&empAccruedTime::MaximumTime, child);
+    } else if (name == "IsResettingHoursEachNewYear") {
+      const bool reset = automation::TextToBool(child.Text());
+      if (accrual) accrual->resetEachYear_ = reset;
+    }
   }
-  state_ = foObjectStateClean;
 }
 
 empAccruedTime::Values empAccruedTime::ValuesNow() const {

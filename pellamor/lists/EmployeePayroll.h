@@ -61,6 +61,9 @@ public:
 
   // Reads one Earnings element; the line ends Clean.
   void ParseRet(const RowNode& element);
+  // The full name of the wage item that an Earnings element names, read as
+  // ParseRet reads it, raising what it raises.
+  static std::string WageItemIn(const RowNode& element);
   // The wage item reference, then the rate or the percentage.
   void ToXML(xmlBldr& builder, WageItemNaming naming = WageItemNaming::AsReferenced) const;
 
@@ -101,6 +104,10 @@ public:
   void SetObjectState(foEnumObjectState value) noexcept { state_ = value; }
   // Reads one Earnings element into a new line at the end; the collection ends Clean.
   void AddFromRet(const RowNode& element);
+  // Raises what AddFromRet raises for an Earnings element of `block` read
+  // after the ones before it, keeping nothing: a wage item that one of them
+  // named is taken.
+  static void CheckRet(const RowNode& element, const RowNode& block);
   // One Earnings aggregate per line.
   void ToXML(xmlBldr& builder, WageItemNaming naming = WageItemNaming::AsReferenced) const;
 
@@ -135,6 +142,8 @@ public:
 
   // Reads a SickHours or VacationHours element; the accrual ends Clean.
   void ParseRet(const RowNode& element);
+  // Raises what ParseRet raises for the element, keeping nothing.
+  static void CheckRet(const RowNode& element);
   // <TagName> with the three durations, the period when set and the reset flag.
   void ToXML(xmlBldr& builder, const std::string& TagName) const;
   // Takes the values it holds now as those of the company file (its
@@ -155,6 +164,9 @@ private:
     bool operator==(const Values&) const = default;
   };
   Values ValuesNow() const;
+  // Reads the element's values in order into `accrual`, or converts each
+  // into nothing when there is none.
+  static void ReadValues(const RowNode& element, empAccruedTime* accrual);
 
   Values asRead_;
   mutable automation::Ref<pmTimeInterval> timeAvailable_;

@@ -58,9 +58,9 @@ Ref<Record> EntityFor(std::string_view tag) {
   RaiseLibError("Entities", errors::UnknownEntity);
 }
 
-fwEnumEntityType KindOf(const Record& record) {
+fwEnumEntityType KindOf(std::string_view retElement) {
   for (const EntityKind& kind : kKinds)
-    if (kind.record.objectType == record.ObjectType()) return kind.entityType;
+    if (kind.record.IsRetElement(retElement)) return kind.entityType;
   return fwEnumEntityType{};
 }
 
@@ -88,12 +88,12 @@ const ListPolicy& EntityPolicy() {
 }  // namespace
 
 // A record is of the class that its element names (any other element
-// raises "Unknown Entity"); its kind is noted once it was read, so an element
-// that cannot be read leaves the kind of the record read before.
+// raises "Unknown Entity"); its kind is noted once it was read (or its row
+// checked, the record made when first needed), so an element that cannot be
+// read leaves the kind of the record read before.
 Entities::Entities()
     : ListCollection(EntityPolicy(),
-                     {.read = [this](const Record& record) { lastEntityType_ = KindOf(record); },
-                      .madeAtLoad = true}) {}
+                     {.retRead = [this](std::string_view retElement) { lastEntityType_ = KindOf(retElement); }}) {}
 
 Entities::~Entities() = default;
 

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "pellamor/base/pmTimeInterval.h"
+#include "platform/automation/ComError.h"
 
 namespace pellamor {
 namespace {
@@ -17,6 +18,10 @@ TEST(pmTimeInterval, DurationTextsAreRead) {
   } cases[] = {
       {"PT8H30M0S", 8, 30, 0}, {"PT30M", 0, 30, 0}, {"pt2h", 2, 0, 0},      {"PT1.5H", 2, 0, 0},
       {"PT2.5H", 2, 0, 0},     {"", 0, 0, 0},       {"P1DT2H", 0, 0, 0},    {"PT-1H 90M5S", -1, 90, 5},
+      // The product's own form, nine digits a number at most, and the texts beside it.
+      {"PT123456789H0M59S", 123456789, 0, 59}, {"PT1234567890H1M1S", 1234567890, 1, 1}, {"PT007H08M09S", 7, 8, 9},
+      {"PT1H2M3S4S", 1, 2, 3},                 {"PT1H2M", 1, 2, 0},                     {"XX5H6M7S", 5, 6, 7},
+      {"PT1H 2M3S", 1, 2, 3},                  {"PTH1M2S", 0, 1, 2},
   };
   for (const auto& c : cases) {
     const auto interval = automation::New<pmTimeInterval>();
@@ -26,6 +31,17 @@ TEST(pmTimeInterval, DurationTextsAreRead) {
     EXPECT_EQ(interval->Minutes(), c.minutes) << c.text;
     EXPECT_EQ(interval->Seconds(), c.seconds) << c.text;
     EXPECT_EQ(interval->ObjectState(), foObjectStateNew);
+  }
+}
+
+// The check of a text raises what reading it raises, and changes nothing.
+TEST(pmTimeInterval, CheckingATextRaisesWhatReadingItRaises) {
+  for (const char* readable : {"PT123456789H0M59S", "PT1234567890H1M1S", "PT1H 2M3S", "pt2h", ""})
+    EXPECT_NO_THROW(pmTimeInterval::CheckText(readable)) << readable;
+  for (const char* tooLong : {"PT9999999999H0M0S", "PT1H0M3000000000S"}) {
+    const auto interval = automation::New<pmTimeInterval>();
+    EXPECT_THROW(interval->FromString(tooLong), automation::ComError) << tooLong;
+    EXPECT_THROW(pmTimeInterval::CheckText(tooLong), automation::ComError) << tooLong;
   }
 }
 

@@ -14,6 +14,7 @@
 #include "pellamor/base/Address.h"
 #include "pellamor/base/PendingKeys.h"
 #include "pellamor/base/pmListObjectRef.h"
+#include "pellamor/base/pmTimeInterval.h"
 #include "pellamor/core/SessionState.h"
 #include "pellamor/extensions/CustomFieldValues.h"
 #include "pellamor/lists/Account.h"
@@ -22,6 +23,9 @@
 #include "pellamor/lists/CreditCard.h"
 #include "pellamor/lists/Customer.h"
 #include "pellamor/lists/Customers.h"
+#include "pellamor/lists/Employee.h"
+#include "pellamor/lists/EmployeePayroll.h"
+#include "pellamor/lists/Entities.h"
 #include "pellamor/lists/ItemFixedAsset.h"
 #include "pellamor/lists/ItemGroups.h"
 #include "pellamor/lists/ItemKinds.h"
@@ -549,6 +553,109 @@ TEST_F(RowMembersOfNames, AnAccountIsMadeWhenFirstNeeded) {
     EXPECT_THAT([&] { Load(ret("Cash", "") + ret("Rent", bad), *accounts); },
                 test_support::RaisesError(expected.Number(), expected.Source(), expected.Description()));
     EXPECT_EQ(accounts->Count(), 1);
+  }
+}
+
+// An employee loads without a record: its payroll block is checked as a
+// whole at the load (each earnings line's rate and wage item, a wage item
+// taken by a line before it, the accruals' hours, period and flag), and so
+// are its custom-field values; the record made when first needed reads them.
+// What reading the record raises, in the order it reads, raises at the load.
+TEST_F(RowMembersOfNames, AnEmployeeIsMadeWhenFirstNeeded) {
+  const auto employees = New<CountedList<Employee>>(made);
+  const auto ret = [](const std::string& name, const std::string& more) {
+    return "<EmployeeRet><ListID>" + name + "-1</ListID><Name>" + name + "</Name>" + more + "</EmployeeRet>";
+  };
+  const auto payroll = [](const std::string& block) { return "<EmployeePayrollInfo>" + block + "</EmployeePayrollInfo>"; };
+  const auto earnings = [](const std::string& wageItem, const std::string& rate) {
+    return "<Earnings><PayrollItemWageRef><FullName>" + wageItem + "</FullName></PayrollItemWageRef><Rate>" + rate +
+           "</Rate></Earnings>";
+  };
+  const std::string sickHours =
+      "<SickHours><HoursAvailable>PT8H30M0S</HoursAvailable><AccrualPeriod>EveryPaycheck</AccrualPeriod>"
+      "<IsResettingHoursEachNewYear>true</IsResettingHoursEachNewYear></SickHours>";
+  Load(ret("Ada", payroll("<PayPeriod>Weekly</PayPeriod>" + earnings("Hourly", "12.50") + earnings("Bonus", "3") +
+                          sickHours + "<VacationHours><HoursAvailable>PT16H0M0S</HoursAvailable></VacationHours>") +
+                      DataExtRet("0", "Region", "North")) +
+           ret("Bo", ""),
+       *employees);
+  EXPECT_EQ(made, 0);
+  const Ref<Employee> ada = employees->Item(Variant("Ada"));
+  ASSERT_EQ(ada->EarningsTypes()->Count(), 2);
+  EXPECT_EQ(ada->EarningsTypes()->Item(Variant("hourly"))->Rate(), automation::Currency::Parse("12.50"));
+  EXPECT_EQ(ada->SickTime()->TimeAvailable()->Minutes(), 30);
+  EXPECT_TRUE(ada->SickTime()->ResetEachYear());
+  EXPECT_EQ(ada->VacationTime()->TimeAvailable()->Hours(), 16);
+  EXPECT_EQ(ada->CustomFields().As<DataExtensions>()->Item(Variant("Region"))->Value().ToString(), "North");
+  EXPECT_EQ(made, 1);
+
+  const std::string badPeriod = "<SickHours><AccrualPeriod>Sometimes</AccrualPeriod></SickHours>";
+  const std::string unreadable[] = {
+      payroll(earnings("Hourly", "cheap")),
+      payroll(earnings("Hourly", "12") + earnings("Bonus", "3") + earnings("HOURLY", "14")),
+      payroll(earnings("Hourly", "12") + earnings("Hourly", "14") + badPeriod),  // the taken wage item comes first
+      payroll(earnings("Hourly", "12") + earnings("Hourly", "dear")),            // the second line's rate first
+      payroll(badPeriod),
+      payroll("<VacationHours><HoursAvailable>PT99999999999H0M0S</HoursAvailable></VacationHours>"),
+      payroll("<SickHours><IsResettingHoursEachNewYear>perhaps</IsResettingHoursEachNewYear></SickHours>"),
+      "<DataExtRet><DataExtName>Region</DataExtName><DataExtValue>North</DataExtValue></DataExtRet>",
+  };
+  for (const std::string& bad : unreadable) {
+    SCOPED_TRACE(bad);
+    const automation::ComError expected = ErrorOfReading(ret("Bo", bad), *employees);
+    ASSERT_NE(expected.Number(), 0);
+    EXPECT_THAT([&] { Load(ret("Ada", sickHours) + ret("Bo", bad), *employees); },
+                test_support::RaisesError(expected.Number(), expected.Source(), expected.Description()));
+    EXPECT_EQ(employees->Count(), 1);
+  }
+}
+
+// An entity list whose members' records can be told apart from their rows.
+class EntitiesWithMembers : public Entities {
+public:
+  using ListCollection::Membership;
+};
+
+// The entity list loads its names as rows too, each made when first needed
+// (an employee's payroll block and a customer's jobs read then): the kind
+// read last is the load's last row's, and a record made later leaves it as
+// it is. A row that cannot be read raises at the load, as reading its record
+// raises, and leaves the kind of the row before it.
+TEST_F(RowMembersOfNames, TheEntityListMakesEachNameWhenFirstNeeded) {
+  const auto employee = [](const std::string& name, const std::string& payroll) {
+    return "<EmployeeRet><ListID>20-" + name + "</ListID><Name>" + name + "</Name><EmployeePayrollInfo>" + payroll +
+           "</EmployeePayrollInfo></EmployeeRet>";
+  };
+  const std::string earnings =
+      "<Earnings><PayrollItemWageRef><FullName>Hourly</FullName></PayrollItemWageRef><Rate>12</Rate></Earnings>";
+  const std::string vendor = "<VendorRet><ListID>V-1</ListID><Name>Ironbridge</Name></VendorRet>";
+  const auto entities = New<EntitiesWithMembers>();
+  Load(CustomerRet("Acme", "10-1") + CustomerRet("Harbour", "10-2", "<ParentRef><FullName>Acme</FullName></ParentRef>") +
+           employee("Bo", earnings) + vendor + "<OtherNameRet><ListID>30-1</ListID><Name>Petty</Name></OtherNameRet>",
+       *entities);
+  ASSERT_EQ(entities->Count(), 5);
+  for (int32_t at = 1; at <= 5; ++at) EXPECT_FALSE(entities->Membership().MadeAt(at)) << at;
+  EXPECT_EQ(entities->LastEntityType(), fwOtherName);
+  const Ref<Employee> bo = entities->Item(Variant("Bo")).As<Employee>();
+  ASSERT_TRUE(bo);
+  EXPECT_EQ(bo->EarningsTypes()->Item(Variant("Hourly"))->Rate(), automation::Currency::FromInteger(12));
+  EXPECT_THAT(ChildrenOf(entities->Item(Variant("Acme"))), ElementsAre("Acme:Harbour"));
+  EXPECT_EQ(entities->LastEntityType(), fwOtherName) << "a record made later reads nothing anew";
+
+  const std::string unreadable[] = {
+      employee("Cy", earnings + earnings),
+      employee("Cy", "<SickHours><AccrualPeriod>Sometimes</AccrualPeriod></SickHours>"),
+      CustomerRet("Dee", "10-9", "<TimeCreated>yesterday</TimeCreated>"),
+  };
+  for (const std::string& bad : unreadable) {
+    SCOPED_TRACE(bad);
+    const automation::ComError expected = ErrorOfReading(bad, *New<Entities>());
+    ASSERT_NE(expected.Number(), 0);
+    const auto loading = New<Entities>();
+    EXPECT_THAT([&] { Load(vendor + bad + CustomerRet("Acme", "10-1"), *loading); },
+                test_support::RaisesError(expected.Number(), expected.Source(), expected.Description()));
+    EXPECT_EQ(loading->Count(), 1);
+    EXPECT_EQ(loading->LastEntityType(), fwVendor);
   }
 }
 
