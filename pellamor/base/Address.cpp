@@ -1,5 +1,9 @@
 #include "pellamor/base/Address.h"
 
+#include <array>
+#include <string>
+#include <string_view>
+
 #include "pellamor/base/Fields.h"
 #include "pellamor/base/RecordTable.h"
 #include "pellamor/core/LibraryErrors.h"
@@ -68,7 +72,46 @@ struct AddressTable : record::Table<Address> {
   // clang-format on
   // Read besides the fields it writes: whichever word the edition uses for
   // the state, it lands in State.
-  static constexpr Reader AlsoReads[] = {Reads(State), Reads("Province", State), Reads("County", State)};
+  static constexpr std::string_view kProvince = "Province";
+  static constexpr std::string_view kCounty = "County";
+  static constexpr Reader AlsoReads[] = {Reads(State), Reads(kProvince, State), Reads(kCounty, State)};
+
+  // Where reading an element lands its text: every text field by its
+  // element, and the state by any of the words for it.
+  struct Landing {
+    std::string_view element;
+    Address::Text text;
+  };
+  // clang-format off
+  static constexpr Landing Landings[] = {
+      {Line1.element, Address::kLine1}, {Line2.element, Address::kLine2}, {Line3.element, Address::kLine3},
+      {Line4.element, Address::kLine4}, {City.element, Address::kCity},   {State.element, Address::kState},
+      {kProvince, Address::kState},     {kCounty, Address::kState},       {PostalCode.element, Address::kPostalCode},
+      {Country.element, Address::kCountry},
+  };
+  // clang-format on
+  static const Landing* LandingOf(std::string_view element) {
+    for (const Landing& landing : Landings)
+      if (landing.element == element) return &landing;
+    return nullptr;
+  }
+
+  // An address that waits in its record's row, written as ToXML writes the
+  // address read from it: each child's text where reading lands it (the last
+  // one given, as reading leaves it), then the children's steps in order.
+  static void WriteWaiting(const RowNode& aggregate, xmlBldr& builder) {
+    std::array<std::string_view, Address::kTexts> texts{};
+    std::array<std::string, Address::kTexts> pieced;  // a text held in pieces, made whole
+    for (const RowNode& child : aggregate.ChildElements())
+      if (const Landing* landing = LandingOf(child.ElementBaseName()))
+        texts[landing->text] = child.TextIn(pieced[landing->text]);
+    for (const Step& step : Children) {
+      if (step.hook == &WriteState)
+        builder.WriteElement(StateElement(), texts[Address::kState], automation::Currency());
+      else
+        builder.WriteElement(step.field->element, texts[LandingOf(step.field->element)->text], step.minVersion);
+    }
+  }
 
   // The longest value that validation accepts, what it says of a longer one,
   // and whether the text is one of the four lines.
@@ -211,7 +254,9 @@ const pmErrors* ValidateAddress(Address& address) { return address.Validate() ? 
 }  // namespace
 
 const record::PartKind Address::kPartKind =
-    record::PartKindOf<Address, &ReadAddress, &CopyAddressFrom, &ValidateAddress>().CheckedBy(&CheckAddress);
+    record::PartKindOf<Address, &ReadAddress, &CopyAddressFrom, &ValidateAddress>()
+        .CheckedBy(&CheckAddress)
+        .WaitingWrittenBy(&AddressTable::WriteWaiting);
 
 const automation::MemberTable* Address::Members() const noexcept {
   using namespace automation;

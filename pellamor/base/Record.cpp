@@ -102,15 +102,17 @@ StoredValue& Record::StoredValueOf(const record::FieldInfo& field) const {
 }
 
 StoredValue* Record::HeldOrRowValue(const StoredFields::Field& field, StoredValue& scratch) const {
-  RowNode noneFound;
-  return HeldOrRowValue(field, scratch, noneFound);
+  if (ValueStore::Entry* held = values_.Find(field.slot)) return &held->value;
+  if (!row_) return nullptr;
+  scratch = record::detail::ReadStored(field, tables_->storedFields().ElementIn(row_, field));
+  return &scratch;
 }
 
 StoredValue* Record::HeldOrRowValue(const StoredFields::Field& field, StoredValue& scratch,
-                                    RowNode& lastFound) const {
+                                    ChildCursor& rowWalk) const {
   if (ValueStore::Entry* held = values_.Find(field.slot)) return &held->value;
   if (!row_) return nullptr;
-  scratch = record::detail::ReadStored(field, tables_->storedFields().ElementIn(row_, field, lastFound));
+  scratch = record::detail::ReadStored(field, tables_->storedFields().ElementIn(row_, field, rowWalk));
   return &scratch;
 }
 
@@ -131,8 +133,8 @@ const StoredValue* Record::GivenValueOf(const record::FieldInfo& field, StoredVa
 // sooner than through the field's slot. A check, which may read one value of
 // a record it reaches cold, finds it by its slot, touching no other entry.
 const StoredValue* Record::ValueToWrite(const record::FieldInfo& field, StoredValue& scratch,
-                                       RowNode& lastFound) const {
-  if (row_) return HeldOrRowValue(StoredFieldOf(field), scratch, lastFound);
+                                       ChildCursor& rowWalk) const {
+  if (row_) return HeldOrRowValue(StoredFieldOf(field), scratch, rowWalk);
   return HeldWithoutRow(field);
 }
 
@@ -145,14 +147,14 @@ const StoredValue* Record::HeldWithoutRow(const record::FieldInfo& field) const 
 // The text as ReadStored reads it (an element that leaves the value gives the
 // empty text), without the copy into a value.
 std::string_view Record::TextToWrite(const record::FieldInfo& field, std::string& decoded,
-                                     RowNode& lastFound) const {
+                                     ChildCursor& rowWalk) const {
   if (!row_) {
     const StoredValue* held = HeldWithoutRow(field);
     return held ? std::string_view(std::get<std::string>(*held)) : std::string_view();
   }
   const StoredFields::Field& stored = StoredFieldOf(field);
   if (const ValueStore::Entry* held = values_.Find(stored.slot)) return std::get<std::string>(held->value);
-  const RowNode element = tables_->storedFields().ElementIn(row_, stored, lastFound);
+  const RowNode element = tables_->storedFields().ElementIn(row_, stored, rowWalk);
   return element ? element.TextIn(decoded) : std::string_view();
 }
 
@@ -173,9 +175,9 @@ void Record::ReadsFrom(const RowRef& row, RowChecked checked) {
   if (row_) CarryOver(row);
   const StoredFields& fields = tables_->storedFields();
   // The entries stand in slot order, the order the product writes their elements in.
-  RowNode previous;
+  ChildCursor rowWalk;
   values_.DropWhere([&](const ValueStore::Entry& entry) {
-    return !record::detail::LeavesValue(*entry.field, fields.ElementIn(row, fields.InSlot(entry.slot), previous));
+    return !record::detail::LeavesValue(*entry.field, fields.ElementIn(row, fields.InSlot(entry.slot), rowWalk));
   });
   if (row_ && row_.rows != row.rows) tables_->readWaitingParts(*this);
   row_ = row;

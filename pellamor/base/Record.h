@@ -335,13 +335,13 @@ public:
   // Add, not set).
   const StoredValue* GivenValueOf(const record::FieldInfo& field, StoredValue& scratch) const;
   // The same for a writer, which reads each value the record holds, in the
-  // order their elements stand in the row: each is looked for first after
-  // `lastFound`, the element found before (StoredFields::ElementIn).
-  const StoredValue* ValueToWrite(const record::FieldInfo& field, StoredValue& scratch, RowNode& lastFound) const;
+  // order their elements stand in the row, found by one walk over the row's
+  // children (StoredFields::ElementIn).
+  const StoredValue* ValueToWrite(const record::FieldInfo& field, StoredValue& scratch, ChildCursor& rowWalk) const;
   // A stored text field's text for a writer, as ValueToWrite gives it (empty
   // for nothing given) but not copied: viewed in the store or the row where it
   // stands, else made in `decoded` (a text the row holds in pieces).
-  std::string_view TextToWrite(const record::FieldInfo& field, std::string& decoded, RowNode& lastFound) const;
+  std::string_view TextToWrite(const record::FieldInfo& field, std::string& decoded, ChildCursor& rowWalk) const;
   // A setter or a copy stored the field's value: the one place where the
   // record learns that a value of its own changed. A stored value is marked
   // Set, so that it overrides the row, and the kept bodies go.
@@ -458,8 +458,8 @@ private:
   // The store's value of the field, else the one its element in the row
   // gives, converted into `scratch`; nullptr for a record without a row.
   StoredValue* HeldOrRowValue(const StoredFields::Field& field, StoredValue& scratch) const;
-  // The same, the element looked for first after `lastFound`.
-  StoredValue* HeldOrRowValue(const StoredFields::Field& field, StoredValue& scratch, RowNode& lastFound) const;
+  // The same, the element found by the walk over the row's children.
+  StoredValue* HeldOrRowValue(const StoredFields::Field& field, StoredValue& scratch, ChildCursor& rowWalk) const;
   // The value a record without a row holds for the field; nullptr for none.
   const StoredValue* HeldWithoutRow(const record::FieldInfo& field) const;
   // One of Record's own values: the store's in a class that keeps them

@@ -20,10 +20,7 @@ automation::Object& PartSlot::Made(const PartKind& kind) const {
   if (automation::Object* part = Part()) return *part;
   automation::Ref<automation::Object> made = kind.make();
   // Read before it takes its state: a read leaves a part Clean.
-  if (Waits()) {
-    const ResponseRows& rows = *held_.rows;
-    kind.read(*made, RowNode::AtEntry(rows, waitingRow_, rows.Rows()[waitingRow_].firstEntry + waitingPlace_));
-  }
+  if (Waits()) kind.read(*made, Waiting());
   kind.setState(*made, static_cast<foEnumObjectState>(waiting_));
   held_.part = made.Detach();
   waitingRow_ = kNoAggregate;
@@ -48,6 +45,12 @@ bool PartSlot::ReadLater(const RowNode& aggregate) {
 
 void PartSlot::ReadWaiting(const PartKind& kind) const {
   if (Waits()) Made(kind);
+}
+
+RowNode PartSlot::Waiting() const {
+  if (!Waits()) return {};
+  const ResponseRows& rows = *held_.rows;
+  return RowNode::AtEntry(rows, waitingRow_, rows.Rows()[waitingRow_].firstEntry + waitingPlace_);
 }
 
 foEnumObjectState PartSlot::State(const PartKind& kind) const {

@@ -51,11 +51,21 @@ struct PELLAMOR_API PartKind {
   // converted, storing nothing, so that its record's check of a row covers
   // the part; null for a part whose rows only reading it checks.
   void (*checkRow)(const RowNode& element) = nullptr;
+  // Writes the children of an aggregate that waits in its record's row as
+  // write writes the part read from it, without making the part; null for a
+  // part that is made to be written.
+  void (*writeWaiting)(const RowNode& aggregate, xmlBldr& builder) = nullptr;
 
   // The same kind, its rows checked by `check`.
   constexpr PartKind CheckedBy(void (*check)(const RowNode& element)) const {
     PartKind kind = *this;
     kind.checkRow = check;
+    return kind;
+  }
+  // The same kind, an aggregate that waits written by `write`.
+  constexpr PartKind WaitingWrittenBy(void (*write)(const RowNode& aggregate, xmlBldr& builder)) const {
+    PartKind kind = *this;
+    kind.writeWaiting = write;
     return kind;
   }
 };
@@ -96,6 +106,8 @@ public:
   bool ReadLater(const RowNode& aggregate);
   // Reads the aggregate that waits, if one does.
   void ReadWaiting(const PartKind& kind) const;
+  // The aggregate that waits; Nothing once the part is made or when none waits.
+  RowNode Waiting() const;
 
 private:
   static constexpr uint32_t kNoAggregate = UINT32_MAX;

@@ -180,18 +180,22 @@ namespace {
 PartSlot& PartIn(const Slot& slot) { return *static_cast<PartSlot*>(slot.value); }
 LineSet& LinesIn(const Slot& slot) { return *static_cast<LineSet*>(slot.value); }
 
-bool PartWritten(const PartSlot& slot, const PartKind& kind, Presence presence) {
+// Whether the part holds a value: it is made to tell, from an aggregate that waits.
+bool PartHoldsValue(const PartSlot& slot, const PartKind& kind) {
   const automation::Object* made = slot.IfMade(kind);
-  const bool holdsValue = made && !kind.isEmpty(*made);
+  return made && !kind.isEmpty(*made);
+}
+
+bool PartWritten(const PartSlot& slot, const PartKind& kind, Presence presence) {
   switch (presence) {
     case Presence::Always:
       return true;
     case Presence::UnlessEmpty:
-      return holdsValue;
+      return PartHoldsValue(slot, kind);
     case Presence::UnlessClean:
       return slot.State(kind) != foObjectStateClean;
     case Presence::UnlessCleanOrEmpty:
-      return holdsValue && slot.State(kind) != foObjectStateClean;
+      return PartHoldsValue(slot, kind) && slot.State(kind) != foObjectStateClean;
   }
   return true;
 }
@@ -220,12 +224,16 @@ void WriteEmptyPart(const PartKind& kind, xmlBldr& builder) {
                    std::string(builder.WrittenSince(start))});
 }
 
-// The part's aggregate; a part never made is written as the empty one.
+// The part's aggregate; a part never made is written as the empty one, and
+// one that waits in its record's row from the row where its kind can.
 void WritePart(const PartSlot& slot, const FieldInfo& field, Presence presence, xmlBldr& builder) {
   const PartKind& kind = *field.part;
   if (!PartWritten(slot, kind, presence)) return;
   OpenAggregate(field.element, builder);
-  if (const automation::Object* made = slot.IfMade(kind))
+  const RowNode waiting = kind.writeWaiting ? slot.Waiting() : RowNode();
+  if (waiting)
+    kind.writeWaiting(waiting, builder);
+  else if (const automation::Object* made = slot.IfMade(kind))
     kind.write(*made, builder);
   else
     WriteEmptyPart(kind, builder);

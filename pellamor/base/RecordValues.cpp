@@ -110,21 +110,24 @@ const StoredFields::Field* StoredFields::AtElement(std::string_view element) con
 }
 
 RowNode StoredFields::ElementIn(const RowRef& row, const Field& field) const {
-  RowNode noneBefore;
-  return ElementIn(row, field, noneBefore);
+  const uint32_t first = FirstPathOf(row, field);
+  return first == kAbsentPath ? RowNode() : Below(row.Node().ChildUnder(first), field);
 }
 
-RowNode StoredFields::ElementIn(const RowRef& row, const Field& field, RowNode& previous) const {
-  if (field.path.empty() || !row) return {};
+RowNode StoredFields::ElementIn(const RowRef& row, const Field& field, ChildCursor& cursor) const {
+  const uint32_t first = FirstPathOf(row, field);
+  return first == kAbsentPath ? RowNode() : Below(cursor.ChildUnder(row.Node(), first), field);
+}
+
+uint32_t StoredFields::FirstPathOf(const RowRef& row, const Field& field) const {
+  if (field.path.empty() || !row) return kAbsentPath;
   const ResponseRows& rows = *row.rows;
   uint32_t& first = rows.ResolutionsOf(readerId_, fields_.size())[field.slot];
-  // A row set without the path keeps that answer as a number no path has.
-  constexpr uint32_t kAbsent = ResponseRows::kUnresolved - 1;
-  if (first == ResponseRows::kUnresolved) first = std::min(rows.PathOf(field.path.front()), kAbsent);
-  if (first == kAbsent) return {};
-  RowNode element = row.Node().ChildUnder(first, previous);
-  if (!element) return element;
-  previous = element;
+  if (first == ResponseRows::kUnresolved) first = std::min(rows.PathOf(field.path.front()), kAbsentPath);
+  return first;
+}
+
+RowNode StoredFields::Below(RowNode element, const Field& field) {
   for (const std::string_view name : std::span(field.path).subspan(1)) element = element.Child(name);
   return element;
 }

@@ -179,16 +179,24 @@ public:
   // The field's element in the row; Nothing when the row has none. Its first
   // step is found by its path number, resolved once per row set.
   RowNode ElementIn(const RowRef& row, const Field& field) const;
-  // The same, its first step looked for after `previous`, the first step of
-  // an element found before in the same row (Nothing for none), and left at
-  // this one's when the row has it: fields asked for in the order their
-  // elements stand are found without a search from the row's start each.
-  RowNode ElementIn(const RowRef& row, const Field& field, RowNode& previous) const;
+  // The same, its first step found by a walk over the row's children
+  // (ChildCursor), which every call hands the same row: fields asked for in
+  // the order their elements stand are found without a search from the
+  // row's start each, and those the row leaves out without a search at all.
+  RowNode ElementIn(const RowRef& row, const Field& field, ChildCursor& cursor) const;
   // The field in that slot.
   const Field& InSlot(uint8_t slot) const noexcept { return fields_[slot]; }
 
 private:
+  // A row set without the path keeps that answer as a number no path has.
+  static constexpr uint32_t kAbsentPath = ResponseRows::kUnresolved - 1;
+
   size_t FirstProbe(const record::FieldInfo& info) const noexcept;
+  // The path number of the field's first step in the row's set, resolved
+  // once per row set; kAbsentPath for none.
+  uint32_t FirstPathOf(const RowRef& row, const Field& field) const;
+  // The element that the field's further steps reach from its first.
+  static RowNode Below(RowNode element, const Field& field);
 
   std::vector<Field> fields_;  // in slot order
   // Open addressing by the field's address: each cell the slot + 1 of a

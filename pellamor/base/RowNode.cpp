@@ -169,6 +169,15 @@ RowNode RowNode::ChildUnder(ResponseRows::PathId path, const RowNode& after) con
   return {};
 }
 
+uint64_t RowNode::ChildPathBits() const noexcept {
+  if (!rows_) return 0;
+  const std::span<const Entry> below = Below();
+  const Entry* const end = below.data() + below.size();
+  uint64_t bits = 0;
+  for (const Entry* at = below.data(); at < end; at = After(*at)) bits |= uint64_t{1} << (at->path % 64);
+  return bits;
+}
+
 RowNode RowNode::NextElement(std::string_view name) const {
   if (!rows_) return {};
   if (!entry_) return NextRow(name);

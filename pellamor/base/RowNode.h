@@ -93,6 +93,9 @@ public:
   // those up to it: a walk that asks for children in the order they stand
   // finds each where the one before it ended.
   RowNode ChildUnder(ResponseRows::PathId path, const RowNode& after) const;
+  // Which path numbers the child elements stand under, each a bit by its
+  // number modulo 64: a path whose bit is clear is under no child.
+  uint64_t ChildPathBits() const noexcept;
   // The next element among the siblings, with that name when one is given;
   // after a row, the next row of its answer.
   RowNode NextElement(std::string_view name = {}) const;
@@ -143,6 +146,32 @@ private:
   const ResponseRows::Row* row_ = nullptr;
   const Entry* entry_ = nullptr;        // null for the row's own element
   const Entry* siblingsEnd_ = nullptr;  // one past the parent's last entry
+};
+
+// A walk that asks one element for its children in the order they stand,
+// some of which it leaves out: each is looked for after the one found
+// before (RowNode::ChildUnder), and one under a path that no child stands
+// under is known absent without a search, from the children's paths taken
+// in one pass at the first look.
+class PELLAMOR_API ChildCursor {
+public:
+  // The first child of `parent` under path, as ChildUnder(path) finds it;
+  // `parent` must be the same element at every call.
+  RowNode ChildUnder(const RowNode& parent, ResponseRows::PathId path) {
+    if (!pathsTaken_) {
+      childPaths_ = parent.ChildPathBits();
+      pathsTaken_ = true;
+    }
+    if ((childPaths_ & (uint64_t{1} << (path % 64))) == 0) return {};
+    const RowNode child = parent.ChildUnder(path, lastFound_);
+    if (child) lastFound_ = child;
+    return child;
+  }
+
+private:
+  RowNode lastFound_;
+  uint64_t childPaths_ = 0;
+  bool pathsTaken_ = false;
 };
 
 // The child elements of a row element, walked as they stand in the row.

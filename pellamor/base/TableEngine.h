@@ -304,12 +304,12 @@ template <class R> automation::Variant ValueOf(const Field<R>& field, const R& r
 }
 
 // What a walk over one body carries from step to step: the session's
-// version, asked for once a body, and the element of the record's row that
-// the last stored value was found at, after which the next is looked for
-// first (the steps stand in the order of the row's elements).
+// version, asked for once a body, and the walk over the record's row that
+// finds each stored value's element (the steps stand in the order of the
+// row's elements).
 struct BodyWalk {
   automation::Currency version;
-  RowNode lastFound;
+  ChildCursor rowWalk;
 };
 
 // The form a step writes its field's value of type T in.
@@ -329,12 +329,12 @@ template <class R> void WriteField(const Step<R>& step, const R& record, BodyWal
       // without a copy of it: what WriteAt writes of the same value.
       if (stored->kind == ValueKind::Text && FormOf<std::string>(step) == Form::Text) {
         std::string decoded;
-        const std::string_view text = record.TextToWrite(*step.field, decoded, walk.lastFound);
+        const std::string_view text = record.TextToWrite(*step.field, decoded, walk.rowWalk);
         if (step.presence == Presence::UnlessEmpty && text.empty()) return;
         return builder.WriteElement(step.field->element, text, step.minVersion);
       }
       StoredValue scratch;
-      const StoredValue* given = record.ValueToWrite(*step.field, scratch, walk.lastFound);
+      const StoredValue* given = record.ValueToWrite(*step.field, scratch, walk.rowWalk);
       // A record made by Add holds most of its fields as nothing gave them,
       // and most steps write nothing of those: passed by without making the
       // initial value.

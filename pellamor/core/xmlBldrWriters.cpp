@@ -1,5 +1,6 @@
 // The builder's element and aggregate writers and the escaping of values.
 // Each writer adds one fragment to the request being built.
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <optional>
@@ -49,6 +50,13 @@ constexpr std::array<bool, 256> PlainBytes = [] {
 
 bool IsPlainAscii(unsigned char byte) { return PlainBytes[byte]; }
 
+// The length of the text's first run of bytes that stand for themselves.
+size_t PlainRun(std::string_view text) {
+  size_t run = 0;
+  while (run < text.size() && IsPlainAscii(static_cast<unsigned char>(text[run]))) ++run;
+  return run;
+}
+
 // "&#" + code + ";"
 void AppendCodeReference(std::string& out, unsigned code) {
   char digits[8];
@@ -80,10 +88,9 @@ std::optional<size_t> AppendNonAscii(std::string& out, std::string_view text, si
 std::optional<size_t> AppendEscaped(std::string& out, std::string_view text) {
   for (size_t pos = 0; pos < text.size();) {
     // Most of a value needs no escaping: copy such runs whole.
-    size_t run = pos;
-    while (run < text.size() && IsPlainAscii(static_cast<unsigned char>(text[run]))) ++run;
-    out.append(text.substr(pos, run - pos));
-    pos = run;
+    const size_t run = PlainRun(text.substr(pos));
+    out.append(text.substr(pos, run));
+    pos += run;
     if (pos == text.size()) break;
     const auto byte = static_cast<unsigned char>(text[pos]);
     if (byte >= 0x80) {
@@ -155,6 +162,20 @@ void xmlBldr::AppendValue(size_t fragmentStart, std::string_view value, std::str
 
 void xmlBldr::AppendElement(std::string_view tag, std::string_view value) {
   const size_t start = fragments_.size();
+  // Most values need no escaping: the element is then written in one piece.
+  if (PlainRun(value) == value.size()) {
+    fragments_.resize(start + 2 * tag.size() + value.size() + 5);
+    char* at = fragments_.data() + start;
+    *at++ = '<';
+    at = std::copy(tag.begin(), tag.end(), at);
+    *at++ = '>';
+    at = std::copy(value.begin(), value.end(), at);
+    *at++ = '<';
+    *at++ = '/';
+    at = std::copy(tag.begin(), tag.end(), at);
+    *at = '>';
+    return;
+  }
   fragments_ += '<';
   fragments_ += tag;
   fragments_ += '>';

@@ -11,7 +11,11 @@
 #include <filesystem>
 #include <string>
 
+#include "pellamor/base/Address.h"
+#include "pellamor/core/xmlBldr.h"
+#include "pellamor/lists/Customer.h"
 #include "pellamor/lists/Customers.h"
+#include "pellamor/lists/Fields.h"
 #include "pellamor/lists/Items.h"
 #include "pellamor/transactions/BankingCollections.h"
 #include "pellamor/transactions/JournalEntries.h"
@@ -55,6 +59,51 @@ TEST_F(SavedFormsOfTheSampleCompany, CustomersAndJobsReadWithTheirCustomFields) 
   EXPECT_EQ(text, Kept("saved-customers.xml"));
   // Saved again, each member joins the form it kept.
   EXPECT_EQ(SavedText(*customers, "again.xml"), text);
+}
+
+// The first customer's saved form within a save file's text.
+std::string FirstCustomerIn(const std::string& text) {
+  const size_t start = text.find("<CustomerRet>");
+  const size_t end = text.find("</CustomerRet>", start);
+  return text.substr(start, end - start);
+}
+
+// A customer whose record was made, and its address, saves what the record
+// holds: unchanged, the bytes its row writes; changed, its changes.
+TEST_F(SavedFormsOfTheSampleCompany, CustomersWhoseRecordsWereMadeSaveWhatTheyHold) {
+  const std::string kept = Kept("saved-customers.xml");
+  const std::string keptFirst = FirstCustomerIn(kept);
+  const auto customers = New<Customers>();
+  customers->SetIncludeDataExtensions(true);
+  ASSERT_EQ(customers->GetAll(), 40);
+  const Ref<Customer> first = customers->Item(automation::Variant(1));
+  const Ref<Address> billTo = first->BillTo();
+  ASSERT_FALSE(billTo->Line2().empty());
+  EXPECT_EQ(SavedText(*customers, "made.xml"), kept);
+
+  struct Change {
+    std::string element;
+    std::string before;
+    std::string after;
+  };
+  const Change changes[] = {
+      {"Addr2", billTo->Line2(), "12 Quay Street & Co"},
+      {"Phone", first->Phone(), "020-555-0199"},
+  };
+  billTo->SetLine2(changes[0].after);
+  first->SetProperty(Fields<Customer>::Phone, changes[1].after);
+  const std::string saved = SavedText(*customers, "changed.xml");
+  std::string expected = keptFirst;
+  for (const Change& change : changes) {
+    const std::string element = "<" + change.element + ">";
+    const size_t at = expected.find(element);
+    ASSERT_NE(at, std::string::npos) << change.element;
+    const size_t end = expected.find("</" + change.element + ">", at);
+    expected.replace(at + element.size(), end - at - element.size(), xmlBldr::EscapeXML(change.after));
+  }
+  EXPECT_EQ(FirstCustomerIn(saved), expected);
+  // The other members are as their rows wrote them.
+  EXPECT_EQ(saved.substr(saved.find("</CustomerRet>")), kept.substr(kept.find("</CustomerRet>")));
 }
 
 TEST_F(SavedFormsOfTheSampleCompany, ItemsOfEveryKind) {
