@@ -287,6 +287,41 @@ TEST_F(LinesWaitingInRowTest, LinesOutliveTheLoadThatLeftThemWaiting) {
   }
 }
 
+// An invoice changed while its lines wait is committed with them, as the
+// invoice read eagerly writes them, and then holds the answer's lines; one
+// voided, or deleted and let go by its collection, keeps its lines.
+TEST_F(LinesWaitingInRowTest, AMemberWithWaitingLinesCommitsVoidsAndDeletes) {
+  const std::vector<TransactionType> types = Types();
+  const TransactionType& invoice = *std::find_if(
+      types.begin(), types.end(), [](const TransactionType& type) { return type.type == "Invoice"; });
+  const Ref<Record> eager = invoice.readEagerly(invoice.firstRet);
+  Ref<automation::Object> held;
+  const Ref<Record> changed = Loaded(invoice, held);
+  held.As<Invoices>()->SetIsMaster(true);
+  invoice.change(*changed);
+  invoice.change(*eager);
+  processor->Answer(test_support::ResponseOf(test_support::SalesCommitAnswer("Invoice", "Mod", 1, "9-1")));
+  EXPECT_EQ(held.As<Invoices>()->Commit(), 0);
+  EXPECT_NE(processor->Calls().back().request.find(BodyOf(*eager, Body::Modify)), std::string::npos);
+  EXPECT_EQ(changed->ObjectState(), foObjectStateClean);
+  EXPECT_EQ(Seen(static_cast<Invoice&>(*changed).ItemLines(), [](txnItemLine& line) { return line.Description(); }),
+            "1: Consulting;");
+
+  const std::string expected = invoice.seen(*invoice.readEagerly(invoice.firstRet));
+  for (const bool voided : {true, false}) {
+    SCOPED_TRACE(voided ? "voided" : "deleted");
+    const Ref<Record> loaded = Loaded(invoice, held);
+    const auto invoices = held.As<Invoices>();
+    invoices->SetIsMaster(true);
+    processor->Answer(test_support::ResponseOf(
+        test_support::StatusElement(voided ? "TxnVoidRs" : "TxnDelRs", "0", "Status OK")));
+    EXPECT_EQ(voided ? invoices->Void("9-1", false) : invoices->Delete("9-1"), 0);
+    EXPECT_TRUE(AllWait(invoice.sets(*loaded)));
+    EXPECT_EQ(invoices->Count(), voided ? 2 : 1);
+    EXPECT_EQ(invoice.seen(*loaded), expected);
+  }
+}
+
 }  // namespace
 }  // namespace lines_waiting_in_row
 }  // namespace pellamor
