@@ -280,10 +280,10 @@ Record::CommitRequest Record::RequestAtCommit() const {
   RaiseLibError(RecordWord(), errors::UnknownObjectState);
 }
 
-void Record::ReadRet(const RowNode& element) {
+void Record::ReadRet(const RowNode& element, RowChecked checked) {
   BodiesChanged();
   BeforeRead();
-  tables_->read(*this, element);
+  tables_->read(*this, element, checked);
   tables_->setPartStates(*this, foObjectStateClean);
   AfterRead();
   state_ = foObjectStateClean;
@@ -316,7 +316,7 @@ void Record::NoteIdentifierChange() noexcept { ++identifierChangesOfThread; }
 
 void Record::ReadLoadedRow(const RowRef& row, RowChecked checked) {
   ReadsFrom(row, checked);
-  ReadRet(row.Node());
+  ReadRet(row.Node(), checked);
 }
 
 void Record::MarkLoadedAsNew() {

@@ -121,7 +121,8 @@ struct PELLAMOR_API RecordTables {
   void (*writeModify)(const Record& record, xmlBldr& builder);
   void (*writeSaved)(const Record& record, xmlBldr& builder);
   // Reads the children of one Ret element's row into the record's fields.
-  void (*read)(Record& record, const RowNode& element);
+  // Lines of a row that its load checked may wait in it (record::LineSet::WaitIn).
+  void (*read)(Record& record, const RowNode& element, RowChecked checked);
   // Raises as reading the row into a record would for a value of one of the
   // class's fields that cannot be converted, storing nothing, and leaves
   // `reached`, when given, at the row's element it checked last: the one that
@@ -446,7 +447,7 @@ protected:
 private:
   static void NoteIdentifierChange() noexcept;
   // ParseRet around the tables' read.
-  void ReadRet(const RowNode& element);
+  void ReadRet(const RowNode& element, RowChecked checked = RowChecked::No);
   // Checks the row's values by the class's check of rows, so that a bad
   // stored value raises when the row is read, as a record of members raises
   // it, keeping what the row gave before it.

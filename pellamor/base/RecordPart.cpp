@@ -65,7 +65,10 @@ void PartSlot::SetState(const PartKind& kind, foEnumObjectState state) {
     waiting_ = static_cast<uint32_t>(state);
 }
 
+LineSet::~LineSet() = default;
+
 automation::Object& LineSet::Insert(const LineKind& kind, size_t index) {
+  ReadWaiting();
   NoteSharedChange();
   const auto made = lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(index), kind.make());
   kind.setState(**made, foObjectStateNew);
@@ -73,6 +76,7 @@ automation::Object& LineSet::Insert(const LineKind& kind, size_t index) {
 }
 
 void LineSet::Insert(automation::Ref<automation::Object> made, size_t index) {
+  ReadWaiting();
   NoteSharedChange();
   lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(index), std::move(made));
 }
@@ -92,6 +96,7 @@ automation::Object* LineSet::ReadLine(std::span<const LineElement> elements, con
 }
 
 void LineSet::RemoveAt(size_t index) {
+  ReadWaiting();
   NoteSharedChange();
   lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(index));
 }
@@ -99,9 +104,13 @@ void LineSet::RemoveAt(size_t index) {
 void LineSet::Clear() noexcept {
   NoteSharedChange();
   lines_.clear();
+  waiting_.clear();
+  rows_.reset();
+  takesWaiting_ = false;
 }
 
 void LineSet::SetStates(const LineKind& kind, foEnumObjectState state) const {
+  if (state != foObjectStateClean) ReadWaiting();
   for (const automation::Ref<automation::Object>& line : lines_) kind.setState(*line, state);
 }
 
@@ -109,6 +118,49 @@ bool LineSet::AnyChanged(const LineKind& kind) const {
   for (const automation::Ref<automation::Object>& line : lines_)
     if (kind.state(*line) != foObjectStateClean) return true;
   return false;
+}
+
+void LineSet::WaitIn(std::shared_ptr<const ResponseRows> rows, uint32_t row) {
+  ReadWaiting();
+  rows_ = std::move(rows);
+  row_ = row;
+  takesWaiting_ = rows_ != nullptr;
+}
+
+void LineSet::ReadOrWait(const RowNode& element, LineReader reader) {
+  // One reader reads every line that waits; a set read by several (none
+  // is) reads each line as it comes.
+  const bool sameReader = waiting_.empty() || (reader.read == reader_.read && reader.owner == reader_.owner);
+  if (takesWaiting_ && sameReader && !element.IsRow() && &element.RowSet() == rows_.get() &&
+      element.RowIndex() == row_) {
+    reader_ = reader;
+    waiting_.push_back(element.EntryIndex());
+    return;
+  }
+  ReadWaiting();
+  reader.read(reader.owner, *this, element);
+}
+
+void LineSet::EndWaitIn() noexcept {
+  takesWaiting_ = false;
+  if (!Waits()) rows_.reset();
+}
+
+// A set is const to its callers where they only count or reach its lines,
+// which the waiting lines' read leaves as they would have been.
+void LineSet::ReadWaitingLines() const {
+  const std::shared_ptr<const ResponseRows> rows = std::move(rows_);
+  const std::vector<uint32_t> entries = std::move(waiting_);
+  rows_.reset();
+  waiting_.clear();
+  auto& lines = const_cast<LineSet&>(*this);
+  lines.takesWaiting_ = false;
+  lines_.reserve(lines_.size() + entries.size());
+  RowNode element;
+  for (const uint32_t entry : entries) {
+    element = RowNode::AtEntry(*rows, row_, entry, element);
+    reader_.read(reader_.owner, lines, element);
+  }
 }
 
 void WriteLineAsItStands(const LineKind& kind, const automation::Object& line, LineBody body,

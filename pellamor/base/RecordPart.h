@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -187,16 +188,53 @@ struct LineElement {
 // The entry of `elements` that gives that element name; null for none.
 PELLAMOR_API const LineElement* ElementNamed(std::span<const LineElement> elements, std::string_view name);
 
+class LineSet;
+
+// How a set reads one element into a line at its end: `read` given the
+// set's `owner` (the collection that holds the set, whose lines take
+// something of it; null where they take nothing).
+struct LineReader {
+  void (*read)(void* owner, LineSet& lines, const RowNode& element);
+  void* owner = nullptr;
+
+  // The reader that calls owner.*readLine(element).
+  template <auto readLine, class Owner> static LineReader Of(Owner* owner) {
+    return {[](void* held, LineSet&, const RowNode& element) { (static_cast<Owner*>(held)->*readLine)(element); },
+            owner};
+  }
+};
+
 // Where a record holds its lines, in order: of one kind, or of the kinds
 // that their elements name.
+//
+// Lines read from a row that its record's check covered may wait in the row
+// until the set is first used (WaitIn, ReadOrWait): the set keeps a share
+// of the rows and the entry of each line's element, and reads them all, in
+// order, as they would have been read with their record, before anything
+// counts, reaches or changes its lines. Waiting lines are Clean. A set
+// that its collection's clients share may outlive its record, and so keeps
+// the rows itself.
 class PELLAMOR_API LineSet {
 public:
-  size_t Count() const noexcept { return lines_.size(); }
-  automation::Object& At(size_t index) const { return *lines_.at(index); }
+  LineSet() = default;
+  LineSet(const LineSet&) = delete;
+  LineSet& operator=(const LineSet&) = delete;
+  LineSet(LineSet&&) noexcept = default;
+  LineSet& operator=(LineSet&&) noexcept = default;
+  ~LineSet();
+
+  size_t Count() const {
+    ReadWaiting();
+    return lines_.size();
+  }
+  automation::Object& At(size_t index) const {
+    ReadWaiting();
+    return *lines_.at(index);
+  }
   // Room for `count` lines: a read that knows how many come sizes the set once.
   void Reserve(size_t count) { lines_.reserve(count); }
   // A new line of the kind at the end, New.
-  automation::Object& Append(const LineKind& kind) { return Insert(kind, lines_.size()); }
+  automation::Object& Append(const LineKind& kind) { return Insert(kind, Count()); }
   // A new line of the kind in front of the line at index (at the end for
   // Count()), New. Adding or removing a line changes what its record writes,
   // which the set does not know (NoteSharedChange).
@@ -210,14 +248,38 @@ public:
   // added, for a name that `elements` does not give.
   automation::Object* ReadLine(std::span<const LineElement> elements, const RowNode& element);
   void RemoveAt(size_t index);
+  // Drops the lines, those waiting among them, unread.
   void Clear() noexcept;
-  // Every line's state set alike.
+  // Every line's state set alike; lines waiting stay so for Clean.
   void SetStates(const LineKind& kind, foEnumObjectState state) const;
-  // True when a line is New or Dirty.
+  // True when a line is New or Dirty; a waiting line is neither.
   bool AnyChanged(const LineKind& kind) const;
 
+  // The elements of `row` of `rows` that ReadOrWait is given next, until
+  // EndWaitIn, may wait there: its record's check of the row covered them.
+  void WaitIn(std::shared_ptr<const ResponseRows> rows, uint32_t row);
+  // Reads a line from the element by `reader`, now or, where the set waits
+  // in the element's row, when the set is first used.
+  void ReadOrWait(const RowNode& element, LineReader reader);
+  // Takes no more lines to wait; the set lets go of the rows unless lines wait in them.
+  void EndWaitIn() noexcept;
+  // Whether lines wait to be read.
+  bool Waits() const noexcept { return !waiting_.empty(); }
+
 private:
-  std::vector<automation::Ref<automation::Object>> lines_;
+  void ReadWaiting() const {
+    if (Waits()) ReadWaitingLines();
+  }
+  void ReadWaitingLines() const;
+
+  // The lines read, then those that wait; reading a waiting line changes
+  // what a const caller sees of the set as little as reading a part does.
+  mutable std::vector<automation::Ref<automation::Object>> lines_;
+  mutable std::shared_ptr<const ResponseRows> rows_;  // while lines wait, or may
+  mutable std::vector<uint32_t> waiting_;             // each waiting line's entry in the row
+  uint32_t row_ = 0;
+  bool takesWaiting_ = false;
+  LineReader reader_{};
 };
 
 // Which lines of a set a step writes: all, or those the filter admits (a

@@ -305,11 +305,19 @@ void WriteAt(const Slot& slot, Presence presence, Form stepForm, automation::Cur
   });
 }
 
+namespace {
+// A line of the kind that `kind` points to, read at the end of the lines.
+void ReadLineOfKind(void* kind, LineSet& lines, const RowNode& element) {
+  const LineKind& read = *static_cast<const LineKind*>(kind);
+  read.read(lines.Append(read), element);
+}
+}  // namespace
+
 // A part or a line, read by its class's reader.
 void ReadAggregateAt(const Slot& slot, const RowNode& element) {
   const FieldInfo& field = *slot.field;
   if (slot.kind == ValueKind::Part) return field.part->read(PartIn(slot).Made(*field.part), element);
-  field.lines->read(LinesIn(slot).Append(*field.lines), element);
+  LinesIn(slot).ReadOrWait(element, {&ReadLineOfKind, const_cast<LineKind*>(field.lines)});
 }
 
 void ReadAt(const Slot& slot, const RowNode& element) {

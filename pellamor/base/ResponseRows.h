@@ -45,7 +45,10 @@ enum class RowKeyRule : uint8_t {
   FullName,  // ParentRef's FullName + ":" + Name, the Name alone at the top (customers)
 };
 
-class PELLAMOR_API ResponseRows {
+// Rows shared by the records read from them (RowRef) are held by a
+// shared_ptr, which lines waiting in one of their rows take a share of
+// (record::LineSet::WaitIn).
+class PELLAMOR_API ResponseRows : public std::enable_shared_from_this<ResponseRows> {
 public:
   using PathId = uint32_t;
   static constexpr PathId kRowPath = 0;  // the row's own element

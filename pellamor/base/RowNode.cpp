@@ -148,7 +148,17 @@ uint32_t RowNode::EntryIndex() const noexcept {
 // whose entries hold it.
 RowNode RowNode::AtEntry(const ResponseRows& rows, uint32_t row, uint32_t index) {
   if (row >= rows.Rows().size()) return {};
-  RowNode node = OfRow(rows, rows.Rows()[row]).Child();
+  return OfRow(rows, rows.Rows()[row]).Child().StepsTo(index);
+}
+
+RowNode RowNode::AtEntry(const ResponseRows& rows, uint32_t row, uint32_t index, const RowNode& before) {
+  if (before && before.entry_ && before.EntryIndex() < index)
+    if (const RowNode found = before.NextSibling().StepsTo(index)) return found;
+  return AtEntry(rows, row, index);
+}
+
+RowNode RowNode::StepsTo(uint32_t index) const {
+  RowNode node = *this;
   while (node && node.EntryIndex() != index) node = index < node.entry_->end ? node.Child() : node.NextSibling();
   return node;
 }

@@ -60,6 +60,10 @@ public:
   // The element of that entry below that row, as the steps from the row's
   // own element reach it; Nothing for an entry the row does not hold.
   static RowNode AtEntry(const ResponseRows& rows, uint32_t row, uint32_t index);
+  // The same, looked for first among the siblings after `before`, an
+  // element of the row found earlier that does not hold it: a walk over
+  // entries in order takes each step from the one before.
+  static RowNode AtEntry(const ResponseRows& rows, uint32_t row, uint32_t index, const RowNode& before);
   // An element without child elements gives its text as it stands; one with
   // child elements the texts of its elements below, each trimmed, joined by
   // single blanks. Nothing gives an empty text.
@@ -134,6 +138,9 @@ private:
 
   RowNode(const ResponseRows* rows, const ResponseRows::Row* row, const Entry* entry, const Entry* siblingsEnd)
       : rows_(rows), row_(row), entry_(entry), siblingsEnd_(siblingsEnd) {}
+  // The element of that entry, stepping from this one down into the
+  // elements that hold it and on to their siblings; Nothing past them.
+  RowNode StepsTo(uint32_t index) const;
   // The entries below the element, nested ones included.
   std::span<const Entry> Below() const;
   void AppendXml(std::string& out) const;

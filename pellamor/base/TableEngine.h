@@ -775,12 +775,20 @@ template <class R, class T> TableShape ShapeOf() {
   return shape;
 }
 
-// Reads one Ret element into the record.
-template <class R, class T> void ReadRet(Record& record, const RowNode& element) {
+// Reads one Ret element into the record. A response's lines replace those
+// the record held; those of a row that its load checked, in rows that are
+// shared, wait there until they are first used.
+template <class R, class T> void ReadRet(Record& record, const RowNode& element, RowChecked checked) {
   const Parser<R>& parser = ParserOf<R, T>(record.RecordWord());
-  // A response's lines replace those the record held.
-  for (const FieldInfo* field : parser.LineFields()) LinesOf(static_cast<R&>(record), *field).Clear();
+  const std::shared_ptr<const ResponseRows> rows =
+      checked == RowChecked::Yes && element.IsRow() && element ? element.RowSet().weak_from_this().lock() : nullptr;
+  for (const FieldInfo* field : parser.LineFields()) {
+    LineSet& lines = LinesOf(static_cast<R&>(record), *field);
+    lines.Clear();
+    if (rows) lines.WaitIn(rows, element.RowIndex());
+  }
   parser.Read(static_cast<R&>(record), element);
+  for (const FieldInfo* field : parser.LineFields()) LinesOf(static_cast<R&>(record), *field).EndWaitIn();
 }
 
 template <class R> void AddStored(std::vector<StoredFields::Field>& stored, const Field<R>& field,

@@ -31,10 +31,13 @@ struct JournalEntryTable : record::Table<JournalEntry> {
   static constexpr Field Memo = Field::Property(Keys::Memo, &E::memo_, Setter::WhileNew);
 
   // A line read is a debit or a credit by its element's name.
-  static void ReadLine(E& entry, const RowNode& element) {
-    auto& line = static_cast<JournalEntryLine&>(entry.lines_.Append(JournalEntryLine::kLineKind));
+  static void ReadDebitOrCredit(void*, record::LineSet& lines, const RowNode& element) {
+    auto& line = static_cast<JournalEntryLine&>(lines.Append(JournalEntryLine::kLineKind));
     line.SetIsDebit(element.ElementBaseName() == "JournalDebitLine");
     JournalEntryLine::kLineKind.read(line, element);
+  }
+  static void ReadLine(E& entry, const RowNode& element) {
+    entry.lines_.ReadOrWait(element, {&ReadDebitOrCredit});
     entry.pendingLines_.MarkRead();
   }
   // Debit and credit lines share one set; each line knows its element.

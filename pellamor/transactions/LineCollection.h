@@ -67,12 +67,11 @@ public:
 
   void SetEventSink(const automation::Ref<pmEventSink>& value) { state_.SetSink(value); }
   void SetOwnerType(int32_t value) noexcept { state_.SetOwnerType(value); }
-  // Appends a line read from its element; the collection ends Clean.
+  // Appends a line read from its element, or left to wait in its row
+  // (record::LineSet::ReadOrWait); the collection ends Clean.
   void AddRead(const RowNode& element) {
-    L& line = static_cast<L&>(lines_.Append(L::kLineKind));
-    JoinRead(line);
-    L::kLineKind.read(line, element);
     state_.SetObjectState(foObjectStateClean);
+    lines_.ReadOrWait(element, record::LineReader::Of<&LineCollection::ReadLine>(this));
   }
   // The collection New again, as a record loaded from a save file leaves it
   // (its owner's lines row sets the lines New).
@@ -124,6 +123,12 @@ protected:
   LineState state_;
 
 private:
+  void ReadLine(const RowNode& element) {
+    L& line = static_cast<L&>(lines_.Append(L::kLineKind));
+    JoinRead(line);
+    L::kLineKind.read(line, element);
+  }
+
   const std::string_view class_;
   const LineChanges changes_;
 };

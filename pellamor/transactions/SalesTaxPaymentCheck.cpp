@@ -99,9 +99,12 @@ void salesTaxCheckLines::Remove(const Variant& vntIndexKey) {
 }
 
 void salesTaxCheckLines::AddRead(const RowNode& element) {
-  auto& line = static_cast<salesTaxCheckLine&>(lines_.Append(salesTaxCheckLine::kLineKind));
-  salesTaxCheckLine::kLineKind.read(line, element);
   state_.SetObjectState(foObjectStateClean);
+  lines_.ReadOrWait(element, record::LineReader::Of<&salesTaxCheckLines::ReadLine>(this));
+}
+
+void salesTaxCheckLines::ReadLine(const RowNode& element) {
+  salesTaxCheckLine::kLineKind.read(lines_.Append(salesTaxCheckLine::kLineKind), element);
 }
 
 // Item is not the default member and the enumerator is not published as one:

@@ -87,12 +87,14 @@ public:
 
   // ---- What the library asks of the collection ----
 
-  // Appends a line read from its row element; the collection ends Clean.
+  // Appends a line read from its row element, or left to wait in its row
+  // (record::LineSet::ReadOrWait); the collection ends Clean.
   void AddRead(const RowNode& element);
   // The lines, as the check's row writes and reads them.
   record::LineSet& HeldLines() noexcept { return lines_; }
 
 private:
+  void ReadLine(const RowNode& element);
   salesTaxCheckLine& LineAt(size_t index) const { return static_cast<salesTaxCheckLine&>(lines_.At(index)); }
 
   record::LineSet lines_;

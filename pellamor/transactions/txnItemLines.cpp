@@ -210,9 +210,14 @@ void txnItemLines::Clear() {
 }
 
 void txnItemLines::AddRead(const RowNode& element) {
+  if (!record::ElementNamed(txnItemLine::ElementsRead(state_.OwnerType()), element.ElementBaseName())) return;
+  state_.SetObjectState(foObjectStateClean);
+  lines_.ReadOrWait(element, record::LineReader::Of<&txnItemLines::ReadLine>(this));
+}
+
+void txnItemLines::ReadLine(const RowNode& element) {
   const std::span<const record::LineElement, 2> elements = txnItemLine::ElementsRead(state_.OwnerType());
   const record::LineElement* named = record::ElementNamed(elements, element.ElementBaseName());
-  if (!named) return;
   if (lines_.Count() == 0) lines_.Reserve(LineElementsFrom(element, elements));
   const bool groupLine = memberCollection_ || named == &elements[1];
   const auto line = automation::New<txnItemLine>();
@@ -220,7 +225,6 @@ void txnItemLines::AddRead(const RowNode& element) {
   line->SetIsGroup(groupLine);
   if (!groupLine) line->SetEventSink(state_.SinkRef());
   line->ReadElement(element, elements, named == &elements[1]);
-  state_.SetObjectState(foObjectStateClean);
   lines_.Insert(line, lines_.Count());
 }
 

@@ -102,7 +102,8 @@ public:
   // group's element, and always in a group's member collection (member lines
   // carry the group flag). A group line or member read raises no events, so
   // it gets no sink. Another element is left, as a reader leaves an element
-  // it does not know. The collection ends Clean.
+  // it does not know. The collection ends Clean; the line may wait in its
+  // row (record::LineSet::ReadOrWait).
   void AddRead(const RowNode& element);
   // Empties the lines before a read, whatever the state and version: the
   // answer of a commit is read whatever the version allows clients.
@@ -132,6 +133,8 @@ public:
   void CarryCustomFieldsOver(const std::vector<automation::Ref<DataExtensions>>& held) const;
 
 private:
+  // The line of an element that AddRead took, read at the end of the lines.
+  void ReadLine(const RowNode& element);
   // Refuses a change of a group's members outside the group's own build.
   void RequireNotMember() const;
   // A new line of the collection's, through the setters that Add names.
