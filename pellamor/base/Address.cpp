@@ -31,8 +31,9 @@ std::string_view StateElement() {
 // it stands among the address's packed texts.
 struct AddressTexts {
   template <Address::Text at> static constexpr record::Accessed<Address> At() {
-    return {record::ValueKind::Text, &Give<at>, &Take<at>};
+    return {record::ValueKind::Text, &Give<at>, &Take<at>, nullptr, &View<at>};
   }
+  template <Address::Text at> static std::string_view View(const Address& address) { return address.texts_.At(at); }
   template <Address::Text at> static void Give(const Address& address, StoredValue& into) {
     into.emplace<std::string>(address.texts_.At(at));
   }

@@ -130,11 +130,14 @@ const StoredValue* Record::GivenValueOf(const record::FieldInfo& field, StoredVa
 
 // A record without a row (one made by Add) holds only the values set on it,
 // a few entries that a writer reads every one of: each is found by its field
-// sooner than through the field's slot. A check, which may read one value of
-// a record it reaches cold, finds it by its slot, touching no other entry.
+// sooner than through the field's slot, and a field that none of them holds
+// is passed by on the walk's filter of their fields. A check, which may read
+// one value of a record it reaches cold, finds it by its slot, touching no
+// other entry.
 const StoredValue* Record::ValueToWrite(const record::FieldInfo& field, StoredValue& scratch,
-                                       ChildCursor& rowWalk) const {
-  if (row_) return HeldOrRowValue(StoredFieldOf(field), scratch, rowWalk);
+                                       StoredValueWalk& walk) const {
+  if (!walk.given.MayHold(field)) return nullptr;
+  if (row_) return HeldOrRowValue(StoredFieldOf(field), scratch, walk.rowWalk);
   return HeldWithoutRow(field);
 }
 
@@ -147,14 +150,15 @@ const StoredValue* Record::HeldWithoutRow(const record::FieldInfo& field) const 
 // The text as ReadStored reads it (an element that leaves the value gives the
 // empty text), without the copy into a value.
 std::string_view Record::TextToWrite(const record::FieldInfo& field, std::string& decoded,
-                                     ChildCursor& rowWalk) const {
+                                     StoredValueWalk& walk) const {
+  if (!walk.given.MayHold(field)) return {};
   if (!row_) {
     const StoredValue* held = HeldWithoutRow(field);
     return held ? std::string_view(std::get<std::string>(*held)) : std::string_view();
   }
   const StoredFields::Field& stored = StoredFieldOf(field);
   if (const ValueStore::Entry* held = values_.Find(stored.slot)) return std::get<std::string>(held->value);
-  const RowNode element = tables_->storedFields().ElementIn(row_, stored, rowWalk);
+  const RowNode element = tables_->storedFields().ElementIn(row_, stored, walk.rowWalk);
   return element ? element.TextIn(decoded) : std::string_view();
 }
 

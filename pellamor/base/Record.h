@@ -335,14 +335,28 @@ public:
   // because it has no row and nothing stored the field (a record made by
   // Add, not set).
   const StoredValue* GivenValueOf(const record::FieldInfo& field, StoredValue& scratch) const;
+  // The same, a field that `given` does not pass given nothing without a look.
+  const StoredValue* GivenValueOf(const record::FieldInfo& field, StoredValue& scratch,
+                                  const GivenFields& given) const {
+    return given.MayHold(field) ? GivenValueOf(field, scratch) : nullptr;
+  }
   // The same for a writer, which reads each value the record holds, in the
   // order their elements stand in the row, found by one walk over the row's
-  // children (StoredFields::ElementIn).
-  const StoredValue* ValueToWrite(const record::FieldInfo& field, StoredValue& scratch, ChildCursor& rowWalk) const;
+  // children (StoredFields::ElementIn); a field that the walk's fields do not
+  // pass is passed by.
+  const StoredValue* ValueToWrite(const record::FieldInfo& field, StoredValue& scratch, StoredValueWalk& walk) const;
   // A stored text field's text for a writer, as ValueToWrite gives it (empty
   // for nothing given) but not copied: viewed in the store or the row where it
   // stands, else made in `decoded` (a text the row holds in pieces).
-  std::string_view TextToWrite(const record::FieldInfo& field, std::string& decoded, ChildCursor& rowWalk) const;
+  std::string_view TextToWrite(const record::FieldInfo& field, std::string& decoded, StoredValueWalk& walk) const;
+  // The fields whose values the record may hold (GivenFields): those of the
+  // store's entries for a record without a row, any for one with a row. Good
+  // while the store keeps no other field: a writer's walk, or a check's.
+  GivenFields FieldsGiven() const noexcept {
+    return row_ ? GivenFields::Any() : GivenFields(values_.Entries());
+  }
+  // The start of a writer's walk over the record's values (ValueToWrite).
+  StoredValueWalk WalkOverValues() const noexcept { return {FieldsGiven(), {}}; }
   // A setter or a copy stored the field's value: the one place where the
   // record learns that a value of its own changed. A stored value is marked
   // Set, so that it overrides the row, and the kept bodies go.

@@ -140,6 +140,38 @@ private:
   std::unique_ptr<Held> held_;
 };
 
+// The fields a record may hold a value of, as one word made in one pass over
+// its store's entries: a field that does not pass has no entry, one that
+// passes may have one. A writer or a check that asks a record made by Add (a
+// few values set, many fields that nothing gave) for every field passes most
+// of them by without a look at the entries. One made by Any passes every
+// field: a record with a row may take any value from it.
+class GivenFields {
+public:
+  static GivenFields Any() noexcept { return GivenFields(~uint64_t{0}); }
+  explicit GivenFields(std::span<const ValueStore::Entry> entries) noexcept {
+    for (const ValueStore::Entry& entry : entries) bits_ |= BitOf(*entry.field);
+  }
+  bool MayHold(const record::FieldInfo& field) const noexcept { return (bits_ & BitOf(field)) != 0; }
+
+private:
+  explicit GivenFields(uint64_t bits) noexcept : bits_(bits) {}
+  // One of 64 bits by the field's address (Fibonacci hashing).
+  static uint64_t BitOf(const record::FieldInfo& field) noexcept {
+    return uint64_t{1} << ((reinterpret_cast<uintptr_t>(&field) * 0x9E3779B97F4A7C15u) >> 58);
+  }
+  uint64_t bits_ = 0;
+};
+
+// Where a walk over one record's stored values stands, for a writer that
+// asks for them in the order of its steps: the fields the record may hold,
+// and the walk over its row's children that finds each value's element
+// (ChildCursor; the steps stand in the order of the row's elements).
+struct StoredValueWalk {
+  GivenFields given = GivenFields::Any();
+  ChildCursor rowWalk{};
+};
+
 // What a class whose table keeps its values in the store says of its stored
 // fields, built once per class from its reader: each field's kind and the
 // element names of its path below the row ("ParentRef"), and which of them

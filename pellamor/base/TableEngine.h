@@ -106,13 +106,25 @@ template <class R> bool WritesNothingOfInitial(const Step<R>& step, const Stored
   }
 }
 
+// The fields whose values a record's checks may find given: a record's own
+// (Record::FieldsGiven), any for a class of members.
+template <class R> GivenFields FieldsGivenIn(const R& record) {
+  if constexpr (std::derived_from<R, Record>)
+    return record.FieldsGiven();
+  else
+    return GivenFields::Any();
+}
+
 // The text that a check of a text field reads, without keeping it in the
 // store; nullptr while the record holds the field's initial value, the empty
-// text, that nothing gave it (a record made by Add, not set).
-template <class R> const std::string* TextToCheck(const R& record, const Field<R>& field, StoredValue& scratch) {
+// text, that nothing gave it (a record made by Add, not set), as a field
+// that `fields` does not pass does.
+template <class R>
+const std::string* TextToCheck(const R& record, const Field<R>& field, StoredValue& scratch,
+                               const GivenFields& fields) {
   if constexpr (std::derived_from<R, Record>) {
     if (field.IsStored()) {
-      const StoredValue* given = record.GivenValueOf(field, scratch);
+      const StoredValue* given = record.GivenValueOf(field, scratch, fields);
       return given ? &std::get<std::string>(*given) : nullptr;
     }
   }
@@ -146,22 +158,17 @@ template <class R> bool KnownPassesEvery(std::span<const Check<R>> checks) {
   return true;
 }
 
-// Every check in order of those `run` names, one entry in the record's
-// Errors per failure; a group runs whole when it runs. The kinds of checks
-// that `known` knows to pass are passed by: the checks of texts read nothing
-// but the record's own texts, those of parts nothing but the parts, and a
-// reference's rule passes on its own while the reference names nothing.
-// Gives the kinds of which every check that ran passed; a reference's rule
-// that ran leaves its verdict to what the list holds, which the record does
-// not know, so the references are not known to pass then.
+namespace detail {
+// RunChecks, the texts' checks reading only the fields that `fields` passes;
+// a rule may store values, so the fields are asked for again after one.
 template <class R>
-ChecksPassed RunChecks(std::span<const Check<R>> checks, R& record, ChecksRun run = ChecksRun::All,
-                       ChecksPassed known = {}) {
+ChecksPassed RunChecksOn(std::span<const Check<R>> checks, R& record, ChecksRun run, ChecksPassed known,
+                         GivenFields& fields) {
   ChecksPassed passed{true, true, true};
   for (const Check<R>& check : checks) {
     if (run == ChecksRun::WhenClean && !check.alsoWhenClean) continue;
     if (check.kind == Check<R>::Kind::Group) {
-      const ChecksPassed group = RunChecks(check.group, record, ChecksRun::All, known);
+      const ChecksPassed group = RunChecksOn(check.group, record, ChecksRun::All, known, fields);
       passed = {passed.texts && group.texts, passed.parts && group.parts, passed.references && group.references};
       continue;
     }
@@ -171,26 +178,26 @@ ChecksPassed RunChecks(std::span<const Check<R>> checks, R& record, ChecksRun ru
         passed.references = false;
       }
       check.rule(record);
+      fields = FieldsGivenIn(record);
       continue;
     }
     if (check.kind == Check<R>::Kind::Part) {
       if (known.parts) continue;
       // The record's Errors is made only for a part that failed: most pass.
       const PartSlot& slot = record.*std::get<PartSlot R::*>(check.field->value);
-      if (const pmErrors* failed = detail::CheckPart(slot, *check.field)) {
-        detail::EnterUnder(std::string(check.label), *failed, *record.Errors());
+      if (const pmErrors* failed = CheckPart(slot, *check.field)) {
+        EnterUnder(std::string(check.label), *failed, *record.Errors());
         passed.parts = false;
       }
       continue;
     }
     if (check.kind == Check<R>::Kind::Lines) {
-      detail::CheckLines(record.*std::get<LineSet R::*>(check.field->value), *check.field, check.label,
-                         *record.Errors());
+      CheckLines(record.*std::get<LineSet R::*>(check.field->value), *check.field, check.label, *record.Errors());
       continue;
     }
     if (known.texts) continue;
     StoredValue scratch;
-    const std::string* text = detail::TextToCheck(record, *check.field, scratch);
+    const std::string* text = TextToCheck(record, *check.field, scratch, fields);
     // A text has no more characters than bytes: most pass without a count,
     // and the label is made only for an entry. The initial text is empty: it
     // fails a required field and passes any length.
@@ -203,6 +210,23 @@ ChecksPassed RunChecks(std::span<const Check<R>> checks, R& record, ChecksRun ru
     }
   }
   return passed;
+}
+}  // namespace detail
+
+// Every check in order of those `run` names, one entry in the record's
+// Errors per failure; a group runs whole when it runs. The kinds of checks
+// that `known` knows to pass are passed by: the checks of texts read nothing
+// but the record's own texts, those of parts nothing but the parts, and a
+// reference's rule passes on its own while the reference names nothing.
+// Gives the kinds of which every check that ran passed; a reference's rule
+// that ran leaves its verdict to what the list holds, which the record does
+// not know, so the references are not known to pass then.
+// A text field that nothing gave is passed by without a look at the store.
+template <class R>
+ChecksPassed RunChecks(std::span<const Check<R>> checks, R& record, ChecksRun run = ChecksRun::All,
+                       ChecksPassed known = {}) {
+  GivenFields fields = detail::FieldsGivenIn(record);
+  return detail::RunChecksOn(checks, record, run, known, fields);
 }
 
 // ---- The conversions, shared by every record class ----
@@ -304,17 +328,30 @@ template <class R> automation::Variant ValueOf(const Field<R>& field, const R& r
 }
 
 // What a walk over one body carries from step to step: the session's
-// version, asked for once a body, and the walk over the record's row that
-// finds each stored value's element (the steps stand in the order of the
-// row's elements).
+// version, asked for once a body, and where the walk over the record's
+// stored values stands (StoredValueWalk).
 struct BodyWalk {
   automation::Currency version;
-  ChildCursor rowWalk;
+  StoredValueWalk values;
 };
+
+// The start of the walk over a record's stored values; a class of members has none.
+template <class R> StoredValueWalk WalkOverValuesOf(const R& record) {
+  if constexpr (std::derived_from<R, Record>)
+    return record.WalkOverValues();
+  else
+    return {};
+}
 
 // The form a step writes its field's value of type T in.
 template <class T, class R> Form FormOf(const Step<R>& step) {
   return step.form != Form::Natural ? step.form : NaturalForm<T>(*step.field);
+}
+
+// A text written in its own form as WriteAt writes it, from where it stands.
+template <class R> void WriteText(const Step<R>& step, std::string_view text, xmlBldr& builder) {
+  if (step.presence == Presence::UnlessEmpty && text.empty()) return;
+  builder.WriteElement(step.field->element, text, step.minVersion);
 }
 
 template <class R> void WriteField(const Step<R>& step, const R& record, BodyWalk& walk, xmlBldr& builder) {
@@ -323,18 +360,19 @@ template <class R> void WriteField(const Step<R>& step, const R& record, BodyWal
   automation::Currency local;
   if (ComputesTotal(record, *step.field, local))
     return WriteAt(Slot{step.field, ValueKind::Amount, &local}, step.presence, step.form, step.minVersion, builder);
+  if (const Accessed<R>* accessed = step.field->IfAccessed();
+      accessed && accessed->view && FormOf<std::string>(step) == Form::Text)
+    return WriteText(step, accessed->view(record), builder);
   if constexpr (std::derived_from<R, Record>) {
     if (const Stored* stored = std::get_if<Stored>(&step.field->value)) {
       // A text is written from where it stands, the store's or the row's,
-      // without a copy of it: what WriteAt writes of the same value.
+      // without a copy of it.
       if (stored->kind == ValueKind::Text && FormOf<std::string>(step) == Form::Text) {
         std::string decoded;
-        const std::string_view text = record.TextToWrite(*step.field, decoded, walk.rowWalk);
-        if (step.presence == Presence::UnlessEmpty && text.empty()) return;
-        return builder.WriteElement(step.field->element, text, step.minVersion);
+        return WriteText(step, record.TextToWrite(*step.field, decoded, walk.values), builder);
       }
       StoredValue scratch;
-      const StoredValue* given = record.ValueToWrite(*step.field, scratch, walk.rowWalk);
+      const StoredValue* given = record.ValueToWrite(*step.field, scratch, walk.values);
       // A record made by Add holds most of its fields as nothing gave them,
       // and most steps write nothing of those: passed by without making the
       // initial value.
@@ -405,7 +443,7 @@ template <class R> void WriteSteps(std::span<const Step<R>> body, const R& recor
 
 // Writes one body: each step in order, into the builder the record was given.
 template <class R> void Write(std::span<const Step<R>> body, const R& record, xmlBldr& builder) {
-  detail::BodyWalk walk{detail::SessionVersion(), {}};
+  detail::BodyWalk walk{detail::SessionVersion(), detail::WalkOverValuesOf(record)};
   detail::WriteSteps(body, record, walk, builder);
 }
 

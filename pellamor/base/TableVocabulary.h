@@ -220,12 +220,14 @@ template <class T> constexpr Stored StoredInitially(T initial) {
 // a value of the field's kind (Record's own values in their block), `at`
 // finds it, and it is read and changed there. Where none is (texts packed
 // into one buffer), `give` copies the value out and `take` stores one back:
-// it is read in a copy, and changed in a copy that is taken back.
+// it is read in a copy, and changed in a copy that is taken back. A text
+// that `view` shows where it stands is written from there, without a copy.
 template <class R> struct Accessed {
   ValueKind kind;
   void (*give)(const R& record, StoredValue& into) = nullptr;
   void (*take)(R& record, StoredValue&& value) = nullptr;
   void* (*at)(R& record) = nullptr;
+  std::string_view (*view)(const R& record) = nullptr;
 };
 
 // Where a field's value lives: a member of the record (of ValueKind's type,
