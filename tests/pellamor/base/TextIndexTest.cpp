@@ -48,7 +48,9 @@ TEST(TextIndexTest, ALookUpThatAsksAheadFindsWhatThePlainOneFinds) {
     std::vector<int> asked;
     const int* found = index.Find(text, [&asked](int value) noexcept { asked.push_back(value); });
     EXPECT_EQ(found, index.Find(text)) << text;
-    if (found) EXPECT_EQ(asked.back(), *found) << text;
+    if (found) {
+      EXPECT_EQ(asked.back(), *found) << text;
+    }
   }
 }
 
