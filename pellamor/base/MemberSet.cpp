@@ -56,10 +56,11 @@ MemberSet::MemberSet(std::string_view typeName, const Keys& keys, IdentifierOf i
 // ---- Made on first need ----
 
 // A record made raises as reading its row raises, and the member stays a row.
-const Ref<Record>& MemberSet::Made(const Member& member, RowChecked checked) const {
+const Ref<Record>& MemberSet::Made(const Member& member, RowChecked checked, Ahead ahead) const {
   if (member.record) return member.record;
   const Load& load = loads_[member.load];
-  if (checked == RowChecked::Yes) AskForRowAhead(*load.rows, member.row, load.endRow);  // a load asks for its own
+  // A load asks for its own rows.
+  if (checked == RowChecked::Yes && ahead == Ahead::Asked) AskForRowAhead(*load.rows, member.row, load.endRow);
   const auto position = static_cast<int32_t>(member.row - load.firstRow + 1);
   Ref<Record> record = load.loading.read({RowRef{load.rows, member.row}, position, this, member.load, checked});
   if (keys_->place) keys_->place(*record, position);
@@ -187,37 +188,69 @@ const Ref<Record>* MemberSet::HeldByID(const std::string& identifier) {
 
 // A member is the one indexed when it holds the record indexed or, indexed
 // before its record was made, is the same row of the same load.
+// The member and the row that a hit reads are asked for while the indexed
+// text is compared.
 const Ref<Record>* MemberSet::IndexedByID(const std::string& identifier) const {
-  const IndexedMember* indexed = idPositions_.Find(identifier);
+  const IndexedMember* indexed = idPositions_.Find(identifier, [this](const IndexedMember& candidate) noexcept {
+    if (candidate.position > members_.Count()) return;
+    __builtin_prefetch(&members_.Item(candidate.position));
+    if (!candidate.record) __builtin_prefetch(&loads_[candidate.load].rows->Rows()[candidate.row]);
+  });
   if (!indexed || indexed->position > members_.Count()) return nullptr;
   const Member& member = members_.Item(indexed->position);
   const bool same = indexed->record ? member.record.get() == indexed->record
                                     : member.load == indexed->load && member.row == indexed->row;
   if (!same) return nullptr;
   const bool identifiersStand = Record::IdentifierChanges() == identifierChangesIndexed_;
-  return identifiersStand || IdentifierAt(member) == identifier ? &Made(member) : nullptr;
+  return identifiersStand || IdentifierAt(member) == identifier ? &Made(member, RowChecked::Yes, Ahead::NotAsked)
+                                                                : nullptr;
 }
 
 // The first member holding an identifier wins, as in the search in order.
 // A member loaded from a row is indexed by its row's identifier, unmade: the
-// rows outlive the index, which goes with them (Clear).
+// rows outlive the index, which goes with them (Clear). The members are
+// indexed a batch at a time, in order, as a pipeline: the rows' entries are
+// asked for two batches ahead, the identifiers' texts one batch ahead, so that
+// the rows, apart in memory, arrive together rather than one by one.
 void MemberSet::IndexIDs() {
   using Index = TextIndex<IndexedMember>;
   idPositions_.Clear();
   idPositions_.Reserve(members_.Count());
   identifierChangesIndexed_ = Record::IdentifierChanges();
   constexpr size_t kBatch = 64;
-  std::vector<Index::Added> batch;
-  batch.reserve(kBatch);
-  size_t position = 1;
-  for (const Member& member : members_) {
-    batch.push_back({IdentifierAt(member), {position++, member.record.get(), member.load, member.row},
-                     member.record ? Index::Text::Passing : Index::Text::Lasting});
-    if (batch.size() < kBatch) continue;
-    idPositions_.TryAddAll(batch);
+  const size_t end = members_.Count() + 1;
+  const auto askForRows = [&](size_t first) {
+    for (size_t position = first; position < std::min(first + kBatch, end); ++position)
+      AskForIdentifierOf(members_.Item(position));
+  };
+  const auto identifiersOf = [&](size_t first, std::vector<Index::Added>& batch) {
     batch.clear();
+    for (size_t position = first; position < std::min(first + kBatch, end); ++position) {
+      const Member& member = members_.Item(position);
+      const std::string_view identifier = IdentifierAt(member);
+      __builtin_prefetch(identifier.data());
+      batch.push_back({identifier, {position, member.record.get(), member.load, member.row},
+                       member.record ? Index::Text::Passing : Index::Text::Lasting});
+    }
+  };
+  std::vector<Index::Added> batch, next;
+  batch.reserve(kBatch);
+  next.reserve(kBatch);
+  askForRows(1);
+  askForRows(1 + kBatch);
+  identifiersOf(1, next);
+  for (size_t first = 1; first < end; first += kBatch) {
+    std::swap(batch, next);
+    askForRows(first + 2 * kBatch);
+    identifiersOf(first + kBatch, next);
+    idPositions_.TryAddAll(batch);
   }
-  idPositions_.TryAddAll(batch);
+}
+
+void MemberSet::AskForIdentifierOf(const Member& member) const noexcept {
+  if (member.record) return;
+  const ResponseRows& rows = *loads_[member.load].rows;
+  __builtin_prefetch(rows.EntriesOf(rows.Rows()[member.row]).data());
 }
 
 // ---- Keys ----

@@ -226,8 +226,12 @@ private:
 
   // A member that is still a row when it is first needed was left so because
   // loading checked its row; one that loading cannot check is made at once
-  // (RowChecked::No).
-  const automation::Ref<Record>& Made(const Member& member, RowChecked checked = RowChecked::Yes) const;
+  // (RowChecked::No). Its record asks for the rows after its own, which a
+  // walk over the members reaches next (Ahead::Asked); a look-up by
+  // identifier, which reaches members anywhere, asks for nothing.
+  enum class Ahead : uint8_t { Asked, NotAsked };
+  const automation::Ref<Record>& Made(const Member& member, RowChecked checked = RowChecked::Yes,
+                                      Ahead ahead = Ahead::Asked) const;
   // The member's identifier, from its record or its row.
   std::string_view IdentifierAt(const Member& member) const;
   static std::string_view IdentifierOfRow(const Load& load, uint32_t row);
@@ -251,6 +255,9 @@ private:
   automation::Ref<Record> MemberNumbered(std::string_view number) const;
   const automation::Ref<Record>* IndexedByID(const std::string& identifier) const;
   void IndexIDs();
+  // Asks for the entries of a member's row, where IndexIDs finds its
+  // identifier; a made member's record holds its own.
+  void AskForIdentifierOf(const Member& member) const noexcept;
 
   std::string_view typeName_;
   const Keys* keys_;

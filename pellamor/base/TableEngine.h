@@ -531,10 +531,15 @@ public:
   // nothing. An element without a reader is passed by either way.
   void Read(R& record, const RowNode& element) const {
     if (!Runs()) return;
-    ForEachChild(element, [&](const RowNode& child, uint32_t reader) {
+    const auto runningReader = [this](std::string_view name) {
+      const uint32_t reader = ReaderOf(name);
+      return reader == kUnknownElement || runs_[reader] ? reader : kPassedElement;
+    };
+    ForEachResolved(element, readerId_, runningReader, [&](const RowNode& child, uint32_t reader) {
+      if (reader == kPassedElement) return;
       if (reader == kUnknownElement)
         ReportUnknownElement(group_, child.ElementBaseName());
-      else if (runs_[reader])
+      else
         Apply(&record, index_.Entries()[reader].second, child);
     });
   }
@@ -609,15 +614,12 @@ private:
   }
   bool Runs() const noexcept { return anyRuns_; }
   // Calls visit(child, reader) for each child element of element in order,
-  // with the position of the child's reader among the index's entries, or
-  // kUnknownElement. The reader is found by the child's path number, resolved
-  // by name once per row set, so the rows after the first compare no names.
-  // Nothing (a node without an element) has no children.
-  template <class Visit> void ForEachChild(const RowNode& element, Visit visit) const {
-    ForEachResolved(element, readerId_, [this](std::string_view name) { return ReaderOf(name); }, visit);
-  }
-  // The same walk, each path resolved by resolve(name) under the number
-  // `resolver` among the readers of row sets.
+  // with what resolve(name) gives for the child's name (the position of its
+  // reader among the index's entries, or kUnknownElement). The reader is
+  // found by the child's path number, resolved by name once per row set under
+  // the number `resolver` among the readers of row sets, so the rows after
+  // the first compare no names. Nothing (a node without an element) has no
+  // children.
   template <class Resolve, class Visit>
   void ForEachResolved(const RowNode& element, uint32_t resolver, Resolve resolve, Visit visit) const {
     if (!element) return;
@@ -730,11 +732,14 @@ private:
   // whether any of them does something.
   std::vector<ElementCheck> elementChecks_;
   bool anyChecked_ = false;
-  // What a path without a reader resolves to (ForEachChild), and, for the
-  // check, a path whose element it passes by.
+  // What a path without a reader resolves to, and, for the check, a path
+  // whose element it passes by.
   static constexpr uint32_t kUnknownElement = ResponseRows::kUnresolved - 1;
+  // What Read resolves a path to whose reader stores nothing when its record
+  // is made.
+  static constexpr uint32_t kPassedElement = ResponseRows::kUnresolved - 2;
   // This parser's number among the readers of row sets, under which each row
-  // set keeps what its paths resolve to.
+  // set keeps what its paths resolve to for Read.
   uint32_t readerId_ = ResponseRows::NewReaderId();
   // The same for the check's walk, which resolves only the elements it checks.
   uint32_t checkerId_ = ResponseRows::NewReaderId();

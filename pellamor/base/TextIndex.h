@@ -79,10 +79,20 @@ public:
 
   // The value under text; null when none is.
   const Value* Find(std::string_view text) const noexcept {
+    return Find(text, [](const Value&) noexcept {});
+  }
+  // The same, calling ask(value) with the value of each entry whose hash
+  // matches before its text is compared: what a caller reads of a hit, apart
+  // in memory, may be asked for while the text comes.
+  template <class Ask> const Value* Find(std::string_view text, Ask ask) const noexcept {
     if (entries_.empty()) return nullptr;
     const uint64_t hash = HashOfText(text);
-    for (size_t at = Home(hash); slots_[at] != kEmpty; at = Next(at))
-      if (Holds(slots_[at], hash, text)) return &entries_[EntryOf(slots_[at])].value;
+    for (size_t at = Home(hash); slots_[at] != kEmpty; at = Next(at)) {
+      if (!HashMatches(slots_[at], hash)) continue;
+      const Entry& entry = entries_[EntryOf(slots_[at])];
+      ask(entry.value);
+      if (entry.text == text) return &entry.value;
+    }
     return nullptr;
   }
 
@@ -108,8 +118,9 @@ private:
   size_t Next(size_t at) const noexcept { return (at + 1) & (slots_.size() - 1); }
   static uint64_t SlotOf(uint64_t hash, size_t entry) noexcept { return hash << 32 | (entry + 1); }
   static size_t EntryOf(uint64_t slot) noexcept { return static_cast<size_t>(static_cast<uint32_t>(slot)) - 1; }
+  static bool HashMatches(uint64_t slot, uint64_t hash) noexcept { return (slot >> 32) == (hash & 0xFFFF'FFFFU); }
   bool Holds(uint64_t slot, uint64_t hash, std::string_view text) const noexcept {
-    return (slot >> 32) == (hash & 0xFFFF'FFFFU) && entries_[EntryOf(slot)].text == text;
+    return HashMatches(slot, hash) && entries_[EntryOf(slot)].text == text;
   }
 
   void Add(const Added& added, uint64_t hash) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pellamor/base/MemberSet.h"
@@ -189,6 +190,36 @@ TEST_F(MemberSetTest, ARecordReadAnewIsFoundByItsNewIdentifierOnly) {
   EXPECT_EQ(members.HeldByID("80-1"), nullptr);
   EXPECT_EQ(members.HeldByID("80-3")->get(), acme.get());
   EXPECT_EQ((*members.HeldByID("80-2"))->Name(), "Bolt");
+}
+
+// Hundreds of members, rows of a load and records added among them, some
+// under an identifier taken before: the index is built in batches, and each
+// identifier finds the first member holding it, at every size around a batch.
+TEST_F(MemberSetTest, EveryIdentifierFindsItsFirstMemberAmongHundreds) {
+  static constexpr Keys keys{};
+  for (const int count : {63, 64, 65, 129, 300}) {
+    MemberSet members(kType, keys);
+    std::vector<std::string> held;
+    std::string rets;
+    for (int at = 0; at < count; ++at) {
+      held.push_back("80-" + std::to_string(at % 97));
+      if (at % 7 == 3) {
+        engine_test::LoadRets(members, std::exchange(rets, {}));
+        members.AddUnderOwnKey(Read("Made" + std::to_string(at), held.back()));
+      } else {
+        rets += engine_test::Ret("Row" + std::to_string(at), held.back());
+      }
+    }
+    engine_test::LoadRets(members, rets);
+    ASSERT_EQ(members.Count(), count);
+    for (int at = 0; at < count; ++at) {
+      const Ref<Record>* found = members.HeldByID(held[static_cast<size_t>(at)]);
+      ASSERT_NE(found, nullptr) << count << " " << at;
+      const auto first = std::find(held.begin(), held.end(), held[static_cast<size_t>(at)]) - held.begin();
+      EXPECT_EQ(members.PositionOf(**found), first + 1) << count << " " << at;
+    }
+    EXPECT_EQ(members.HeldByID("80-97"), nullptr);
+  }
 }
 
 // Random runs of loads, adds, removals, records read anew under another

@@ -37,6 +37,23 @@ TEST(TextIndexTest, APassingTextIsCopiedAndOutlivesItsSource) {
   EXPECT_EQ(*index.Find("8000002A-1234567890"), 7);
 }
 
+// A look-up that asks for what it reads of a hit finds what the plain one
+// finds, having been shown the value found before its text was compared.
+TEST(TextIndexTest, ALookUpThatAsksAheadFindsWhatThePlainOneFinds) {
+  NumbersByText index;
+  const std::vector<NumbersByText::Added> added = {{"80-1", 1, NumbersByText::Text::Lasting},
+                                                   {"80-2", 2, NumbersByText::Text::Lasting}};
+  index.TryAddAll(added);
+  for (const char* text : {"80-1", "80-2", "80-3"}) {
+    std::vector<int> asked;
+    const int* found = index.Find(text, [&asked](int value) noexcept { asked.push_back(value); });
+    EXPECT_EQ(found, index.Find(text)) << text;
+    if (found) {
+      EXPECT_EQ(asked.back(), *found) << text;
+    }
+  }
+}
+
 // Texts of every length around the eight bytes hashed at once, added in
 // batches of every size, the table growing past its first size many times.
 TEST(TextIndexTest, EveryTextIsFoundThroughTheTablesGrowth) {
