@@ -355,8 +355,6 @@ public:
   GivenFields FieldsGiven() const noexcept {
     return row_ ? GivenFields::Any() : GivenFields(values_.Entries());
   }
-  // The start of a writer's walk over the record's values (ValueToWrite).
-  StoredValueWalk WalkOverValues() const noexcept { return {FieldsGiven(), {}}; }
   // A setter or a copy stored the field's value: the one place where the
   // record learns that a value of its own changed. A stored value is marked
   // Set, so that it overrides the row, and the kept bodies go.

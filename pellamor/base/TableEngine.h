@@ -335,13 +335,8 @@ struct BodyWalk {
   StoredValueWalk values;
 };
 
-// The start of the walk over a record's stored values; a class of members has none.
-template <class R> StoredValueWalk WalkOverValuesOf(const R& record) {
-  if constexpr (std::derived_from<R, Record>)
-    return record.WalkOverValues();
-  else
-    return {};
-}
+// The start of the walk over a record's stored values.
+template <class R> StoredValueWalk WalkOverValuesOf(const R& record) { return {FieldsGivenIn(record), {}}; }
 
 // The form a step writes its field's value of type T in.
 template <class T, class R> Form FormOf(const Step<R>& step) {
