@@ -152,6 +152,10 @@ Ref<DataExtensions> txnItemLine::CustomFields() {
   return customFields_;
 }
 
+void txnItemLine::CommitCustomFields(const std::string& txnId) {
+  if (customFields_) CustomFields()->Commit(txnId, txnLineId_);
+}
+
 void txnItemLine::SetLinkedTxnId(const std::string& value) {
   CheckModifiable(false);
   linkedTxnId_ = value;

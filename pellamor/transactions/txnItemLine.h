@@ -215,6 +215,9 @@ public:
   bool OwnerTakes(bool LineValues::*value) const;
   // The item's type, or fwItemEmpty when the item reference names none.
   fwEnumItemType ItemTypeCode() const;
+  // Commits the values of the line's custom fields under the transaction's
+  // identifier and the line's; a line never asked for them holds none.
+  void CommitCustomFields(const std::string& txnId);
   // The amount from Cost, Quantity and Markup (or a group's members).
   void Recalculate();
   // The elements an owner's lines are read from (its row's), each with the
