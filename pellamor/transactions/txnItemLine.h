@@ -67,6 +67,7 @@ class DataExtensions;
 class ItemInventory;
 struct LineValues;
 class pmItem;
+class pmListObject;
 class pmListObjectRef;
 class txnItemLines;
 class xmlBldr;
@@ -349,6 +350,11 @@ private:
   automation::Ref<pmListObjectRef> headerTaxCode_;
   automation::Ref<pmListObjectRef> taxCode_;
   mutable automation::Ref<txnItemLines> groupLines_;
+  // The record the item's type was last read from, and that type: a record's
+  // type is its class's, so it is read again only once the reference finds
+  // another record (held, so that no other record takes its address).
+  mutable automation::Ref<pmListObject> typedItem_;
+  mutable fwEnumItemType typedItemType_ = fwItemEmpty;
   automation::Ref<DataExtensions> customFields_;
   automation::Variant userData_;
   automation::EventSource<txnItemLineEvents> events_;
