@@ -344,6 +344,8 @@ void DataExtensions::ReadAnswer(const xmldom::Node& response) {
 
 int32_t DataExtensions::Commit(const std::string& ListOrTxnId, std::optional<std::string> TxnLineId) {
   Errors()->Clear();
+  // Most records hold no value: they have nothing to send.
+  if (values_.Count() == 0) return 0;
   const Ref<xmlBldr> builder = automation::New<xmlBldr>();
   builder->NewClear();
   bool written = false;

@@ -42,6 +42,12 @@ bool NameRecordFields::CommitApplication(const std::string& ListOrTxnId) const {
   return application_ && application_->Commit(ListOrTxnId) != 0;
 }
 
+bool NameRecordFields::CommitPublic(const std::string& ListOrTxnId) const {
+  if (!custom_) return false;
+  Of(custom_, std::string(kPublicOwner));
+  return custom_->Commit(ListOrTxnId) != 0;
+}
+
 // Each OwnerID's values go where a record's own would, into a collection of a
 // record that holds none.
 void NameRecordFields::CheckRead(foEnumListObjectType ownerType, const RowNode& dataExtRet) {

@@ -38,6 +38,9 @@ public:
   bool Commit(const std::string& ListOrTxnId) const;
   // The application's values alone, at every version.
   bool CommitApplication(const std::string& ListOrTxnId) const;
+  // The public values alone, at every version, pointed at their owner first
+  // as every use of them points them.
+  bool CommitPublic(const std::string& ListOrTxnId) const;
   // Raises what reading a row's DataExtRet element into the values of a new
   // record of ownerType raises, and stores nothing: the values go into
   // collections made for the check.

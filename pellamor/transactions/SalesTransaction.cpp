@@ -10,7 +10,6 @@
 #include "pellamor/core/EnumTexts.h"
 #include "pellamor/core/SessionState.h"
 #include "pellamor/core/VersionGates.h"
-#include "pellamor/extensions/CustomFieldValues.h"
 #include "pellamor/lists/Customer.h"
 #include "pellamor/lists/Items.h"
 #include "pellamor/lists/SalesTaxCodes.h"
@@ -399,12 +398,12 @@ Ref<txnLinkedTransactions> SalesTransaction::LinkedTxns() const { return linkedT
 
 // ---- Custom fields ----
 
+// The collections never asked for hold no value, and are not made to send none.
 void SalesTransaction::CommitCustomFields() {
-  const Ref<DataExtensions> custom = fields_.Custom().As<DataExtensions>();
-  custom->Commit(txnId_);
+  fields_.CommitPublic(txnId_);
   for (const Ref<txnItemLine>& line : *itemLines_) {
     line->SetOwnerType(ObjectType());
-    line->CustomFields()->Commit(txnId_, line->TxnLineId());
+    line->CommitCustomFields(txnId_);
   }
 }
 

@@ -19,10 +19,10 @@ template <class Lines, class Keeps> int32_t KeepUsedLines(Lines& lines, pmErrors
   const int32_t walked = lines.Count();
   int32_t lastKept = 0;
   for (int32_t position = 1; position <= walked; ++position) {
-    const auto line = lines.Item(automation::Variant(position));
-    const bool failed = !line->Validate();
+    auto& line = lines.LineAt(static_cast<size_t>(position - 1));
+    const bool failed = !line.Validate();
     if (failed) errors.Add(errors::ValidateFailed, std::to_string(position));
-    if (failed || keeps(*line)) lastKept = position;
+    if (failed || keeps(line)) lastKept = position;
   }
   while (lines.Count() > lastKept) lines.Remove(automation::Variant(lastKept + 1));
   return walked;

@@ -1,6 +1,7 @@
 #include "pellamor/transactions/txnItemLine.h"
 
 #include <string>
+#include <utility>
 
 #include "pellamor/base/Interfaces.h"
 #include "pellamor/base/KeptBodies.h"
@@ -152,6 +153,10 @@ Ref<DataExtensions> txnItemLine::CustomFields() {
   return customFields_;
 }
 
+void txnItemLine::CommitCustomFields(const std::string& txnId) {
+  if (customFields_) CustomFields()->Commit(txnId, txnLineId_);
+}
+
 void txnItemLine::SetLinkedTxnId(const std::string& value) {
   CheckModifiable(false);
   linkedTxnId_ = value;
@@ -176,9 +181,17 @@ void txnItemLine::SetBillableStatus(fwEnumBillableStatus value) {
 
 Ref<pmItem> txnItemLine::ItemObject() const { return ObjectAs<pmItem>(ItemReference()); }
 
+// A line's body asks for the type at several steps: the reference finds its
+// record each time, and its type is read once for that record.
 fwEnumItemType txnItemLine::ItemTypeCode() const {
-  const Ref<pmItem> item = ItemObject();
-  return item ? item->ItemType() : fwItemEmpty;
+  const Ref<pmListObjectRef>& reference = ItemReference();
+  Ref<pmListObject> item = reference ? reference->Object() : nullptr;
+  if (item != typedItem_) {
+    const Ref<pmItem> typed = item.As<pmItem>();
+    typedItemType_ = typed ? typed->ItemType() : fwItemEmpty;
+    typedItem_ = std::move(item);
+  }
+  return typedItemType_;
 }
 
 Ref<pmErrors> txnItemLine::Errors() const { return state_.Errors(); }

@@ -67,6 +67,7 @@ class DataExtensions;
 class ItemInventory;
 struct LineValues;
 class pmItem;
+class pmListObject;
 class pmListObjectRef;
 class txnItemLines;
 class xmlBldr;
@@ -215,6 +216,9 @@ public:
   bool OwnerTakes(bool LineValues::*value) const;
   // The item's type, or fwItemEmpty when the item reference names none.
   fwEnumItemType ItemTypeCode() const;
+  // Commits the values of the line's custom fields under the transaction's
+  // identifier and the line's; a line never asked for them holds none.
+  void CommitCustomFields(const std::string& txnId);
   // The amount from Cost, Quantity and Markup (or a group's members).
   void Recalculate();
   // The elements an owner's lines are read from (its row's), each with the
@@ -346,6 +350,11 @@ private:
   automation::Ref<pmListObjectRef> headerTaxCode_;
   automation::Ref<pmListObjectRef> taxCode_;
   mutable automation::Ref<txnItemLines> groupLines_;
+  // The record the item's type was last read from, and that type: a record's
+  // type is its class's, so it is read again only once the reference finds
+  // another record (held, so that no other record takes its address).
+  mutable automation::Ref<pmListObject> typedItem_;
+  mutable fwEnumItemType typedItemType_ = fwItemEmpty;
   automation::Ref<DataExtensions> customFields_;
   automation::Variant userData_;
   automation::EventSource<txnItemLineEvents> events_;

@@ -1,7 +1,7 @@
 // The custom fields of item lines: the line's own collection and what its
-// commit writes, the values a line reads from a DOM element and from a
-// compact row, and the values a commit carries over, by position, to the
-// lines that its answer reads anew.
+// commit writes, what an invoice's save of its values sends, the values a
+// line reads from a DOM element and from a compact row, and the values a
+// commit carries over, by position, to the lines that its answer reads anew.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -12,9 +12,11 @@
 #include "pellamor/base/ResponseRows.h"
 #include "pellamor/base/RowNode.h"
 #include "pellamor/extensions/CustomFieldValues.h"
+#include "pellamor/transactions/Invoice.h"
 #include "pellamor/transactions/txnItemLine.h"
 #include "pellamor/transactions/txnItemLines.h"
 #include "platform/xml/Dom.h"
+#include "tests/pellamor/base/RecordTableChecks.h"
 #include "tests/pellamor/transactions/CompanyWithItems.h"
 
 namespace pellamor {
@@ -22,6 +24,8 @@ namespace {
 
 using automation::Ref;
 using automation::Variant;
+using ::testing::HasSubstr;
+using ::testing::Not;
 using test_support::MessagesIn;
 using test_support::ResponseOf;
 using test_support::StatusElement;
@@ -89,6 +93,30 @@ TEST_F(ItemLineCustomFieldsTest, ALinesValuesAreCommittedAsTheValuesOfItsOwnersT
     EXPECT_EQ(values->Commit("12-1", "12-3"), 0) << c.owner;
     EXPECT_EQ(MessagesIn(processor->Calls().back().request), c.written) << c.owner;
   }
+}
+
+// An invoice saves its own values under its TxnID, then each line's under
+// the line's TxnLineID too; the values nobody asked for send nothing.
+TEST_F(ItemLineCustomFieldsTest, AnInvoiceSavesItsOwnValuesThenItsLinesAndNothingForValuesNeverAskedFor) {
+  const std::string ret = "<InvoiceRet><TxnID>12-1</TxnID>" + LineRet("12-3") + LineRet("12-4") + "</InvoiceRet>";
+  const size_t before = processor->Calls().size();
+  test_support::FromRet<Invoice>(ret)->SaveDataExtensions("12-1");
+  EXPECT_EQ(processor->Calls().size(), before);
+
+  const Ref<Invoice> invoice = test_support::FromRet<Invoice>(ret);
+  invoice->CustomFields().As<DataExtensions>()->Item(Variant("Rush"))->SetValue(Variant("today"));
+  invoice->ItemLines()->Item(Variant(2))->CustomFields()->Item(Variant("Color"))->SetValue(Variant("Red"));
+  processor->Answer(ResponseOf(StatusElement("DataExtModRs", "0", "OK")));
+  processor->Answer(ResponseOf(StatusElement("DataExtModRs", "0", "OK")));
+  invoice->SaveDataExtensions("12-1");
+  ASSERT_EQ(processor->Calls().size(), before + 2);
+  const std::string own = MessagesIn(processor->Calls()[before].request);
+  EXPECT_THAT(own, HasSubstr("<DataExtName>Rush</DataExtName>"));
+  EXPECT_THAT(own, HasSubstr("<TxnID>12-1</TxnID>"));
+  EXPECT_THAT(own, Not(HasSubstr("TxnLineID")));
+  const std::string line = MessagesIn(processor->Calls()[before + 1].request);
+  EXPECT_THAT(line, HasSubstr("<DataExtName>Color</DataExtName>"));
+  EXPECT_THAT(line, HasSubstr("<TxnID>12-1</TxnID><TxnLineID>12-4</TxnLineID>"));
 }
 
 TEST_F(ItemLineCustomFieldsTest, ALineReadsItsPublicValuesFromADomElementAndFromARow) {
