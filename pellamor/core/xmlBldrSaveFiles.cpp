@@ -69,10 +69,11 @@ xmlBldr::SaveFileStream::SaveFileStream(xmlBldr& builder, const std::string& Pat
 xmlBldr::SaveFileStream::~SaveFileStream() = default;
 
 // A piece small enough to stay in the processor's cache between its writing
-// and its copy into the file, and large enough that the system calls cost
-// little beside the copy.
+// and its copy into the file, and large enough that a save repeated on
+// unchanged records, which joins their kept saved forms, makes few system
+// calls: 1 MB (a piece of 256 KB made such a save dearer than one write).
 void xmlBldr::SaveFileStream::WriteOut() {
-  constexpr size_t kPiece = 256 * 1024;
+  constexpr size_t kPiece = 1024 * 1024;
   if (builder_.fragments_.size() < kPiece) return;
   file_->Write({builder_.fragments_});
   builder_.fragments_.clear();
