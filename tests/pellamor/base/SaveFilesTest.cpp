@@ -100,8 +100,9 @@ protected:
   void SetUp() override {
     SaveFilesTest::SetUp();
     std::string rets;
+    const std::string longName(300, 'n');
     for (int32_t id = 1; id <= kRecords; ++id)
-      rets += engine_test::Ret("Shipping method " + std::to_string(id), "80-" + std::to_string(id));
+      rets += engine_test::Ret(longName + std::to_string(id), "80-" + std::to_string(id));
     engine_test::LoadRets(many, rets);
   }
 
@@ -115,14 +116,14 @@ protected:
     return winsys::ReadTextFile(FilePath("whole.xml"));
   }
 
-  static constexpr int32_t kRecords = 4000;  // about 600 KB of saved forms
+  static constexpr int32_t kRecords = 6000;  // about 2.4 MB of saved forms
   MemberSet many{kType.name, kKeys};
 };
 
 TEST_F(LongSaveFilesTest, ALongFileWrittenAsItIsMadeHoldsTheBytesWrittenWhole) {
   EXPECT_EQ(SaveFiles(kType, kKeys, SavedRecords::LoadAsNew).Save(many, *builder, {}, FilePath("long.xml")), 0);
   const std::string saved = winsys::ReadTextFile(FilePath("long.xml"));
-  EXPECT_GT(saved.size(), 512u * 1024u);
+  EXPECT_GT(saved.size(), 2u * 1024u * 1024u);
   EXPECT_EQ(saved, WrittenWhole());
 }
 
