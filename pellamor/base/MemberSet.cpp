@@ -68,13 +68,6 @@ const Ref<Record>& MemberSet::Made(const Member& member, RowChecked checked, Ahe
   return member.record;
 }
 
-size_t MemberSet::RowTextBytesAt(int32_t position) const {
-  const Member& member = members_.Item(static_cast<size_t>(position));
-  if (member.load == kNoLoad) return 0;
-  const ResponseRows::Row& row = loads_[member.load].rows->Rows()[member.row];
-  return row.textEnd - row.textBegin;
-}
-
 std::string_view MemberSet::IdentifierAt(const Member& member) const {
   if (member.record) return identifier_(*member.record);
   return IdentifierOfRow(loads_[member.load], member.row);

@@ -147,10 +147,6 @@ public:
   // The record at a position once it is made, else null: a walk asks for
   // what lies ahead of it without making a record before its turn.
   const Record* MadeAt(int32_t position) const { return members_.Item(static_cast<size_t>(position)).record.get(); }
-  // The length of the text of the row that the member at a position was
-  // loaded from, 0 for one that no load gave: what a writer of the members
-  // makes room for ahead of writing them.
-  size_t RowTextBytesAt(int32_t position) const;
   // The member under key; null when none is.
   const automation::Ref<Record>* Find(std::string_view key) const;
   // The children of the member's row among the rows of its load, found when

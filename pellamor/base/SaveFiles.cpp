@@ -56,43 +56,23 @@ template <class Read> auto AsSavedRecord(std::string_view source, int32_t positi
 
 }  // namespace
 
-namespace {
-
-// About what a save file writes of a record read from a row of that length:
-// the saved form writes every field, the empty ones that a product's row
-// leaves out among them (a customer's is nearly twice its row), and the
-// answer's tags around it. Room made and left unused costs no memory touched.
-size_t SavedFormBytes(size_t rowBytes) { return 2 * rowBytes + 256; }
-
-// About the length of the saved forms of the members in the window, from
-// the rows they were loaded from, so that the file's text is made room for
-// once rather than grown into fresh memory as it is written.
-size_t SavedBytesOf(const MemberSet& members, SaveWindow window) {
-  size_t bytes = 0;
-  for (int32_t position = std::max(window.start, 1); position <= members.Count() && window.Holds(position);
-       ++position)
-    bytes += SavedFormBytes(members.RowTextBytesAt(position));
-  return bytes;
-}
-
-}  // namespace
-
 int32_t SaveFiles::Save(const MemberSet& members, xmlBldr& builder, SaveWindow window,
                         const std::string& FilePath) const {
-  builder.IOClear();
-  builder.MakeRoomFor(SavedBytesOf(members, window));
+  xmlBldr::SaveFileStream file(builder, FilePath);
   // The members are held by the set and the builder by its collection: no
   // reference is taken to a record, whose count sits on a line of its own,
   // and every record is written under the thread's state looked up once.
   const BodyState state = BodyState::OfThread();
   int32_t position = 1;
   for (const Ref<Record>& member : members) {
-    if (window.Holds(position))
+    if (window.Holds(position)) {
       builder.InsertSavedForm(*member, position, member->BodyWriter(KeptBodies::Body::Saved, state));
+      file.WriteOut();
+    }
     if (window.EndsAt(position)) break;
     ++position;
   }
-  return builder.SaveToFile(FilePath);
+  return file.End();
 }
 
 // The blocks are read up to the first that holds no record of the type,

@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,6 +31,10 @@
 #include "platform/xml/Dom.h"
 
 namespace pellamor {
+
+namespace winsys {
+class FileReplacement;
+}
 
 class pmBase;
 
@@ -149,9 +154,6 @@ public:
   size_t WrittenLength() const noexcept { return fragments_.size(); }
   std::string_view WrittenSince(size_t length) const noexcept { return std::string_view(fragments_).substr(length); }
   void AppendWritten(std::string_view text) { fragments_ += text; }
-  // Makes room for that many more bytes, so that a writer of many records
-  // that knows about how much it writes does not grow the text step by step.
-  void MakeRoomFor(size_t bytes) { fragments_.reserve(fragments_.size() + bytes); }
 
   // Starts a subscription request; it goes to the processor's ProcessSubscription.
   void NewClearSubscriptions();
@@ -166,6 +168,30 @@ public:
   void IOClear();
   xmldom::Document ReadXml(const std::string& sFile);
   int32_t SaveToFile(const std::string& Path);
+  // A save file written into its file as it is made, for a writer of many
+  // records, so that a long file never stands whole in memory: begun as
+  // IOClear begins one, in a temporary sibling of Path (a file that cannot
+  // be written raises as SaveToFile raises, before any record); after each
+  // record, WriteOut hands what the builder holds to the file once it has
+  // reached a piece's length, and drops it; End closes the envelope as
+  // SaveToFile does and replaces the file at Path with the whole text. A
+  // stream dropped before its End (a record that raised) removes the
+  // sibling, leaving the file at Path as it was.
+  class SaveFileStream {
+  public:
+    SaveFileStream(xmlBldr& builder, const std::string& Path);
+    ~SaveFileStream();
+    SaveFileStream(const SaveFileStream&) = delete;
+    SaveFileStream& operator=(const SaveFileStream&) = delete;
+
+    void WriteOut();
+    // SaveToFile's result.
+    int32_t End();
+
+  private:
+    xmlBldr& builder_;
+    std::unique_ptr<winsys::FileReplacement> file_;
+  };
 
   // A one-record request with requestID "2", built by the caller between the
   // two; failures go into ErrNumber and ErrMsg instead of being raised.
@@ -237,6 +263,8 @@ private:
   void AppendValue(size_t fragmentStart, std::string_view value, std::string_view field,
                    std::string_view attributeOf = {});
   void AppendCloseTag(std::string_view tag);
+  // The end tags of a save file's envelope.
+  void CloseSaveFile();
   void CloseEnvelope(std::string_view messagesTag);
   void ResetStatus() noexcept;
   void SetStatus(int32_t number, std::string message);

@@ -15,6 +15,7 @@
 #include "pellamor/core/SaveFileReading.h"
 #include "pellamor/core/xmlBldr.h"
 #include "platform/automation/ComError.h"
+#include "platform/system/FileReplacement.h"
 #include "platform/system/TextFile.h"
 #include "platform/xml/Windows1252.h"
 
@@ -47,10 +48,41 @@ void xmlBldr::IOClear() {
   OpenAggregate(std::string(kMessages), "onError", "continueOnError");
 }
 
-int32_t xmlBldr::SaveToFile(const std::string& Path) {
+void xmlBldr::CloseSaveFile() {
   AppendCloseTag(kMessages);
   AppendCloseTag(kSaveFileRoot);
+}
+
+int32_t xmlBldr::SaveToFile(const std::string& Path) {
+  CloseSaveFile();
   winsys::WriteTextFile(LocalPathOf(Path), {fragments_, "\r\n"});
+  return 0;
+}
+
+// The file is opened before the envelope is begun, so that a file that
+// cannot be written raises before the builder is cleared.
+xmlBldr::SaveFileStream::SaveFileStream(xmlBldr& builder, const std::string& Path)
+    : builder_(builder), file_(std::make_unique<winsys::FileReplacement>(LocalPathOf(Path))) {
+  builder_.IOClear();
+}
+
+xmlBldr::SaveFileStream::~SaveFileStream() = default;
+
+// A piece small enough to stay in the processor's cache between its writing
+// and its copy into the file, and large enough that a save repeated on
+// unchanged records, which joins their kept saved forms, makes few system
+// calls: 1 MB (a piece of 256 KB made such a save dearer than one write).
+void xmlBldr::SaveFileStream::WriteOut() {
+  constexpr size_t kPiece = 1024 * 1024;
+  if (builder_.fragments_.size() < kPiece) return;
+  file_->Write({builder_.fragments_});
+  builder_.fragments_.clear();
+}
+
+int32_t xmlBldr::SaveFileStream::End() {
+  builder_.CloseSaveFile();
+  file_->Write({builder_.fragments_, "\r\n"});
+  file_->Commit();
   return 0;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/system/TextFile.h"
 
 #include "platform/automation/ComError.h"
+#include "platform/system/FileReplacement.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <system_error>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -139,13 +141,6 @@ void SetPermissions(const fs::path& file, int temporary, Readers readers) {
     fchmod(temporary, status.st_mode & 07777);
 }
 
-// fsync before the rename, or a crash could leave the new name pointing at a
-// file whose content never reached the disk.
-bool WriteDurablyAndClose(int fd, std::initializer_list<std::string_view> pieces) {
-  const FileDescriptor output(fd);
-  return WriteAll(output.Get(), pieces) && fsync(output.Get()) == 0;
-}
-
 // The size of an open file, to read it in one buffer; 0 when it is unknown.
 size_t SizeOf(int fd) {
   struct stat status {};
@@ -192,27 +187,56 @@ void WriteTextFile(const fs::path& file, std::string_view text, Readers readers)
 }
 
 void WriteTextFile(const fs::path& file, std::initializer_list<std::string_view> pieces, Readers readers) {
-  const auto [temporary, fd] = CreateTemporarySibling(file);
-  SetPermissions(file, fd, readers);
-  if (!WriteDurablyAndClose(fd, pieces) || std::rename(temporary.c_str(), file.c_str()) != 0) {
-    const int error = errno;
-    std::error_code ignored;
-    fs::remove(temporary, ignored);
-    RaiseWriteFailure(file, error);
-  }
+  FileReplacement replacement(file, readers);
+  replacement.Write(pieces);
+  replacement.Commit();
 }
 
 fs::path StageTextFile(const fs::path& file, std::string_view text, Readers readers) {
-  const auto [temporary, fd] = CreateTemporarySibling(file);
-  SetPermissions(file, fd, readers);
-  const FileDescriptor output(fd);
-  if (!WriteAll(output.Get(), {text})) {
-    const int error = errno;
-    std::error_code ignored;
-    fs::remove(temporary, ignored);
-    RaiseWriteFailure(file, error);
-  }
-  return temporary;
+  FileReplacement replacement(file, readers);
+  replacement.Write({text});
+  return replacement.Staged();
+}
+
+FileReplacement::FileReplacement(const fs::path& file, Readers readers) : file_(file) {
+  std::tie(temporary_, output_) = CreateTemporarySibling(file);
+  SetPermissions(file, output_, readers);
+}
+
+FileReplacement::~FileReplacement() {
+  CloseOutput();
+  std::error_code ignored;
+  if (!temporary_.empty()) fs::remove(temporary_, ignored);
+}
+
+void FileReplacement::Write(std::initializer_list<std::string_view> pieces) {
+  if (!WriteAll(output_, pieces)) Fail(errno);
+}
+
+// fsync before the rename, or a crash could leave the new name pointing at a
+// file whose content never reached the disk.
+void FileReplacement::Commit() {
+  if (fsync(output_) != 0) Fail(errno);
+  CloseOutput();
+  if (std::rename(temporary_.c_str(), file_.c_str()) != 0) Fail(errno);
+  temporary_.clear();
+}
+
+fs::path FileReplacement::Staged() {
+  CloseOutput();
+  return std::exchange(temporary_, {});
+}
+
+void FileReplacement::Fail(int error) {
+  CloseOutput();
+  std::error_code ignored;
+  fs::remove(temporary_, ignored);
+  temporary_.clear();
+  RaiseWriteFailure(file_, error);
+}
+
+void FileReplacement::CloseOutput() noexcept {
+  if (output_ >= 0) close(std::exchange(output_, -1));
 }
 
 namespace {

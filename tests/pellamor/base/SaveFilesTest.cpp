@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -88,6 +90,55 @@ TEST_F(SaveFilesTest, ASaveAgainJoinsTheSavedFormsOfUnchangedMembers) {
   files.Save(members, *builder, {}, FilePath("third.xml"));
   EXPECT_EQ(ExampleRecord::WrittenBodies(), written + 1);
   EXPECT_THAT(winsys::ReadTextFile(FilePath("third.xml")), testing::HasSubstr("<Phone>555-0100</Phone>"));
+}
+
+// A file far longer than the piece a save writes out at a time: the save
+// writes it into its file as it is made, and the file holds the same bytes
+// that a builder writes whole.
+class LongSaveFilesTest : public SaveFilesTest {
+protected:
+  void SetUp() override {
+    SaveFilesTest::SetUp();
+    std::string rets;
+    const std::string longName(300, 'n');
+    for (int32_t id = 1; id <= kRecords; ++id)
+      rets += engine_test::Ret(longName + std::to_string(id), "80-" + std::to_string(id));
+    engine_test::LoadRets(many, rets);
+  }
+
+  // The save file's text, written whole by a builder of its own.
+  std::string WrittenWhole() {
+    const Ref<xmlBldr> whole = New<xmlBldr>();
+    whole->IOClear();
+    int32_t position = 0;
+    for (const Ref<Record>& record : many) whole->InsertQueryRs(record, ++position);
+    whole->SaveToFile(FilePath("whole.xml"));
+    return winsys::ReadTextFile(FilePath("whole.xml"));
+  }
+
+  static constexpr int32_t kRecords = 6000;  // about 2.4 MB of saved forms
+  MemberSet many{kType.name, kKeys};
+};
+
+TEST_F(LongSaveFilesTest, ALongFileWrittenAsItIsMadeHoldsTheBytesWrittenWhole) {
+  EXPECT_EQ(SaveFiles(kType, kKeys, SavedRecords::LoadAsNew).Save(many, *builder, {}, FilePath("long.xml")), 0);
+  const std::string saved = winsys::ReadTextFile(FilePath("long.xml"));
+  EXPECT_GT(saved.size(), 2u * 1024u * 1024u);
+  EXPECT_EQ(saved, WrittenWhole());
+}
+
+// A record that cannot be written, after much of the file was written out,
+// raises; the file saved before stays whole and no temporary file is left.
+TEST_F(LongSaveFilesTest, ASaveThatFailsPartWayLeavesTheFileBeforeItWhole) {
+  const SaveFiles files(kType, kKeys, SavedRecords::LoadAsNew);
+  files.Save(members, *builder, {}, FilePath("kept.xml"));
+  const std::string before = winsys::ReadTextFile(FilePath("kept.xml"));
+  many.At(kRecords - 1)->SetProperty("Phone", "555\x01");
+  EXPECT_EQ(test_support::ErrorNumberOf([&] { files.Save(many, *builder, {}, FilePath("kept.xml")); }),
+            errors::UnstorableText.number);
+  EXPECT_EQ(winsys::ReadTextFile(FilePath("kept.xml")), before);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), std::filesystem::directory_iterator()),
+            1);
 }
 
 // A loaded record becomes what SavedRecords says, and Keys places it.
