@@ -351,9 +351,12 @@ void CheckConversion(const FieldInfo& field, ValueKind kind, std::string_view te
   if (KeepsConverted(field, kind)) element.KeepConverted(BitsOf(StoredValue(value)));
 }
 
-// A flag as the product writes it, which converts without fail: most flags
-// pass by this look alone, without the general reader of numbers.
-bool IsWrittenFlag(std::string_view text) { return text == "1" || text == "0"; }
+// A flag as the product writes it, a digit or a word, which converts without
+// fail: most flags pass by this look alone, without the general reader of
+// words and numbers.
+bool IsWrittenFlag(std::string_view text) {
+  return text == "1" || text == "0" || text == "true" || text == "false";
+}
 
 }  // namespace
 

@@ -46,7 +46,7 @@ std::optional<std::array<int32_t, 3>> PlainNumbers(std::string_view s) {
 }
 
 // Each of a duration text's three numbers in turn, hours first.
-template <class Take> void ReadNumbers(const std::string& s, Take take) {
+template <class Take> void ReadNumbers(std::string_view s, Take take) {
   if (const std::optional<std::array<int32_t, 3>> plain = PlainNumbers(s)) {
     for (const int32_t number : *plain) take(number);
     return;
@@ -71,7 +71,7 @@ void pmTimeInterval::FromString(const std::string& s) {
   ReadNumbers(s, [&](int32_t number) { *numbers[at++] = number; });
 }
 
-void pmTimeInterval::CheckText(const std::string& s) {
+void pmTimeInterval::CheckText(std::string_view s) {
   ReadNumbers(s, [](int32_t) {});
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "pellamor/base/KeptBodies.h"
 #include "pellamor/core/EnumTypes.h"
@@ -40,7 +41,7 @@ public:
   // number (halves to even), and 0 when the letter is missing.
   void FromString(const std::string& s);
   // Raises what FromString raises for the text, changing nothing.
-  static void CheckText(const std::string& s);
+  static void CheckText(std::string_view s);
   std::string ToFWString() const;
 
   const automation::MemberTable* Members() const noexcept override;

@@ -52,7 +52,7 @@ std::string EnumToDescription(int32_t Code, foEnumerationType Table) {
 
 int32_t EnumFromKey(std::string_view Key, foEnumerationType Table) {
   return Converting(errors::InvalidEnumString, [&] {
-    const pmEnumValue* row = ThreadEnumerations().Item(Table)->Find(Key);
+    const pmEnumValue* row = EnumTable(Table).Find(Key);
     if (!row) throw errors::InvalidEnumString.Error(kPellamor);
     return static_cast<int32_t>(row->Code());
   });

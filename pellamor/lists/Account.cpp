@@ -38,7 +38,8 @@ struct AccountTable : record::Table<Account> {
   // A type the table does not know is the lookup's error; "???", which the
   // product answers for a type it cannot name, reads as a bank account.
   static int32_t AccountTypeIn(const RowNode& element) {
-    const std::string text = element.Text();
+    std::string scratch;
+    const std::string_view text = element.TextIn(scratch);
     return text == "???" ? fwBank : EnumFromKey(text, foeAccountType);
   }
   static void ReadAccountType(Account& account, const RowNode& element) {

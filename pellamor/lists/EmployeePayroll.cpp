@@ -186,10 +186,12 @@ void empEarningsTypes::AddFromRet(const RowNode& element) {
   lines_->Add(Variant(line), Variant(line->WageItem()));
 }
 
-// The lines before the element are keyed in a store made for the check, as
-// AddFromRet keyed them, and then the element's own line.
+// The element's rate is converted as its line reads it. Where lines stand
+// before it, they are keyed in a store made for the check, as AddFromRet
+// keyed them, and then the element's own line; the first line of a block
+// takes no key that another holds, and its wage item is not read.
 void empEarningsTypes::CheckRet(const RowNode& element, const RowNode& block) {
-  const std::string wageItem = empEarningsType::WageItemIn(element);
+  ReadEarnings(element, [](const RowNode&) {}, [](Currency, bool) {});
   Ref<automation::Collection> keys;
   for (const RowNode& before : block.ChildElements()) {
     if (before == element) break;
@@ -197,7 +199,7 @@ void empEarningsTypes::CheckRet(const RowNode& element, const RowNode& block) {
     if (!keys) keys = NewEarningsLines();
     keys->Add(Variant(), Variant(empEarningsType::WageItemIn(before)));
   }
-  if (keys) keys->Add(Variant(), Variant(wageItem));
+  if (keys) keys->Add(Variant(), Variant(empEarningsType::WageItemIn(element)));
 }
 
 void empEarningsTypes::ToXML(xmlBldr& builder, WageItemNaming naming) const {
@@ -256,26 +258,31 @@ void empAccruedTime::ParseRet(const RowNode& element) {
 
 void empAccruedTime::CheckRet(const RowNode& element) { ReadValues(element, nullptr); }
 
+// Each value is read from its text where the row holds it: checking a row
+// copies none.
 void empAccruedTime::ReadValues(const RowNode& element, empAccruedTime* accrual) {
-  const auto duration = [accrual](Ref<pmTimeInterval> (empAccruedTime::*interval)() const, const RowNode& child) {
+  std::string scratch;
+  const auto duration = [&](Ref<pmTimeInterval> (empAccruedTime::*interval)() const, const RowNode& child) {
+    const std::string_view text = child.TextIn(scratch);
     if (accrual)
-      (accrual->*interval)()->FromString(child.Text());
+      (accrual->*interval)()->FromString(std::string(text));
     else
-      pmTimeInterval::CheckText(child.Text());
+      pmTimeInterval::CheckText(text);
   };
   for (const RowNode& child : element.ChildElements()) {
     const std::string_view name = child.ElementBaseName();
     if (name == "HoursAvailable") {
       duration(&empAccruedTime::TimeAvailable, child);
     } else if (name == "AccrualPeriod") {
-      const auto period = static_cast<fwPayrollAccrualPeriodType>(EnumFromKey(child.Text(), foePayrollAccrualPeriod));
+      const auto period =
+          static_cast<fwPayrollAccrualPeriodType>(EnumFromKey(child.TextIn(scratch), foePayrollAccrualPeriod));
       if (accrual) accrual->accrualPeriod_ = period;
     } else if (name == "HoursAccrued") {
       duration(&empAccruedTime::TimeAccrued, child);
     } else if (name == "MaximumHours") {
       duration(&empAccruedTime::MaximumTime, child);
     } else if (name == "IsResettingHoursEachNewYear") {
-      const bool reset = automation::TextToBool(child.Text());
+      const bool reset = automation::TextToBool(child.TextIn(scratch));
       if (accrual) accrual->resetEachYear_ = reset;
     }
   }

@@ -155,18 +155,29 @@ template <char32_t (*Map)(char32_t) noexcept> std::string MapChars(std::string_v
 constexpr size_t kWordSize = 8;
 constexpr uint64_t kHighBits = 0x8080808080808080ull;
 
-// The eight bytes from `at`, or the rest of the text padded with zeros.
+// The eight bytes from `at`, or the rest of the text padded with zeros, the
+// first byte lowest.
 uint64_t LoadWord(std::string_view text, size_t at) noexcept {
+  const size_t rest = text.size() - at;
+  const char* bytes = text.data() + at;
   uint64_t word = 0;
-  if (text.size() - at >= kWordSize) {
-    std::memcpy(&word, text.data() + at, kWordSize);
+  if (rest >= kWordSize) {
+    std::memcpy(&word, bytes, kWordSize);
     return word;
   }
-  // The short tail is gathered in a register: a memcpy of unknown length
-  // would be a library call. Every byte is tested and lower-cased on its
-  // own, so their order within the word does not matter.
-  for (size_t i = 0; at + i < text.size(); ++i)
-    word |= uint64_t{static_cast<unsigned char>(text[at + i])} << (8 * i);
+  // The short tail is gathered in a register from two or three loads that
+  // may overlap, each byte landing where it stands in the text, so that a
+  // byte read twice lands in the same place twice: a memcpy of unknown
+  // length would be a library call, and a byte at a time a chain of steps
+  // as long as the tail. Most keys are short and end in such a tail.
+  if (rest >= 4) {
+    uint32_t first = 0, last = 0;
+    std::memcpy(&first, bytes, 4);
+    std::memcpy(&last, bytes + rest - 4, 4);
+    return first | (uint64_t{last} << (8 * (rest - 4)));
+  }
+  const auto byteAt = [bytes](size_t i) { return uint64_t{static_cast<unsigned char>(bytes[i])} << (8 * i); };
+  if (rest != 0) word = byteAt(0) | byteAt(rest / 2) | byteAt(rest - 1);
   return word;
 }
 

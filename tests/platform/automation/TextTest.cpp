@@ -139,6 +139,28 @@ TEST(TextCase, EqualsNoCaseAgreesWithFoldingAndHashing) {
   }
 }
 
+// A text's last bytes, fewer than eight, are gathered apart from the words
+// before them: at every length, every byte counts where it stands, and an
+// ASCII text hashes as the same folded bytes gathered one at a time (a
+// Kelvin sign folds to "k" and sends its text down that road).
+TEST(TextCase, EveryByteOfAShortTailCounts) {
+  const std::string letters = "aBcDeFgHiJkLmNoPq";
+  for (size_t length = 1; length <= letters.size(); ++length) {
+    const std::string text = letters.substr(0, length);
+    const std::string upper = UCase(text);
+    EXPECT_TRUE(EqualsNoCase(text, upper)) << text;
+    EXPECT_EQ(HashNoCase(text), HashNoCase(upper)) << text;
+    EXPECT_EQ(HashNoCase("k" + text), HashNoCase("\u212A" + text)) << text;
+    EXPECT_EQ(HashNoCase(text + "k"), HashNoCase(text + "\u212A")) << text;
+    for (size_t at = 0; at < length; ++at) {
+      std::string changed = text;
+      changed[at] = '#';
+      EXPECT_FALSE(EqualsNoCase(text, changed)) << text << " at " << at;
+      EXPECT_NE(HashNoCase(text), HashNoCase(changed)) << text << " at " << at;
+    }
+  }
+}
+
 TEST(TextCase, GeneratedTablesAreSortedAndDisjoint) {
   for (const auto& ranges : {detail::FoldRanges(), detail::UpperRanges(), detail::LowerRanges()}) {
     ASSERT_FALSE(ranges.empty());
