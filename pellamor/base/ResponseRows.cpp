@@ -679,6 +679,7 @@ private:
     row.firstEntry = static_cast<uint32_t>(rows_.entries_.size());
     row.element = ElementName(std::string_view(begin_ + nameAt, nameEnd - nameAt));
     row.textBegin = static_cast<uint32_t>(tagAt);
+    row.firstValue = ValuesEnd();
     rows_.rows_.push_back(row);
     name_.reset();
     id_.reset();
@@ -992,10 +993,12 @@ void ResponseRows::KeepConverted(const Entry& entry, uint64_t bits) const {
 void ResponseRows::AskForRow(const Row& row) const noexcept {
   // A longer row's rest follows as a stream, which the processor's own prefetch takes.
   constexpr size_t kBytesAskedFor = 2048;
-  const size_t valueAt = entries_[row.firstEntry].valueAt;
-  const size_t valueBytes = entries_[row.endEntry].valueAt - valueAt;
+  // The row's values end where the next row's start: the rows are read in
+  // order, and neither is looked for among entries not in the cache yet.
+  const Row* const next = &row + 1;
+  const size_t valuesEnd = next != rows_.end() ? next->firstValue : values_.size();
   const size_t entryBytes = (row.endEntry - row.firstEntry) * sizeof(Entry);
-  AskForLines(values_.data() + valueAt, std::min(valueBytes, kBytesAskedFor));
+  AskForLines(values_.data() + row.firstValue, std::min(valuesEnd - row.firstValue, kBytesAskedFor));
   AskForLines(entries_.data() + row.firstEntry, std::min(entryBytes, kBytesAskedFor));
 }
 

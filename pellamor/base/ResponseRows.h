@@ -85,6 +85,9 @@ public:
     // tag's ">": the length of its text, which the row set does not keep.
     uint32_t textBegin;
     uint32_t textEnd;
+    // Where its values start in the values: the next row's start where they
+    // end, found without reading its entries (AskForRow).
+    uint32_t firstValue;
   };
 
   // An answer's attributes, decoded; AnswerOf reads its status from them.
