@@ -245,7 +245,7 @@ TEST_F(LinesWaitingInRowTest, AClientsFirstLookReadsTheLines) {
 
 // Lines of one set that stand apart in their row, another element between
 // them: the line after the gap is read at once, behind the lines that waited,
-// and those after it wait again; a client sees them in their order, as the
+// and so are those after it; a client sees them in their order, as the
 // record read eagerly gives them.
 TEST_F(LinesWaitingInRowTest, LinesApartInTheirRowReadInTheirOrder) {
   const auto line = [](const std::string& side, const std::string& id, const std::string& account,
@@ -267,10 +267,9 @@ TEST_F(LinesWaitingInRowTest, LinesApartInTheirRowReadInTheirOrder) {
 
   Ref<automation::Object> collection;
   const Ref<Record> loaded = Loaded(entry, collection);
-  EXPECT_TRUE(AllWait(entry.sets(*loaded)));
+  EXPECT_FALSE(AnyWaits(entry.sets(*loaded)));
   EXPECT_EQ(BodyOf(*loaded, Body::Saved), BodyOf(*eager, Body::Saved));
   EXPECT_EQ(entry.seen(*loaded), entry.seen(*eager));
-  EXPECT_FALSE(AnyWaits(entry.sets(*loaded)));
 }
 
 // A header changed while the lines wait: the modify writes the lines as the
