@@ -104,7 +104,7 @@ void LineSet::RemoveAt(size_t index) {
 void LineSet::Clear() noexcept {
   NoteSharedChange();
   lines_.clear();
-  waiting_.clear();
+  waitingCount_ = 0;
   rows_.reset();
   takesWaiting_ = false;
 }
@@ -128,17 +128,27 @@ void LineSet::WaitIn(std::shared_ptr<const ResponseRows> rows, uint32_t row) {
 }
 
 void LineSet::ReadOrWait(const RowNode& element, LineReader reader) {
-  // One reader reads every line that waits; a set read by several (none
-  // is) reads each line as it comes.
-  const bool sameReader = waiting_.empty() || (reader.read == reader_.read && reader.owner == reader_.owner);
-  if (takesWaiting_ && sameReader && !element.IsRow() && &element.RowSet() == rows_.get() &&
-      element.RowIndex() == row_) {
-    reader_ = reader;
-    waiting_.push_back(element.EntryIndex());
+  if (MayWait(element, reader)) {
+    if (!Waits()) {
+      firstWaiting_ = element.EntryIndex();
+      reader_ = reader;
+    }
+    ++waitingCount_;
+    nextWaiting_ = element.EntryEnd();
     return;
   }
   ReadWaiting();
   reader.read(reader.owner, *this, element);
+}
+
+// One reader reads every line that waits (a set read by several, none is,
+// reads each line as it comes), and a line waits only just after the one
+// before it: any other is read at once, after those that wait.
+bool LineSet::MayWait(const RowNode& element, const LineReader& reader) const noexcept {
+  if (!takesWaiting_ || element.IsRow() || &element.RowSet() != rows_.get() || element.RowIndex() != row_)
+    return false;
+  return !Waits() || (reader.read == reader_.read && reader.owner == reader_.owner &&
+                      element.EntryIndex() == nextWaiting_);
 }
 
 void LineSet::EndWaitIn() noexcept {
@@ -150,16 +160,16 @@ void LineSet::EndWaitIn() noexcept {
 // which the waiting lines' read leaves as they would have been.
 void LineSet::ReadWaitingLines() const {
   const std::shared_ptr<const ResponseRows> rows = std::move(rows_);
-  const std::vector<uint32_t> entries = std::move(waiting_);
+  const uint32_t count = std::exchange(waitingCount_, 0);
   rows_.reset();
-  waiting_.clear();
   auto& lines = const_cast<LineSet&>(*this);
   lines.takesWaiting_ = false;
-  lines_.reserve(lines_.size() + entries.size());
-  RowNode element;
-  for (const uint32_t entry : entries) {
-    element = RowNode::AtEntry(*rows, row_, entry, element);
+  lines_.reserve(lines_.size() + count);
+  RowNode element = RowNode::AtEntry(*rows, row_, firstWaiting_);
+  for (uint32_t read = 1;; ++read) {
     reader_.read(reader_.owner, lines, element);
+    if (read == count) break;
+    element = RowNode::AtEntry(*rows, row_, element.EntryEnd(), element);
   }
 }
 

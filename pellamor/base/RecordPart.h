@@ -209,8 +209,8 @@ struct LineReader {
 //
 // Lines read from a row that its record's check covered may wait in the row
 // until the set is first used (WaitIn, ReadOrWait): the set keeps a share
-// of the rows and the entry of each line's element, and reads them all, in
-// order, as they would have been read with their record, before anything
+// of the rows and where the run of its lines' elements starts, and reads
+// them all, in order, as they would have been read with their record, before anything
 // counts, reaches or changes its lines. Waiting lines are Clean. A set
 // that its collection's clients share may outlive its record, and so keeps
 // the rows itself.
@@ -264,19 +264,27 @@ public:
   // Takes no more lines to wait; the set lets go of the rows unless lines wait in them.
   void EndWaitIn() noexcept;
   // Whether lines wait to be read.
-  bool Waits() const noexcept { return !waiting_.empty(); }
+  bool Waits() const noexcept { return waitingCount_ != 0; }
 
 private:
   void ReadWaiting() const {
     if (Waits()) ReadWaitingLines();
   }
   void ReadWaitingLines() const;
+  // Whether the element may wait after the lines that wait now.
+  bool MayWait(const RowNode& element, const LineReader& reader) const noexcept;
 
   // The lines read, then those that wait; reading a waiting line changes
   // what a const caller sees of the set as little as reading a part does.
   mutable std::vector<automation::Ref<automation::Object>> lines_;
   mutable std::shared_ptr<const ResponseRows> rows_;  // while lines wait, or may
-  mutable std::vector<uint32_t> waiting_;             // each waiting line's entry in the row
+  // The waiting lines are a run of elements of the row, each the one that
+  // follows the entries of the one before (its next sibling): the first's
+  // entry and how many, so that a set holds no list of them, and their read
+  // steps from each to the next.
+  uint32_t firstWaiting_ = 0;
+  mutable uint32_t waitingCount_ = 0;
+  uint32_t nextWaiting_ = 0;  // the entry where the run's next line would stand
   uint32_t row_ = 0;
   bool takesWaiting_ = false;
   LineReader reader_{};

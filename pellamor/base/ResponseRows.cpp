@@ -164,6 +164,9 @@ template <class Container> void MoveIntoRoomFor(Container& container, size_t cou
   container.swap(moved);
 }
 
+// A block of the heap grows or shrinks where it stands where it can.
+template <class T> void MoveIntoRoomFor(FittedArray<T>& array, size_t count) { array.Reallocate(count); }
+
 // Room for `count` elements, where it has less.
 template <class Container> void ReserveExactly(Container& container, size_t count) {
   if (count > container.capacity()) MoveIntoRoomFor(container, count);
@@ -174,6 +177,10 @@ template <class Container> void ReserveExactly(Container& container, size_t coun
 template <class Container> void FitRoom(Container& container) {
   if (container.capacity() - container.size() > container.size() / 8) MoveIntoRoomFor(container, container.size());
 }
+
+// A block of the heap is cut to fit where it stands: nothing moves, so it
+// is cut to fit exactly.
+template <class T> void FitRoom(FittedArray<T>& array) { array.Reallocate(array.size()); }
 
 // Every value is asked this, so one look-up a character rather than a search
 // of the text for each character that matters.
@@ -203,7 +210,11 @@ public:
 
   // Reads `text` into `rows`, which keep its values; the text must outlive the reader.
   Reader(ResponseRows& rows, const std::string& text, RowKeyRule keyRule, Text kind)
-      : rows_(rows), values_(*rows.values_), keyRule_(keyRule) {
+      : rows_(rows), values_(rows.values_), keyRule_(keyRule) {
+    // No value is longer than its text (a reference is decoded to fewer
+    // bytes than it takes, a line end to no more): room for the whole text
+    // is made at once, and cut to what the values took at the end.
+    values_.Reallocate(text.size());
     // The parser sets the last byte aside and lets the end of the text stand
     // for it where it is a ">"; it stops at a NUL byte before it.
     begin_ = text.data();
@@ -668,6 +679,7 @@ private:
     row.firstEntry = static_cast<uint32_t>(rows_.entries_.size());
     row.element = ElementName(std::string_view(begin_ + nameAt, nameEnd - nameAt));
     row.textBegin = static_cast<uint32_t>(tagAt);
+    row.firstValue = ValuesEnd();
     rows_.rows_.push_back(row);
     name_.reset();
     id_.reset();
@@ -793,7 +805,6 @@ private:
     reserve(rows_.responses_, rows_.rows_.back().response - first.response);
     reserve(rows_.rows_, read);
     reserve(rows_.entries_, rows_.entries_.size() - first.firstEntry);
-    reserve(values_, ValuesEnd());
     reserve(rows_.composed_, rows_.composed_.size());
   }
   static constexpr std::array<size_t, 4> kRowsMeasured{2, 16, 128, 1024};
@@ -848,15 +859,20 @@ private:
   // allow, or at a NUL byte.
   bool AppendValue(std::span<const Piece> pieces) {
     if (pieces.size() == 1 && (pieces[0].asItStands || !NeedsDecoding(Raw(pieces[0]), pieces[0].kind))) {
-      values_.append(Raw(pieces[0]));
+      values_.append(begin_ + pieces[0].at, pieces[0].length);
       return true;
     }
-    return std::ranges::all_of(pieces,
-                               [this](const Piece& piece) { return AppendDecoded(values_, Raw(piece), piece.kind); });
+    decoded_.clear();
+    if (!std::ranges::all_of(pieces,
+                             [this](const Piece& piece) { return AppendDecoded(decoded_, Raw(piece), piece.kind); }))
+      return false;
+    values_.append(decoded_.data(), decoded_.size());
+    return true;
   }
 
   ResponseRows& rows_;
-  std::string& values_;  // the rows' values
+  FittedArray<char>& values_;  // the rows' values
+  std::string decoded_;        // a value decoded, before it joins them
   RowKeyRule keyRule_;
   const char* begin_ = nullptr;
   size_t end_ = 0;
@@ -878,7 +894,7 @@ private:
 
 namespace pellamor {
 
-ResponseRows::ResponseRows() : values_(std::make_unique<std::string>()) {
+ResponseRows::ResponseRows() {
   paths_.push_back(Path{kNoPath, {}, {}});  // the row's own element
 }
 
@@ -977,10 +993,12 @@ void ResponseRows::KeepConverted(const Entry& entry, uint64_t bits) const {
 void ResponseRows::AskForRow(const Row& row) const noexcept {
   // A longer row's rest follows as a stream, which the processor's own prefetch takes.
   constexpr size_t kBytesAskedFor = 2048;
-  const size_t valueAt = entries_[row.firstEntry].valueAt;
-  const size_t valueBytes = entries_[row.endEntry].valueAt - valueAt;
+  // The row's values end where the next row's start: the rows are read in
+  // order, and neither is looked for among entries not in the cache yet.
+  const Row* const next = &row + 1;
+  const size_t valuesEnd = next != rows_.end() ? next->firstValue : values_.size();
   const size_t entryBytes = (row.endEntry - row.firstEntry) * sizeof(Entry);
-  AskForLines(values_->data() + valueAt, std::min(valueBytes, kBytesAskedFor));
+  AskForLines(values_.data() + row.firstValue, std::min(valuesEnd - row.firstValue, kBytesAskedFor));
   AskForLines(entries_.data() + row.firstEntry, std::min(entryBytes, kBytesAskedFor));
 }
 

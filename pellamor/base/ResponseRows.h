@@ -30,6 +30,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "pellamor/base/FittedArray.h"
 #include "pellamor/core/ResponseReading.h"
 #include "platform/automation/Export.h"
 #include "platform/xml/Dom.h"
@@ -84,6 +85,9 @@ public:
     // tag's ">": the length of its text, which the row set does not keep.
     uint32_t textBegin;
     uint32_t textEnd;
+    // Where its values start in the values: the next row's start where they
+    // end, found without reading its entries (AskForRow).
+    uint32_t firstValue;
   };
 
   // An answer's attributes, decoded; AnswerOf reads its status from them.
@@ -144,11 +148,11 @@ public:
   }
 
   std::string_view Text(const Value& value) const noexcept {
-    return std::string_view(value.composed ? composed_ : *values_).substr(value.offset, value.length);
+    return (value.composed ? std::string_view(composed_) : Values()).substr(value.offset, value.length);
   }
   // Every entry has one after it, the last one's an end that closes its value.
   std::string_view Text(const Entry& entry) const noexcept {
-    return std::string_view(*values_).substr(entry.valueAt, (&entry)[1].valueAt - entry.valueAt);
+    return Values().substr(entry.valueAt, (&entry)[1].valueAt - entry.valueAt);
   }
   // The first entry of the row under a path; nullptr when it has none.
   const Entry* Find(const Row& row, PathId path) const noexcept;
@@ -191,7 +195,7 @@ public:
   // The heap the rows take, the kept values apart: what a row costs.
   size_t RowBytes() const noexcept;
   // The heap the kept values take.
-  size_t TextBytes() const noexcept { return values_->capacity(); }
+  size_t TextBytes() const noexcept { return values_.capacity(); }
 
 private:
   // The answer read, and the builder's status read from its first answer.
@@ -212,17 +216,18 @@ private:
   static ResponseRows ReadMadeReady(std::string text, RowKeyRule keyRule);
   PathId ChildPath(PathId parent, std::string_view name);
   uint32_t IndexOf(const Entry& entry) const noexcept { return static_cast<uint32_t>(&entry - entries_.data()); }
+  std::string_view Values() const noexcept { return std::string_view(values_.data(), values_.size()); }
 
-  // The entries' values, on the heap, so that a move keeps every view.
-  std::unique_ptr<std::string> values_;
+  // The entries' values; a move hands their block over and keeps every view.
+  FittedArray<char> values_;
   std::string composed_;
   Value root_;
   Value messages_;
   std::vector<Response> responses_;
-  std::vector<Row> rows_;
+  FittedArray<Row> rows_;
   // The entries in document order, and after them one that is none, whose
   // valueAt ends the last value (empty until a text is read).
-  std::vector<Entry> entries_;
+  FittedArray<Entry> entries_;
   std::vector<Path> paths_;
   std::unordered_map<std::string, PathId> pathIds_;  // by parent number and name
   std::string pathKey_;                               // the look-up's key, its buffer kept

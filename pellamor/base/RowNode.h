@@ -56,6 +56,9 @@ public:
   // The element's entry among those of its row set, and its row's index
   // among the rows: what AtEntry finds it by. Only for an element below a row.
   uint32_t EntryIndex() const noexcept;
+  // The index one past the element's entries and those below it: its next
+  // sibling's, where it has one. Only for an element below a row.
+  uint32_t EntryEnd() const noexcept { return entry_->end; }
   uint32_t RowIndex() const noexcept { return static_cast<uint32_t>(row_ - rows_->Rows().data()); }
   // The element of that entry below that row, as the steps from the row's
   // own element reach it; Nothing for an entry the row does not hold.

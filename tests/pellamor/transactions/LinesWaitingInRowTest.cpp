@@ -243,6 +243,35 @@ TEST_F(LinesWaitingInRowTest, AClientsFirstLookReadsTheLines) {
   });
 }
 
+// Lines of one set that stand apart in their row, another element between
+// them: the line after the gap is read at once, behind the lines that waited,
+// and so are those after it; a client sees them in their order, as the
+// record read eagerly gives them.
+TEST_F(LinesWaitingInRowTest, LinesApartInTheirRowReadInTheirOrder) {
+  const auto line = [](const std::string& side, const std::string& id, const std::string& account,
+                       const std::string& amount) {
+    return "<Journal" + side + "Line><TxnLineID>" + id + "</TxnLineID><AccountRef><FullName>" + account +
+           "</FullName></AccountRef><Amount>" + amount + "</Amount></Journal" + side + "Line>";
+  };
+  const std::string apart = "<JournalEntryRet><TxnID>7-1</TxnID><EditSequence>3</EditSequence><TxnDate>2024-05-31"
+                            "</TxnDate>" + line("Debit", "L-1", "Rent", "5.00") + "<ExchangeRate>1</ExchangeRate>" +
+                            line("Debit", "L-2", "Utilities", "7.00") + line("Credit", "L-3", "Checking", "12.00") +
+                            "</JournalEntryRet>";
+  const std::vector<TransactionType> types = Types();
+  TransactionType entry = *std::find_if(types.begin(), types.end(),
+                                        [](const TransactionType& type) { return type.type == "JournalEntry"; });
+  entry.rets = TwoOf(apart, "7-1", "7-2");
+  entry.firstRet = apart;
+  const Ref<Record> eager = entry.readEagerly(apart);
+  ASSERT_EQ(static_cast<JournalEntry&>(*eager).Lines()->Count(), 3);
+
+  Ref<automation::Object> collection;
+  const Ref<Record> loaded = Loaded(entry, collection);
+  EXPECT_FALSE(AnyWaits(entry.sets(*loaded)));
+  EXPECT_EQ(BodyOf(*loaded, Body::Saved), BodyOf(*eager, Body::Saved));
+  EXPECT_EQ(entry.seen(*loaded), entry.seen(*eager));
+}
+
 // A header changed while the lines wait: the modify writes the lines as the
 // record read eagerly and changed alike writes them.
 TEST_F(LinesWaitingInRowTest, AModifyOfAChangedRecordWritesItsWaitingLines) {
