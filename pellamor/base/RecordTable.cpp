@@ -332,12 +332,6 @@ void ReadAt(const Slot& slot, const RowNode& element) {
       if (field.reading == Reading::UnlessEmpty && text.empty()) return;
       ReadInto(value, std::move(text), field);
     } else {
-      // The load's check of a row keeps what it converted at some cost.
-      if (KeepsConverted(field, slot.kind))
-        if (const uint64_t* converted = element.Converted()) {
-          value = std::get<T>(ValueOfBits(slot.kind, *converted));
-          return;
-        }
       std::string scratch;
       const std::string_view text = element.TextIn(scratch);
       if (field.reading == Reading::UnlessEmpty && text.empty()) return;

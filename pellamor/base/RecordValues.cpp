@@ -204,12 +204,14 @@ StoredValue ValueOfBits(ValueKind kind, uint64_t bits) {
 }
 
 // The eager reader's conversion (ReadAt) into a value of the field's kind,
-// which takes the value that the load's check converted from the same text; a
+// or the value that the load's check converted from the same text; a
 // reference is made from its element, and left unmade when the element
 // leaves it.
 StoredValue ReadStored(const StoredFields::Field& field, const RowNode& element) {
   StoredValue value = ValueOfKind(field.kind, field.initial);
   if (LeavesValue(*field.info, element)) return value;
+  if (KeepsConverted(*field.info, field.kind))
+    if (const uint64_t* converted = element.Converted()) return ValueOfBits(field.kind, *converted);
   ReadAt(Slot{field.info, field.kind, ValueAddress(value)}, element);
   return value;
 }
