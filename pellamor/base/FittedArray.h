@@ -49,7 +49,8 @@ public:
   T& front() noexcept { return data_[0]; }
   T& back() noexcept { return data_[size_ - 1]; }
 
-  void push_back(const T& element) {
+  // Taken by value: an element of the array itself stays whole when its block moves.
+  void push_back(T element) {
     if (size_ == capacity_) Reallocate(capacity_ < kFirstRoom ? kFirstRoom : capacity_ * 2);
     data_[size_++] = element;
   }
