@@ -109,10 +109,10 @@ StoredValue* Record::HeldOrRowValue(const StoredFields::Field& field, StoredValu
 }
 
 StoredValue* Record::HeldOrRowValue(const StoredFields::Field& field, StoredValue& scratch,
-                                    ChildCursor& rowWalk) const {
+                                    StoredValueWalk& walk) const {
   if (ValueStore::Entry* held = values_.Find(field.slot)) return &held->value;
   if (!row_) return nullptr;
-  scratch = record::detail::ReadStored(field, tables_->storedFields().ElementIn(row_, field, rowWalk));
+  scratch = record::detail::ReadStored(field, walk.fields->ElementIn(row_, field, walk.rowWalk));
   return &scratch;
 }
 
@@ -137,8 +137,14 @@ const StoredValue* Record::GivenValueOf(const record::FieldInfo& field, StoredVa
 const StoredValue* Record::ValueToWrite(const record::FieldInfo& field, StoredValue& scratch,
                                        StoredValueWalk& walk) const {
   if (!walk.given.MayHold(field)) return nullptr;
-  if (row_) return HeldOrRowValue(StoredFieldOf(field), scratch, walk.rowWalk);
+  if (row_) return HeldOrRowValue(StoredFieldOf(field, walk), scratch, walk);
   return HeldWithoutRow(field);
+}
+
+// The class's stored fields are found once a walk.
+const StoredFields::Field& Record::StoredFieldOf(const record::FieldInfo& field, StoredValueWalk& walk) const {
+  if (!walk.fields) walk.fields = &tables_->storedFields();
+  return *walk.fields->Find(field);
 }
 
 const StoredValue* Record::HeldWithoutRow(const record::FieldInfo& field) const {
@@ -156,9 +162,9 @@ std::string_view Record::TextToWrite(const record::FieldInfo& field, std::string
     const StoredValue* held = HeldWithoutRow(field);
     return held ? std::string_view(std::get<std::string>(*held)) : std::string_view();
   }
-  const StoredFields::Field& stored = StoredFieldOf(field);
+  const StoredFields::Field& stored = StoredFieldOf(field, walk);
   if (const ValueStore::Entry* held = values_.Find(stored.slot)) return std::get<std::string>(held->value);
-  const RowNode element = tables_->storedFields().ElementIn(row_, stored, walk.rowWalk);
+  const RowNode element = walk.fields->ElementIn(row_, stored, walk.rowWalk);
   return element ? element.TextIn(decoded) : std::string_view();
 }
 
@@ -179,7 +185,7 @@ void Record::ReadsFrom(const RowRef& row, RowChecked checked) {
   if (row_) CarryOver(row);
   const StoredFields& fields = tables_->storedFields();
   // The entries stand in slot order, the order the product writes their elements in.
-  ChildCursor rowWalk;
+  StoredFieldsRowWalk rowWalk;
   values_.DropWhere([&](const ValueStore::Entry& entry) {
     return !record::detail::LeavesValue(*entry.field, fields.ElementIn(row, fields.InSlot(entry.slot), rowWalk));
   });

@@ -468,11 +468,13 @@ private:
   void CarryOver(const RowRef& row);
   void KeepRead(const StoredFields::Field& field, const RowNode& element);
   const StoredFields::Field& StoredFieldOf(const record::FieldInfo& field) const;
+  // The same, the class's stored fields kept by the writer's walk.
+  const StoredFields::Field& StoredFieldOf(const record::FieldInfo& field, StoredValueWalk& walk) const;
   // The store's value of the field, else the one its element in the row
   // gives, converted into `scratch`; nullptr for a record without a row.
   StoredValue* HeldOrRowValue(const StoredFields::Field& field, StoredValue& scratch) const;
   // The same, the element found by the walk over the row's children.
-  StoredValue* HeldOrRowValue(const StoredFields::Field& field, StoredValue& scratch, ChildCursor& rowWalk) const;
+  StoredValue* HeldOrRowValue(const StoredFields::Field& field, StoredValue& scratch, StoredValueWalk& walk) const;
   // The value a record without a row holds for the field; nullptr for none.
   const StoredValue* HeldWithoutRow(const record::FieldInfo& field) const;
   // One of Record's own values: the store's in a class that keeps them

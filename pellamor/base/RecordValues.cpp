@@ -114,17 +114,25 @@ RowNode StoredFields::ElementIn(const RowRef& row, const Field& field) const {
   return first == kAbsentPath ? RowNode() : Below(row.Node().ChildUnder(first), field);
 }
 
-RowNode StoredFields::ElementIn(const RowRef& row, const Field& field, ChildCursor& cursor) const {
-  const uint32_t first = FirstPathOf(row, field);
-  return first == kAbsentPath ? RowNode() : Below(cursor.ChildUnder(row.Node(), first), field);
+RowNode StoredFields::ElementIn(const RowRef& row, const Field& field, StoredFieldsRowWalk& walk) const {
+  if (field.path.empty() || !row) return {};
+  if (walk.firstPaths_.empty()) {
+    walk.row_ = row.Node();
+    walk.firstPaths_ = row.rows->ResolutionsOf(readerId_, fields_.size());
+  }
+  const uint32_t first = FirstPathIn(*row.rows, field, walk.firstPaths_[field.slot]);
+  return first == kAbsentPath ? RowNode() : Below(walk.children_.ChildUnder(walk.row_, first), field);
 }
 
 uint32_t StoredFields::FirstPathOf(const RowRef& row, const Field& field) const {
   if (field.path.empty() || !row) return kAbsentPath;
   const ResponseRows& rows = *row.rows;
-  uint32_t& first = rows.ResolutionsOf(readerId_, fields_.size())[field.slot];
-  if (first == ResponseRows::kUnresolved) first = std::min(rows.PathOf(field.path.front()), kAbsentPath);
-  return first;
+  return FirstPathIn(rows, field, rows.ResolutionsOf(readerId_, fields_.size())[field.slot]);
+}
+
+uint32_t StoredFields::FirstPathIn(const ResponseRows& rows, const Field& field, uint32_t& resolved) {
+  if (resolved == ResponseRows::kUnresolved) resolved = std::min(rows.PathOf(field.path.front()), kAbsentPath);
+  return resolved;
 }
 
 RowNode StoredFields::Below(RowNode element, const Field& field) {

@@ -163,13 +163,30 @@ private:
   uint64_t bits_ = 0;
 };
 
+class StoredFields;
+
+// A walk over one row's children that finds the elements of one class's
+// stored fields, asked for in the order they stand (StoredFields::ElementIn):
+// the row's element and the row set's path numbers for the class are taken
+// at the first ask, not again for each field, and each child is looked for
+// after the one found before (ChildCursor).
+class StoredFieldsRowWalk {
+private:
+  friend class StoredFields;
+  RowNode row_;
+  std::span<uint32_t> firstPaths_;  // by slot (ResponseRows::ResolutionsOf)
+  ChildCursor children_;
+};
+
 // Where a walk over one record's stored values stands, for a writer that
 // asks for them in the order of its steps: the fields the record may hold,
-// and the walk over its row's children that finds each value's element
-// (ChildCursor; the steps stand in the order of the row's elements).
+// its class's stored fields once found, and the walk over its row's children
+// that finds each value's element (the steps stand in the order of the row's
+// elements).
 struct StoredValueWalk {
   GivenFields given = GivenFields::Any();
-  ChildCursor rowWalk{};
+  const StoredFields* fields = nullptr;
+  StoredFieldsRowWalk rowWalk{};
 };
 
 // What a class whose table keeps its values in the store says of its stored
@@ -212,10 +229,11 @@ public:
   // step is found by its path number, resolved once per row set.
   RowNode ElementIn(const RowRef& row, const Field& field) const;
   // The same, its first step found by a walk over the row's children
-  // (ChildCursor), which every call hands the same row: fields asked for in
-  // the order their elements stand are found without a search from the
-  // row's start each, and those the row leaves out without a search at all.
-  RowNode ElementIn(const RowRef& row, const Field& field, ChildCursor& cursor) const;
+  // (StoredFieldsRowWalk), which every call hands the same row: fields asked
+  // for in the order their elements stand are found without a search from
+  // the row's start each, and those the row leaves out without a search at
+  // all.
+  RowNode ElementIn(const RowRef& row, const Field& field, StoredFieldsRowWalk& walk) const;
   // The field in that slot.
   const Field& InSlot(uint8_t slot) const noexcept { return fields_[slot]; }
 
@@ -227,6 +245,8 @@ private:
   // The path number of the field's first step in the row's set, resolved
   // once per row set; kAbsentPath for none.
   uint32_t FirstPathOf(const RowRef& row, const Field& field) const;
+  // The same from the row set's answer for the field, resolved now if it is not yet.
+  static uint32_t FirstPathIn(const ResponseRows& rows, const Field& field, uint32_t& resolved);
   // The element that the field's further steps reach from its first.
   static RowNode Below(RowNode element, const Field& field);
 
