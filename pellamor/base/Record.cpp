@@ -25,7 +25,8 @@ foEnumObjectState Record::ObjectState() const {
 std::string Record::FullName() const {
   const std::string parent = Parent();
   std::string name = Name();
-  return parent.empty() ? name : parent + ":" + name;
+  if (parent.empty()) return name;
+  return parent + ":" + name;
 }
 
 std::string Record::CollectionKey() const {
@@ -117,11 +118,13 @@ StoredValue* Record::HeldOrRowValue(const StoredFields::Field& field, StoredValu
 }
 
 // A text nothing gave is the empty text, every text field's initial value.
+// The row's text is copied once from where it stands, as ReadStored reads
+// it, without a value made around it.
 std::string Record::StoredText(const record::FieldInfo& field) const {
-  StoredValue scratch;
-  const StoredValue* given = GivenValueOf(field, scratch);
-  if (!given) return {};
-  return given == &scratch ? std::get<std::string>(std::move(scratch)) : std::get<std::string>(*given);
+  const StoredFields::Field& stored = StoredFieldOf(field);
+  if (const ValueStore::Entry* held = values_.Find(stored.slot)) return std::get<std::string>(held->value);
+  const RowNode element = tables_->storedFields().ElementIn(row_, stored);
+  return element ? element.Text() : std::string();
 }
 
 const StoredValue* Record::GivenValueOf(const record::FieldInfo& field, StoredValue& scratch) const {

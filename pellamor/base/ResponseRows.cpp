@@ -1004,9 +1004,14 @@ void ResponseRows::AskForRow(const Row& row) const noexcept {
 
 const uint64_t* ResponseRows::ConvertedOf(const Entry& entry) const noexcept {
   const uint32_t index = IndexOf(entry);
-  const auto at = std::lower_bound(convertedEntries_.begin(), convertedEntries_.end(), index);
-  if (at == convertedEntries_.end() || *at != index) return nullptr;
-  return &convertedBits_[static_cast<size_t>(at - convertedEntries_.begin())];
+  size_t at = lastConverted_ + 1;
+  if (at >= convertedEntries_.size() || convertedEntries_[at] != index) {
+    at = static_cast<size_t>(std::lower_bound(convertedEntries_.begin(), convertedEntries_.end(), index) -
+                             convertedEntries_.begin());
+    if (at == convertedEntries_.size() || convertedEntries_[at] != index) return nullptr;
+  }
+  lastConverted_ = at;
+  return &convertedBits_[at];
 }
 
 size_t ResponseRows::RowBytes() const noexcept {

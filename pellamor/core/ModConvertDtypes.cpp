@@ -66,10 +66,7 @@ template <class DigitsAt> bool ReadFields(DigitsAt digitsAt, bool hasTime, Date&
     parts.second = digitsAt(18, 2);
     if (parts.hour == kNoNumber || parts.minute == kNoNumber || parts.second == kNoNumber) return false;
   }
-  const std::optional<Date> valid = Date::TryFromParts(parts);
-  if (!valid) return false;
-  date = *valid;
-  return true;
+  return Date::TryFromParts(parts, date);
 }
 
 // Reads into `date` the date (and time, for a text longer than a date) at

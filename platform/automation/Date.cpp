@@ -84,15 +84,16 @@ Date Date::FromNumber(double serial) {
   return Date(serial);
 }
 
-std::optional<Date> Date::TryFromParts(const Parts& parts) {
+bool Date::TryFromParts(const Parts& parts, Date& date) noexcept {
   const bool valid = IsInRange(parts.year, 100, 9999) && IsInRange(parts.month, 1, 12) &&
                      IsInRange(parts.day, 1, DaysInMonth(parts.year, parts.month)) &&
                      IsInRange(parts.hour, 0, 23) && IsInRange(parts.minute, 0, 59) &&
                      IsInRange(parts.second, 0, 59);
-  if (!valid) return std::nullopt;
+  if (!valid) return false;
   const double day = static_cast<double>(DayNumber(parts.year, parts.month, parts.day) - kSerialZero);
   const int seconds = parts.hour * 3600 + parts.minute * 60 + parts.second;
-  return Date(Join(day, static_cast<double>(seconds) / kSecondsPerDay));
+  date = Date(Join(day, static_cast<double>(seconds) / kSecondsPerDay));
+  return true;
 }
 
 Date Date::FromParts(const Parts& parts) {

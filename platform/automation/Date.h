@@ -31,7 +31,16 @@ public:
     return FromParts(Parts{year, month, day, hour, minute, second});
   }
   // FromParts for parts that may be invalid: no value instead of error 5.
-  static std::optional<Date> TryFromParts(const Parts& parts);
+  static std::optional<Date> TryFromParts(const Parts& parts) {
+    Date date;
+    if (!TryFromParts(parts, date)) return std::nullopt;
+    return date;
+  }
+  // The same into `date`, answering whether the parts make one. For a reader
+  // of many dates: a plain answer comes back in a register, where an optional
+  // returned from a call is stored in pieces and read back whole, a stall
+  // that cost about as much as the date's arithmetic.
+  static bool TryFromParts(const Parts& parts, Date& date) noexcept;
 
   constexpr double Serial() const noexcept { return serial_; }
   constexpr bool IsZero() const noexcept { return serial_ == 0.0; }

@@ -303,6 +303,33 @@ TEST(ResponseRowsTest, KeepsAConvertedValueUnderItsEntryAlone) {
   EXPECT_EQ(*rows.ConvertedOf(entries[2]), 22U);
 }
 
+// The values asked for in the order they stand, backwards, again, and after
+// one kept between them moved those after it: each is the one kept under its
+// own entry, and an entry without one has none.
+TEST(ResponseRowsTest, FindsAConvertedValueInWhateverOrderItIsAskedFor) {
+  const ResponseRows rows = ResponseRows::Read(
+      CustomerQueryAnswer("<CustomerRet><ListID>1</ListID><Balance>3</Balance><Sublevel>0</Sublevel></CustomerRet>"),
+      RowKeyRule::ListID);
+  const std::span<const ResponseRows::Entry> entries = rows.EntriesOf(rows.Rows()[0]);
+  ASSERT_EQ(entries.size(), 3U);
+  rows.KeepConverted(entries[0], 10);
+  rows.KeepConverted(entries[2], 30);
+  const auto convertedOf = [&](size_t entry) {
+    const uint64_t* kept = rows.ConvertedOf(entries[entry]);
+    return kept ? static_cast<int64_t>(*kept) : -1;
+  };
+  EXPECT_EQ(convertedOf(0), 10);
+  EXPECT_EQ(convertedOf(1), -1);
+  EXPECT_EQ(convertedOf(2), 30);
+  EXPECT_EQ(convertedOf(2), 30);
+  EXPECT_EQ(convertedOf(0), 10);
+  rows.KeepConverted(entries[1], 20);
+  EXPECT_EQ(convertedOf(2), 30);
+  EXPECT_EQ(convertedOf(1), 20);
+  EXPECT_EQ(convertedOf(0), 10);
+  EXPECT_EQ(convertedOf(1), 20);
+}
+
 // What surrounds the message set changes nothing: a byte order mark, the
 // DOCTYPE with its internal subset, comments and instructions, text outside
 // the document element, a second element under the root.
