@@ -284,13 +284,20 @@ TEST(ResponseRowsTest, NamesEachElementByItsWholeNameWhateverTheRowsBeforeIt) {
             (std::vector<Path>{{"A", "8"}, {"A", "9"}, {"A.B", "10"}, {"R", ""}, {"R/A", "11"}, {"R/R", "12"}}));
 }
 
+namespace {
+// One customer's row of three entries: its ListID, Balance and Sublevel.
+ResponseRows RowOfThreeEntries() {
+  return ResponseRows::Read(
+      CustomerQueryAnswer("<CustomerRet><ListID>1</ListID><Balance>3</Balance><Sublevel>0</Sublevel></CustomerRet>"),
+      RowKeyRule::ListID);
+}
+}  // namespace
+
 // A value kept under an entry is found under that entry alone, whatever
 // order the entries are kept in (a row checked again after the ones after
 // it), and keeping one again replaces it.
 TEST(ResponseRowsTest, KeepsAConvertedValueUnderItsEntryAlone) {
-  const ResponseRows rows = ResponseRows::Read(
-      CustomerQueryAnswer("<CustomerRet><ListID>1</ListID><Balance>3</Balance><Sublevel>0</Sublevel></CustomerRet>"),
-      RowKeyRule::ListID);
+  const ResponseRows rows = RowOfThreeEntries();
   const std::span<const ResponseRows::Entry> entries = rows.EntriesOf(rows.Rows()[0]);
   ASSERT_EQ(entries.size(), 3U);
   rows.KeepConverted(entries[2], 20);
@@ -307,9 +314,7 @@ TEST(ResponseRowsTest, KeepsAConvertedValueUnderItsEntryAlone) {
 // one kept between them moved those after it: each is the one kept under its
 // own entry, and an entry without one has none.
 TEST(ResponseRowsTest, FindsAConvertedValueInWhateverOrderItIsAskedFor) {
-  const ResponseRows rows = ResponseRows::Read(
-      CustomerQueryAnswer("<CustomerRet><ListID>1</ListID><Balance>3</Balance><Sublevel>0</Sublevel></CustomerRet>"),
-      RowKeyRule::ListID);
+  const ResponseRows rows = RowOfThreeEntries();
   const std::span<const ResponseRows::Entry> entries = rows.EntriesOf(rows.Rows()[0]);
   ASSERT_EQ(entries.size(), 3U);
   rows.KeepConverted(entries[0], 10);
