@@ -36,6 +36,8 @@ public:
 
 private:
   [[noreturn]] void Fail(int error);
+  // Closes the sibling and removes it, where it is still this replacement's.
+  void Discard() noexcept;
   void CloseOutput() noexcept;
 
   std::filesystem::path file_;

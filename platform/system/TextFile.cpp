@@ -203,11 +203,7 @@ FileReplacement::FileReplacement(const fs::path& file, Readers readers) : file_(
   SetPermissions(file, output_, readers);
 }
 
-FileReplacement::~FileReplacement() {
-  CloseOutput();
-  std::error_code ignored;
-  if (!temporary_.empty()) fs::remove(temporary_, ignored);
-}
+FileReplacement::~FileReplacement() { Discard(); }
 
 void FileReplacement::Write(std::initializer_list<std::string_view> pieces) {
   if (!WriteAll(output_, pieces)) Fail(errno);
@@ -228,11 +224,14 @@ fs::path FileReplacement::Staged() {
 }
 
 void FileReplacement::Fail(int error) {
+  Discard();
+  RaiseWriteFailure(file_, error);
+}
+
+void FileReplacement::Discard() noexcept {
   CloseOutput();
   std::error_code ignored;
-  fs::remove(temporary_, ignored);
-  temporary_.clear();
-  RaiseWriteFailure(file_, error);
+  if (!temporary_.empty()) fs::remove(std::exchange(temporary_, {}), ignored);
 }
 
 void FileReplacement::CloseOutput() noexcept {
