@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/fenwold/TransactionLines.h"
 #include "platform/fenwold/Values.h"
 #include "platform/fenwold/XmlText.h"
 #include "platform/system/Clock.h"

@@ -236,36 +236,12 @@ int64_t TotalOf(const pugi::xml_node& lines) {
   return total;
 }
 
-int64_t Extended(int64_t price, int64_t quantity) {
-  int64_t product = 0;
-  if (__builtin_mul_overflow(price, quantity, &product)) throw MessageFailed(AmountOutOfRange("Amount"));
-  const int64_t half = product < 0 ? -5'000 : 5'000;
-  return (product + half) / 10'000;
-}
-
-int64_t PercentOf(int64_t amount, int64_t percent) {
-  const int64_t hundredths = Extended(amount, percent) / 100;
-  const int64_t half = hundredths < 0 ? -50 : 50;
-  return (hundredths + half) / 100 * 100;
-}
-
-int64_t WholeCents(int64_t tenThousandths) {
-  const int64_t half = tenThousandths < 0 ? -50 : 50;
-  return Sum(tenThousandths, half, "Amount") / 100 * 100;
-}
-
 int64_t ValueAtAverageCost(const StockLevel& stock, int64_t quantity, int64_t averageCost) {
   if (stock.quantity == 0) return WholeCents(Extended(quantity, averageCost));
   if (quantity == stock.quantity) return stock.value;
   const auto value = DivideAmounts(Extended(stock.value, quantity), stock.quantity);
   if (!value) throw MessageFailed(AmountOutOfRange("Amount"));
   return WholeCents(*value);
-}
-
-int64_t Sum(int64_t a, int64_t b, std::string_view field) {
-  const auto sum = AddAmounts(a, b);
-  if (!sum) throw MessageFailed(AmountOutOfRange(field));
-  return *sum;
 }
 
 std::string NextRefNumber(RequestContext& request, std::string_view type) {

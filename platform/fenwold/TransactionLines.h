@@ -76,15 +76,6 @@ bool IsSubtotalLine(RequestContext& request, const pugi::xml_node& line);
 
 // The sum of the amounts of lines (a group line's TotalAmount).
 int64_t TotalOf(const pugi::xml_node& lines);
-// Price times quantity, in ten-thousandths; beyond what the product stores
-// fails the message.
-int64_t Extended(int64_t price, int64_t quantity);
-// a + b; beyond what the product stores fails the message for field.
-int64_t Sum(int64_t a, int64_t b, std::string_view field);
-// amount times percent per cent, to the cent.
-int64_t PercentOf(int64_t amount, int64_t percent);
-// An amount to the whole cent, half away from zero.
-int64_t WholeCents(int64_t tenThousandths);
 // The value, to the cent, of quantity (negative: taken out) of an item's
 // stock at its average cost: the share of the stock's value, all of it for
 // the whole quantity; with none in stock, at averageCost, the item's last.

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "platform/automation/Text.h"
+#include "platform/fenwold/Status.h"
 
 namespace pellamor::fenwold {
 namespace {
@@ -218,6 +219,30 @@ std::string FormatDateTime(automation::Date date) {
 
 int64_t SecondsSince1970(automation::Date date) {
   return static_cast<int64_t>((date.Serial() - kUnixEpochSerial) * kSecondsPerDay + 0.5);
+}
+
+int64_t Extended(int64_t price, int64_t quantity) {
+  int64_t product = 0;
+  if (__builtin_mul_overflow(price, quantity, &product)) throw MessageFailed(AmountOutOfRange("Amount"));
+  const int64_t half = product < 0 ? -5'000 : 5'000;
+  return (product + half) / 10'000;
+}
+
+int64_t PercentOf(int64_t amount, int64_t percent) {
+  const int64_t hundredths = Extended(amount, percent) / 100;
+  const int64_t half = hundredths < 0 ? -50 : 50;
+  return (hundredths + half) / 100 * 100;
+}
+
+int64_t WholeCents(int64_t tenThousandths) {
+  const int64_t half = tenThousandths < 0 ? -50 : 50;
+  return Sum(tenThousandths, half, "Amount") / 100 * 100;
+}
+
+int64_t Sum(int64_t a, int64_t b, std::string_view field) {
+  const auto sum = AddAmounts(a, b);
+  if (!sum) throw MessageFailed(AmountOutOfRange(field));
+  return *sum;
 }
 
 }  // namespace pellamor::fenwold

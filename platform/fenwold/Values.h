@@ -61,6 +61,17 @@ inline std::string FormatRate(int64_t tenThousandths) { return FormatDecimals(te
 // A whole number: optional sign and digits.
 PELLAMOR_API std::optional<int64_t> ParseInteger(std::string_view text);
 
+// The arithmetic of amounts in ten-thousandths inside a message: a result
+// beyond what the product stores fails the message (MessageFailed).
+// Price times quantity, half away from zero.
+PELLAMOR_API int64_t Extended(int64_t price, int64_t quantity);
+// a + b; beyond what the product stores fails the message for field.
+PELLAMOR_API int64_t Sum(int64_t a, int64_t b, std::string_view field);
+// amount times percent per cent, to the cent.
+PELLAMOR_API int64_t PercentOf(int64_t amount, int64_t percent);
+// An amount to the whole cent, half away from zero.
+PELLAMOR_API int64_t WholeCents(int64_t tenThousandths);
+
 // "yyyy-mm-dd", a real calendar date.
 PELLAMOR_API std::optional<automation::Date> ParseDate(std::string_view text);
 // "yyyy-mm-dd" or "yyyy-mm-ddThh:mm:ss", with anything after the seconds (a
