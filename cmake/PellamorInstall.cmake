@@ -71,8 +71,9 @@ pellamor_install_headers(platform/forms INTERNALS qt)
 # the request builder, the session's state, the database export's workings
 # and the helpers behind the public classes.
 pellamor_install_headers(pellamor INTERNALS
-  base/CacheLines.h base/CustomFieldResponses.h base/PendingKeys.h base/RecordTable.h base/SaveFiles.h base/Sequence.h
-  base/TableEngine.h base/TableVocabulary.h base/ValidationPass.h base/pmEventSink.h base/pmListObjectRefRoutines.h
+  base/CacheLines.h base/CollectionMembers.h base/CustomFieldResponses.h base/PendingKeys.h base/RecordTable.h
+  base/SaveFiles.h base/Sequence.h base/TableEngine.h base/TableVocabulary.h base/ValidationPass.h base/pmEventSink.h
+  base/pmListObjectRefRoutines.h
   core/ClientPaths.h core/DebugLog.h core/DomElements.h core/EnumCatalogue.h core/EnumTexts.h core/ModConvertDtypes.h
   core/NotYetAvailable.h core/ReportTypes.h core/SaveFileReading.h core/SecondSession.h core/SessionState.h
   core/Startup.h core/VersionGates.h core/modSystem.h core/xmlBldr.h

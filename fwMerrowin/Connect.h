@@ -8,7 +8,6 @@
 #pragma once
 
 #include <memory>
-#include <optional>
 
 #include "fwMerrowin/clsMerrowin.h"
 #include "fwMerrowin/wizard/WizardReview.h"

@@ -82,8 +82,8 @@ std::variant<int16_t, std::string> CodeOf(pellamor::foEnumerationType table, std
   const pellamor::PMEnum& rows = pellamor::EnumTable(table);
   if (rows.ItemExists(Variant(value))) return rows.Item(Variant(value))->Code();
   std::string choices;
-  for (int32_t at = 1; at <= rows.Count(); ++at)
-    choices += (at == 1 ? "" : ", ") + rows.Item(Variant(at))->CollectionKey();
+  for (const pellamor::automation::Ref<pellamor::pmEnumValue>& row : rows)
+    choices += (choices.empty() ? "" : ", ") + row->CollectionKey();
   return std::string(option) + " " + value + ": not one of " + choices;
 }
 

@@ -48,8 +48,13 @@ struct WizardChoices {
 // set-up and only for the list types ticked; the categories page only when
 // some contact found no record.
 int32_t NextPage(int32_t page, const WizardChoices& choices, bool unmatchedContacts);
-// The page "< &Back" (or "Se&tup" on page 0) leads to, before the issue page's
-// own rule: the mirror of NextPage.
-int32_t PreviousPage(int32_t page, bool setupCaption, const WizardChoices& choices);
+// The page "< &Back" (on the first page "Se&tup") leads to, before the issue
+// page's own rule: the mirror of NextPage.
+int32_t PreviousPage(int32_t page, const WizardChoices& choices);
+
+// The settings wizard's page "&Next >" leads to from page, and the one
+// "< &Back" leads to: a mapping page only for a list type ticked.
+int32_t NextConfigPage(int32_t page, const WizardChoices& choices);
+int32_t PreviousConfigPage(int32_t page, const WizardChoices& choices);
 
 }  // namespace pellamor::kantrell

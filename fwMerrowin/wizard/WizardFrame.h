@@ -63,6 +63,8 @@ template <class Wizard> struct WizardPageRow {
   bool (*nextEnabled)(const Wizard&) = nullptr;
   // The entry work, once the buttons are set: the page's own Enter or a frame action; null for none.
   void (*enter)(Wizard&) = nullptr;
+  // What Next does on the page; null where it goes on to the page the wizard's flow routes to.
+  void (*next)(Wizard&) = nullptr;
 };
 
 template <class Wizard, size_t kPages> using WizardPageTable = std::array<WizardPageRow<Wizard>, kPages>;

@@ -120,7 +120,9 @@ struct frmConfigWizard::Pages {
            [](frmConfigWizard& wizard) {
              wizard.CollectChanges();
              wizard.ShowConfirmChanges();
-           }},
+           },
+       // With nothing changed there is nothing to save or import.
+       .next = [](frmConfigWizard& wizard) { wizard.hasChanges_ ? wizard.GoOn() : wizard.Hide(); }},
       {.page = kConfigImport,
        .step = 3,
        .buttons = {.hidden = {kNextButton, kBackButton, kHelpButton}},
@@ -133,6 +135,12 @@ struct frmConfigWizard::Pages {
            [](frmConfigWizard& wizard) {
              wizard.OfferSynchronisation();
              wizard.ShowImportCounts();
+           },
+       // Next shows where a synchronisation is offered.
+       .next =
+           [](frmConfigWizard& wizard) {
+             ThreadAddinState().ContinueRun = true;
+             wizard.Hide();
            }},
   }};
   static_assert(InPageOrder(kRows));
@@ -303,26 +311,24 @@ void frmConfigWizard::Command1Click(int32_t index) {
 }
 
 void frmConfigWizard::NextClick() {
-  const std::string caption = UI().Command1[kNextButton].Caption();
-  if (caption == kSynchronize) {
-    ThreadAddinState().ContinueRun = true;
-    return Hide();
-  }
-  if (caption == kClose || (caption == kSave && !hasChanges_)) return Hide();
-  if (!ValidatePage(currentPage_)) return;
-  int32_t next = currentPage_ + 1;
-  if (next == kConfigCustomerMapping && !Ticked(kSelectCustomers)) next = kConfigVendorMapping;
-  if (next == kConfigVendorMapping && !Ticked(kSelectVendors)) next = kConfigChanges;
-  currentPage_ = next;
-  ShowForm(next);
+  if (const auto action = PageRow(currentPage_).next) return action(*this);
+  GoOn();
 }
 
-void frmConfigWizard::BackClick() {
-  int32_t previous = currentPage_ - 1;
-  if (previous == kConfigVendorMapping && !Ticked(kSelectVendors)) previous = kConfigCustomerMapping;
-  if (previous == kConfigCustomerMapping && !Ticked(kSelectCustomers)) previous = kConfigChoose;
-  currentPage_ = previous;
-  ShowForm(previous);
+void frmConfigWizard::GoOn() {
+  if (!ValidatePage(currentPage_)) return;
+  GoToPage(NextConfigPage(currentPage_, Choices()));
+}
+
+void frmConfigWizard::BackClick() { GoToPage(PreviousConfigPage(currentPage_, Choices())); }
+
+void frmConfigWizard::GoToPage(int32_t page) {
+  currentPage_ = page;
+  ShowForm(page);
+}
+
+WizardChoices frmConfigWizard::Choices() {
+  return {.customers = Ticked(kSelectCustomers), .vendors = Ticked(kSelectVendors)};
 }
 
 // During the import Cancel only asks the engine to stop; before it, Cancel
@@ -389,10 +395,7 @@ void frmConfigWizard::NotifyWorkComplete(bool badError) {
     return Hide();
   }
   Refresh();
-  if (importNeeded_) {
-    currentPage_ = kConfigFinish;
-    return ShowForm(kConfigFinish);
-  }
+  if (importNeeded_) return GoToPage(kConfigFinish);
   ui.Command1[kCancelButton].SetCaption(kClose);
   ui.Command1[kCancelButton].SetEnabled(true);
   ui.lblStatus.SetCaption("Complete");

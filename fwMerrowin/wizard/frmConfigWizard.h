@@ -123,6 +123,10 @@ private:
   void Command1Click(int32_t index);
   void NextClick();
   void BackClick();
+  // On to the page the flow routes to, once the page is valid.
+  void GoOn();
+  void GoToPage(int32_t page);
+  WizardChoices Choices();
   void ShowImportCounts();
   bool Ticked(EntitySelect box) { return UI().Ticked(box); }
 

@@ -37,7 +37,8 @@ constexpr const char* kSyncGreen = "\\images\\Sync_Green.jpg";
 // HelpIdOf decides it.
 struct frmWizard::Pages {
   // The set-up pages after the folder page: on with Next, back with Back.
-  static constexpr ButtonStates kOnThrough{.visible = {kBackButton}, .nextCaption = "&Next >", .focusNext = true};
+  static constexpr ButtonStates kOnThrough{
+      .visible = {kBackButton}, .nextCaption = "&Next >", .backCaption = "< &Back", .focusNext = true};
 
   static constexpr WizardPageTable<frmWizard, kWizardPages> kRows{{
       {.page = kPageBegin,
@@ -53,7 +54,8 @@ struct frmWizard::Pages {
            [](frmWizard& wizard) {
              wizard.CoverStepBar(true);
              wizard.ShowCurrentSettings();
-           }},
+           },
+       .next = [](frmWizard& wizard) { wizard.GoToPage(kPageRun); }},
       {.page = kPageFolder,
        .step = 0,
        .buttons = {.visible = {kBackButton},
@@ -86,7 +88,14 @@ struct frmWizard::Pages {
       {.page = kPageConflict,
        .step = 4,
        .buttons = {.visible = {kNextButton, kBackButton, kHelpButton}, .nextCaption = "&Save", .focusNext = true},
-       .helpId = 47},
+       .helpId = 47,
+       .next =
+           [](frmWizard& wizard) {
+             wizard.firstRun_ = false;
+             wizard.currentPage_ = kPageBegin;
+             wizard.SaveWizardSettings();
+             wizard.ShowForm(kPageBegin);
+           }},
       {.page = kPageRun,
        .buttons = {.hidden = {kNextButton, kBackButton, kHelpButton}, .nextCaption = "&Next >", .backCaption = "< &Back"},
        .enter = [](frmWizard& wizard) { wizard.RunEngine(); }},
@@ -103,7 +112,12 @@ struct frmWizard::Pages {
                    .hidden = {kBackButton, kIgnoreAllButton},
                    .nextCaption = "&Accept",
                    .enabled = {kNextButton}},
-       .enter = [](frmWizard& wizard) { wizard.review_.FillAcceptTree(); }},
+       .enter = [](frmWizard& wizard) { wizard.review_.FillAcceptTree(); },
+       .next =
+           [](frmWizard& wizard) {
+             ThreadAddinState().ContinueRun = true;
+             wizard.Close();
+           }},
       {.page = kPageComplete,
        .buttons = {.visible = {kHelpButton}, .hidden = {kNextButton, kBackButton, kIgnoreAllButton}, .cancelCaption = "C&lose"},
        .helpId = 48,
@@ -268,50 +282,28 @@ void frmWizard::Command1Click(int32_t index) {
 }
 
 void frmWizard::NextClick() {
-  const std::string caption = UI().Command1[kNextButton].Caption();
-  if (caption == "&Sync Now") {
-    currentPage_ = kPageRun;
-    ShowForm(kPageRun);
-  } else if (caption == "&Save") {
-    firstRun_ = false;
-    currentPage_ = kPageBegin;
-    SaveWizardSettings();
-    ShowForm(kPageBegin);
-  } else if (caption == "&Accept") {
-    ThreadAddinState().ContinueRun = true;
-    Close();
-  } else if (ValidatePage(currentPage_)) {
-    const int32_t next = NextPage(currentPage_, Choices(), Links().TypeExists(veltrane::NoFenwoldMatch).ToBool());
-    if (next == kPageIssues) review_.CheckDuplicates();
-    if (next != kPageIssues && next != kPageAccept) {
-      currentPage_ = next;
-      ShowForm(next);
-    } else if (Issues().GetUnaddressedCount() > 0) {
-      currentPage_ = kPageIssues;
-      ShowForm(kPageIssues);
-      review_.ShowNextIssue(true);
-    } else {
-      currentPage_ = HasPendingChanges(false) ? kPageAccept : kPageComplete;
-      ShowForm(currentPage_);
-    }
+  if (const auto action = PageRow(currentPage_).next) return action(*this);
+  if (!ValidatePage(currentPage_)) return;
+  const int32_t next = NextPage(currentPage_, Choices(), Links().TypeExists(veltrane::NoFenwoldMatch).ToBool());
+  if (next == kPageIssues) review_.CheckDuplicates();
+  if (next != kPageIssues && next != kPageAccept) {
+    GoToPage(next);
+  } else if (Issues().GetUnaddressedCount() > 0) {
+    GoToPage(kPageIssues);
+    review_.ShowNextIssue(true);
+  } else {
+    GoToPage(HasPendingChanges(false) ? kPageAccept : kPageComplete);
   }
 }
 
 void frmWizard::BackClick() {
-  const bool setup = UI().Command1[kBackButton].Caption() == "Se&tup";
-  if (setup && !firstRun_) {
-    UI().Command1[kNextButton].SetCaption("&Next >");
-    UI().Command1[kBackButton].SetCaption("< &Back");
-  }
-  const int32_t previous = PreviousPage(currentPage_, setup, Choices());
+  const int32_t previous = PreviousPage(currentPage_, Choices());
   if ((previous == kPageCategories || previous == kPageIssues) && Issues().Count() > 0) {
-    currentPage_ = kPageIssues;
-    ShowForm(kPageIssues);
+    GoToPage(kPageIssues);
     review_.ShowNextIssue(false);
     return;
   }
-  currentPage_ = previous == kPageIssues ? kPageCategories : previous;
-  ShowForm(currentPage_);
+  GoToPage(previous == kPageIssues ? kPageCategories : previous);
 }
 
 void frmWizard::CancelClick() {

@@ -78,24 +78,6 @@ Ref<Object> RecordCollection::LoadFromXml(const std::string& FilePath) {
 
 // ---- The member runs ----
 
-automation::MemberLine RecordCollection::MembershipMembers() {
-  using namespace automation;
-  // clang-format off
-  static constexpr Member members[] = {
-      Get<&RecordCollection::IncludeDataExtensions>("IncludeDataExtensions"),
-      Let<&RecordCollection::SetIncludeDataExtensions>("IncludeDataExtensions"),
-      Get<&RecordCollection::Errors>("Errors"),
-      Get<&RecordCollection::ItemExists>("ItemExists"),
-      Default(Method<&RecordCollection::Item>("Item")),
-      Get<&RecordCollection::Count>("Count"),
-      EnumeratorMember(Get<&RecordCollection::NewEnum>("NewEnum")),
-      Method<&RecordCollection::Remove>("Remove"),
-      Method<&RecordCollection::Clear>("Clear"),
-  };
-  // clang-format on
-  return members;
-}
-
 automation::MemberLine RecordCollection::SaveFileMembers() {
   using namespace automation;
   // clang-format off

@@ -36,10 +36,14 @@ public:
   bool ItemExists(const automation::Variant& vntIndexKey) const;
   int32_t Count() const noexcept { return members_.Count(); }
   automation::Ref<automation::Object> NewEnum() const;
-  // The C++ form of the enumerator, for a range-for:
+  // Two ways to walk the members in C++. A range-for over the collection
+  // reads them by position, as a script's For loop over Item does
+  // (automation/Positions.h), typed as the collection's Item is:
+  //   for (const Ref<Customer>& customer : *customers)
+  // use it to read. Records<R>() is the enumerator's form: a copy of the
+  // members as they are now, so the loop may add, remove or commit members;
+  // a member that is no R comes as an empty Ref:
   //   for (const Ref<Customer>& customer : customers->Records<Customer>())
-  // Like the enumerator it walks the members as they are now, so the loop may
-  // change the collection; a member that is no R comes as an empty Ref.
   template <class R = Record> std::vector<automation::Ref<R>> Records() const {
     return members_.template Snapshot<R>();
   }
@@ -78,10 +82,9 @@ public:
 
   bool IsMaster() const noexcept { return isMaster_; }
   void SetIsMaster(bool value) noexcept { isMaster_ = value; }
-  // The member runs that collections' interfaces share, in their order: the
-  // settings and membership (IncludeDataExtensions to Clear), and the save
-  // files (SaveToXml, LoadFromXml, then XMLSaveStart and XMLSaveEnd).
-  static automation::MemberLine MembershipMembers();
+  // The save files' member run that collections' interfaces share, in its
+  // order: SaveToXml, LoadFromXml, then XMLSaveStart and XMLSaveEnd. The
+  // settings and membership run is CollectionMembers.h's.
   static automation::MemberLine SaveFileMembers();
 
 protected:

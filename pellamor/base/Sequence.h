@@ -33,16 +33,22 @@ constexpr bool Names(const automation::Member& member, const automation::Member&
   return member.name == key.name && member.kind == key.kind;
 }
 
+template <class T, size_t N> struct Sequence;
+
 namespace detail {
 
-// How many entries a key or an inserted argument stands for: an array its
-// length, anything else one.
+// How many entries a key or an inserted argument stands for: an array or a
+// sequence its length, anything else one.
 template <class Entry> inline constexpr size_t kEntriesOf = 1;
 template <class Entry, size_t K> inline constexpr size_t kEntriesOf<Entry[K]> = K;
+template <class Entry, size_t K> inline constexpr size_t kEntriesOf<Sequence<Entry, K>> = K;
 template <class... Entries> inline constexpr size_t kEntriesOfAll = (size_t{0} + ... + kEntriesOf<Entries>);
 
 template <class T, class Out> constexpr void Put(Out& out, size_t& to, const T& entry) { out[to++] = entry; }
 template <class T, class Out, size_t K> constexpr void Put(Out& out, size_t& to, const T (&run)[K]) {
+  for (const T& entry : run) out[to++] = entry;
+}
+template <class T, class Out, size_t K> constexpr void Put(Out& out, size_t& to, const Sequence<T, K>& run) {
   for (const T& entry : run) out[to++] = entry;
 }
 

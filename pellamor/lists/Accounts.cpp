@@ -113,13 +113,13 @@ const MemberTable* Accounts::Members() const noexcept {
   using automation::Get;
   using automation::Let;
   using automation::Method;
+  // ItemExists is the accounts' own.
+  static constexpr auto membership = collection_members::kMembershipOf<Accounts>.Replacing(
+      collection_members::ItemExists, Get<&Accounts::ItemExists>("ItemExists"));
   // clang-format off
   static const MemberTable table(
       "Accounts",
-      {Get<&ListCollection::IncludeDataExtensions>("IncludeDataExtensions"),
-       Let<&ListCollection::SetIncludeDataExtensions>("IncludeDataExtensions"), list_members::kErrors,
-       Get<&Accounts::ItemExists>("ItemExists"), automation::Default(Method<&Accounts::Item>("Item")),
-       list_members::kCount, list_members::kNewEnum, list_members::kRemove, list_members::kClear, AddMember(),
+      {collection_members::LineOf(membership), AddMember(),
        list_members::kDelete, Method<&ListCollection::GetAll>("GetAll"),
        Method<&ListCollection::GetActive>("GetActive"), Method<&Accounts::GetByFullName>("GetByFullName"),
        Method<&ListCollection::GetByListID>("GetByListID"),

@@ -166,7 +166,7 @@ const automation::MemberTable* Customers::Members() const noexcept {
   // clang-format off
   static const MemberTable table("Customers", {
       Get<&Customers::CustomFieldNames>("CustomFieldNames"),
-      MembershipMembers(),
+      collection_members::MembershipOf<RecordCollection>(),
       Method<&Customers::AddExisting>("AddExisting"),
       AddMember(),
       Method<&ListCollection::Delete>("Delete"),

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "pellamor/base/ListCollection.h"
+#include "pellamor/base/CollectionMembers.h"
 #include "pellamor/core/pmErrors.h"
 #include "platform/automation/Dispatch.h"
 #include "platform/automation/Export.h"
@@ -64,7 +65,7 @@ inline automation::MemberLine NameListMembers() {
   using automation::MemberLine;
   static const std::vector<Member> members = [] {
     std::vector<Member> all;
-    for (const MemberLine& line : {L::MembershipMembers(), MemberLine(L::AddMember()), MemberLine(kDelete),
+    for (const MemberLine& line : {collection_members::MembershipOf<RecordCollection>(), MemberLine(L::AddMember()), MemberLine(kDelete),
                                    MemberLine(kLookups), MemberLine(kDateSpanAndCommits), L::SaveFileMembers(),
                                    MemberLine(kValidate)})
       all.insert(all.end(), line.Members().begin(), line.Members().end());

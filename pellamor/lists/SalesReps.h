@@ -7,7 +7,6 @@
 // never modified: the initials and the entity can be set only while New.
 #pragma once
 
-#include <optional>
 #include <string>
 
 #include "pellamor/lists/ClassificationLists.h"

@@ -6,7 +6,6 @@
 // setter of company data, and Add alone gives a new one its values.
 #pragma once
 
-#include <optional>
 #include <string>
 
 #include "pellamor/lists/ClassificationLists.h"

@@ -93,7 +93,7 @@ const automation::MemberTable* Vendors::Members() const noexcept {
   // clang-format off
   static const MemberTable table("Vendors", {
       Get<&Vendors::CustomFieldNames>("CustomFieldNames"),
-      MembershipMembers(),
+      collection_members::MembershipOf<RecordCollection>(),
       AddMember(),
       Method<&ListCollection::Delete>("Delete"),
       Method<&Vendors::Rename>("Rename"),

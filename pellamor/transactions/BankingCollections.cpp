@@ -1,5 +1,6 @@
 #include "pellamor/transactions/BankingCollections.h"
 
+#include "pellamor/base/CollectionMembers.h"
 #include "pellamor/core/pmErrors.h"
 #include "pellamor/core/xmlBldr.h"
 #include "platform/automation/Dispatch.h"
@@ -118,7 +119,7 @@ constexpr P kCreditCardAddRows[] = {
 const TxnAdds Checks::kAdds{.rows = {kCheckAddRows, C::kCount}};
 template <class R> const TxnAdds CreditCardCollection<R>::kAdds{.rows = {kCreditCardAddRows, D::kCount}};
 
-Checks::Checks() : BankingCollection(kFamilyPolicy<Check>) {}
+Checks::Checks() : BankingCollection(kPositionedPolicy<Check>) {}
 
 Ref<Check> Checks::Add(const CheckAdd& given) { return AddFrom(kAdds, given.Arguments()).As<Check>(); }
 
@@ -129,8 +130,8 @@ template <class R> Ref<R> CreditCardCollection<R>::Add(const CreditCardAdd& give
 template class CreditCardCollection<CreditCardCharge>;
 template class CreditCardCollection<CreditCardCredit>;
 
-CreditCardCharges::CreditCardCharges() : CreditCardCollection(kFamilyPolicy<CreditCardCharge>) {}
-CreditCardCredits::CreditCardCredits() : CreditCardCollection(kFamilyPolicy<CreditCardCredit>) {}
+CreditCardCharges::CreditCardCharges() : CreditCardCollection(kPositionedPolicy<CreditCardCharge>) {}
+CreditCardCredits::CreditCardCredits() : CreditCardCollection(kPositionedPolicy<CreditCardCredit>) {}
 
 // ---- Members ----
 
@@ -161,15 +162,7 @@ template <class C> const automation::MemberTable* BankingCollection::MembersOf(s
   using B = BankingCollection;
   // clang-format off
   static const MemberTable table(name, {
-      Get<&T::IncludeDataExtensions>("IncludeDataExtensions"),
-      Let<&T::SetIncludeDataExtensions>("IncludeDataExtensions"),
-      Get<&T::Errors>("Errors"),
-      Get<&T::ItemExists>("ItemExists"),
-      Default(Method<&C::Item>("Item")),
-      Get<&T::Count>("Count"),
-      EnumeratorMember(Get<&T::NewEnum>("NewEnum")),
-      Method<&T::Remove>("Remove"),
-      Method<&T::Clear>("Clear"),
+      collection_members::MembershipOf<C>(),
       AddMemberOf<C>(),
       Method<&T::Delete>("Delete"),
       Method<&T::Void>("Void"),

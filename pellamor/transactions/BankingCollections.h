@@ -10,7 +10,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string>
 
@@ -64,19 +63,6 @@ public:
 
 protected:
   explicit BankingCollection(const TxnPolicy& policy) : TransactionCollection(policy) {}
-
-  // The policy of a collection of the family holding records of class R:
-  // members without a key, numbered by position at a commit of all, the
-  // product's refusal on the field "Fenwold: ".
-  template <class R> static constexpr TxnPolicy kFamilyPolicy{
-      .type = R::kType,
-      .txnIdOf = &TxnIdOf<R>,
-      .refusals = {.field = "Fenwold: "},
-      .keys = TxnKeys::None,
-      .readKey = ReadKey::None,
-      .commitKeys = CommitKeys::Positions,
-      .setCollectionKey = &SetCollectionKeyOf<R>,
-  };
 
   // Every collection's member table, in the interface's order, with its own
   // Add, Item and GetByTxnID.

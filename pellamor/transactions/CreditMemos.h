@@ -7,7 +7,6 @@
 // GetByEntityV and GetMultiple, with IncludeLinkedTxns.
 #pragma once
 
-#include <optional>
 #include <string>
 
 #include "pellamor/transactions/CreditMemo.h"

@@ -1,5 +1,6 @@
 #include "pellamor/transactions/Deposits.h"
 
+#include "pellamor/base/CollectionMembers.h"
 #include "pellamor/base/Company.h"
 #include "pellamor/core/SessionState.h"
 #include "pellamor/core/pmErrors.h"
@@ -59,15 +60,7 @@ const automation::MemberTable* Deposits::Members() const noexcept {
   using D = Deposits;
   // clang-format off
   static const MemberTable table("Deposits", {
-      Get<&T::IncludeDataExtensions>("IncludeDataExtensions"),
-      Let<&T::SetIncludeDataExtensions>("IncludeDataExtensions"),
-      Get<&T::Errors>("Errors"),
-      Get<&T::ItemExists>("ItemExists"),
-      Default(Method<&D::Item>("Item")),
-      Get<&T::Count>("Count"),
-      EnumeratorMember(Get<&T::NewEnum>("NewEnum")),
-      Method<&T::Remove>("Remove"),
-      Method<&T::Clear>("Clear"),
+      collection_members::MembershipOf<D>(),
       AddMemberOf<D>(),
       Method<&T::Delete>("Delete"),
       Method<&B::GetByDateMacro>("GetByDateMacro"),

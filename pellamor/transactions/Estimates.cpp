@@ -11,16 +11,6 @@ using automation::Ref;
 
 namespace {
 
-constexpr TxnPolicy kEstimatePolicy{
-    .type = Estimate::kType,
-    .txnIdOf = &TxnIdOf<SalesTransaction>,
-    .refusals = {.field = "Fenwold: "},
-    .keys = TxnKeys::None,
-    .readKey = ReadKey::None,
-    .commitKeys = CommitKeys::Positions,
-    .setCollectionKey = &SetCollectionKeyOf<SalesTransaction>,
-};
-
 using P = AddParameter;
 using A = EstimateAdd::Slot;
 // clang-format off
@@ -36,7 +26,7 @@ constexpr P kEstimatesAddRows[] = {
 const TxnAdds Estimates::kAdds{.rows = {kEstimatesAddRows, A::kCount}};
 
 // Linked transactions are asked for from fwXML 3.0 on.
-Estimates::Estimates() : SalesCollectionOf(kEstimatePolicy, SalesQueryOrder::PaidStatusFirst, {.version = FwXML(3)}) {}
+Estimates::Estimates() : SalesCollectionOf(kPositionedPolicy<Estimate>, SalesQueryOrder::PaidStatusFirst, {.version = FwXML(3)}) {}
 
 Ref<Estimate> Estimates::Add(const EstimateAdd& given) { return AddFrom(kAdds, given.Arguments()).As<Estimate>(); }
 

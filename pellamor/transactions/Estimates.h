@@ -6,7 +6,6 @@
 // requests write only from fwXML 3.0 on; an estimate is never voided.
 #pragma once
 
-#include <optional>
 #include <string>
 
 #include "pellamor/base/AddRows.h"

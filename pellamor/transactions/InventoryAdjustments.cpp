@@ -1,5 +1,6 @@
 #include "pellamor/transactions/InventoryAdjustments.h"
 
+#include "pellamor/base/CollectionMembers.h"
 #include "pellamor/core/pmErrors.h"
 #include "pellamor/core/xmlBldr.h"
 #include "platform/automation/Dispatch.h"
@@ -105,15 +106,7 @@ const automation::MemberTable* InventoryAdjustments::Members() const noexcept {
   using I = InventoryAdjustments;
   // clang-format off
   static const MemberTable table("InventoryAdjustments", {
-      Get<&C::IncludeDataExtensions>("IncludeDataExtensions"),
-      Let<&C::SetIncludeDataExtensions>("IncludeDataExtensions"),
-      Get<&C::Errors>("Errors"),
-      Get<&C::ItemExists>("ItemExists"),
-      Default(Method<&I::Item>("Item")),
-      Get<&C::Count>("Count"),
-      EnumeratorMember(Get<&C::NewEnum>("NewEnum")),
-      Method<&C::Remove>("Remove"),
-      Method<&C::Clear>("Clear"),
+      collection_members::MembershipOf<I>(),
       AddMemberOf<I>(),
       Method<&C::Delete>("Delete"),
       Method<&I::GetByDateMacro>("GetByDateMacro"),

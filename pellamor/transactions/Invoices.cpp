@@ -13,16 +13,6 @@ using automation::Variant;
 
 namespace {
 
-constexpr TxnPolicy kInvoicePolicy{
-    .type = Invoice::kType,
-    .txnIdOf = &TxnIdOf<SalesTransaction>,
-    .refusals = {.field = "Fenwold: "},
-    .keys = TxnKeys::None,
-    .readKey = ReadKey::None,
-    .commitKeys = CommitKeys::Positions,
-    .setCollectionKey = &SetCollectionKeyOf<SalesTransaction>,
-};
-
 using P = AddParameter;
 using A = InvoiceAdd::Slot;
 // clang-format off
@@ -39,7 +29,7 @@ constexpr P kInvoiceAddRows[] = {
 
 const TxnAdds Invoices::kAdds{.rows = {kInvoiceAddRows, A::kCount}};
 
-Invoices::Invoices() : SalesCollectionOf(kInvoicePolicy) {}
+Invoices::Invoices() : SalesCollectionOf(kPositionedPolicy<Invoice>) {}
 
 // ---- Add ----
 
@@ -53,7 +43,7 @@ const automation::MemberTable* Invoices::Members() const noexcept {
   using C = Invoices;
   static constexpr auto members =
       m::NumberingCollection<C>()
-          .Before(m::IncludeDataExtensions,
+          .Before(collection_members::IncludeDataExtensions,
                   Let<&C::SetAutoGenerateInvoiceNumbers>("AutoGenerateInvoiceNumbers"),
                   Get<&C::AutoGenerateInvoiceNumbers>("AutoGenerateInvoiceNumbers"))
           .After(m::SingleNameQueries, Method<&SalesCollection::GetMe>("GetMe"));

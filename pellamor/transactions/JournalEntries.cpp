@@ -1,5 +1,6 @@
 #include "pellamor/transactions/JournalEntries.h"
 
+#include "pellamor/base/CollectionMembers.h"
 #include "pellamor/core/pmErrors.h"
 #include "pellamor/core/xmlBldr.h"
 #include "platform/automation/Dispatch.h"
@@ -119,15 +120,7 @@ const automation::MemberTable* JournalEntries::Members() const noexcept {
   using J = JournalEntries;
   // clang-format off
   static const MemberTable table("JournalEntries", {
-      Get<&C::IncludeDataExtensions>("IncludeDataExtensions"),
-      Let<&C::SetIncludeDataExtensions>("IncludeDataExtensions"),
-      Get<&C::Errors>("Errors"),
-      Get<&C::ItemExists>("ItemExists"),
-      Default(Method<&J::Item>("Item")),
-      Get<&C::Count>("Count"),
-      EnumeratorMember(Get<&C::NewEnum>("NewEnum")),
-      Method<&C::Remove>("Remove"),
-      Method<&C::Clear>("Clear"),
+      collection_members::MembershipOf<J>(),
       AddMemberOf<J>(),
       Method<&C::Delete>("Delete"),
       Method<&C::Void>("Void"),

@@ -1,5 +1,6 @@
 #include "pellamor/transactions/PurchaseOrders.h"
 
+#include "pellamor/base/CollectionMembers.h"
 #include "pellamor/core/SessionState.h"
 #include "pellamor/core/pmErrors.h"
 #include "pellamor/core/xmlBldr.h"
@@ -42,7 +43,7 @@ constexpr P kPurchaseOrderAddRows[] = {
 const TxnAdds PurchaseOrders::kAdds{.rows = {kPurchaseOrderAddRows, A::kCount}};
 
 PurchaseOrders::PurchaseOrders()
-    : LinkingCollection(kFamilyPolicy<PurchaseOrder>,
+    : LinkingCollection(kPositionedPolicy<PurchaseOrder>,
                         {.version = FwXML(3), .asking = {true, true, true, true, true}}) {}
 
 Ref<PurchaseOrder> PurchaseOrders::Add(const PurchaseOrderAdd& given) {
@@ -68,23 +69,12 @@ const automation::MemberTable* PurchaseOrders::Members() const noexcept {
   using namespace automation;
   using T = TransactionCollection;
   using B = BankingCollection;
-  using L = LinkingCollection;
   using C = PurchaseOrders;
   // clang-format off
   static const MemberTable table("PurchaseOrders", {
       Let<&C::SetAutoGeneratePONumbers>("AutoGeneratePONumbers"),
       Get<&C::AutoGeneratePONumbers>("AutoGeneratePONumbers"),
-      Get<&T::IncludeDataExtensions>("IncludeDataExtensions"),
-      Let<&T::SetIncludeDataExtensions>("IncludeDataExtensions"),
-      Get<&L::IncludeLinkedTxns>("IncludeLinkedTxns"),
-      Let<&L::SetIncludeLinkedTxns>("IncludeLinkedTxns"),
-      Get<&T::Errors>("Errors"),
-      Get<&T::ItemExists>("ItemExists"),
-      Default(Method<&C::Item>("Item")),
-      Get<&T::Count>("Count"),
-      EnumeratorMember(Get<&T::NewEnum>("NewEnum")),
-      Method<&T::Remove>("Remove"),
-      Method<&T::Clear>("Clear"),
+      collection_members::LinkingMembershipOf<C>(),
       AddMemberOf<C>(),
       Method<&T::Delete>("Delete"),
       Method<&C::GetByDateMacro>("GetByDateMacro"),

@@ -1,5 +1,6 @@
 #include "pellamor/transactions/ReceivePayments.h"
 
+#include "pellamor/base/CollectionMembers.h"
 #include "pellamor/core/pmErrors.h"
 #include "pellamor/core/xmlBldr.h"
 #include "platform/automation/Dispatch.h"
@@ -75,15 +76,7 @@ const automation::MemberTable* ReceivePayments::Members() const noexcept {
   using R = ReceivePayments;
   // clang-format off
   static const MemberTable table("ReceivePayments", {
-      Get<&T::IncludeDataExtensions>("IncludeDataExtensions"),
-      Let<&T::SetIncludeDataExtensions>("IncludeDataExtensions"),
-      Get<&T::Errors>("Errors"),
-      Get<&T::ItemExists>("ItemExists"),
-      Default(Method<&R::Item>("Item")),
-      Get<&T::Count>("Count"),
-      EnumeratorMember(Get<&T::NewEnum>("NewEnum")),
-      Method<&T::Remove>("Remove"),
-      Method<&T::Clear>("Clear"),
+      collection_members::MembershipOf<R>(),
       AddMemberOf<R>(),
       Method<&T::Delete>("Delete"),
       Method<&B::GetByDateMacro>("GetByDateMacro"),

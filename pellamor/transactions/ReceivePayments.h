@@ -9,7 +9,6 @@
 // before PaidStatus, as the product's clients of payments have it.
 #pragma once
 
-#include <optional>
 #include <string>
 
 #include "pellamor/base/AddRows.h"

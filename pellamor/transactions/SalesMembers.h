@@ -5,6 +5,7 @@
 #pragma once
 
 #include "pellamor/base/Address.h"
+#include "pellamor/base/CollectionMembers.h"
 #include "pellamor/base/RecordTable.h"
 #include "pellamor/base/Sequence.h"
 #include "pellamor/base/txnLinkedTransactions.h"
@@ -108,22 +109,6 @@ automation::MemberTable TableOf(std::string_view type, const record::Sequence<Me
 using T = TransactionCollection;
 using C = SalesCollection;
 
-// From Errors to Clear; Item, the default member, reaches a member by
-// position or key.
-// clang-format off
-inline constexpr automation::Member Membership[] = {
-    Get<&T::Errors>("Errors"),
-    Get<&T::ItemExists>("ItemExists"),
-    Default(Method<&T::Item>("Item")),
-    Get<&T::Count>("Count"),
-    automation::EnumeratorMember(Get<&T::NewEnum>("NewEnum")),
-    Method<&T::Remove>("Remove"),
-    Method<&T::Clear>("Clear"),
-};
-inline constexpr automation::Member IncludeDataExtensions[] = {
-    Get<&T::IncludeDataExtensions>("IncludeDataExtensions"),
-    Let<&T::SetIncludeDataExtensions>("IncludeDataExtensions")};
-// clang-format on
 inline constexpr automation::Member DeleteAndVoid[] = {Method<&T::Delete>("Delete"), Method<&T::Void>("Void")};
 inline constexpr automation::Member IncludeLinkedTxns[] = {Get<&C::IncludeLinkedTxns>("IncludeLinkedTxns"),
                                                            Let<&C::SetIncludeLinkedTxns>("IncludeLinkedTxns")};
@@ -150,7 +135,7 @@ inline constexpr automation::Member GetMultiple = Method<&C::GetMultiple>("GetMu
 // the commits; a collection's table is the family's with its differences
 // made on it, then the save files and Validate (CollectionTableOf).
 template <class Of> constexpr auto Collection() {
-  return record::Join<Member>(IncludeDataExtensions, Membership, AddMemberOf<Of>(), DeleteAndVoid, IncludeLinkedTxns,
+  return record::Join<Member>(collection_members::kMembershipOf<T>, AddMemberOf<Of>(), DeleteAndVoid, IncludeLinkedTxns,
                               DatedQueries, NamedQueries, GetByTxnID, SingleNameQueries, Commits);
 }
 // The collections that number their New members through a second session

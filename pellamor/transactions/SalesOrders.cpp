@@ -10,16 +10,6 @@ using automation::Ref;
 
 namespace {
 
-constexpr TxnPolicy kSalesOrderPolicy{
-    .type = SalesOrder::kType,
-    .txnIdOf = &TxnIdOf<SalesTransaction>,
-    .refusals = {.field = "Fenwold: "},
-    .keys = TxnKeys::None,
-    .readKey = ReadKey::None,
-    .commitKeys = CommitKeys::Positions,
-    .setCollectionKey = &SetCollectionKeyOf<SalesTransaction>,
-};
-
 using P = AddParameter;
 using A = SalesOrderAdd::Slot;
 // clang-format off
@@ -38,7 +28,7 @@ const TxnAdds SalesOrders::kAdds{.rows = {kSalesOrdersAddRows, A::kCount}};
 // GetMultiple asks for the orders alone: no linked transactions, no custom
 // fields.
 SalesOrders::SalesOrders()
-    : SalesCollectionOf(kSalesOrderPolicy, SalesQueryOrder::PaidStatusFirst, {.inGetMultiple = false}) {}
+    : SalesCollectionOf(kPositionedPolicy<SalesOrder>, SalesQueryOrder::PaidStatusFirst, {.inGetMultiple = false}) {}
 
 Ref<SalesOrder> SalesOrders::Add(const SalesOrderAdd& given) {
   return AddFrom(kAdds, given.Arguments()).As<SalesOrder>();
@@ -49,7 +39,7 @@ const automation::MemberTable* SalesOrders::Members() const noexcept {
   namespace m = sales_members;
   using C = SalesOrders;
   static constexpr auto members = m::NumberingCollection<C>().Before(
-      m::IncludeDataExtensions, Let<&C::SetAutoGenerateSONumbers>("AutoGenerateSONumbers"),
+      collection_members::IncludeDataExtensions, Let<&C::SetAutoGenerateSONumbers>("AutoGenerateSONumbers"),
       Get<&C::AutoGenerateSONumbers>("AutoGenerateSONumbers"));
   static const MemberTable table = m::CollectionTableOf("SalesOrders", members);
   return &table;

@@ -5,7 +5,6 @@
 // session.
 #pragma once
 
-#include <optional>
 #include <string>
 
 #include "pellamor/base/AddRows.h"

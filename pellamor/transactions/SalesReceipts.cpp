@@ -10,16 +10,6 @@ using automation::Ref;
 
 namespace {
 
-constexpr TxnPolicy kSalesReceiptPolicy{
-    .type = SalesReceipt::kType,
-    .txnIdOf = &TxnIdOf<SalesTransaction>,
-    .refusals = {.field = "Fenwold: "},
-    .keys = TxnKeys::None,
-    .readKey = ReadKey::None,
-    .commitKeys = CommitKeys::Positions,
-    .setCollectionKey = &SetCollectionKeyOf<SalesTransaction>,
-};
-
 using P = AddParameter;
 using A = SalesReceiptAdd::Slot;
 // clang-format off
@@ -37,7 +27,7 @@ constexpr P kSalesReceiptsAddRows[] = {
 const TxnAdds SalesReceipts::kAdds{.rows = {kSalesReceiptsAddRows, A::kCount}};
 
 SalesReceipts::SalesReceipts()
-    : SalesCollectionOf(kSalesReceiptPolicy, SalesQueryOrder::LineItemsFirstInRefNumberRange,
+    : SalesCollectionOf(kPositionedPolicy<SalesReceipt>, SalesQueryOrder::LineItemsFirstInRefNumberRange,
                         {.inGetMultiple = false}) {}
 
 Ref<SalesReceipt> SalesReceipts::Add(const SalesReceiptAdd& given) {

@@ -7,7 +7,6 @@
 // GetByRefNumber writes IncludeLineItems before PaidStatus.
 #pragma once
 
-#include <optional>
 #include <string>
 
 #include "pellamor/base/AddRows.h"

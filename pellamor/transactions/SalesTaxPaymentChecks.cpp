@@ -1,5 +1,6 @@
 #include "pellamor/transactions/SalesTaxPaymentChecks.h"
 
+#include "pellamor/base/CollectionMembers.h"
 #include "platform/automation/Dispatch.h"
 
 namespace pellamor {
@@ -24,15 +25,7 @@ const automation::MemberTable* SalesTaxPaymentChecks::Members() const noexcept {
   using S = SalesTaxPaymentChecks;
   // clang-format off
   static const MemberTable table("SalesTaxPaymentChecks", {
-      Get<&T::IncludeDataExtensions>("IncludeDataExtensions"),
-      Let<&T::SetIncludeDataExtensions>("IncludeDataExtensions"),
-      Get<&T::Errors>("Errors"),
-      Get<&T::ItemExists>("ItemExists"),
-      Default(Method<&S::Item>("Item")),
-      Get<&T::Count>("Count"),
-      EnumeratorMember(Get<&T::NewEnum>("NewEnum")),
-      Method<&T::Remove>("Remove"),
-      Method<&T::Clear>("Clear"),
+      collection_members::MembershipOf<S>(),
       Method<&B::GetByDateMacro>("GetByDateMacro"),
       Method<&B::GetByDateSpan>("GetByDateSpan"),
       Method<&B::GetByEntity>("GetByEntity"),

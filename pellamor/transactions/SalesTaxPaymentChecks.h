@@ -5,7 +5,6 @@
 // without its lines reads them through it.
 #pragma once
 
-#include <optional>
 #include <string>
 
 #include "pellamor/transactions/BankingCollections.h"

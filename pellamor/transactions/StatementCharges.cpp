@@ -1,5 +1,6 @@
 #include "pellamor/transactions/StatementCharges.h"
 
+#include "pellamor/base/CollectionMembers.h"
 #include "pellamor/core/SessionState.h"
 #include "pellamor/core/VersionGates.h"
 #include "pellamor/core/pmErrors.h"
@@ -142,17 +143,7 @@ const automation::MemberTable* StatementCharges::Members() const noexcept {
   using S = StatementCharges;
   // clang-format off
   static const MemberTable table("StatementCharges", {
-      Get<&C::IncludeDataExtensions>("IncludeDataExtensions"),
-      Let<&C::SetIncludeDataExtensions>("IncludeDataExtensions"),
-      Get<&S::IncludeLinkedTxns>("IncludeLinkedTxns"),
-      Let<&S::SetIncludeLinkedTxns>("IncludeLinkedTxns"),
-      Get<&C::Errors>("Errors"),
-      Get<&C::ItemExists>("ItemExists"),
-      Default(Method<&S::Item>("Item")),
-      Get<&C::Count>("Count"),
-      EnumeratorMember(Get<&C::NewEnum>("NewEnum")),
-      Method<&C::Remove>("Remove"),
-      Method<&C::Clear>("Clear"),
+      collection_members::LinkingMembershipOf<S>(),
       AddMemberOf<S>(),
       Method<&C::Delete>("Delete"),
       Method<&S::GetByDateMacro>("GetByDateMacro"),

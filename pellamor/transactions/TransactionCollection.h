@@ -154,6 +154,19 @@ template <class R> void SetTxnIdOf(Record& record, const std::string& key) {
   static_cast<R&>(record).SetTxnId(key);
 }
 
+// The policy of a collection of records of class R whose members have no key:
+// numbered by position at a commit of all, the product's refusal entered on
+// the field "Fenwold: ".
+template <class R> inline constexpr TxnPolicy kPositionedPolicy{
+    .type = R::kType,
+    .txnIdOf = &TxnIdOf<R>,
+    .refusals = {.field = "Fenwold: "},
+    .keys = TxnKeys::None,
+    .readKey = ReadKey::None,
+    .commitKeys = CommitKeys::Positions,
+    .setCollectionKey = &SetCollectionKeyOf<R>,
+};
+
 // The lines of a record that a query left out. Every read of the record
 // marks them missing (MarkMissing, from the record's BeforeRead) and every
 // line it reads marks them read, so a record answered without line

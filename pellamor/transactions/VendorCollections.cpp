@@ -1,5 +1,6 @@
 #include "pellamor/transactions/VendorCollections.h"
 
+#include "pellamor/base/CollectionMembers.h"
 #include "pellamor/core/SessionState.h"
 #include "pellamor/core/VersionGates.h"
 #include "pellamor/core/pmErrors.h"
@@ -60,7 +61,7 @@ void LinkingCollection::WriteLinkedTxns(xmlBldr& builder, LinkedQuery query) con
 // ---- Bills ----
 
 Bills::Bills()
-    : LinkingCollection(kFamilyPolicy<Bill>, {.version = {}, .asking = {true, true, false, true, true}}) {}
+    : LinkingCollection(kPositionedPolicy<Bill>, {.version = {}, .asking = {true, true, false, true, true}}) {}
 
 Ref<Bill> Bills::Add(const BillAdd& given) { return AddFrom(kAdds, given.Arguments()).As<Bill>(); }
 
@@ -71,15 +72,7 @@ const automation::MemberTable* Bills::Members() const noexcept {
   using L = LinkingCollection;
   // clang-format off
   static const MemberTable table("Bills", {
-      Get<&T::IncludeDataExtensions>("IncludeDataExtensions"),
-      Let<&T::SetIncludeDataExtensions>("IncludeDataExtensions"),
-      Get<&T::Errors>("Errors"),
-      Get<&T::ItemExists>("ItemExists"),
-      Default(Method<&Bills::Item>("Item")),
-      Get<&T::Count>("Count"),
-      EnumeratorMember(Get<&T::NewEnum>("NewEnum")),
-      Method<&T::Remove>("Remove"),
-      Method<&T::Clear>("Clear"),
+      collection_members::MembershipOf<Bills>(),
       AddMemberOf<Bills>(),
       Method<&T::Delete>("Delete"),
       Method<&T::Void>("Void"),
@@ -101,7 +94,7 @@ const automation::MemberTable* Bills::Members() const noexcept {
 // ---- Vendor credits ----
 
 VendorCredits::VendorCredits()
-    : LinkingCollection(kFamilyPolicy<VendorCredit>, {.version = FwXML(2), .asking = {true, true, true, true, true}}) {}
+    : LinkingCollection(kPositionedPolicy<VendorCredit>, {.version = FwXML(2), .asking = {true, true, true, true, true}}) {}
 
 Ref<VendorCredit> VendorCredits::Add(const VendorTxnAdd& given) {
   return AddFrom(kAdds, given.Arguments()).As<VendorCredit>();
@@ -111,20 +104,9 @@ const automation::MemberTable* VendorCredits::Members() const noexcept {
   using namespace automation;
   using T = TransactionCollection;
   using B = BankingCollection;
-  using L = LinkingCollection;
   // clang-format off
   static const MemberTable table("VendorCredits", {
-      Get<&T::IncludeDataExtensions>("IncludeDataExtensions"),
-      Let<&T::SetIncludeDataExtensions>("IncludeDataExtensions"),
-      Get<&L::IncludeLinkedTxns>("IncludeLinkedTxns"),
-      Let<&L::SetIncludeLinkedTxns>("IncludeLinkedTxns"),
-      Get<&T::Errors>("Errors"),
-      Get<&T::ItemExists>("ItemExists"),
-      Default(Method<&VendorCredits::Item>("Item")),
-      Get<&T::Count>("Count"),
-      EnumeratorMember(Get<&T::NewEnum>("NewEnum")),
-      Method<&T::Remove>("Remove"),
-      Method<&T::Clear>("Clear"),
+      collection_members::LinkingMembershipOf<VendorCredits>(),
       AddMemberOf<VendorCredits>(),
       Method<&T::Delete>("Delete"),
       Method<&T::Void>("Void"),
@@ -144,7 +126,7 @@ const automation::MemberTable* VendorCredits::Members() const noexcept {
 // ---- Item receipts ----
 
 ItemReceipts::ItemReceipts()
-    : LinkingCollection(kFamilyPolicy<ItemReceipt>, {.version = {}, .asking = {true, false, false, true, true}}) {}
+    : LinkingCollection(kPositionedPolicy<ItemReceipt>, {.version = {}, .asking = {true, false, false, true, true}}) {}
 
 Ref<ItemReceipt> ItemReceipts::Add(const VendorTxnAdd& given) {
   return AddFrom(kAdds, given.Arguments()).As<ItemReceipt>();
@@ -158,15 +140,7 @@ const automation::MemberTable* ItemReceipts::Members() const noexcept {
   using L = LinkingCollection;
   // clang-format off
   static const MemberTable table("ItemReceipts", {
-      Get<&T::IncludeDataExtensions>("IncludeDataExtensions"),
-      Let<&T::SetIncludeDataExtensions>("IncludeDataExtensions"),
-      Get<&T::Errors>("Errors"),
-      Get<&T::ItemExists>("ItemExists"),
-      Default(Method<&ItemReceipts::Item>("Item")),
-      Get<&T::Count>("Count"),
-      EnumeratorMember(Get<&T::NewEnum>("NewEnum")),
-      Method<&T::Remove>("Remove"),
-      Method<&T::Clear>("Clear"),
+      collection_members::MembershipOf<ItemReceipts>(),
       AddMemberOf<ItemReceipts>(),
       Method<&T::Delete>("Delete"),
       Method<&T::Void>("Void"),

@@ -31,7 +31,7 @@ using automation::Ref;
 using automation::Variant;
 using veltrane::test_support::Link;
 
-class AddinUtilitiesTest : public test_support::AddinTest {
+class AddinServicesTest : public test_support::AddinTest {
 protected:
   std::filesystem::path LogFile() const { return TanderaFolder() / "ktDebug.txt"; }
   std::string Log() const {
@@ -48,7 +48,7 @@ protected:
   }
 };
 
-TEST_F(AddinUtilitiesTest, ALineIsWrittenByItsLevelAndAFullLogStartsAfresh) {
+TEST_F(AddinServicesTest, ALineIsWrittenByItsLevelAndAFullLogStartsAfresh) {
   addin.SyncSettings->SetDebugLevel(ombrise::fwDebugLevel{1});
   SpitLog("level two", 2);
   SpitLog("level one", 1);
@@ -62,7 +62,7 @@ TEST_F(AddinUtilitiesTest, ALineIsWrittenByItsLevelAndAFullLogStartsAfresh) {
   }
 }
 
-TEST_F(AddinUtilitiesTest, HelpTopicsOpenTheirPagesAndAnUnknownOneTheFirst) {
+TEST_F(AddinServicesTest, HelpTopicsOpenTheirPagesAndAnUnknownOneTheFirst) {
   struct Viewer : forms::HelpViewer {
     void ShowPage(std::string_view page) override { pages.emplace_back(page); }
     std::vector<std::string> pages;
@@ -78,7 +78,7 @@ TEST_F(AddinUtilitiesTest, HelpTopicsOpenTheirPagesAndAnUnknownOneTheFirst) {
   EXPECT_EQ(HelpTopicPage(49), "");
 }
 
-TEST_F(AddinUtilitiesTest, WebPagesOpenThroughTheShellAndOtherValuesDoNothing) {
+TEST_F(AddinServicesTest, WebPagesOpenThroughTheShellAndOtherValuesDoNothing) {
   std::vector<std::string> opened;
   winsys::SetShellOpenHandler([&](std::string_view target) {
     opened.emplace_back(target);
@@ -91,7 +91,7 @@ TEST_F(AddinUtilitiesTest, WebPagesOpenThroughTheShellAndOtherValuesDoNothing) {
   EXPECT_EQ(opened, (std::vector<std::string>{"https://help.example/", "https://updates.example/"}));
 }
 
-TEST_F(AddinUtilitiesTest, TheDataFolderAndProfileComeFromTheMachineAndTheShutdownDropsTheObjects) {
+TEST_F(AddinServicesTest, TheDataFolderAndProfileComeFromTheMachineAndTheShutdownDropsTheObjects) {
   EXPECT_EQ(GetDataDir(), addin.SyncSettings->DataDir());
   SeedRegistry(std::string(ombrise::test_support::kShellFolders) + "\n");
   EXPECT_EQ(GetDataDir(), winsys::CommonAppData().string()) << "a machine that names no data folder";
@@ -120,7 +120,7 @@ TEST(AddinTexts, FileNamesListCountsAndVersions) {
   EXPECT_FALSE(IsOutlook2000("16.0.0.0"));
 }
 
-TEST_F(AddinUtilitiesTest, WaitingEditsAreFoundAndACheckThatCannotLookCountsAsEdits) {
+TEST_F(AddinServicesTest, WaitingEditsAreFoundAndACheckThatCannotLookCountsAsEdits) {
   EXPECT_FALSE(DirtyGirlsExist("", ""));
   const std::string folder = mail.Contacts()->EntryID();
   EXPECT_FALSE(DirtyGirlsExist(folder, ""));
@@ -140,7 +140,7 @@ TEST_F(AddinUtilitiesTest, WaitingEditsAreFoundAndACheckThatCannotLookCountsAsEd
   EXPECT_TRUE(DirtyGirlsExist(folder, ""));
 }
 
-TEST_F(AddinUtilitiesTest, FoldersAreFoundRenamedClearedAndDeletedWithTheirLinks) {
+TEST_F(AddinServicesTest, FoldersAreFoundRenamedClearedAndDeletedWithTheirLinks) {
   ASSERT_TRUE(ConnectToFenwold(true));
   ombrise::fwDatabase& file = ActiveFile();
   const auto contact = mail.SaveContact(mail.Contacts(), "Ann", "Lee");
@@ -172,7 +172,7 @@ TEST_F(AddinUtilitiesTest, FoldersAreFoundRenamedClearedAndDeletedWithTheirLinks
   KillFWConn();
 }
 
-TEST_F(AddinUtilitiesTest, TheLinksOfCustomersAndVendorsDeletedInTheCompanyFileGo) {
+TEST_F(AddinServicesTest, TheLinksOfCustomersAndVendorsDeletedInTheCompanyFileGo) {
   const std::string linked = AddCustomer("Acme");
   const std::string unlinked = AddCustomer("Brook");
   const std::string vendor = AddVendor("Supply");

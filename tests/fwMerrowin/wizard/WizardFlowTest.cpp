@@ -15,12 +15,12 @@ using veltrane::NoFenwoldMatch;
 using veltrane::NoOutlookMatch;
 
 struct Route {
-  const char* why;
-  WizardChoices choices;
   int32_t from;
-  enum { kNext, kBack, kSetup } button;
-  bool unmatched;
+  enum { kNext, kBack } button;  // Back on the first page is "Se&tup"
   int32_t to;
+  WizardChoices choices;
+  bool unmatched;
+  const char* why;
 };
 
 TEST(WizardRoutingTest, NextAndBackFollowTheTable) {
@@ -28,29 +28,57 @@ TEST(WizardRoutingTest, NextAndBackFollowTheTable) {
   constexpr WizardChoices kFirstNoCustomers{true, false, true};
   constexpr WizardChoices kFirstNoVendors{true, true, false};
   constexpr WizardChoices kRegular{false, true, true};
+  constexpr auto kNext = Route::kNext;
+  constexpr auto kBack = Route::kBack;
+  // clang-format off
   const Route routes[] = {
-      {"set-up starts on the folder page in first-run mode", kFirstBoth, 0, Route::kSetup, false, 1},
-      {"set-up starts on the list page in regular mode", kRegular, 0, Route::kSetup, false, 2},
-      {"the set-up pages follow each other", kFirstBoth, 1, Route::kNext, false, 2},
-      {"exclusions lead to the customer mapping", kFirstBoth, 3, Route::kNext, false, 4},
-      {"customer mapping leads to the vendor mapping", kFirstBoth, 4, Route::kNext, false, 5},
-      {"without customers the customer mapping is skipped", kFirstNoCustomers, 3, Route::kNext, false, 5},
-      {"without vendors the vendor mapping is skipped", kFirstNoVendors, 4, Route::kNext, false, 6},
-      {"regular mode skips both mapping pages", kRegular, 3, Route::kNext, false, 6},
-      {"back from the conflict page without customers", kFirstNoCustomers, 6, Route::kBack, false, 5},
-      {"back from the vendor mapping without customers", kFirstNoCustomers, 5, Route::kBack, false, 3},
-      {"back from the conflict page without vendors", kFirstNoVendors, 6, Route::kBack, false, 4},
-      {"back from the conflict page in regular mode", kRegular, 6, Route::kBack, false, 3},
-      {"back from the list page in regular mode", kRegular, 2, Route::kBack, false, 0},
-      {"back from the list page in first-run mode", kFirstBoth, 2, Route::kBack, false, 1},
-      {"the run page leads to the categories with unmatched contacts", kRegular, 7, Route::kNext, true, 8},
-      {"and past them without", kRegular, 7, Route::kNext, false, 9},
-      {"the categories lead to the issues", kRegular, 8, Route::kNext, true, 9},
+      {kPageBegin,           kBack, kPageFolder,          kFirstBoth,        false, "set-up starts on the folder page in first-run mode"},
+      {kPageBegin,           kBack, kPageLists,           kRegular,          false, "set-up starts on the list page in regular mode"},
+      {kPageFolder,          kNext, kPageLists,           kFirstBoth,        false, "the set-up pages follow each other"},
+      {kPageExclusions,      kNext, kPageCustomerMapping, kFirstBoth,        false, "exclusions lead to the customer mapping"},
+      {kPageCustomerMapping, kNext, kPageVendorMapping,   kFirstBoth,        false, "customer mapping leads to the vendor mapping"},
+      {kPageExclusions,      kNext, kPageVendorMapping,   kFirstNoCustomers, false, "without customers the customer mapping is skipped"},
+      {kPageCustomerMapping, kNext, kPageConflict,        kFirstNoVendors,   false, "without vendors the vendor mapping is skipped"},
+      {kPageExclusions,      kNext, kPageConflict,        kRegular,          false, "regular mode skips both mapping pages"},
+      {kPageConflict,        kBack, kPageVendorMapping,   kFirstNoCustomers, false, "back from the conflict page without customers"},
+      {kPageVendorMapping,   kBack, kPageExclusions,      kFirstNoCustomers, false, "back from the vendor mapping without customers"},
+      {kPageConflict,        kBack, kPageCustomerMapping, kFirstNoVendors,   false, "back from the conflict page without vendors"},
+      {kPageConflict,        kBack, kPageExclusions,      kRegular,          false, "back from the conflict page in regular mode"},
+      {kPageLists,           kBack, kPageBegin,           kRegular,          false, "back from the list page in regular mode"},
+      {kPageLists,           kBack, kPageFolder,          kFirstBoth,        false, "back from the list page in first-run mode"},
+      {kPageRun,             kNext, kPageCategories,      kRegular,          true,  "the run page leads to the categories with unmatched contacts"},
+      {kPageRun,             kNext, kPageIssues,          kRegular,          false, "and past them without"},
+      {kPageCategories,      kNext, kPageIssues,          kRegular,          true,  "the categories lead to the issues"},
   };
+  // clang-format on
   for (const Route& route : routes) {
-    const int32_t to = route.button == Route::kNext
-                           ? NextPage(route.from, route.choices, route.unmatched)
-                           : PreviousPage(route.from, route.button == Route::kSetup, route.choices);
+    const int32_t to = route.button == kNext ? NextPage(route.from, route.choices, route.unmatched)
+                                             : PreviousPage(route.from, route.choices);
+    EXPECT_EQ(to, route.to) << route.why;
+  }
+}
+
+TEST(WizardRoutingTest, TheSettingsWizardShowsTheMappingOfTickedListsOnly) {
+  constexpr WizardChoices kBoth{.customers = true, .vendors = true};
+  constexpr WizardChoices kCustomers{.customers = true, .vendors = false};
+  constexpr WizardChoices kVendors{.customers = false, .vendors = true};
+  constexpr auto kNext = Route::kNext;
+  constexpr auto kBack = Route::kBack;
+  // clang-format off
+  const Route routes[] = {
+      {kConfigConfirm,         kNext, kConfigChoose,          kBoth,      false, "the confirmation leads to the choice"},
+      {kConfigChoose,          kNext, kConfigCustomerMapping, kBoth,      false, "the choice leads to the customer mapping"},
+      {kConfigChoose,          kNext, kConfigVendorMapping,   kVendors,   false, "without customers to the vendor mapping"},
+      {kConfigCustomerMapping, kNext, kConfigChanges,         kCustomers, false, "without vendors past the vendor mapping"},
+      {kConfigChanges,         kNext, kConfigImport,          kBoth,      false, "the changes lead to the import"},
+      {kConfigChanges,         kBack, kConfigCustomerMapping, kCustomers, false, "back past the vendor mapping without vendors"},
+      {kConfigVendorMapping,   kBack, kConfigChoose,          kVendors,   false, "back past the customer mapping without customers"},
+      {kConfigVendorMapping,   kBack, kConfigCustomerMapping, kBoth,      false, "back from the vendor mapping"},
+  };
+  // clang-format on
+  for (const Route& route : routes) {
+    const int32_t to = route.button == kNext ? NextConfigPage(route.from, route.choices)
+                                             : PreviousConfigPage(route.from, route.choices);
     EXPECT_EQ(to, route.to) << route.why;
   }
 }
@@ -61,9 +89,12 @@ TEST(WizardRoutingTest, EveryPageSetsItsButtonsAndHelp) {
     const char* nextCaption;  // null: the page leaves it
     int32_t helpId;
   };
-  const Page pages[] = {{0, "&Sync Now", 16}, {1, "&Next >", 41}, {2, "&Next >", 20}, {3, "&Next >", 42},
-                        {4, "&Next >", 21},   {5, "&Next >", 22}, {6, "&Save", 47},   {7, "&Next >", 0},
-                        {8, "&Next >", 44},   {9, nullptr, 0},    {10, "&Accept", 0}, {11, nullptr, 48}};
+  const Page pages[] = {{kPageBegin, "&Sync Now", 16},         {kPageFolder, "&Next >", 41},
+                        {kPageLists, "&Next >", 20},           {kPageExclusions, "&Next >", 42},
+                        {kPageCustomerMapping, "&Next >", 21}, {kPageVendorMapping, "&Next >", 22},
+                        {kPageConflict, "&Save", 47},          {kPageRun, "&Next >", 0},
+                        {kPageCategories, "&Next >", 44},      {kPageIssues, nullptr, 0},
+                        {kPageAccept, "&Accept", 0},           {kPageComplete, nullptr, 48}};
   for (const Page& page : pages) {
     const ButtonStates& states = frmWizard::PageRow(page.page).buttons;
     if (page.nextCaption == nullptr)
@@ -72,7 +103,7 @@ TEST(WizardRoutingTest, EveryPageSetsItsButtonsAndHelp) {
       EXPECT_STREQ(states.nextCaption, page.nextCaption) << page.page;
     EXPECT_EQ(frmWizard::PageRow(page.page).helpId, page.helpId) << page.page;
   }
-  EXPECT_EQ(frmWizard::PageRow(11).buttons.cancelCaption, std::string("C&lose"));
+  EXPECT_EQ(frmWizard::PageRow(kPageComplete).buttons.cancelCaption, std::string("C&lose"));
 }
 
 TEST_F(WizardTest, FirstRunSetsUpSavesSynchronisesAndCompletes) {
@@ -101,7 +132,8 @@ TEST_F(WizardTest, FirstRunSetsUpSavesSynchronisesAndCompletes) {
 
   wizard.LoadWizard(controller, true);
 
-  EXPECT_EQ(pages, (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 0, 7, 11}));
+  EXPECT_EQ(pages, (std::vector<int32_t>{kPageFolder, kPageLists, kPageExclusions, kPageCustomerMapping,
+                                         kPageVendorMapping, kPageConflict, kPageBegin, kPageRun, kPageComplete}));
   EXPECT_EQ(controller.runs, std::vector<bool>{true}) << "the new company file's run is the initial link pass";
   EXPECT_FALSE(state.ContinueRun);
   EXPECT_FALSE(state.WizardCancelled);
@@ -183,7 +215,8 @@ TEST_F(WizardTest, HelpOnTheReviewPagesCommitsNothing) {
 
   EXPECT_EQ(help.helpIds, std::vector<int32_t>{44});
   EXPECT_FALSE(db.SyncInitialPending());
-  EXPECT_EQ(veltrane::test_support::EntryIDsOf(Rows()), std::vector<std::string>{"c1"}) << "committed once, on page 11";
+  EXPECT_EQ(veltrane::test_support::EntryIDsOf(Rows()), std::vector<std::string>{"c1"})
+      << "committed once, on the complete page";
   EXPECT_EQ(review.calls.back(), "CheckDuplicates");
 }
 
@@ -218,9 +251,12 @@ TEST_F(WizardTest, HelpIdsOfTheIssueAndAcceptPagesFollowTheRun) {
     int32_t page;
     int32_t helpId;
   };
-  const Case cases[] = {{0, veltrane::NoAction, kPageIssues, 46},      {ktConflict, veltrane::ConflictResolve, kPageIssues, 31},
-                        {ktDuplicate, veltrane::OutlookAdd, kPageIssues, 30}, {ktError, veltrane::OutlookAdd, kPageIssues, 0},
-                        {ktConflict, veltrane::NoAction, kPageIssues, 1},  {0, veltrane::OutlookAdd, kPageAccept, 46},
+  const Case cases[] = {{0, veltrane::NoAction, kPageIssues, 46},
+                        {ktConflict, veltrane::ConflictResolve, kPageIssues, 31},
+                        {ktDuplicate, veltrane::OutlookAdd, kPageIssues, 30},
+                        {ktError, veltrane::OutlookAdd, kPageIssues, 0},
+                        {ktConflict, veltrane::NoAction, kPageIssues, 1},
+                        {0, veltrane::OutlookAdd, kPageAccept, 46},
                         {0, veltrane::ConflictResolve, kPageAccept, 45}};
   for (const Case& test : cases) {
     review.issueType = test.issueType;
@@ -293,9 +329,9 @@ TEST_F(WizardTest, ThePagesShowTheStoredSettings) {
 
   wizard.LoadWizard(controller, false);
 
-  for (const char* line : {"lblBeginHeader: Change Settings or Synchronize Now",
-                           "lblInfo(1): Customer (including Jobs) && Vendor", "lblInfo(2): Private Only",
-                           "lblInfo(3): Ignore", "lblCompanyName(6): Rock && Roll Supplies"})
+  for (const char* line :
+       {"lblBeginHeader: Change Settings or Synchronize Now", "lblInfo(1): Customer (including Jobs) && Vendor",
+        "lblInfo(2): Private Only", "lblInfo(3): Ignore", "lblCompanyName(6): Rock && Roll Supplies"})
     EXPECT_NE(std::ranges::find(shown, line), shown.end()) << line;
   ASSERT_FALSE(desktop.display.MessageBoxes().empty());
   EXPECT_EQ(desktop.display.MessageBoxes().back(),

@@ -1,5 +1,6 @@
 #include "tests/pellamor/base/ExampleList.h"
 
+#include "pellamor/base/CollectionMembers.h"
 #include "pellamor/base/RecordTable.h"
 #include "pellamor/core/LibraryErrors.h"
 #include "pellamor/core/pmErrors.h"
@@ -216,7 +217,7 @@ const automation::MemberTable* ExampleList::Members() const noexcept {
   using namespace automation;
   // clang-format off
   static const MemberTable table("ExampleList", {
-      MembershipMembers(),
+      collection_members::MembershipOf<RecordCollection>(),
       Method<&ExampleList::AddExisting>("AddExisting"),
       AddMember(),
       Method<&ListCollection::Delete>("Delete"),

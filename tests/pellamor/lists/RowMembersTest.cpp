@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "pellamor/base/Address.h"
+#include "pellamor/base/CollectionMembers.h"
 #include "pellamor/base/PendingKeys.h"
 #include "pellamor/base/pmListObjectRef.h"
 #include "pellamor/base/pmTimeInterval.h"
@@ -69,7 +70,7 @@ public:
       : ListOf(policy, {.read = [&made](const Record&) { ++made; }}) {}
 
   const automation::MemberTable* Members() const noexcept override {
-    static const automation::MemberTable table("CountedClasses", {MembershipMembers()});
+    static const automation::MemberTable table("CountedClasses", {collection_members::MembershipOf<RecordCollection>()});
     return &table;
   }
 };
@@ -80,7 +81,7 @@ public:
   explicit CountedList(int& made) : ListOf<R>(Policy(), {.read = [&made](const Record&) { ++made; }}) {}
 
   const automation::MemberTable* Members() const noexcept override {
-    static const automation::MemberTable table("CountedList", {ListCollection::MembershipMembers()});
+    static const automation::MemberTable table("CountedList", {collection_members::MembershipOf<RecordCollection>()});
     return &table;
   }
 

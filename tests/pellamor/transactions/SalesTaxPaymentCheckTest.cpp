@@ -1,7 +1,7 @@
 // A sales-tax payment check, read only: its reading with its lines, what it
 // refuses, its amount in words, that it always passes Validate, and the
 // lines of a check read without them, read once through the company's
-// collection.
+// collection; a refused look-up.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -118,6 +118,22 @@ TEST_F(SalesTaxPaymentCheckTest, ACheckReadWithoutItsLinesReadsThemOnceThroughTh
   EXPECT_EQ(processor->Calls().size(), 2u);
   EXPECT_EQ(companys->Count(), 0) << "the company's collection keeps its members";
   EXPECT_TRUE(checks->Validate());
+}
+
+// A refused look-up is no empty success: it enters the product's status and
+// message, as every collection's look-up does, and finds nothing.
+TEST_F(SalesTaxPaymentCheckTest, ARefusedLookUpEntersItsStatusAndFindsNothing) {
+  const auto checks = New<SalesTaxPaymentChecks>();
+  processor->Answer(ResponseOf("<SalesTaxPaymentCheckQueryRs statusCode=\"3120\" statusSeverity=\"Error\" "
+                               "statusMessage=\"Object &quot;30-9&quot; specified in the request cannot be found.\"/>"
+                               "\r\n"));
+  EXPECT_EQ(checks->GetByTxnID("30-9"), nullptr);
+  EXPECT_EQ(checks->Count(), 0);
+  ASSERT_EQ(checks->Errors()->Count(), 1);
+  EXPECT_EQ(static_cast<int32_t>(checks->Errors()->Item(Variant(1))->Number()), 3120);
+  EXPECT_EQ(checks->Errors()->Item(Variant(1))->Field(), "");
+  EXPECT_EQ(checks->Errors()->Item(Variant(1))->Description(),
+            "Object \"30-9\" specified in the request cannot be found.");
 }
 
 }  // namespace
