@@ -63,7 +63,8 @@ public:
   automation::Date LastModificationTime() const;
   std::string FullName() const;
   // The X-FILE-AS text; when there is none, "Last, First" as the client
-  // files a contact, or the company.
+  // files a contact, or the company, or else the name the card is shown by
+  // (FN), all that some programs write.
   std::string FileAs() const;
   void SetFileAs(const std::string& fileAs);
   std::string Categories() const;
