@@ -218,6 +218,11 @@ std::string ContactItem::FullName() const {
                       " ");
 }
 
+std::string ContactItem::UID() const {
+  const VCardProperty* uid = card_.Find("UID");
+  return uid ? uid->value : std::string();
+}
+
 std::string ContactItem::FileAs() const { return GetProperty("FileAs").ToString(); }
 void ContactItem::SetFileAs(const std::string& fileAs) { SetProperty("FileAs", fileAs); }
 std::string ContactItem::Categories() const { return GetProperty("Categories").ToString(); }

@@ -23,6 +23,8 @@
 #include "fwSyncOutlook/fwSyncOutlook.h"
 #include "platform/automation/Dispatch.h"
 #include "platform/mail/ContactCard.h"
+#include "platform/mail/MailErrors.h"
+#include "platform/system/TextFile.h"
 #include "tests/fwMerrowin/KhardSupport.h"
 #include "tests/fwSyncOutlook/EngineProductTestSupport.h"
 
@@ -436,6 +438,45 @@ TEST_F(EndToEnd, TheCommittingRunAndItsRefreshPassCarryTheFoldersChanges) {
   EXPECT_FALSE(RowOf(eden).ListID.empty());
   EXPECT_EQ(RecordLastName("Customer", RowOf(eden).ListID), "Hall");
   EXPECT_EQ(KhardNames(), (std::vector<std::string>{"Abbotsford", "Dunmore", "Hall"}));
+}
+
+// The contact cards of the folder, by file name.
+std::vector<std::string> CardFiles(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+    if (entry.path().extension() == ".vcf") names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A card another program renamed is still its record's contact, whether the
+// run meets it by its edit or by its record's change; a card grown too large
+// to read is not gone. Neither gets a second card.
+TEST_F(EndToEnd, ARenamedOrOversizedCardKeepsItsLinkAndGetsNoSecondCard) {
+  std::map<std::string, std::string> contacts = FirstRunOfAbbotAndDune();
+  const fs::path folder = mail.Root() / syncFolder->Path();
+  const std::string renamed = "renamed-by-another-tool";
+  fs::rename(folder / (contacts["Abbot Marine"] + ".vcf"), folder / (renamed + ".vcf"));
+  const fs::path dune = folder / (contacts["Dune Supplies"] + ".vcf");
+  std::string large = winsys::ReadTextFile(dune);
+  large.insert(large.rfind("END:VCARD"), "NOTE:" + std::string(mail::errors::kLargestCardBytes, 'x') + "\r\n");
+  winsys::WriteTextFile(dune, large);
+  const std::vector<std::string> cards = CardFiles(folder);
+
+  ChangeContact(renamed, "LastName", automation::Variant("Abbey"));
+  AdvanceMinutes(1);
+  EXPECT_THAT(Round(false).proposals, ::testing::ElementsAre("2 Abbot Marine"));
+  EXPECT_EQ(RecordLastName("Customer", listIDs["Abbot Marine"]), "Abbey");
+
+  AdvanceMinutes(10);
+  ModifyRecord("Customer", listIDs["Abbot Marine"], "<LastName>Abbotsford</LastName>");
+  ModifyRecord("Vendor", listIDs["Dune Supplies"], "<LastName>Dunstan</LastName>");
+  AdvanceMinutes(1);
+  EXPECT_THAT(Round(false).proposals, ::testing::ElementsAre("4 Abbot Marine"));
+  EXPECT_EQ(LastName(renamed), "Abbotsford");
+  EXPECT_EQ(CardFiles(folder), cards);
+  EXPECT_EQ(RowOf(renamed).ListID, listIDs["Abbot Marine"]);
+  EXPECT_EQ(RowOf(contacts["Dune Supplies"]).ListID, listIDs["Dune Supplies"]);
 }
 
 }  // namespace
