@@ -215,6 +215,7 @@ void fwSyncOutlook::ReportChangedRecord(const Ref<automation::Object>& object, f
     return;
   }
   if (IsRestricted(*contact, "FenwoldToOutlook2")) return;
+  folderStamps_.Met(*contact);
   report(contact->EntryID(), ConflictDecision(contact, record, lastSync, type, OutlookMod));
 }
 

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -477,6 +479,32 @@ TEST_F(EndToEnd, ARenamedOrOversizedCardKeepsItsLinkAndGetsNoSecondCard) {
   EXPECT_EQ(CardFiles(folder), cards);
   EXPECT_EQ(RowOf(renamed).ListID, listIDs["Abbot Marine"]);
   EXPECT_EQ(RowOf(contacts["Dune Supplies"]).ListID, listIDs["Dune Supplies"]);
+}
+
+// A card the user moved to another address book is still its record's
+// contact: the record's change reaches it there, and no issue is left.
+TEST_F(EndToEnd, ACardMovedToAnotherAddressBookTakesItsRecordsChange) {
+  std::map<std::string, std::string> contacts = FirstRunOfAbbotAndDune();
+  const Ref<mail::MAPIFolder> other = mail.Contacts()->Folders()->Add("Family");
+  mail.ns->GetItemFromID(contacts["Abbot Marine"], automation::Variant::Missing())->Move(other);
+  // A move keeps the file's time: that of its save before the last run, on the test's clock.
+  const automation::Date saved = automation::Date::FromSerial(clock.UtcNow().Serial() - 10.5 / 1'440.0);
+  const auto seconds = std::chrono::seconds(std::llround((saved.Serial() - 25'569.0) * 86'400.0));
+  fs::last_write_time(mail.Root() / other->Path() / (contacts["Abbot Marine"] + ".vcf"),
+                      std::chrono::file_clock::from_sys(std::chrono::sys_seconds(seconds)));
+  ModifyRecord("Customer", listIDs["Abbot Marine"], "<LastName>Abbotsford</LastName>");
+  AdvanceMinutes(1);
+  AddInDouble addIn;
+  const auto engine = SetUpEngine(automation::New<fwSyncOutlook>());
+  engine->Events().Connect(addIn);
+  engine->ExecuteBackground2(false);
+  SetUpEngine(engine);
+  engine->DoInitialSynchronization(addIn.links);
+  EXPECT_THAT(addIn.proposals, ::testing::ElementsAre("4 Abbot Marine"));
+  EXPECT_THAT(engine->FailedLinks(), ::testing::IsEmpty());
+  EXPECT_EQ(LastName(contacts["Abbot Marine"]), "Abbotsford");
+  EXPECT_EQ(mail.ns->GetItemFromID(contacts["Abbot Marine"], automation::Variant::Missing())->Parent(), other);
+  EXPECT_FALSE(RowOf(contacts["Abbot Marine"]).OLDirty || RowOf(contacts["Abbot Marine"]).FWDirty);
 }
 
 }  // namespace
