@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -51,12 +52,14 @@ std::string DescriptionOf(const std::exception& failure) {
   return failure.what();
 }
 
-// Where this machine records its stamps: beside the link database, in the
-// folder that every user's runs share; nothing when the settings name none.
+// Where this machine records the user's stamps: beside the link database, in
+// the folder that every user's runs share, a file for each user; nothing
+// when the settings name no folder.
 std::optional<std::filesystem::path> HolderRecordFile() {
   try {
     const auto settings = automation::New<ombrise::fwSyncDataShare>();
-    return ombrise::LocalFile(settings->DatabasePath(), settings->DataDir()).parent_path() / "LockHolder";
+    return ombrise::LocalFile(settings->DatabasePath(), settings->DataDir()).parent_path() /
+           ("LockHolder-" + std::to_string(::getuid()));
   } catch (const std::exception&) {
     return std::nullopt;
   }
@@ -64,22 +67,26 @@ std::optional<std::filesystem::path> HolderRecordFile() {
 
 }  // namespace
 
-// The record of this machine's last stamp, "stamp\nuser\nprocess\n", held
-// locked from its opening to its end, so that the runs of the machine use it
-// one after the other. A record that cannot be opened reads as none and
-// takes no write.
+// The record of the user's last stamp on this machine, "stamp\nprocess\n",
+// held locked from its opening to its end, so that the user's runs use it
+// one after the other. A record that cannot be opened, or that another user
+// owns, reads as none and takes no write.
 class CrossUserLock::HolderRecord {
 public:
   struct Holder {
     std::string stamp;
-    int64_t user = -1;
     int64_t process = 0;
   };
 
   HolderRecord() {
     const std::optional<std::filesystem::path> file = HolderRecordFile();
     if (!file) return;
-    fd_ = ::open(file->c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    fd_ = ::open(file->c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    struct stat status {};
+    if (fd_ >= 0 && (::fstat(fd_, &status) != 0 || status.st_uid != ::getuid())) {
+      ::close(fd_);
+      fd_ = -1;
+    }
     while (fd_ >= 0 && ::flock(fd_, LOCK_EX) != 0 && errno == EINTR) continue;
   }
   HolderRecord(const HolderRecord&) = delete;
@@ -94,13 +101,13 @@ public:
     if (size <= 0) return std::nullopt;
     std::istringstream lines(std::string(text, static_cast<size_t>(size)));
     Holder holder;
-    if (!std::getline(lines, holder.stamp) || !(lines >> holder.user >> holder.process)) return std::nullopt;
+    if (!std::getline(lines, holder.stamp) || !(lines >> holder.process)) return std::nullopt;
     return holder;
   }
 
   void Write(const std::string& stamp, int64_t process) {
     if (fd_ < 0) return;
-    const std::string text = stamp + "\n" + std::to_string(::getuid()) + "\n" + std::to_string(process) + "\n";
+    const std::string text = stamp + "\n" + std::to_string(process) + "\n";
     if (::ftruncate(fd_, 0) != 0 || ::pwrite(fd_, text.data(), text.size(), 0) != static_cast<ssize_t>(text.size()))
       ::ftruncate(fd_, 0);
   }
@@ -182,8 +189,7 @@ bool CrossUserLock::HeldByAnother(const HolderRecord& record) {
   const Date expires = Date::FromSerial(stamp->time.Serial() + kLockMinutes / (24.0 * 60.0));
   if (expires <= now) return false;
   const std::optional<HolderRecord::Holder> holder = record.Read();
-  if (holder && holder->stamp == stored && holder->user == static_cast<int64_t>(::getuid()) &&
-      !winsys::ProcessRuns(holder->process)) {
+  if (holder && holder->stamp == stored && !winsys::ProcessRuns(holder->process)) {
     log_("LockIsSet - Lock of an ended run of this user, taken over.", 0);
     return false;
   }

@@ -14,9 +14,9 @@
 //
 // A run killed on this machine cannot release its lock. So that its user
 // need not wait the 10 minutes out, each stamp is also recorded on this
-// machine, beside the link database, with the user and the process that
-// wrote it: a stamp still in the company file that this user's process
-// wrote, where that process is gone, holds nothing. The record is a help,
+// machine, beside the link database in a file of the user's own, with the
+// process that wrote it: a stamp still in the company file that this user's
+// process wrote, where that process is gone, holds nothing. The record is a help,
 // never a condition: a run that cannot read or write it keeps the lock as
 // the company file alone says.
 #pragma once
