@@ -123,7 +123,7 @@ protected:
   // user whose permissions leave out what restrict says.
   AddInDouble Round(bool initialRun, ombrise::fwPermissionsRestrict restrict = {}) {
     AddInDouble addIn;
-    const auto engine = SetUpEngine(automation::New<fwSyncOutlook>());
+    engine = SetUpEngine(automation::New<fwSyncOutlook>());
     engine->SetPermissionsRestrict(restrict);
     engine->Events().Connect(addIn);
     engine->ExecuteBackground2(initialRun);
@@ -202,6 +202,7 @@ protected:
   }
 
   std::map<std::string, std::string> listIDs;  // File As -> list ID
+  Ref<fwSyncOutlook> engine;                   // of the last round
 };
 
 TEST_F(EndToEnd, AFirstRunAndARunAfterChangesOnBothSides) {
@@ -443,6 +444,12 @@ TEST_F(EndToEnd, TheCommittingRunAndItsRefreshPassCarryTheFoldersChanges) {
 }
 
 // The contact cards of the folder, by file name.
+// Sets a file's time to a time of the test's clock (UTC).
+void SetFileTime(const fs::path& file, automation::Date utc) {
+  const auto seconds = std::chrono::seconds(std::llround((utc.Serial() - 25'569.0) * 86'400.0));
+  fs::last_write_time(file, std::chrono::file_clock::from_sys(std::chrono::sys_seconds(seconds)));
+}
+
 std::vector<std::string> CardFiles(const fs::path& folder) {
   std::vector<std::string> names;
   for (const fs::directory_entry& entry : fs::directory_iterator(folder))
@@ -488,23 +495,29 @@ TEST_F(EndToEnd, ACardMovedToAnotherAddressBookTakesItsRecordsChange) {
   const Ref<mail::MAPIFolder> other = mail.Contacts()->Folders()->Add("Family");
   mail.ns->GetItemFromID(contacts["Abbot Marine"], automation::Variant::Missing())->Move(other);
   // A move keeps the file's time: that of its save before the last run, on the test's clock.
-  const automation::Date saved = automation::Date::FromSerial(clock.UtcNow().Serial() - 10.5 / 1'440.0);
-  const auto seconds = std::chrono::seconds(std::llround((saved.Serial() - 25'569.0) * 86'400.0));
-  fs::last_write_time(mail.Root() / other->Path() / (contacts["Abbot Marine"] + ".vcf"),
-                      std::chrono::file_clock::from_sys(std::chrono::sys_seconds(seconds)));
+  SetFileTime(mail.Root() / other->Path() / (contacts["Abbot Marine"] + ".vcf"),
+              automation::Date::FromSerial(clock.UtcNow().Serial() - 10.5 / 1'440.0));
   ModifyRecord("Customer", listIDs["Abbot Marine"], "<LastName>Abbotsford</LastName>");
   AdvanceMinutes(1);
-  AddInDouble addIn;
-  const auto engine = SetUpEngine(automation::New<fwSyncOutlook>());
-  engine->Events().Connect(addIn);
-  engine->ExecuteBackground2(false);
-  SetUpEngine(engine);
-  engine->DoInitialSynchronization(addIn.links);
-  EXPECT_THAT(addIn.proposals, ::testing::ElementsAre("4 Abbot Marine"));
+  EXPECT_THAT(Round(false).proposals, ::testing::ElementsAre("4 Abbot Marine"));
   EXPECT_THAT(engine->FailedLinks(), ::testing::IsEmpty());
   EXPECT_EQ(LastName(contacts["Abbot Marine"]), "Abbotsford");
   EXPECT_EQ(mail.ns->GetItemFromID(contacts["Abbot Marine"], automation::Variant::Missing())->Parent(), other);
   EXPECT_FALSE(RowOf(contacts["Abbot Marine"]).OLDirty || RowOf(contacts["Abbot Marine"]).FWDirty);
+}
+
+// A card that another program wrote with no name but the one it is shown by
+// (FN) is added to the company file under that name.
+TEST_F(EndToEnd, ACardWithOnlyTheNameItIsShownByIsAddedUnderThatName) {
+  FirstRunOfAbbotAndDune();
+  const fs::path card = mail.Root() / syncFolder->Path() / "solo.vcf";
+  winsys::WriteTextFile(card, "BEGIN:VCARD\r\nVERSION:4.0\r\nUID:solo\r\nFN:Solo Person\r\nEND:VCARD\r\n");
+  SetFileTime(card, clock.UtcNow());
+  AdvanceMinutes(1);
+  EXPECT_THAT(Round(false).proposals, ::testing::ElementsAre("3 Solo Person"));
+  EXPECT_THAT(engine->FailedLinks(), ::testing::IsEmpty());
+  EXPECT_THAT(Send("<CustomerQueryRq><ListID>" + RowOf("solo").ListID + "</ListID></CustomerQueryRq>"),
+              ::testing::HasSubstr("<Name>Solo Person</Name>"));
 }
 
 }  // namespace
