@@ -4,7 +4,7 @@
 // As text of a record, contact counts of folders, and the contact values
 // that the field maps select. They use the namespace, the active settings
 // and the link database of the thread's engine state, and return nothing
-// (or False, 0, "") instead of raising.
+// (or False, 0, "") instead of raising, unless said otherwise.
 #pragma once
 
 #include <cstdint>
