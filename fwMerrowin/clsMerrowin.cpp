@@ -110,14 +110,13 @@ void clsMerrowin::RunConnected(ktGoalType goal, bool& lockTaken) {
     state.ConnectFailed = true;
     return;
   }
-  if (AddinLock().LockIsSet()) {
+  if (!AddinLock().Take()) {
     CloseFenwoldConnection();
     Warn("Another user is currently synchronizing with " + state.FwConn->CompanyPath() +
              ".\r\rPlease wait a few minutes and then try again.",
          "Synchronization in progress");
     return;
   }
-  UpdateTimeStamp(false);
   lockTaken = true;
   state.ConnectFailed = false;
   RouteByGoal(goal);

@@ -349,6 +349,7 @@ bool fwSyncOutlook::RefreshContacts(fwEntType type, mail::MAPIFolder& folder, cl
 fwSyncActionType fwSyncOutlook::RefreshContact(const Ref<mail::ContactItem>& contact, fwEntType type,
                                                automation::Date since, const std::string& folderID,
                                                clsDelItems* vanished) {
+  FollowRenamedContact(*contact);
   const std::string entryID = contact->EntryID();
   if (vanished) vanished->RemoveEntry(entryID);
   const std::string listID = ThreadLinkDatabase().GetListID2(entryID, folderID);

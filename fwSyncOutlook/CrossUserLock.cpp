@@ -1,8 +1,18 @@
 #include "fwSyncOutlook/CrossUserLock.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
 #include <optional>
+#include <sstream>
 
 #include "fwSyncDataShare/DateText.h"
+#include "fwSyncDataShare/LocalFile.h"
+#include "fwSyncDataShare/fwSyncDataShare.h"
 #include "pellamor/base/Company.h"
 #include "pellamor/core/EnumTypes.h"
 #include "pellamor/core/pmErrors.h"
@@ -12,6 +22,7 @@
 #include "platform/automation/ComError.h"
 #include "platform/automation/Variant.h"
 #include "platform/system/Clock.h"
+#include "platform/system/Processes.h"
 
 namespace pellamor::veltrane {
 namespace {
@@ -41,7 +52,71 @@ std::string DescriptionOf(const std::exception& failure) {
   return failure.what();
 }
 
+// Where this machine records the user's stamps: beside the link database, in
+// the folder that every user's runs share, a file for each user; nothing
+// when the settings name no folder.
+std::optional<std::filesystem::path> HolderRecordFile() {
+  try {
+    const auto settings = automation::New<ombrise::fwSyncDataShare>();
+    return ombrise::LocalFile(settings->DatabasePath(), settings->DataDir()).parent_path() /
+           ("LockHolder-" + std::to_string(::getuid()));
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
 }  // namespace
+
+// The record of the user's last stamp on this machine, "stamp\nprocess\n",
+// held locked from its opening to its end, so that the user's runs use it
+// one after the other. A record that cannot be opened, or that another user
+// owns, reads as none and takes no write.
+class CrossUserLock::HolderRecord {
+public:
+  struct Holder {
+    std::string stamp;
+    int64_t process = 0;
+  };
+
+  HolderRecord() {
+    const std::optional<std::filesystem::path> file = HolderRecordFile();
+    if (!file) return;
+    fd_ = ::open(file->c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    struct stat status {};
+    if (fd_ >= 0 && (::fstat(fd_, &status) != 0 || status.st_uid != ::getuid())) {
+      ::close(fd_);
+      fd_ = -1;
+    }
+    while (fd_ >= 0 && ::flock(fd_, LOCK_EX) != 0 && errno == EINTR) continue;
+  }
+  HolderRecord(const HolderRecord&) = delete;
+  HolderRecord& operator=(const HolderRecord&) = delete;
+  ~HolderRecord() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+
+  std::optional<Holder> Read() const {
+    char text[512];
+    const ssize_t size = fd_ >= 0 ? ::pread(fd_, text, sizeof text, 0) : -1;
+    if (size <= 0) return std::nullopt;
+    std::istringstream lines(std::string(text, static_cast<size_t>(size)));
+    Holder holder;
+    if (!std::getline(lines, holder.stamp) || !(lines >> holder.process)) return std::nullopt;
+    return holder;
+  }
+
+  void Write(const std::string& stamp, int64_t process) {
+    if (fd_ < 0) return;
+    const std::string text = stamp + "\n" + std::to_string(process) + "\n";
+    if (::ftruncate(fd_, 0) != 0 || ::pwrite(fd_, text.data(), text.size(), 0) != static_cast<ssize_t>(text.size()))
+      ::ftruncate(fd_, 0);
+  }
+
+private:
+  int fd_ = -1;
+};
+
+int64_t CrossUserLock::CurrentProcess() { return winsys::CurrentProcessId(); }
 
 Ref<DataExtension> CrossUserLock::CheckDataExtFields() {
   Ref<DataExtension> value;
@@ -63,11 +138,24 @@ Ref<DataExtension> CrossUserLock::CheckDataExtFields() {
 }
 
 void CrossUserLock::UpdateTimeStamp(bool release) {
+  HolderRecord record;
+  Stamp(release, record);
+}
+
+bool CrossUserLock::Take() {
+  HolderRecord record;
+  if (HeldByAnother(record)) return false;
+  Stamp(false, record);
+  return true;
+}
+
+void CrossUserLock::Stamp(bool release, HolderRecord& record) {
   try {
     const Ref<DataExtension> value = CheckDataExtFields();
     if (!value) throw automation::RuntimeError(automation::errors::ObjectVariableNotSet);
-    value->SetValue(Variant(release ? std::string(kReleasedLockValue)
-                                        : ombrise::DateTextOf(winsys::CurrentClock().UtcNow())));
+    const std::string stamp =
+        release ? std::string(kReleasedLockValue) : ombrise::DateTextOf(winsys::CurrentClock().UtcNow());
+    value->SetValue(Variant(stamp));
     const Ref<DataExtensions> values = SessionCompany()->CompanyApplicationFields().As<DataExtensions>();
     if (values->Commit(value->ListOrTxnId(), std::string()) != 0) {
       log_("ERROR - UpdateTimeStamp - Lock TimeStamp Failed", 0);
@@ -77,13 +165,16 @@ void CrossUserLock::UpdateTimeStamp(bool release) {
            0);
       return;
     }
+    record.Write(stamp, process_);
     log_(release ? "UpdateTimeStamp - Lock RELEASED" : "UpdateTimeStamp - Lock TimeStamp Updated", 0);
   } catch (const std::exception& failure) {
     log_("ERROR - UpdateTimeStamp: " + DescriptionOf(failure), 1);
   }
 }
 
-bool CrossUserLock::LockIsSet() {
+bool CrossUserLock::LockIsSet() { return HeldByAnother(HolderRecord()); }
+
+bool CrossUserLock::HeldByAnother(const HolderRecord& record) {
   const Ref<Company> company = SessionCompany();
   if (!Definitions(*company)->ItemExists(Variant(kLockFieldName))) return false;
   const std::string stored = LockValue(*company)->Value().ToString();
@@ -96,11 +187,14 @@ bool CrossUserLock::LockIsSet() {
   const winsys::Clock& clock = winsys::CurrentClock();
   const Date now = stamp->utc ? clock.UtcNow() : clock.Now();
   const Date expires = Date::FromSerial(stamp->time.Serial() + kLockMinutes / (24.0 * 60.0));
-  if (expires > now) {
-    log_("LockIsSet - Lock ACTIVE, user denied.", 0);
-    return true;
+  if (expires <= now) return false;
+  const std::optional<HolderRecord::Holder> holder = record.Read();
+  if (holder && holder->stamp == stored && !winsys::ProcessRuns(holder->process)) {
+    log_("LockIsSet - Lock of an ended run of this user, taken over.", 0);
+    return false;
   }
-  return false;
+  log_("LockIsSet - Lock ACTIVE, user denied.", 0);
+  return true;
 }
 
 }  // namespace pellamor::veltrane

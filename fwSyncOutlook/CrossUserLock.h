@@ -11,6 +11,14 @@
 // Stamps are date texts (fwSyncDataShare/DateText.h) of UTC times; stamps of
 // earlier versions, local general-date texts, still read as local times. A
 // value that is no time at all locks nothing and is logged.
+//
+// A run killed on this machine cannot release its lock. So that its user
+// need not wait the 10 minutes out, each stamp is also recorded on this
+// machine, beside the link database in a file of the user's own, with the
+// process that wrote it: a stamp still in the company file that this user's
+// process wrote, where that process is gone, holds nothing. The record is a help,
+// never a condition: a run that cannot read or write it keeps the lock as
+// the company file alone says.
 #pragma once
 
 #include <cstdint>
@@ -37,7 +45,9 @@ class PELLAMOR_API CrossUserLock {
 public:
   using Log = std::function<void(std::string_view message, int32_t level)>;
 
-  explicit CrossUserLock(Log log) : log_(std::move(log)) {}
+  // process: the process the stamps are recorded for, this one unless a
+  // caller stands in for another.
+  explicit CrossUserLock(Log log, int64_t process = CurrentProcess()) : log_(std::move(log)), process_(process) {}
 
   // The company's lock value, creating the field's definition when the
   // company file has none; nothing when that fails (logged).
@@ -45,12 +55,26 @@ public:
   // Stamps the current time, or with release the released value, and
   // commits it. Never raises: failures are logged and the run goes on.
   void UpdateTimeStamp(bool release);
-  // Whether another run holds the lock: a stamp younger than 10 minutes.
-  // Raises what the company file's reading raises.
+  // Whether another run holds the lock: a stamp younger than 10 minutes,
+  // unless this machine's record says that a process of this user wrote it
+  // that is gone. Raises what the company file's reading raises.
   bool LockIsSet();
+  // Stamps the lock unless another run holds it: false (and nothing
+  // stamped) when one does. The runs of this machine check and stamp one
+  // after the other, never both between the other's check and stamp.
+  // Raises what LockIsSet raises.
+  bool Take();
+
+  static int64_t CurrentProcess();
 
 private:
+  class HolderRecord;
+  bool HeldByAnother(const HolderRecord& record);
+  // Stamps as UpdateTimeStamp does, and records a stamp that took.
+  void Stamp(bool release, HolderRecord& record);
+
   Log log_;
+  int64_t process_;
 };
 
 }  // namespace pellamor::veltrane

@@ -25,6 +25,8 @@ void FolderStamps::Take(mail::MAPIFolder& folder) {
 
 void FolderStamps::Saved(const mail::ContactItem& contact) { stamps_[contact.EntryID()] = contact.Stamp(); }
 
+void FolderStamps::Met(const mail::ContactItem& contact) { stamps_.try_emplace(contact.EntryID(), contact.Stamp()); }
+
 bool FolderStamps::Unchanged(const mail::ContactItem& contact) const {
   const auto known = stamps_.find(contact.EntryID());
   if (known == stamps_.end()) return !taken_;

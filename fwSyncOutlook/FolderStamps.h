@@ -1,5 +1,6 @@
-// What a run knows of its sync folder's files: the stamp each contact's file
-// had when the run read the folder, and the stamp the run's own saves left.
+// What a run knows of its contacts' files: the stamp each contact's file had
+// when the run read the sync folder, or read the contact in the other folder
+// the user moved it to, and the stamp the run's own saves left.
 // A file that bears another stamp at the end of the run was written by
 // another program while the run went on; neither this run nor the next one's
 // look at modification times would see that edit.
@@ -26,6 +27,9 @@ public:
   void Take(mail::MAPIFolder& folder);
   // A contact the run saved itself.
   void Saved(const mail::ContactItem& contact);
+  // A linked contact the run read outside the folder (moved to another
+  // address book): its file as it is now, unless the run knows it already.
+  void Met(const mail::ContactItem& contact);
   bool Taken() const noexcept { return taken_; }
   // Whether the contact's file is as the run last read or wrote it: false
   // for one that another program changed since, or made after Take. Before

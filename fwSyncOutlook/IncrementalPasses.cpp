@@ -121,6 +121,7 @@ void fwSyncOutlook::OutlookToFenwold2() {
   for (const Ref<mail::ContactItem>& contact : candidates) {
     try {
       if (IsRestricted(*contact, "OutlookToFenwold2")) continue;
+      FollowRenamedContact(*contact);
       const std::string entryID = contact->EntryID();
       const std::string name = contact->FileAs();
       const std::string listID = links.GetListID(entryID);
@@ -214,6 +215,7 @@ void fwSyncOutlook::ReportChangedRecord(const Ref<automation::Object>& object, f
     return;
   }
   if (IsRestricted(*contact, "FenwoldToOutlook2")) return;
+  folderStamps_.Met(*contact);
   report(contact->EntryID(), ConflictDecision(contact, record, lastSync, type, OutlookMod));
 }
 

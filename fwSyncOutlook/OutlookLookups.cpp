@@ -15,6 +15,7 @@
 #include "platform/automation/Text.h"
 #include "platform/automation/Variant.h"
 #include "platform/mail/Application.h"
+#include "platform/mail/ContactItem.h"
 #include "platform/mail/Items.h"
 #include "platform/mail/MailErrors.h"
 
@@ -28,6 +29,13 @@ using automation::Variant;
 // contact, its File As quoted with every apostrophe doubled.
 std::string NotFiledAs(const std::string& fileAs) {
   return "[FileAs] <> '" + automation::Replace(fileAs, "'", "''") + "'";
+}
+
+// The link of entryID follows its contact, whose file another program renamed.
+void MoveLink(const std::string& entryID, const mail::ContactItem& contact) {
+  SpitLog("Contact " + contact.FileAs() + " renamed by another program from " + entryID + " to " + contact.EntryID(),
+          0);
+  ThreadLinkDatabase().FollowRenamedContact(entryID, contact);
 }
 
 }  // namespace
@@ -60,17 +68,33 @@ Ref<mail::ContactItem> GetContact(const std::string& ListID, const Ref<mail::MAP
     entryID = ThreadLinkDatabase().GetEntryID(ListID);
   } catch (const std::exception& failure) {
     SpitLog("GetContact - Error: " + DescribeFailure(std::current_exception()), 0);
-    return nullptr;
+    throw;
   }
   if (entryID.empty()) {
     SpitLog("GetContact - " + ListID + " not located in database, item enum initiated", 0);
     return nullptr;
   }
+  Ref<mail::ContactItem> contact;
   try {
-    return MailNamespace().GetItemFromID(entryID, Variant(folder->StoreID()));
-  } catch (const std::exception&) {
-    return nullptr;
+    contact = MailNamespace().GetItemFromID(entryID, Variant(folder->StoreID()));
+  } catch (const automation::ComError& failure) {
+    if (failure.Number() == mail::errors::ObjectDeleted) return nullptr;
+    throw;
   }
+  if (contact->EntryID() != entryID) MoveLink(entryID, *contact);
+  return contact;
+}
+
+void FollowRenamedContact(const mail::ContactItem& contact) {
+  const std::string uid = contact.UID();
+  if (uid.empty() || uid == contact.EntryID() || ThreadLinkDatabase().GetListID(uid).empty()) return;
+  try {
+    if (MailNamespace().GetItemFromID(uid, Variant::Missing())->EntryID() != contact.EntryID()) return;
+  } catch (const automation::ComError& failure) {
+    if (failure.Number() == mail::errors::ObjectDeleted) return;
+    throw;
+  }
+  MoveLink(uid, contact);
 }
 
 // A contact by entry ID in the store of the sync folder; the mail layer's

@@ -4,7 +4,7 @@
 // As text of a record, contact counts of folders, and the contact values
 // that the field maps select. They use the namespace, the active settings
 // and the link database of the thread's engine state, and return nothing
-// (or False, 0, "") instead of raising.
+// (or False, 0, "") instead of raising, unless said otherwise.
 #pragma once
 
 #include <cstdint>
@@ -45,9 +45,17 @@ PELLAMOR_API FolderLookup LookUpFolder(const std::string& FolderID);
 // The folder alone; nothing when it was not found, for whatever reason.
 PELLAMOR_API automation::Ref<mail::MAPIFolder> GetFolder(const std::string& FolderID);
 // The contact linked to ListID, in the store of folder; nothing (logged)
-// when the link table has no link for it.
+// when the link table has no link for it, and nothing when the contact is
+// gone. A contact whose card is there but cannot be read (one too large)
+// is not gone: that failure is raised, as is the link database's. A
+// contact whose file another program renamed is found, and its link
+// follows it.
 PELLAMOR_API automation::Ref<mail::ContactItem> GetContact(const std::string& ListID,
                                                            const automation::Ref<mail::MAPIFolder>& folder);
+// A contact whose file another program renamed takes up the link of the
+// entry ID its card's UID keeps, while no card of the store has that
+// entry ID's name.
+PELLAMOR_API void FollowRenamedContact(const mail::ContactItem& contact);
 // The contact of EntryID, looked for in the sync folder first.
 PELLAMOR_API automation::Ref<mail::ContactItem> GetContactFromID(const std::string& EntryID);
 // The same, raising when there is no such contact.

@@ -3,6 +3,9 @@
 // dirty-link queries in dbManagerDirty.cpp.
 #include "fwSyncOutlook/dbManager.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <exception>
 #include <filesystem>
@@ -58,24 +61,29 @@ std::optional<fs::path> GetDatabaseDir() {
   }
 }
 
-// Writes an empty link database at file: built beside it and moved over it
-// only when whole, so that a failed write leaves no half-made database that
-// the next start would take for a good one.
+// Writes an empty link database at file: built beside it, under a name of
+// this process's own, and put in place only when whole and only while there
+// is still no file, so that a failed write leaves no half-made database that
+// the next start would take for a good one, and two programs starting at
+// once neither build in each other's file nor replace the database that
+// one of them put in place (and may be writing links into) already.
 void WriteEmptyDatabase(const fs::path& file) {
   fs::path building = file;
-  building += ".new";
+  building += "." + std::to_string(::getpid()) + ".new";
   fs::remove(building);
   try {
     {
       sqlite::Database db(building);
       db.Execute(link_table::kSchema);
     }
-    fs::rename(building, file);
+    if (::link(building.c_str(), file.c_str()) != 0 && errno != EEXIST)
+      throw std::system_error(errno, std::generic_category(), "cannot create " + file.string());
   } catch (...) {
     std::error_code ignored;
     fs::remove(building, ignored);
     throw;
   }
+  fs::remove(building);
 }
 
 // The columns that SaveToDatabase and SaveToDatabase2 write from an item,

@@ -95,6 +95,10 @@ public:
   void UpdateContactInfo(const std::string& EntryID, const std::string& ListID,
                          std::optional<std::string> CompanyName = std::nullopt,
                          std::optional<fwEntType> EntType = std::nullopt);
+  // The link of EntryID follows its contact, whose file another program
+  // renamed, to the contact's new entry ID; a link the contact was given
+  // meanwhile under that ID without a record gives way.
+  void FollowRenamedContact(const std::string& EntryID, const mail::ContactItem& Contact);
   // The first link of ListID as an item (ListID, FWFile, EntType); nothing
   // when there is none.
   automation::Ref<dbManagerItem> GetByListID(const std::string& ListID);

@@ -13,6 +13,7 @@
 #include "platform/automation/Collection.h"
 #include "platform/automation/ComError.h"
 #include "platform/mail/Application.h"
+#include "platform/mail/ContactItem.h"
 #include "platform/mail/MAPIFolder.h"
 #include "platform/mail/MailErrors.h"
 #include "platform/sqlite/Sqlite.h"
@@ -79,8 +80,14 @@ void dbManager::AddContactOrForgetLink(automation::Collection& items, mail::MAPI
     // Only a contact that the folder holds no more loses its link; any other
     // failure (a card another program is still writing) says nothing about
     // the contact, and its link stays.
-    if (failure.Number() == mail::errors::ObjectDeleted) DeleteEntries(ByEntryID, EntryID);
-    else SpitLog("ERROR - GetDirtyItems: " + failure.Description(), LowLevel);
+    if (failure.Number() != mail::errors::ObjectDeleted) {
+      SpitLog("ERROR - GetDirtyItems: " + failure.Description(), LowLevel);
+    } else if (const Ref<mail::ContactItem> renamed = folder.RenamedItem(EntryID)) {
+      FollowRenamedContact(EntryID, *renamed);
+      items.Add(Variant(renamed));
+    } else {
+      DeleteEntries(ByEntryID, EntryID);
+    }
   }
 }
 

@@ -178,6 +178,16 @@ void dbManager::UpdateContactInfo(const std::string& EntryID, const std::string&
   });
 }
 
+void dbManager::FollowRenamedContact(const std::string& EntryID, const mail::ContactItem& Contact) {
+  UpdateLink("FollowRenamedContact", EntryID, [&](sqlite::Database& db) {
+    const std::string renamed = Contact.EntryID();
+    link_table::KeepingWhatWasDone(db, [&] {
+      link_table::Change(db, "DELETE FROM IDLink WHERE EntryID = ? AND ListID = ''", {renamed});
+      link_table::Change(db, "UPDATE IDLink SET EntryID = ? WHERE EntryID = ?", {renamed, EntryID});
+    });
+  });
+}
+
 void dbManager::CleanRecord(const std::string& EntryID) {
   UpdateLink("CleanRecord", EntryID, [&](sqlite::Database& db) {
     link_table::Change(db, "UPDATE IDLink SET OLDirty = 0, FWDirty = 0 WHERE EntryID = ?", {EntryID});

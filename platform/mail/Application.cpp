@@ -54,6 +54,11 @@ Ref<ContactItem> NameSpace::GetItemFromID(const std::string& entryId, const auto
       }
     }
   }
+  // No file has the entry ID's name: a card another program renamed keeps it
+  // as its UID.
+  for (const std::string& id : asked)
+    if (session_->PathOf(id))
+      if (Ref<ContactItem> renamed = session_->Folder(id)->RenamedItem(entryId)) return renamed;
   throw errors::ObjectDeletedError();
 }
 

@@ -33,6 +33,9 @@ public:
   automation::Ref<mail::Folders> Folders();
   // ObjectDeleted when there is no such folder or item (any more).
   automation::Ref<MAPIFolder> GetFolderFromID(const std::string& entryId, const automation::Variant& storeId);
+  // An item is found by its file's name in any folder, else as the card
+  // another program renamed, whose UID keeps the entry ID (its EntryID is
+  // then its new file's).
   automation::Ref<ContactItem> GetItemFromID(const std::string& entryId, const automation::Variant& storeId);
 
   MailSession& Session() noexcept { return *session_; }

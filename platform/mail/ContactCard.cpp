@@ -5,6 +5,7 @@
 #include "platform/xml/Utf8.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <optional>
 #include <set>
@@ -205,9 +206,35 @@ int32_t SensitivityOf(std::string_view classValue) {
   return olNormal;
 }
 
+constexpr std::string_view kTelScheme = "tel:";
+
 std::string PhoneText(const VCardProperty& property) {
   const std::string text = UnescapeText(property.value);
-  return text.starts_with("tel:") ? text.substr(4) : text;
+  return text.starts_with(kTelScheme) ? text.substr(kTelScheme.size()) : text;
+}
+
+bool IsUri(const VCardProperty& property) {
+  const VCardParameter* value = property.Parameter("VALUE");
+  return value && !value->values.empty() && EqualsNoCase(value->values.front(), "uri");
+}
+
+// What a tel: URI holds of a number as people write it: digits, a leading
+// +, and the separators - . ( ).
+bool FitsTelUri(std::string_view number) {
+  return !number.empty() && std::all_of(number.begin(), number.end(), [](char c) {
+    return std::isdigit(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.' || c == '(' || c == ')';
+  });
+}
+
+// A number (escaped) keeps the form of the property it goes into: a tel:
+// URI (vCard 4.0) while it fits one, else text.
+void WritePhone(VCardProperty& property, const std::string& number) {
+  if (IsUri(property) && FitsTelUri(number)) {
+    property.value = std::string(kTelScheme) + number;
+    return;
+  }
+  property.SetParameter("VALUE", {});
+  property.value = number;
 }
 
 Variant ReadField(const Field& field, const VCardProperty* property) {
@@ -324,10 +351,12 @@ Variant GetContactProperty(const VCard& card, std::string_view name) {
 void SetContactProperty(VCard& card, std::string_view name, const Variant& value) {
   const Field& field = FieldNamed(name);
   const std::optional<size_t> index = Resolve(card, field.slot);
+  // A value written again as it is leaves its property in the form another
+  // program gave it.
+  if (index && ReadField(field, &card.properties[*index]).ToString() == value.ToString()) return;
   const Slot& slot = kSlots[field.slot];
   VCardProperty property = index ? card.properties[*index] : NewProperty(slot);
   const std::optional<std::string> written = WrittenValue(field, property, value);
-  if (slot.shape == Shape::Phone) property.SetParameter("VALUE", {});
   // A property read in the form without a TYPE takes the slot's, so that
   // other programs keep it as what it is.
   if (index && !slot.types.empty() && slot.types != "*" && DistinguishingTypes(property).empty())
@@ -336,7 +365,8 @@ void SetContactProperty(VCard& card, std::string_view name, const Variant& value
     if (index) card.properties.erase(card.properties.begin() + static_cast<ptrdiff_t>(*index));
     return;
   }
-  property.value = *written;
+  if (slot.shape == Shape::Phone) WritePhone(property, *written);
+  else property.value = *written;
   if (index) card.properties[*index] = std::move(property);
   else card.properties.push_back(std::move(property));
 }

@@ -218,6 +218,11 @@ std::string ContactItem::FullName() const {
                       " ");
 }
 
+std::string ContactItem::UID() const {
+  const VCardProperty* uid = card_.Find("UID");
+  return uid ? uid->value : std::string();
+}
+
 std::string ContactItem::FileAs() const { return GetProperty("FileAs").ToString(); }
 void ContactItem::SetFileAs(const std::string& fileAs) { SetProperty("FileAs", fileAs); }
 std::string ContactItem::Categories() const { return GetProperty("Categories").ToString(); }
@@ -229,7 +234,12 @@ Variant ContactItem::GetProperty(std::string_view name) const {
   Variant value = GetContactProperty(card_, name);
   if (!automation::EqualsNoCase(name, "FileAs") || !value.AsString().empty()) return value;
   const std::string person = JoinNonEmpty({GetProperty("LastName").ToString(), GetProperty("FirstName").ToString()}, ", ");
-  return person.empty() ? GetProperty("CompanyName") : Variant(person);
+  if (!person.empty()) return Variant(person);
+  Variant company = GetProperty("CompanyName");
+  if (!company.AsString().empty()) return company;
+  // A card another program wrote with no name but the one it shows.
+  const VCardProperty* shown = card_.Find("FN");
+  return Variant(shown ? UnescapeText(shown->value) : std::string());
 }
 
 void ContactItem::SetProperty(std::string_view name, const Variant& value) {

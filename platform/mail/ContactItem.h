@@ -62,8 +62,12 @@ public:
   void Close(int32_t saveMode);
   automation::Date LastModificationTime() const;
   std::string FullName() const;
+  // The card's UID: the entry ID it was first saved under, which it keeps
+  // when another program renames its file.
+  std::string UID() const;
   // The X-FILE-AS text; when there is none, "Last, First" as the client
-  // files a contact, or the company.
+  // files a contact, or the company, or else the name the card is shown by
+  // (FN), all that some programs write.
   std::string FileAs() const;
   void SetFileAs(const std::string& fileAs);
   std::string Categories() const;

@@ -131,12 +131,14 @@ public:
     Guarded(path, [&] { fs::remove_all(path); });
   }
 
-  // A file that goes while the folder is read is left out.
+  // A file that goes while the folder is read is left out. A copy that a
+  // writer left when it was killed is removed: nobody will rename it.
   std::vector<StoredFile> ListFiles(const std::string& folder) const override {
     const fs::path path = PathOf(folder);
     return Guarded(path, [&] {
       std::vector<StoredFile> files;
       for (const fs::directory_entry& entry : fs::directory_iterator(path)) {
+        if (IsHidden(entry.path()) && winsys::IsLeftByGoneWriter(entry.path())) RemoveCopy(entry.path());
         if (IsHidden(entry.path()) || StagedIn(path, entry.path().filename().string())) continue;
         if (std::optional<StoredFile> file = Status(entry.path())) files.push_back(std::move(*file));
       }

@@ -31,7 +31,8 @@
 // program changed it meanwhile) and syncs each folder once. A crash at any
 // moment leaves every file either as it was or as it was written, never
 // empty or lost; a file the batch had not yet renamed is as it was, and its
-// staged copy, a hidden file, is left for nobody to read. DropBatch instead
+// staged copy, a hidden file, is left for nobody to read, until a listing of
+// its folder removes it once its writer's process is gone. DropBatch instead
 // removes the staged copies, so the files stay as they were.
 #pragma once
 

@@ -179,6 +179,15 @@ Ref<ContactItem> MAPIFolder::ItemByEntryID(const std::string& entryId) {
   return Adopt(*file, std::move(cards->front()));
 }
 
+Ref<ContactItem> MAPIFolder::RenamedItem(const std::string& entryId) {
+  if (!NamesAFileHere(entryId) || session_->Store().FileStatus(Path(), entryId + std::string(kContactExtension)))
+    return nullptr;
+  Refresh();
+  for (const Ref<ContactItem>& item : contents_)
+    if (item->UID() == entryId) return item;
+  return nullptr;
+}
+
 void MAPIFolder::ItemSaved(const Ref<ContactItem>& item, bool added) {
   if (added) {
     ItemArrived(item);

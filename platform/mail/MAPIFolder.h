@@ -9,7 +9,8 @@
 //
 // A contact is found by its entry ID from its file name alone, reading that
 // one file, so a lookup costs the same in a folder of ten contacts or of a
-// hundred thousand.
+// hundred thousand. Only a contact whose file another program renamed is
+// looked for in the whole folder, by the UID its card keeps.
 #pragma once
 
 #include <map>
@@ -75,6 +76,10 @@ public:
   // ObjectDeleted when the folder holds none, ItemUnreadable when its file is
   // there but cannot be read as a vCard.
   automation::Ref<ContactItem> ItemByEntryID(const std::string& entryId);
+  // The contact whose file another program renamed from entryId's: no file
+  // has that name, and the card's UID still is entryId. Null when there is
+  // none. Reads the whole folder.
+  automation::Ref<ContactItem> RenamedItem(const std::string& entryId);
   const std::vector<automation::Ref<ContactItem>>& Contents() const noexcept { return contents_; }
   // Moves on whenever the contents change.
   uint64_t Version() const noexcept { return version_; }

@@ -147,7 +147,7 @@ bool IsBareEncoding(std::string_view value) {
 VCardParameter ParseParameter(std::string_view text) {
   const size_t equals = text.find('=');
   if (equals == std::string_view::npos) return {IsBareEncoding(text) ? "ENCODING" : "TYPE", {std::string(text)}};
-  VCardParameter parameter{UCase(text.substr(0, equals)), {}};
+  VCardParameter parameter{UCase(text.substr(0, equals)), {}, std::string(text.substr(0, equals))};
   for (const std::string_view value : SplitOutsideQuotes(text.substr(equals + 1), ','))
     parameter.values.push_back(ParameterValue(value));
   return parameter;
@@ -302,7 +302,8 @@ std::optional<VCardProperty> ParseProperty(std::string_view line) {
   VCardProperty property;
   const size_t dot = head[0].find('.');
   if (dot != std::string_view::npos) property.group = std::string(head[0].substr(0, dot));
-  property.name = UCase(dot == std::string_view::npos ? head[0] : head[0].substr(dot + 1));
+  property.spelling = std::string(dot == std::string_view::npos ? head[0] : head[0].substr(dot + 1));
+  property.name = UCase(property.spelling);
   property.parameters = ParseParameters(line.substr(0, colon));
   if (!HasNamesThatReadBack(property, head[0])) return std::nullopt;
   property.value = std::string(line.substr(colon + 1));
@@ -330,12 +331,17 @@ std::string WriteParameterValue(std::string_view value) {
   return quoted;
 }
 
+// A name as the card spelled it, unless it was renamed since.
+std::string_view WrittenName(const std::string& name, const std::string& spelling) {
+  return EqualsNoCase(spelling, name) ? spelling : name;
+}
+
 std::string UnfoldedLine(const VCardProperty& property) {
   std::string line;
   if (!property.group.empty()) line.append(property.group).push_back('.');
-  line.append(property.name);
+  line.append(WrittenName(property.name, property.spelling));
   for (const VCardParameter& parameter : property.parameters) {
-    line.append(1, ';').append(parameter.name).push_back('=');
+    line.append(1, ';').append(WrittenName(parameter.name, parameter.spelling)).push_back('=');
     for (size_t i = 0; i < parameter.values.size(); ++i) {
       if (i) line.push_back(',');
       line.append(WriteParameterValue(parameter.values[i]));

@@ -16,7 +16,8 @@
 // (a line break that quoted-printable carried is kept as the escape "\n",
 // which every version reads, since a value is written on one line).
 // The writer folds at 75 octets without splitting a character and ends lines
-// with CR LF.
+// with CR LF. Names are compared in upper case and written as the card
+// spelled them.
 #pragma once
 
 #include <optional>
@@ -32,6 +33,9 @@ namespace pellamor::mail {
 struct PELLAMOR_API VCardParameter {
   std::string name;  // upper case
   std::vector<std::string> values;
+  // The name as the card spelled it ("type"), written back so; empty for
+  // a parameter made here.
+  std::string spelling = {};
 };
 
 struct PELLAMOR_API VCardProperty {
@@ -39,6 +43,9 @@ struct PELLAMOR_API VCardProperty {
   std::string name;   // upper case
   std::vector<VCardParameter> parameters;
   std::string value;  // as written: escaped, in UTF-8
+  // The name as the card spelled it ("X-ABLabel"), written back so; empty
+  // for a property made here.
+  std::string spelling = {};
 
   const VCardParameter* Parameter(std::string_view parameterName) const;
   // The TYPE values in lower case.

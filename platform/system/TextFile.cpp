@@ -2,6 +2,7 @@
 
 #include "platform/automation/ComError.h"
 #include "platform/system/FileReplacement.h"
+#include "platform/system/Processes.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,6 +14,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <string>
 #include <system_error>
@@ -236,6 +238,35 @@ void FileReplacement::Discard() noexcept {
 
 void FileReplacement::CloseOutput() noexcept {
   if (output_ >= 0) close(std::exchange(output_, -1));
+}
+
+namespace {
+
+// The number that ends text after its last '.', cut off it; nothing when
+// text does not end so.
+std::optional<int64_t> CutNumber(std::string_view& text) {
+  const size_t dot = text.rfind('.');
+  if (dot == std::string_view::npos || dot + 1 == text.size()) return std::nullopt;
+  int64_t number = 0;
+  for (const char c : text.substr(dot + 1)) {
+    if (c < '0' || c > '9' || number > (std::numeric_limits<int64_t>::max() - 9) / 10) return std::nullopt;
+    number = number * 10 + (c - '0');
+  }
+  text = text.substr(0, dot);
+  return number;
+}
+
+}  // namespace
+
+bool IsLeftByGoneWriter(const fs::path& file) {
+  // ".name.pid.n.tmp", as CreateTemporarySibling makes it.
+  const std::string fileName = file.filename().string();
+  std::string_view name = fileName;
+  if (!name.starts_with('.') || !name.ends_with(".tmp")) return false;
+  name.remove_suffix(4);
+  if (!CutNumber(name)) return false;
+  const std::optional<int64_t> writer = CutNumber(name);
+  return writer && name.size() > 1 && !ProcessRuns(*writer);
 }
 
 namespace {

@@ -62,6 +62,10 @@ PELLAMOR_API void WriteTextFile(const std::filesystem::path& file, std::initiali
 // for Readers::OwnerOnly is readable by its owner alone.
 PELLAMOR_API std::filesystem::path StageTextFile(const std::filesystem::path& file, std::string_view text,
                                                  Readers readers = Readers::Everyone);
+// Whether file is a sibling that WriteTextFile or StageTextFile left behind
+// in a process that is gone (killed, or crashed): a name of their form, and
+// no process runs under the id it names. A live process's is never one.
+PELLAMOR_API bool IsLeftByGoneWriter(const std::filesystem::path& file);
 // Returns when everything written to the file system that holds path is on
 // the disk: one wait for any number of staged files.
 PELLAMOR_API void SyncFileSystemOf(const std::filesystem::path& path);

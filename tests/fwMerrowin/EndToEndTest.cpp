@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -23,6 +25,8 @@
 #include "fwSyncOutlook/fwSyncOutlook.h"
 #include "platform/automation/Dispatch.h"
 #include "platform/mail/ContactCard.h"
+#include "platform/mail/MailErrors.h"
+#include "platform/system/TextFile.h"
 #include "tests/fwMerrowin/KhardSupport.h"
 #include "tests/fwSyncOutlook/EngineProductTestSupport.h"
 
@@ -119,7 +123,7 @@ protected:
   // user whose permissions leave out what restrict says.
   AddInDouble Round(bool initialRun, ombrise::fwPermissionsRestrict restrict = {}) {
     AddInDouble addIn;
-    const auto engine = SetUpEngine(automation::New<fwSyncOutlook>());
+    engine = SetUpEngine(automation::New<fwSyncOutlook>());
     engine->SetPermissionsRestrict(restrict);
     engine->Events().Connect(addIn);
     engine->ExecuteBackground2(initialRun);
@@ -198,6 +202,7 @@ protected:
   }
 
   std::map<std::string, std::string> listIDs;  // File As -> list ID
+  Ref<fwSyncOutlook> engine;                   // of the last round
 };
 
 TEST_F(EndToEnd, AFirstRunAndARunAfterChangesOnBothSides) {
@@ -436,6 +441,83 @@ TEST_F(EndToEnd, TheCommittingRunAndItsRefreshPassCarryTheFoldersChanges) {
   EXPECT_FALSE(RowOf(eden).ListID.empty());
   EXPECT_EQ(RecordLastName("Customer", RowOf(eden).ListID), "Hall");
   EXPECT_EQ(KhardNames(), (std::vector<std::string>{"Abbotsford", "Dunmore", "Hall"}));
+}
+
+// The contact cards of the folder, by file name.
+// Sets a file's time to a time of the test's clock (UTC).
+void SetFileTime(const fs::path& file, automation::Date utc) {
+  const auto seconds = std::chrono::seconds(std::llround((utc.Serial() - 25'569.0) * 86'400.0));
+  fs::last_write_time(file, std::chrono::file_clock::from_sys(std::chrono::sys_seconds(seconds)));
+}
+
+std::vector<std::string> CardFiles(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+    if (entry.path().extension() == ".vcf") names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A card another program renamed is still its record's contact, whether the
+// run meets it by its edit or by its record's change; a card grown too large
+// to read is not gone. Neither gets a second card.
+TEST_F(EndToEnd, ARenamedOrOversizedCardKeepsItsLinkAndGetsNoSecondCard) {
+  std::map<std::string, std::string> contacts = FirstRunOfAbbotAndDune();
+  const fs::path folder = mail.Root() / syncFolder->Path();
+  const std::string renamed = "renamed-by-another-tool";
+  fs::rename(folder / (contacts["Abbot Marine"] + ".vcf"), folder / (renamed + ".vcf"));
+  const fs::path dune = folder / (contacts["Dune Supplies"] + ".vcf");
+  std::string large = winsys::ReadTextFile(dune);
+  large.insert(large.rfind("END:VCARD"), "NOTE:" + std::string(mail::errors::kLargestCardBytes, 'x') + "\r\n");
+  winsys::WriteTextFile(dune, large);
+  const std::vector<std::string> cards = CardFiles(folder);
+
+  ChangeContact(renamed, "LastName", automation::Variant("Abbey"));
+  AdvanceMinutes(1);
+  EXPECT_THAT(Round(false).proposals, ::testing::ElementsAre("2 Abbot Marine"));
+  EXPECT_EQ(RecordLastName("Customer", listIDs["Abbot Marine"]), "Abbey");
+
+  AdvanceMinutes(10);
+  ModifyRecord("Customer", listIDs["Abbot Marine"], "<LastName>Abbotsford</LastName>");
+  ModifyRecord("Vendor", listIDs["Dune Supplies"], "<LastName>Dunstan</LastName>");
+  AdvanceMinutes(1);
+  EXPECT_THAT(Round(false).proposals, ::testing::ElementsAre("4 Abbot Marine"));
+  EXPECT_EQ(LastName(renamed), "Abbotsford");
+  EXPECT_EQ(CardFiles(folder), cards);
+  EXPECT_EQ(RowOf(renamed).ListID, listIDs["Abbot Marine"]);
+  EXPECT_EQ(RowOf(contacts["Dune Supplies"]).ListID, listIDs["Dune Supplies"]);
+}
+
+// A card the user moved to another address book is still its record's
+// contact: the record's change reaches it there, and no issue is left.
+TEST_F(EndToEnd, ACardMovedToAnotherAddressBookTakesItsRecordsChange) {
+  std::map<std::string, std::string> contacts = FirstRunOfAbbotAndDune();
+  const Ref<mail::MAPIFolder> other = mail.Contacts()->Folders()->Add("Family");
+  mail.ns->GetItemFromID(contacts["Abbot Marine"], automation::Variant::Missing())->Move(other);
+  // A move keeps the file's time: that of its save before the last run, on the test's clock.
+  SetFileTime(mail.Root() / other->Path() / (contacts["Abbot Marine"] + ".vcf"),
+              automation::Date::FromSerial(clock.UtcNow().Serial() - 10.5 / 1'440.0));
+  ModifyRecord("Customer", listIDs["Abbot Marine"], "<LastName>Abbotsford</LastName>");
+  AdvanceMinutes(1);
+  EXPECT_THAT(Round(false).proposals, ::testing::ElementsAre("4 Abbot Marine"));
+  EXPECT_THAT(engine->FailedLinks(), ::testing::IsEmpty());
+  EXPECT_EQ(LastName(contacts["Abbot Marine"]), "Abbotsford");
+  EXPECT_EQ(mail.ns->GetItemFromID(contacts["Abbot Marine"], automation::Variant::Missing())->Parent(), other);
+  EXPECT_FALSE(RowOf(contacts["Abbot Marine"]).OLDirty || RowOf(contacts["Abbot Marine"]).FWDirty);
+}
+
+// A card that another program wrote with no name but the one it is shown by
+// (FN) is added to the company file under that name.
+TEST_F(EndToEnd, ACardWithOnlyTheNameItIsShownByIsAddedUnderThatName) {
+  FirstRunOfAbbotAndDune();
+  const fs::path card = mail.Root() / syncFolder->Path() / "solo.vcf";
+  winsys::WriteTextFile(card, "BEGIN:VCARD\r\nVERSION:4.0\r\nUID:solo\r\nFN:Solo Person\r\nEND:VCARD\r\n");
+  SetFileTime(card, clock.UtcNow());
+  AdvanceMinutes(1);
+  EXPECT_THAT(Round(false).proposals, ::testing::ElementsAre("3 Solo Person"));
+  EXPECT_THAT(engine->FailedLinks(), ::testing::IsEmpty());
+  EXPECT_THAT(Send("<CustomerQueryRq><ListID>" + RowOf("solo").ListID + "</ListID></CustomerQueryRq>"),
+              ::testing::HasSubstr("<Name>Solo Person</Name>"));
 }
 
 }  // namespace

@@ -2,11 +2,16 @@
 // and read on a clock that the test sets.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "fwSyncDataShare/LocalFile.h"
+#include "fwSyncDataShare/fwSyncDataShare.h"
 #include "fwSyncOutlook/CrossUserLock.h"
 #include "fwSyncOutlook/fwSyncOutlook.h"
 #include "pellamor/base/Company.h"
@@ -14,6 +19,7 @@
 #include "pellamor/extensions/CustomFieldValues.h"
 #include "platform/system/Clock.h"
 #include "tests/pellamor/session/ConnectionTestSupport.h"
+#include "tests/platform/system/SystemTestSupport.h"
 
 namespace pellamor::veltrane {
 namespace {
@@ -26,6 +32,10 @@ protected:
   void SetUp() override {
     connection->RegisterDataExtensionsGUID(kContactSyncFieldsOwner);
     connection->Connect("", "Tandera", fwOpenModeDontCare);
+    // The folder of the link database, where the machine records its stamps.
+    const auto settings = automation::New<ombrise::fwSyncDataShare>();
+    std::filesystem::create_directories(
+        ombrise::LocalFile(settings->DatabasePath(), settings->DataDir()).parent_path());
   }
 
   std::string StoredValue() const {
@@ -39,8 +49,13 @@ protected:
     return definitions->ItemExists(Variant(kLockFieldName));
   }
 
+  winsys::test_support::TemporaryFolder machine;
+  winsys::test_support::ScopedEnvironment registry{"PELLAMOR_REGISTRY_FILE",
+                                                   (machine.Path() / "registry.txt").string()};
+  winsys::test_support::ScopedEnvironment data{"PELLAMOR_COMMON_APPDATA", (machine.Path() / "data").string()};
   std::vector<std::string> lines;
-  CrossUserLock lock{[this](std::string_view message, int32_t) { lines.emplace_back(message); }};
+  CrossUserLock::Log log = [this](std::string_view message, int32_t) { lines.emplace_back(message); };
+  CrossUserLock lock{log};
   // Central European Time: local time is an hour ahead of UTC.
   winsys::FakeClock clock{Date::FromParts(2026, 3, 2, 8, 0, 0), 60};
   winsys::ScopedClock installed{clock};
@@ -84,6 +99,39 @@ TEST_F(CrossUserLockTest, AStampHoldsForLessThanTenMinutes) {
     winsys::FakeClock later(Date::FromParts(2026, 3, 2, 8, c.minutesLater, 0), 60);
     winsys::ScopedClock now(later);
     EXPECT_EQ(lock.LockIsSet(), c.locked) << c.stored << " after " << c.minutesLater << " minutes";
+  }
+}
+
+// A stamp that a run of this user wrote on this machine in a process that
+// is gone (killed) holds nothing: the next run takes the lock at once. A
+// running process's stamp locks, and so does a later one written over it
+// from another machine. A run refused stamps nothing.
+TEST_F(CrossUserLockTest, TheStampOfAKilledRunOfThisUserIsTakenOverAtOnce) {
+  struct Case {
+    const char* label;
+    int64_t writer;
+    const char* stampedSince;  // by another machine
+    bool locked;
+  };
+  const Case cases[] = {
+      {"a run that was killed", winsys::test_support::GoneProcessId(), nullptr, false},
+      {"a run still going", getppid(), nullptr, true},
+      {"another machine's stamp since", winsys::test_support::GoneProcessId(), "2026-03-02T07:05:00Z", true},
+  };
+  const auto value = connection->Company()->CompanyApplicationFields().As<DataExtensions>();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    CrossUserLock(log, c.writer).UpdateTimeStamp(false);
+    if (c.stampedSince) {
+      value->Item(Variant(kLockFieldName))->SetValue(Variant(c.stampedSince));
+      ASSERT_EQ(value->Commit(value->Item(Variant(kLockFieldName))->ListOrTxnId()), 0);
+    }
+    clock.Sleep(60'000);
+    const std::string before = StoredValue();
+    EXPECT_EQ(lock.LockIsSet(), c.locked);
+    EXPECT_EQ(lock.Take(), !c.locked);
+    EXPECT_EQ(StoredValue() == before, c.locked);
+    lock.UpdateTimeStamp(true);
   }
 }
 

@@ -153,6 +153,21 @@ TEST_F(DirtyQueries, AContactThatIsGoneLosesItsLinkAndAConflictIsLeftToTheConfli
             logged.end());
 }
 
+// A contact whose file another program renamed is still the link's: found
+// by the UID its card keeps, its link takes the new entry ID and stays dirty.
+TEST_F(DirtyQueries, AContactAnotherProgramRenamedKeepsItsDirtyLink) {
+  const std::string renamed = Contact("renamed");
+  Seed({Link(renamed, "C-1", kFolder, fwCust, true)});
+  mail::ContactStore& store = mail.ns->Session().Store();
+  store.WriteFile(kFolder, "by-another-tool.vcf", store.ReadFile(kFolder, renamed + ".vcf"));
+  store.RemoveFile(kFolder, renamed + ".vcf");
+  EXPECT_EQ(Named(db->GetDirtyItems2(DirtyInOutlook, kFolder)), std::vector<std::string>{"renamed"});
+  ASSERT_EQ(Rows().size(), 1u);
+  EXPECT_EQ(Rows().front().EntryID, "by-another-tool");
+  EXPECT_EQ(Rows().front().ListID, "C-1");
+  EXPECT_TRUE(Rows().front().OLDirty);
+}
+
 TEST_F(DirtyQueries, AContactMovedToDeletedItemsIsNoChangeOfItsFolderAndAnUnreadableOneKeepsItsLink) {
   const std::string deleted = Contact("deleted");
   const std::string unreadable = Contact("unreadable");

@@ -69,6 +69,24 @@ TEST_F(LinkDatabaseFile, AMissingFileIsCreatedAndLogged) {
       << "the links name the company's customers";
 }
 
+// Two programs that start at once both find no file: each builds the empty
+// database under a name of its own, never in the other's, and leaves nothing
+// of its own behind.
+TEST_F(LinkDatabaseFile, AFileAnotherProgramIsBuildingBesideTheDatabaseIsLeftAlone) {
+  std::filesystem::remove(DatabaseFile());
+  const std::vector<std::filesystem::path> others = {DatabaseFile().string() + ".new",
+                                                     DatabaseFile().string() + ".1.new"};
+  for (const std::filesystem::path& other : others) std::ofstream(other) << "another program's";
+  EXPECT_EQ(db->CreateDataBase(), 0);
+  for (const std::filesystem::path& other : others) EXPECT_EQ(BytesOf(other), "another program's") << other;
+  EXPECT_TRUE(Rows().empty());
+  std::vector<std::string> building;
+  for (const auto& entry : std::filesystem::directory_iterator(TanderaFolder()))
+    if (entry.path().extension() == ".new") building.push_back(entry.path().filename().string());
+  std::sort(building.begin(), building.end());
+  EXPECT_EQ(building, (std::vector<std::string>{"ktData.mdb.1.new", "ktData.mdb.new"}));
+}
+
 TEST_F(LinkDatabaseFile, AMissingFolderIsNotCreatedAndNothingIsLeftBehind) {
   std::filesystem::remove_all(TanderaFolder());
   EXPECT_EQ(db->CreateDataBase(), 0);

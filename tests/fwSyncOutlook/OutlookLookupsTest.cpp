@@ -2,9 +2,12 @@
 // by link, the sync folder after its filters, counts against the link table,
 // the folders of a cancelled import, the mapped values, a contact by File As,
 // and the new contacts entered into the link table before a run.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -12,6 +15,7 @@
 #include "fwSyncOutlook/OutlookLookups.h"
 #include "fwSyncOutlook/fwSyncOutlook.h"
 #include "platform/automation/Variant.h"
+#include "platform/mail/MailErrors.h"
 #include "tests/fwSyncOutlook/EngineProductTestSupport.h"
 #include "tests/support/ComErrors.h"
 
@@ -20,6 +24,7 @@ namespace {
 
 using automation::Ref;
 using automation::Variant;
+using ::pellamor::test_support::RaisesError;
 using test_support::Link;
 using test_support::RecordFromRet;
 
@@ -99,6 +104,27 @@ TEST_F(OutlookLookups, AContactIsFoundByItsLinkOrItsEntryID) {
   // Without a sync folder nothing is found, and nothing is raised.
   settings->SetSyncFolderID("no-such-folder");
   EXPECT_FALSE(GetContactFromID(linked->EntryID()));
+}
+
+// A linked contact whose file another program renamed is found by the
+// entry ID its card keeps as UID, and its link follows it; one whose card is
+// too large to read is there, not gone.
+TEST_F(OutlookLookups, ALinkedContactRenamedOrTooLargeIsNotGone) {
+  const auto renamed = Contact(customers, "Ann", "Baker");
+  const auto large = Contact(customers, "Ben", "Cole");
+  Seed({Link(renamed->EntryID(), "80-1", customers->EntryID(), fwCust),
+        Link(large->EntryID(), "80-2", customers->EntryID(), fwCust)});
+  const std::filesystem::path folder = mail.Root() / customers->Path();
+  std::filesystem::rename(folder / (renamed->EntryID() + ".vcf"), folder / "by-another-tool.vcf");
+  std::ofstream(folder / (large->EntryID() + ".vcf"), std::ios::app)
+      << "NOTE:" << std::string(mail::errors::kLargestCardBytes, 'x') << "\r\n";
+
+  const Ref<mail::ContactItem> found = GetContact("80-1", customers);
+  ASSERT_TRUE(found);
+  EXPECT_EQ(found->EntryID(), "by-another-tool");
+  EXPECT_EQ(ThreadLinkDatabase().GetEntryID("80-1"), "by-another-tool");
+  EXPECT_THAT([&] { GetContact("80-2", customers); }, RaisesError(mail::errors::ItemUnreadable));
+  EXPECT_EQ(ThreadLinkDatabase().GetEntryID("80-2"), large->EntryID());
 }
 
 TEST_F(OutlookLookups, TheSyncFolderLeavesOutPrivateAndPersonalContactsAsTheSettingsAsk) {

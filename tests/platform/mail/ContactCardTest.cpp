@@ -88,6 +88,32 @@ TEST(ContactCardTest, KeepsWhatItDoesNotMapWhenItRewrites) {
             "TEL;TYPE=pager:+1 2\r\nN:Doe;Janet;;Dr.;PhD\r\nPHOTO;ENCODING=b;TYPE=JPEG:AAAA\r\nEND:VCARD\r\n");
 }
 
+// A rewrite keeps the form another program gave what it does not change: a
+// value set again as it is, the spelling of names, and a number held as a
+// tel: URI while the new number fits one.
+TEST(ContactCardTest, KeepsTheFormOfWhatItDoesNotChange) {
+  struct Case {
+    const char* work;  // the new business number
+    const char* line;  // its line as written
+  };
+  const Case cases[] = {
+      {"+1-555-0111", "TEL;VALUE=uri;type=work:tel:+1-555-0111"},
+      {"+1 555 0111 ext. 4", "TEL;type=work:+1 555 0111 ext. 4"},
+  };
+  const std::string rest =
+      "TEL;VALUE=uri;type=cell:tel:+1-555-0199\r\nitem1.EMAIL;type=INTERNET:jane@example.com\r\n"
+      "item1.X-ABLabel:_$!<Other>!$_\r\nX-ABShowAs:COMPANY\r\nEND:VCARD\r\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.work);
+    VCard card = OneCard(("BEGIN:VCARD\r\nVERSION:4.0\r\nTEL;VALUE=uri;type=work:tel:+1-555-0100\r\n" + rest).c_str());
+    SetContactProperty(card, "BusinessTelephoneNumber", c.work);
+    SetContactProperty(card, "MobileTelephoneNumber", "+1-555-0199");
+    SetContactProperty(card, "Email1Address", "jane@example.com");
+    EXPECT_EQ(WriteVCard(card), "BEGIN:VCARD\r\nVERSION:4.0\r\n" + std::string(c.line) + "\r\n" + rest);
+    EXPECT_EQ(GetContactProperty(ReadBack(card), "BusinessTelephoneNumber").ToString(), c.work);
+  }
+}
+
 TEST(ContactCardTest, ReadsCardsThatOtherProgramsWrote) {
   const VCard card = OneCard(
       "BEGIN:VCARD\r\nVERSION:4.0\r\nEMAIL;TYPE=work:first@example.com\r\nEMAIL;PREF=1:pref@example.com\r\n"

@@ -120,6 +120,30 @@ TEST_F(OtherProgramsTest, ASaveKeepsTheShownNameAnotherProgramWroteUnlessANameCh
   }
 }
 
+// A card is filed under its people's names, else its company, else the name
+// it is shown by, which is all that some programs write.
+TEST_F(OtherProgramsTest, ACardIsFiledUnderTheNameItIsShownByWhenItHasNoOther) {
+  struct Case {
+    const char* names;  // the card's name lines
+    const char* fileAs;
+  };
+  const Case cases[] = {
+      {"FN:Solo Person\r\n", "Solo Person"},
+      {"FN:Smith\\, Jr.\r\n", "Smith, Jr."},
+      {"FN:Solo Person\r\nN:Person;Solo;;;\r\n", "Person, Solo"},
+      {"FN:Solo Person\r\nORG:Acme Ltd\r\n", "Acme Ltd"},
+      {"FN:Solo Person\r\nX-FILE-AS:Filed\r\n", "Filed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.names);
+    winsys::WriteTextFile(contactsDir / "other.vcf",
+                          std::string("BEGIN:VCARD\r\nVERSION:4.0\r\nUID:other\r\n") + c.names + "END:VCARD\r\n");
+    EXPECT_EQ(mail.ns->GetItemFromID("other", Variant::Missing())->FileAs(), c.fileAs);
+    const Ref<ContactItem> found = mail.Contacts()->Items()->Find(std::string("[FileAs] = '") + c.fileAs + "'");
+    EXPECT_EQ(found ? found->EntryID() : "", "other");
+  }
+}
+
 TEST_F(OtherProgramsTest, AContactInDeletedItemsIsNotInTheFolderItLeftNorInAnotherStore) {
   const Ref<ContactItem> item = mail.SaveContact(mail.Contacts(), "Jane", "Doe");
   const std::string id = item->EntryID();

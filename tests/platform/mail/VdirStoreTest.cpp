@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include "platform/mail/MailErrors.h"
 #include "platform/system/Paths.h"
 #include "platform/system/TextFile.h"
@@ -222,6 +224,23 @@ TEST_F(VdirStoreTest, ABatchLeftWithoutItsCommitDropsItsSaves) {
   // The store writes at once again.
   mail.SaveContact(contacts, "Jane", "Doe");
   EXPECT_EQ(FileNames(contactsDir).size(), 3u);
+}
+
+// A run killed before its batch committed leaves its staged copies: a
+// listing of their folder removes them, and never those of a run that is
+// still going, nor other programs' hidden files.
+TEST_F(VdirStoreTest, TheStagedCopiesOfAWriterThatIsGoneGoWhenTheFolderIsListed) {
+  const std::string gone = std::to_string(winsys::test_support::GoneProcessId());
+  const std::string live = std::to_string(getpid());
+  const std::vector<std::string> kept = {".card.vcf." + live + ".3.tmp", ".card.vcf.tmp",
+                                         ".card.vcf.x" + gone + ".0.tmp", ".swp.tmp", "displayname"};
+  for (const std::string& name : kept) winsys::WriteTextFile(contactsDir / name, "BEGIN:VCARD\r\n");
+  winsys::WriteTextFile(contactsDir / (".card.vcf." + gone + ".0.tmp"), Card("card", "Card"));
+  winsys::WriteTextFile(contactsDir / (".other.vcf." + gone + ".12.tmp"), Card("other", "Other"));
+  EXPECT_EQ(mail.Contacts()->Items()->Count(), 0);
+  std::vector<std::string> expected = kept;
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(FileNames(contactsDir), expected);
 }
 
 TEST_F(VdirStoreTest, OnlyVcfFilesAreContactsAndOnesThatAreNotOneVCardAreLoggedOnceAndLeftAlone) {

@@ -1,7 +1,7 @@
 // Shared by the system layer's tests: a private folder per test,
 // environment variables that are put back when a test ends, a scope in
 // which file permissions hold for the process, and one in which files may
-// not grow past a size.
+// not grow past a size, and the id of a process that has ended.
 #pragma once
 
 #include <cstdlib>
@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -126,5 +127,14 @@ private:
   rlimit previous_{};
   void (*previousSignal_)(int) = nullptr;
 };
+
+// The id of a process that has ended, as a process killed mid-work leaves
+// it behind in what it wrote.
+inline pid_t GoneProcessId() {
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  waitpid(child, nullptr, 0);
+  return child;
+}
 
 }  // namespace pellamor::winsys::test_support
