@@ -67,8 +67,9 @@ using OpenByName = std::map<std::string, int64_t>;
 // StartTime(), 2024-03-14, in the fiscal year that begins on 2023-04-01.
 class SampleBooksTest : public ::testing::Test {
 protected:
-  SampleBooksTest() : clock_(StartTime()), scopedClock_(clock_) {
-    std::filesystem::copy_file(Written(), Path());
+  // A copy of the sample of that many customers (jobs among them).
+  explicit SampleBooksTest(int customers = 60) : clock_(StartTime()), scopedClock_(clock_) {
+    std::filesystem::copy_file(Written(customers), Path());
     processor_->OpenConnection("", "Books tests");
     ticket_ = processor_->BeginSession(Path().string(), 2);
   }
@@ -191,18 +192,18 @@ protected:
               SumOf(Send("<ReceivePaymentToDepositQueryRq/>"), "//ReceivePaymentToDepositRet/Amount"));
   }
 
-  // The file the copies are made from.
-  static const std::filesystem::path& Written() {
-    static const std::unique_ptr<TemporaryFolder> folder = [] {
-      auto made = std::make_unique<TemporaryFolder>();
+  // The file the copies are made from, written once for each size.
+  static std::filesystem::path Written(int customers) {
+    static std::map<int, std::unique_ptr<TemporaryFolder>> folders;
+    std::unique_ptr<TemporaryFolder>& folder = folders[customers];
+    if (!folder) {
+      folder = std::make_unique<TemporaryFolder>();
       SampleCompanyOptions options;
-      options.customers = 60;
-      options.postings = true;
-      WriteSampleCompany(made->Path() / "Sample.fww", options);
-      return made;
-    }();
-    static const std::filesystem::path path = folder->Path() / "Sample.fww";
-    return path;
+      options.customers = customers;
+      options.postings = customers != 12;
+      WriteSampleCompany(folder->Path() / "Sample.fww", options);
+    }
+    return folder->Path() / "Sample.fww";
   }
 
   TemporaryFolder folder_;
