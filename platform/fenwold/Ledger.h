@@ -139,6 +139,8 @@ public:
   void Select(std::string_view to, const std::function<bool(const LedgerRow&)>& visit);
 
 private:
+  // Fails the message when the posting names receivables or payables as
+  // Replace does not allow.
   void RequirePostable(const PostedTransaction& transaction, const Posting& posting);
   // Moves the balance the account holds by amount: a posting that takes it
   // beyond what the product stores fails the message.

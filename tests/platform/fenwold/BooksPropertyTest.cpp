@@ -73,7 +73,9 @@ std::vector<Row> RowsOf(const std::string& answer) {
 
 class BooksPropertyTest : public SampleBooksTest, public ::testing::WithParamInterface<uint32_t> {
 protected:
-  BooksPropertyTest() : SampleBooksTest(12), random_(GetParam()) {
+  // Twelve customers and their jobs, without the sample's journal entries:
+  // the steps post what the books hold.
+  BooksPropertyTest() : SampleBooksTest(12, false), random_(GetParam()) {
     customers_ = Ids("<CustomerQueryRq/>");
     vendors_ = Ids("<VendorQueryRq><MaxReturned>6</MaxReturned></VendorQueryRq>");
     walkIn_ = IdOf(SendOk(AddOf("Customer", "<Name>Walk-in</Name>")));
@@ -319,7 +321,7 @@ protected:
   }
 
   // A modify of a kept transaction: its date, its name, its lines, its
-  // amount, its account, its class or its memo, as the type has them.
+  // amount, its account, its class or its number, as the type has them.
   std::string Modify() {
     const KeptTxn* txn = KeptOf({"Invoice", "SalesReceipt", "CreditMemo", "Charge", "ReceivePayment", "Bill",
                                  "Check", "CreditCardCharge", "CreditCardCredit", "ItemReceipt",
@@ -356,7 +358,7 @@ protected:
       break;
     default: break;
     }
-    if (change.empty()) change = "<Memo>Changed</Memo>";
+    if (change.empty()) change = Wrapped("RefNumber", "M" + std::to_string(Pick(1, 999)));
     return Wrapped(type + "ModRq",
                    Wrapped(type + "Mod", Wrapped("TxnID", txn->txnId) + Wrapped("EditSequence", sequence) + change));
   }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/fenwold/SampleCompany.h"
 #include "platform/fenwold/Values.h"
@@ -67,9 +68,10 @@ using OpenByName = std::map<std::string, int64_t>;
 // StartTime(), 2024-03-14, in the fiscal year that begins on 2023-04-01.
 class SampleBooksTest : public ::testing::Test {
 protected:
-  // A copy of the sample of that many customers (jobs among them).
-  explicit SampleBooksTest(int customers = 60) : clock_(StartTime()), scopedClock_(clock_) {
-    std::filesystem::copy_file(Written(customers), Path());
+  // A copy of the sample of that many customers (jobs among them), with or
+  // without its year of journal entries.
+  explicit SampleBooksTest(int customers = 60, bool postings = true) : clock_(StartTime()), scopedClock_(clock_) {
+    std::filesystem::copy_file(Written(customers, postings), Path());
     processor_->OpenConnection("", "Books tests");
     ticket_ = processor_->BeginSession(Path().string(), 2);
   }
@@ -192,15 +194,15 @@ protected:
               SumOf(Send("<ReceivePaymentToDepositQueryRq/>"), "//ReceivePaymentToDepositRet/Amount"));
   }
 
-  // The file the copies are made from, written once for each size.
-  static std::filesystem::path Written(int customers) {
-    static std::map<int, std::unique_ptr<TemporaryFolder>> folders;
-    std::unique_ptr<TemporaryFolder>& folder = folders[customers];
+  // The file the copies are made from, written once for each kind.
+  static std::filesystem::path Written(int customers, bool postings) {
+    static std::map<std::pair<int, bool>, std::unique_ptr<TemporaryFolder>> folders;
+    std::unique_ptr<TemporaryFolder>& folder = folders[{customers, postings}];
     if (!folder) {
       folder = std::make_unique<TemporaryFolder>();
       SampleCompanyOptions options;
       options.customers = customers;
-      options.postings = customers != 12;
+      options.postings = postings;
       WriteSampleCompany(folder->Path() / "Sample.fww", options);
     }
     return folder->Path() / "Sample.fww";
