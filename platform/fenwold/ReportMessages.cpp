@@ -372,9 +372,9 @@ void AppendSettledShares(const std::vector<const LedgerRow*>& rows, const std::s
 // set against it): on each settlement's day each of its rows its share, so
 // that its income and expense count when paid and what was settled leaves
 // receivables and payables. Every other transaction counts as posted: money
-// that moved (a sales receipt, a check, a deposit, a payment, a journal
-// entry) moved on its day whatever account it moved against, and an opening
-// balance is owed from before the books, until it is paid.
+// that moved (a sales receipt, a check, a deposit, a payment) moved on its
+// day whatever account it moved against, a journal entry moves what it says,
+// and an opening balance is owed from before the books until it is paid.
 std::vector<LedgerRow> RowsOnBasis(RequestContext& context, const ReportRequest& request, const AccountIndex& index) {
   std::vector<LedgerRow> rows;
   context.ledger.Select(request.to, [&](const LedgerRow& row) {
