@@ -7,7 +7,8 @@
 // much less open itself. Nothing may take more than a bill or a credit
 // leaves open. The payment's amount is what it pays; its applied-to lines
 // keep the credits they set as LinkedTxn elements, so that a deletion can
-// give everything back. A modify changes the header only.
+// give everything back. A modify changes the header only, and keeps the
+// payee and the payables account of the bills the payment pays.
 #include <string>
 #include <vector>
 
@@ -125,6 +126,17 @@ int64_t Apply(MessageContext& message, const TransactionType& type, const pugi::
 
 bool IsAppliedTo(std::string_view tag) { return tag == "AppliedToTxnAdd"; }
 
+// A payment keeps the payee and the payables account of the bills it pays:
+// a modify that changes either fails.
+void RequireKeptForItsBills(const TransactionType& type, const pugi::xml_node& stored, const pugi::xml_node& ret) {
+  for (const char* tag : {"PayeeEntityRef", "APAccountRef"}) {
+    if (std::string_view(stored.child(tag).child_value("ListID")) == ret.child(tag).child_value("ListID")) continue;
+    const std::string_view ref = stored.child_value("RefNumber");
+    throw MessageFailed(InUse(type.name, ref.empty() ? stored.child_value("TxnID") : ref,
+                              "changed in its " + std::string(tag)));
+  }
+}
+
 Status WriteAndKeep(MessageContext& message, const TransactionType& type, const pugi::xml_node& input,
                     const pugi::xml_node& stored, pugi::xml_node ret, bool inMod) {
   RequestContext& request = message.request;
@@ -143,6 +155,7 @@ Status WriteAndKeep(MessageContext& message, const TransactionType& type, const 
   if (!ret.child("PayeeEntityRef")) Refuse(std::string(type.name) + " needs a PayeeEntityRef.");
   RequireAccountType(request, type, ret);
   if (inMod) {
+    RequireKeptForItsBills(type, stored, ret);
     for (pugi::xml_node applied : stored.children("AppliedToTxnRet")) ret.append_copy(applied);
   } else {
     int64_t paid = 0;

@@ -36,26 +36,6 @@ struct Totals {
   }
 };
 
-// The record type a line on an account of the type must name: receivables
-// are owed by a customer or job, payables to a vendor; empty for another account.
-std::string_view NameTypeRequiredOn(std::string_view accountType) {
-  if (accountType == "AccountsReceivable") return "Customer";
-  if (accountType == "AccountsPayable") return "Vendor";
-  return {};
-}
-
-// A line on receivables or payables moves the balance of the name it names,
-// which must be of the kind the account holds.
-void RequireNameOfKind(RequestContext& request, const pugi::xml_node& line, const StoredRecord& account,
-                       const std::optional<StoredRecord>& entity) {
-  const std::string_view required = NameTypeRequiredOn(AccountTypeOf(request.records, account.listId));
-  if (required.empty() || (entity && entity->type == required)) return;
-  const std::string kind = required == "Customer" ? "a customer or job" : "a vendor";
-  throw MessageFailed(Failure(status::InvalidReference,
-                              "There is an invalid reference in the " + std::string(line.name()) + ": a line on \"" +
-                                  account.fullName + "\" needs " + kind + " in its EntityRef."));
-}
-
 // Writes one line of an add into ret as the product keeps it (its own
 // TxnLineID, references resolved), notes the records it names and counts its
 // amount.
@@ -88,7 +68,6 @@ void AppendLine(RequestContext& request, const pugi::xml_node& line, pugi::xml_n
     }
   }
   if (!account) Refuse(std::string(line.name()) + " needs an AccountRef.");
-  RequireNameOfKind(request, line, *account, entity);
 
   pugi::xml_node out = ret.append_child(line.name());
   AppendText(out, "TxnLineID", request.file.NewListId(request.Now()));

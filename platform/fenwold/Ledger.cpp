@@ -25,6 +25,22 @@ int64_t NameBalanceMove(RecordStore& records, const Posting& posting) {
   return 0;
 }
 
+// The record type of the names a posting on an account of the type must
+// name: receivables are owed by a customer or job, payables to a vendor;
+// empty for another account.
+std::string_view NameTypeOn(std::string_view accountType) {
+  if (accountType == "AccountsReceivable") return "Customer";
+  if (accountType == "AccountsPayable") return "Vendor";
+  return {};
+}
+
+// The name of the account a posting names, a system account's among them.
+std::string AccountName(RecordStore& records, const std::string& accountId) {
+  if (accountId.starts_with('*')) return accountId.substr(1);
+  const auto account = records.ById(accountId);
+  return account ? account->fullName : accountId;
+}
+
 }  // namespace
 
 std::span<const SystemAccount> SystemAccounts() { return kSystemAccounts; }
@@ -38,7 +54,22 @@ std::string AccountTypeOf(RecordStore& records, std::string_view accountId) {
   return doc.document_element().child_value("AccountType");
 }
 
+void Ledger::RequirePostable(const PostedTransaction& transaction, const Posting& posting) {
+  const std::string_view nameType = NameTypeOn(AccountTypeOf(records_, posting.accountId));
+  if (nameType.empty()) return;
+  const auto name = records_.ById(posting.nameId);
+  if (!posting.movesMoney && name && name->type == nameType) return;
+  const std::string why = posting.movesMoney ? "money does not come into or go out of it"
+                          : nameType == "Customer" ? "what it holds is owed by a customer or job"
+                                                   : "what it holds is owed to a vendor";
+  throw MessageFailed(Failure(status::InvalidReference, "There is an invalid reference to Fenwold Account \"" +
+                                                            AccountName(records_, posting.accountId) + "\" in the " +
+                                                            transaction.txnType + ": " + why + "."));
+}
+
 void Ledger::Replace(const PostedTransaction& transaction) {
+  for (const Posting& posting : transaction.postings)
+    if (posting.amount != 0 && !posting.accountId.empty()) RequirePostable(transaction, posting);
   Remove(transaction.txnId);
   auto move = db_.Cached("INSERT INTO stock_moves (txn_id, txn_date, item_id, quantity, value) VALUES (?, ?, ?, ?, ?)");
   for (const StockMove& stock : transaction.stock) {
@@ -153,6 +184,13 @@ void Ledger::RefreshItem(const std::string& itemId) {
 bool Ledger::IsCountedAgainst(std::string_view txnId) {
   auto other = db_.Cached("SELECT 1 FROM postings WHERE open_key = ?1 AND txn_id != ?1 LIMIT 1");
   return other->Bind(1, txnId).Step();
+}
+
+bool Ledger::IsPostedTo(std::string_view accountId) {
+  auto posted = db_.Cached("SELECT 1 FROM postings WHERE account_id = ? LIMIT 1");
+  const bool found = posted->Bind(1, accountId).Step();
+  posted->Reset();
+  return found;
 }
 
 void Ledger::Select(std::string_view to, const std::function<bool(const LedgerRow&)>& visit) {

@@ -40,6 +40,7 @@ struct PELLAMOR_API Posting {
   std::string openKey;  // the open transaction it counts against; empty: its own
   std::string dueDate;  // that transaction's, for aging
   bool movesNameBalance = true;  // false for an opening balance the name's record already holds
+  bool movesMoney = false;       // the account money came into or went out of (a deposit's, a check's)
 };
 
 // The accounts the books post to that a company need not hold as records:
@@ -66,6 +67,13 @@ inline Posting MakePosting(std::string accountId, int64_t amount, std::string na
   posting.memo = std::move(memo);
   posting.openKey = std::move(openKey);
   posting.dueDate = std::move(dueDate);
+  return posting;
+}
+// A posting on the account money came into or went out of.
+inline Posting MoneyPosting(std::string accountId, int64_t amount, std::string nameId = {}, std::string classId = {},
+                            std::string memo = {}) {
+  Posting posting = MakePosting(std::move(accountId), amount, std::move(nameId), std::move(classId), std::move(memo));
+  posting.movesMoney = true;
   return posting;
 }
 
@@ -106,7 +114,10 @@ public:
 
   // Replaces every posting and stock move of the transaction with its
   // postings and moves now; the names' balances and the items' quantities on
-  // hand and average costs move by the difference.
+  // hand and average costs move by the difference. A posting on receivables
+  // names the customer or job who owes it, one on payables the vendor it is
+  // owed to, and neither account holds money that came in or went out: a
+  // transaction that posts otherwise fails the message.
   void Replace(const PostedTransaction& transaction);
   // Drops every posting and stock move of txnId, and gives the names and the
   // items back what they moved.
@@ -120,12 +131,17 @@ public:
 
   // Whether a posting of another transaction counts against txnId.
   bool IsCountedAgainst(std::string_view txnId);
+  // Whether any posting is on the account.
+  bool IsPostedTo(std::string_view accountId);
 
   // Every posting dated up to `to` (empty: no bound), in date order, until
   // visit returns false.
   void Select(std::string_view to, const std::function<bool(const LedgerRow&)>& visit);
 
 private:
+  // Fails the message when the posting names receivables or payables as
+  // Replace does not allow.
+  void RequirePostable(const PostedTransaction& transaction, const Posting& posting);
   // Moves the balance the account holds by amount: a posting that takes it
   // beyond what the product stores fails the message.
   void AddToAccount(const std::string& accountId, int64_t amount);

@@ -463,6 +463,24 @@ Status AnswerListAdd(MessageContext& message) {
   return Success();
 }
 
+namespace {
+
+bool IsOfNames(std::string_view accountType) {
+  return accountType == "AccountsReceivable" || accountType == "AccountsPayable";
+}
+
+// The names' balances are what receivables and payables hold: an account
+// with postings may not become either, nor stop being one.
+void RequireNamesKeptOnAccount(RequestContext& request, const pugi::xml_node& stored, const pugi::xml_node& ret) {
+  const std::string_view before = stored.child_value("AccountType");
+  const std::string_view after = ret.child_value("AccountType");
+  if (before == after || (!IsOfNames(before) && !IsOfNames(after))) return;
+  if (!request.ledger.IsPostedTo(ret.child_value("ListID"))) return;
+  throw MessageFailed(InUse("Account", ret.child_value("FullName"), "changed to another AccountType"));
+}
+
+}  // namespace
+
 Status AnswerListMod(MessageContext& message) {
   const RecordType& type = *message.type;
   const pugi::xml_node input = OnlyChild(message.in, std::string(type.name) + "Mod");
@@ -520,6 +538,7 @@ Status AnswerListMod(MessageContext& message) {
   pugi::xml_node ret = identity.WriteInto(doc, type);
   reader.Assemble(type.fields, input, stored, ret, {},
                   [&](std::string_view tag) { return IsModIdentity(type, tag); });
+  if (type.name == "Account") RequireNamesKeptOnAccount(request, stored, ret);
   request.records.Save(type, ret);
   if (parentId != record->parentId) MoveTotal(request, type, stored, record->parentId, parentId);
   if (renamed) {

@@ -228,7 +228,7 @@ void PostCharge(RequestContext& request, std::string_view, const pugi::xml_node&
 
 void PostSalesReceipt(RequestContext& request, std::string_view type, const pugi::xml_node& ret,
                       PostedTransaction& posted) {
-  posted.postings.push_back(MakePosting(IdOf(ret, "DepositToAccountRef"), AmountOf(ret, "TotalAmount"), IdOf(ret, "CustomerRef"),
+  posted.postings.push_back(MoneyPosting(IdOf(ret, "DepositToAccountRef"), AmountOf(ret, "TotalAmount"), IdOf(ret, "CustomerRef"),
                       IdOf(ret, "ClassRef"), ret.child_value("Memo")));
   SalesLines(request, type, ret, -1, posted);
 }
@@ -253,7 +253,7 @@ void PostVendorCredit(RequestContext& request, std::string_view, const pugi::xml
 // A check and a card charge take their amount from their account, a card
 // credit (sign -1) gives it back.
 void Spending(RequestContext& request, const pugi::xml_node& ret, int sign, PostedTransaction& posted) {
-  posted.postings.push_back(MakePosting(IdOf(ret, "AccountRef"), -sign * AmountOf(ret, "Amount"), IdOf(ret, "PayeeEntityRef"), {},
+  posted.postings.push_back(MoneyPosting(IdOf(ret, "AccountRef"), -sign * AmountOf(ret, "Amount"), IdOf(ret, "PayeeEntityRef"), {},
                       ret.child_value("Memo")));
   PurchaseLines(request, ret, IdOf(ret, "PayeeEntityRef"), sign, posted);
 }
@@ -273,7 +273,7 @@ void PostReceivePayment(RequestContext& request, std::string_view, const pugi::x
   const std::string customer = IdOf(ret, "CustomerRef");
   const std::string receivables = HeaderAccount(request, ret, "ARAccountRef", &Receivables);
   const int64_t total = AmountOf(ret, "TotalAmount");
-  posted.postings.push_back(MakePosting(IdOf(ret, "DepositToAccountRef"), total, customer, {}, ret.child_value("Memo")));
+  posted.postings.push_back(MoneyPosting(IdOf(ret, "DepositToAccountRef"), total, customer, {}, ret.child_value("Memo")));
   const int64_t applied = Applications(ret, receivables, customer, -1, posted.postings);
   posted.postings.push_back(MakePosting(receivables, applied - total, customer, {}, ret.child_value("Memo")));
 }
@@ -284,7 +284,7 @@ void PostBillPayment(RequestContext& request, std::string_view type, const pugi:
                      PostedTransaction& posted) {
   const std::string payee = IdOf(ret, "PayeeEntityRef");
   const char* from = type == "BillPaymentCheck" ? "BankAccountRef" : "CreditCardAccountRef";
-  posted.postings.push_back(MakePosting(IdOf(ret, from), -AmountOf(ret, "Amount"), payee, {}, ret.child_value("Memo")));
+  posted.postings.push_back(MoneyPosting(IdOf(ret, from), -AmountOf(ret, "Amount"), payee, {}, ret.child_value("Memo")));
   Applications(ret, HeaderAccount(request, ret, "APAccountRef", &Payables), payee, 1, posted.postings);
 }
 
@@ -292,7 +292,7 @@ void PostBillPayment(RequestContext& request, std::string_view type, const pugi:
 // came from (a payment's out of the undeposited funds, counting against the
 // payment), the cash back into its account.
 void PostDeposit(RequestContext&, std::string_view, const pugi::xml_node& ret, PostedTransaction& posted) {
-  posted.postings.push_back(MakePosting(IdOf(ret, "DepositToAccountRef"), AmountOf(ret, "DepositTotal"), {}, {}, ret.child_value("Memo")));
+  posted.postings.push_back(MoneyPosting(IdOf(ret, "DepositToAccountRef"), AmountOf(ret, "DepositTotal"), {}, {}, ret.child_value("Memo")));
   for (pugi::xml_node line : ret.children("DepositLineRet"))
     posted.postings.push_back(MakePosting(IdOf(line, "AccountRef"), -AmountOf(line, "Amount"), IdOf(line, "EntityRef"),
                         IdOf(line, "ClassRef"), line.child_value("Memo"), line.child_value("TxnID")));
@@ -302,7 +302,7 @@ void PostDeposit(RequestContext&, std::string_view, const pugi::xml_node& ret, P
 
 void PostSalesTaxPayment(RequestContext& request, std::string_view, const pugi::xml_node& ret,
                          PostedTransaction& posted) {
-  posted.postings.push_back(MakePosting(IdOf(ret, "BankAccountRef"), -AmountOf(ret, "Amount"), IdOf(ret, "PayeeEntityRef"), {},
+  posted.postings.push_back(MoneyPosting(IdOf(ret, "BankAccountRef"), -AmountOf(ret, "Amount"), IdOf(ret, "PayeeEntityRef"), {},
                       ret.child_value("Memo")));
   for (pugi::xml_node line : ret.children("SalesTaxPaymentCheckLineRet"))
     posted.postings.push_back(MakePosting(SalesTaxPayable(request), AmountOf(line, "Amount"), {}, {}, {}));

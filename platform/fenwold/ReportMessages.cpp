@@ -329,8 +329,11 @@ int64_t ShareOf(int64_t amount, int64_t part, int64_t whole) {
   return WholeCents(*share);
 }
 
-bool IsPayment(std::string_view txnType) {
-  return txnType == "ReceivePayment" || txnType == "BillPaymentCheck" || txnType == "BillPaymentCreditCard";
+// The sales and purchases made on credit: what they hold in receivables or
+// payables is income or expense not yet paid.
+bool IsOnCredit(std::string_view txnType) {
+  return txnType == "Invoice" || txnType == "CreditMemo" || txnType == "Charge" || txnType == "Bill" ||
+         txnType == "VendorCredit";
 }
 
 bool OnReceivablesOrPayables(const AccountIndex& index, const LedgerRow& row) {
@@ -363,13 +366,15 @@ void AppendSettledShares(const std::vector<const LedgerRow*>& rows, const std::s
 }
 
 // The ledger's rows up to the period's end as the report's basis reads them.
-// On the accrual basis (by default) as they were posted. On the cash basis
-// what a transaction holds in receivables or payables (an invoice, a credit
-// memo, a charge, a bill, a vendor credit, an opening balance) counts as what
-// settles it does (payments, discounts, credits set against it): on each
-// settlement's day each of its rows its share, so that its income and expense
-// count when paid and what was settled leaves receivables and payables. Every
-// other transaction (a sales receipt, a check, a payment) counts as posted.
+// On the accrual basis (by default) as they were posted. On the cash basis a
+// sale or purchase on credit (an invoice, a credit memo, a charge, a bill, a
+// vendor credit) counts as what settles it does (payments, discounts, credits
+// set against it): on each settlement's day each of its rows its share, so
+// that its income and expense count when paid and what was settled leaves
+// receivables and payables. Every other transaction counts as posted: money
+// that moved (a sales receipt, a check, a deposit, a payment) moved on its
+// day whatever account it moved against, a journal entry moves what it says,
+// and an opening balance is owed from before the books until it is paid.
 std::vector<LedgerRow> RowsOnBasis(RequestContext& context, const ReportRequest& request, const AccountIndex& index) {
   std::vector<LedgerRow> rows;
   context.ledger.Select(request.to, [&](const LedgerRow& row) {
@@ -391,7 +396,7 @@ std::vector<LedgerRow> RowsOnBasis(RequestContext& context, const ReportRequest&
   std::vector<LedgerRow> cash;
   for (const auto& [txnId, own] : byTxn) {
     const auto held = owed.find(txnId);
-    if (held == owed.end() || held->second == 0 || IsPayment(own.front()->txnType)) {
+    if (held == owed.end() || held->second == 0 || !IsOnCredit(own.front()->txnType)) {
       for (const LedgerRow* row : own) cash.push_back(*row);
       continue;
     }
@@ -630,9 +635,17 @@ ClosedBooks CloseBooks(RequestContext& context, const std::vector<Account>& acco
   return books;
 }
 
+// A transaction's receivables or payables stand for it whole, whose lines
+// may be of several classes: the balances of one class do not balance, and
+// the balance sheet and the trial balance refuse a class filter.
+void RequireNoClassFilter(const ReportRequest& request) {
+  if (request.classes.given) CannotFilter("ReportClassFilter");
+}
+
 // The balance sheet shows what the years before the one it stands in earned
 // as Retained Earnings, and that year's result as its Net Income.
 Status BalanceSheet(MessageContext& message, const ReportRequest& request) {
+  RequireNoClassFilter(request);
   RequestContext& context = message.request;
   const std::vector<Account> accounts = Accounts(context);
   const ClosedBooks books = CloseBooks(context, accounts, request);
@@ -660,6 +673,7 @@ Status TrialBalance(MessageContext& message, const ReportRequest& request) {
   // Every account with a balance is listed; the product offers no choice of rows here.
   if (request.returnRowsGiven)
     return Failure(status::ReportCannotBeMade, "ReturnRows is not offered for the trial balance.");
+  RequireNoClassFilter(request);
   const std::vector<Account> accounts = Accounts(message.request);
   const ClosedBooks books = CloseBooks(message.request, accounts, request);
   std::vector<std::pair<std::string, int64_t>> rows;  // label and debits less credits

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/fenwold/SampleCompany.h"
 #include "platform/fenwold/Values.h"
@@ -67,8 +68,10 @@ using OpenByName = std::map<std::string, int64_t>;
 // StartTime(), 2024-03-14, in the fiscal year that begins on 2023-04-01.
 class SampleBooksTest : public ::testing::Test {
 protected:
-  SampleBooksTest() : clock_(StartTime()), scopedClock_(clock_) {
-    std::filesystem::copy_file(Written(), Path());
+  // A copy of the sample of that many customers (jobs among them), with or
+  // without its year of journal entries.
+  explicit SampleBooksTest(int customers = 60, bool postings = true) : clock_(StartTime()), scopedClock_(clock_) {
+    std::filesystem::copy_file(Written(customers, postings), Path());
     processor_->OpenConnection("", "Books tests");
     ticket_ = processor_->BeginSession(Path().string(), 2);
   }
@@ -191,18 +194,18 @@ protected:
               SumOf(Send("<ReceivePaymentToDepositQueryRq/>"), "//ReceivePaymentToDepositRet/Amount"));
   }
 
-  // The file the copies are made from.
-  static const std::filesystem::path& Written() {
-    static const std::unique_ptr<TemporaryFolder> folder = [] {
-      auto made = std::make_unique<TemporaryFolder>();
+  // The file the copies are made from, written once for each kind.
+  static std::filesystem::path Written(int customers, bool postings) {
+    static std::map<std::pair<int, bool>, std::unique_ptr<TemporaryFolder>> folders;
+    std::unique_ptr<TemporaryFolder>& folder = folders[{customers, postings}];
+    if (!folder) {
+      folder = std::make_unique<TemporaryFolder>();
       SampleCompanyOptions options;
-      options.customers = 60;
-      options.postings = true;
-      WriteSampleCompany(made->Path() / "Sample.fww", options);
-      return made;
-    }();
-    static const std::filesystem::path path = folder->Path() / "Sample.fww";
-    return path;
+      options.customers = customers;
+      options.postings = postings;
+      WriteSampleCompany(folder->Path() / "Sample.fww", options);
+    }
+    return folder->Path() / "Sample.fww";
   }
 
   TemporaryFolder folder_;

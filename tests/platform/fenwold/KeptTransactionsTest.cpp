@@ -190,6 +190,100 @@ TEST_F(KeptTransactionsTest, AJournalLineOnReceivablesOrPayablesNamesWhoOwes) {
   ExpectIdentities();
 }
 
+// Every message that posts keeps the same rule: a posting on receivables
+// names a customer or job, one on payables a vendor, and neither account is
+// one money comes into or goes out of. A message that would post otherwise
+// is refused, naming the account, and leaves the books as they were.
+TEST_F(KeptTransactionsTest, EveryPostingOnReceivablesOrPayablesNamesWhoOwes) {
+  const std::string customer = Customer();
+  const std::string vendor = Vendor();
+  const std::string amount = "<Amount>10.00</Amount>";
+  const auto deposit = [&](std::string_view into, std::string_view line) {
+    return Add("Deposit", "<TxnDate>2024-02-10</TxnDate>" + Named("DepositToAccountRef", into) +
+                              Wrapped("DepositLineAdd", std::string(line) + amount));
+  };
+  const auto spending = [&](std::string_view type, std::string_view from, std::string_view payee, std::string_view on) {
+    return Add(type, Named("AccountRef", from) + std::string(payee) + "<TxnDate>2024-02-10</TxnDate>" +
+                         Wrapped("ExpenseLineAdd", Named("AccountRef", on) + amount));
+  };
+  const std::string receivables = "Accounts Receivable";
+  const std::string payables = "Accounts Payable";
+  const struct {
+    std::string message, account, status;
+  } cases[] = {
+      {deposit("Checking", Named("AccountRef", receivables)), receivables, "3140"},
+      {deposit("Checking", Named("AccountRef", receivables) + Ref("EntityRef", vendor)), receivables, "3140"},
+      {deposit("Checking", Named("AccountRef", payables) + Ref("EntityRef", customer)), payables, "3140"},
+      {deposit(receivables, Named("AccountRef", "Interest Income")), receivables, "3140"},
+      {spending("Check", "Checking", "", payables), payables, "3140"},
+      {spending("Check", "Checking", Ref("PayeeEntityRef", customer), payables), payables, "3140"},
+      {spending("CreditCardCharge", "Company Card", Ref("PayeeEntityRef", vendor), receivables), receivables, "3140"},
+      {Add("Bill", Ref("VendorRef", vendor) + "<TxnDate>2024-02-10</TxnDate>" +
+                       Wrapped("ExpenseLineAdd", Named("AccountRef", receivables) + amount)),
+       receivables, "3140"},
+      {Add("InventoryAdjustment", Named("AccountRef", receivables) + "<TxnDate>2024-02-10</TxnDate>" +
+                                      Wrapped("InventoryAdjustmentLineAdd",
+                                              Named("ItemRef", "Paper Ream") +
+                                                  "<QuantityAdjustment><QuantityDifference>-1</QuantityDifference>"
+                                                  "</QuantityAdjustment>")),
+       receivables, "3140"},
+      {Add("SalesTaxPaymentCheck", Ref("PayeeEntityRef", vendor) + "<TxnDate>2024-02-10</TxnDate>" +
+                                       Named("BankAccountRef", receivables) +
+                                       Wrapped("SalesTaxPaymentCheckLineAdd", Named("ItemSalesTaxRef", "State Tax") + amount)),
+       receivables, "3140"},
+      {Add("ReceivePayment", Ref("CustomerRef", customer) + "<TxnDate>2024-02-10</TxnDate><TotalAmount>10.00</TotalAmount>" +
+                                 Named("DepositToAccountRef", receivables)),
+       receivables, "3140"},
+      {Add("SalesReceipt", Ref("CustomerRef", customer) + "<TxnDate>2024-02-10</TxnDate>" +
+                               Named("DepositToAccountRef", payables) +
+                               Wrapped("SalesReceiptLineAdd", Named("ItemRef", "Consulting") + amount)),
+       payables, "3140"},
+      {Add("Account", "<Name>Second Receivables</Name><AccountType>AccountsReceivable</AccountType>"
+                      "<OpenBalance>100.00</OpenBalance>"),
+       "Second Receivables", "3140"},
+      // What names who owes stays.
+      {deposit("Checking", Named("AccountRef", receivables) + Ref("EntityRef", customer)), receivables, "0"},
+      {spending("Check", "Checking", Ref("PayeeEntityRef", vendor), payables), payables, "0"},
+      {Add("Account", "<Name>Second Payables</Name><AccountType>AccountsPayable</AccountType>"), "", "0"},
+  };
+  for (const auto& c : cases) {
+    const std::string answer = Send(c.message);
+    EXPECT_EQ(Find(answer, "//@statusCode"), c.status) << c.message << answer;
+    if (c.status != "0")
+      EXPECT_NE(Find(answer, "//@statusMessage").find("\"" + c.account + "\""), std::string::npos) << answer;
+    ExpectIdentities();
+  }
+}
+
+// An account's postings keep the kind of account the names' balances are
+// counted by: an account with postings may not become receivables or
+// payables, nor stop being either; one without any may, and any other change
+// of type stays allowed.
+TEST_F(KeptTransactionsTest, AnAccountWithPostingsKeepsWhetherItHoldsWhatNamesOwe) {
+  SendOk(Add("Account", "<Name>Spare</Name><AccountType>Expense</AccountType>"));
+  const auto retyped = [&](std::string_view account, std::string_view type) {
+    const std::string stored = Send(Wrapped("AccountQueryRq", Wrapped("FullName", account)));
+    return Find(Send(Wrapped("AccountModRq", Wrapped("AccountMod", Wrapped("ListID", Find(stored, "//ListID")) +
+                                                                         Wrapped("EditSequence", Find(stored, "//EditSequence")) +
+                                                                         Wrapped("AccountType", type)))),
+                "//@statusCode");
+  };
+  const struct {
+    std::string account, type, status;
+  } cases[] = {
+      {"Accounts Receivable", "OtherCurrentAsset", "3170"},
+      {"Accounts Payable", "OtherCurrentLiability", "3170"},
+      {"Office Supplies", "AccountsReceivable", "3170"},
+      {"Office Supplies", "AccountsPayable", "3170"},
+      {"Office Supplies", "OtherExpense", "0"},
+      {"Spare", "AccountsPayable", "0"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(retyped(c.account, c.type), c.status) << c.account << " to " << c.type;
+    ExpectIdentities();
+  }
+}
+
 // A sales line of an amount without an item posts that amount to the
 // uncategorized income, as the sale counts it in its total.
 TEST_F(KeptTransactionsTest, ASalesLineWithoutAnItemPostsItsAmount) {
@@ -211,7 +305,8 @@ TEST_F(KeptTransactionsTest, ASalesLineWithoutAnItemPostsItsAmount) {
 }
 
 // An invoice or a bill that a payment paid stays with its customer or
-// vendor; one that nothing paid may move.
+// vendor, and a bill payment with the vendor of the bills it pays; an
+// invoice that nothing paid may move.
 TEST_F(KeptTransactionsTest, APaidInvoiceOrBillStaysWithItsName) {
   const std::string customer = Customer();
   const std::string paid = Invoice(customer, "120.00");
@@ -219,15 +314,23 @@ TEST_F(KeptTransactionsTest, APaidInvoiceOrBillStaysWithItsName) {
   const std::string open = Invoice(customer, "30.00");
   const std::string vendor = Vendor();
   const std::string bill = Bill(vendor, "60.00");
-  SendOk(Add("BillPaymentCheck", Ref("PayeeEntityRef", vendor) + "<TxnDate>2024-02-06</TxnDate>" +
-                                     Named("BankAccountRef", "Checking") +
-                                     Wrapped("AppliedToTxnAdd", Wrapped("TxnID", bill) + "<PaymentAmount>20.00</PaymentAmount>")));
+  const auto billPayment = [&](std::string_view type, std::string_view from) {
+    return IdOf(SendOk(Add(type, Ref("PayeeEntityRef", vendor) + "<TxnDate>2024-02-06</TxnDate>" + std::string(from) +
+                                     Wrapped("AppliedToTxnAdd", Wrapped("TxnID", bill) +
+                                                                    "<PaymentAmount>20.00</PaymentAmount>"))));
+  };
+  const std::string byCheck = billPayment("BillPaymentCheck", Named("BankAccountRef", "Checking"));
+  const std::string byCard = billPayment("BillPaymentCreditCard", Named("CreditCardAccountRef", "Company Card"));
   const struct {
     std::string type, txnId, reference, status;
   } cases[] = {
       {"Invoice", paid, Ref("CustomerRef", OtherCustomer()), "3170"},
       {"Bill", bill, Ref("VendorRef", OtherVendor()), "3170"},
+      {"BillPaymentCheck", byCheck, Ref("PayeeEntityRef", OtherVendor()), "3170"},
+      {"BillPaymentCheck", byCheck, Ref("PayeeEntityRef", customer), "3170"},
+      {"BillPaymentCreditCard", byCard, Ref("PayeeEntityRef", OtherVendor()), "3170"},
       {"Invoice", open, Ref("CustomerRef", OtherCustomer()), "0"},
+      {"BillPaymentCheck", byCheck, "<Memo>Paid by hand</Memo>", "0"},
   };
   for (const auto& c : cases) {
     const std::string answer = Modify(c.type, c.txnId, c.reference);

@@ -187,11 +187,20 @@ TEST_F(LedgerTest, ReportsHonourTheirFiltersOrRefuseThem) {
     EXPECT_EQ(Find(answer, "//@statusCode"), std::to_string(c.status)) << c.refused;
     EXPECT_EQ(Count(answer, "//ReportRet"), 0) << c.refused;
   }
+  const std::string retail = Wrapped("ReportClassFilter", Wrapped("FullName", "Retail"));
   EXPECT_EQ(Find(Send(Report("GeneralSummary", "ProfitAndLossStandard",
                              march + "<ReportBasis>Accrual</ReportBasis><SummarizeColumnsBy>TotalOnly</SummarizeColumnsBy>" +
-                                 Wrapped("ReportClassFilter", Wrapped("FullName", "Retail")))),
+                                 retail)),
                  "//@statusCode"),
             "0");
+  // Receivables and payables stand for whole transactions, whose lines may
+  // be of several classes: the balances of one class would not balance.
+  for (const char* type : {"TrialBalance", "BalanceSheetStandard"}) {
+    const std::string answer = Send(Report("GeneralSummary", type, march + retail));
+    EXPECT_EQ(Find(answer, "//@statusCode"), std::to_string(status::ReportCannotBeMade)) << type;
+    EXPECT_EQ(Find(answer, "//@statusMessage").find("ReturnRows"), std::string::npos) << "nothing a retry without ReturnRows would mend";
+    EXPECT_EQ(Count(answer, "//ReportRet"), 0) << type;
+  }
 }
 
 // On the cash basis the profit and loss counts income and expense when they
@@ -238,6 +247,7 @@ TEST_F(LedgerTest, TheProfitAndLossOnTheCashBasisCountsWhatWasPaid) {
   // The books on the cash basis balance too, and hold no receivables or
   // payables of what was invoiced or billed: every invoice and bill here was
   // paid in full or in part, or not at all, and what was paid left them.
+  // What the job opened with is owed from before the books, on either basis.
   const std::string cash = Period("2024-01-01", "2024-03-31") + "<ReportBasis>Cash</ReportBasis>";
   const std::string trial = Send(Report("GeneralSummary", "TrialBalance", cash));
   EXPECT_EQ(Cell(trial, "TOTAL", 2), Cell(trial, "TOTAL", 3)) << trial;
@@ -245,7 +255,66 @@ TEST_F(LedgerTest, TheProfitAndLossOnTheCashBasisCountsWhatWasPaid) {
   EXPECT_EQ(Cell(sheet, "TOTAL ASSETS"), Cell(sheet, "TOTAL LIABILITIES & EQUITY")) << sheet;
   EXPECT_EQ(Cell(sheet, "Receivables"), "0.00");
   EXPECT_EQ(Cell(sheet, "Payables"), "0.00");
-  EXPECT_EQ(Cell(Send(Report("GeneralSummary", "CustomerBalanceSummary", cash)), "TOTAL"), "0.00");
+  EXPECT_EQ(Cell(Send(Report("GeneralSummary", "CustomerBalanceSummary", cash)), "TOTAL"), "250.00");
+}
+
+// Money moves on its day on either basis, whatever it moves against: a
+// journal entry, a deposit line, a check's and a card charge's expense lines
+// on receivables or payables. A bank or card account reads the same on both
+// bases, and the books on the cash basis balance.
+TEST_F(LedgerTest, OnTheCashBasisMoneyReadsAsItMovedWhateverItMovedAgainst) {
+  const std::string acme = Named("EntityRef", "Acme");
+  const std::string supplier = Named("PayeeEntityRef", "Ironbridge Supply");
+  const auto line = [](std::string_view tag, std::string_view account, std::string_view more = {}) {
+    return Wrapped(tag, Named("AccountRef", account) + "<Amount>40.00</Amount>" + std::string(more));
+  };
+  const std::string added[] = {
+      Add("Account", "<Name>Card</Name><AccountType>CreditCard</AccountType>"),
+      Add("JournalEntry", "<TxnDate>2024-03-02</TxnDate>" + line("JournalDebitLine", "Checking") +
+                              line("JournalCreditLine", "Receivables", acme)),
+      Add("Deposit", "<TxnDate>2024-03-03</TxnDate>" + Named("DepositToAccountRef", "Checking") +
+                         line("DepositLineAdd", "Receivables", acme)),
+      Add("Check", Named("AccountRef", "Checking") + supplier + "<TxnDate>2024-03-04</TxnDate>" +
+                       line("ExpenseLineAdd", "Payables")),
+      Add("CreditCardCharge", Named("AccountRef", "Card") + supplier + "<TxnDate>2024-03-05</TxnDate>" +
+                                  line("ExpenseLineAdd", "Payables")),
+  };
+  for (const std::string& add : added) EXPECT_EQ(Find(Send(add), "//@statusCode"), "0") << add;
+
+  const std::string year = Period("2024-01-01", "2024-03-31");
+  const std::string accrual = Send(Report("GeneralSummary", "BalanceSheetStandard", year));
+  const std::string cash = Send(Report("GeneralSummary", "BalanceSheetStandard", year + "<ReportBasis>Cash</ReportBasis>"));
+  EXPECT_EQ(Cell(accrual, "Card"), "40.00");
+  for (const char* account : {"Checking", "Card"}) EXPECT_EQ(Cell(cash, account), Cell(accrual, account)) << account;
+  EXPECT_EQ(Cell(cash, "TOTAL ASSETS"), Cell(cash, "TOTAL LIABILITIES & EQUITY")) << cash;
+  const std::string trial =
+      Send(Report("GeneralSummary", "TrialBalance", year + "<ReportBasis>Cash</ReportBasis>"));
+  EXPECT_EQ(Cell(trial, "TOTAL", 2), Cell(trial, "TOTAL", 3)) << trial;
+}
+
+// An opening balance is owed from before the books: on the cash basis too a
+// customer owes it and a vendor is owed it, until it is paid.
+TEST_F(LedgerTest, OnTheCashBasisAnOpeningBalanceIsOwedUntilPaid) {
+  const std::string opened = "<OpenBalance>500.00</OpenBalance><OpenBalanceDate>2024-01-05</OpenBalanceDate>";
+  EXPECT_EQ(Find(Send(Add("Customer", "<Name>Quarry</Name>" + opened)), "//@statusCode"), "0");
+  EXPECT_EQ(Find(Send(Add("Vendor", "<Name>Mill</Name>" + opened)), "//@statusCode"), "0");
+  const auto owed = [&](const char* report, const char* name, const char* basis) {
+    return Cell(Send(Report("GeneralSummary", report, Wrapped("ReportBasis", basis))), name);
+  };
+  for (const char* basis : {"Accrual", "Cash"}) {
+    EXPECT_EQ(owed("CustomerBalanceSummary", "Quarry", basis), "500.00") << basis;
+    EXPECT_EQ(owed("VendorBalanceSummary", "Mill", basis), "500.00") << basis;
+  }
+  const std::string paid[] = {
+      Add("ReceivePayment", Named("CustomerRef", "Quarry") + "<TxnDate>2024-03-12</TxnDate><TotalAmount>500.00</TotalAmount>"),
+      Add("Check", Named("AccountRef", "Checking") + Named("PayeeEntityRef", "Mill") + "<TxnDate>2024-03-12</TxnDate>" +
+                       Wrapped("ExpenseLineAdd", Named("AccountRef", "Payables") + "<Amount>500.00</Amount>")),
+  };
+  for (const std::string& add : paid) EXPECT_EQ(Find(Send(add), "//@statusCode"), "0") << add;
+  for (const char* basis : {"Accrual", "Cash"}) {
+    EXPECT_EQ(owed("CustomerBalanceSummary", "Quarry", basis), "0.00") << basis;
+    EXPECT_EQ(owed("VendorBalanceSummary", "Mill", basis), "0.00") << basis;
+  }
 }
 
 // An amount that would take an account's balance beyond what the product
