@@ -20,6 +20,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -288,9 +289,9 @@ private:
   std::vector<EntityRow> entityRows_;
   std::unordered_set<std::string> matchedEntryIDs_;
   fwSyncActionType lastSentAction_ = NoAction;
-  // The File As of the contacts that this run's pass from the mail client
-  // proposes to add as records.
-  std::unordered_set<std::string> namesToAdd_;
+  // The contacts that this run's pass from the mail client proposes to add
+  // as records: entry ID by File As.
+  std::unordered_map<std::string, std::string> namesToAdd_;
   // When ExecuteBackground began, local time: a contact changed later is
   // left to the next run.
   automation::Date runStart_;

@@ -12,6 +12,9 @@
 #include <fstream>
 #include <iterator>
 #include <functional>
+#include <iostream>
+#include <random>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -129,6 +132,25 @@ protected:
     winsys::WriteTextFile(file, mail::WriteVCard(card));
     const auto seconds = std::chrono::seconds(std::llround((now.Serial() - 25'569.0) * 86'400.0));
     std::filesystem::last_write_time(file, std::chrono::file_clock::from_sys(std::chrono::sys_seconds(seconds)));
+  }
+
+  // One synchronisation during whose apply run the folder takes no card (a
+  // folder that may not be written, a full disk), then the next: Abbot
+  // Marine's phone (555-0111) and Brook Farm's new contact, which the first
+  // could not carry and says so, the second carries.
+  void ExpectTheNextRunCarriesWhatTheFolderTookNot(const std::string& abbotEntryID) {
+    Synchronise([&] { mail.app->SetSavesFail(true); });
+    mail.app->SetSavesFail(false);
+    std::vector<std::string> notCarried;
+    for (const LinkFailure& failure : failedLinks) notCarried.push_back(failure.name);
+    EXPECT_THAT(notCarried, ::testing::UnorderedElementsAre("Abbot Marine", "Brook Farm")) << DebugLog();
+    EXPECT_EQ(syncFolder->Items()->Count(), 1);
+
+    AdvanceMinutes(10);
+    Synchronise();
+    EXPECT_TRUE(failedLinks.empty()) << DebugLog();
+    EXPECT_EQ(CardField(abbotEntryID, "BusinessTelephoneNumber"), "555-0111");
+    EXPECT_EQ(syncFolder->Items()->Count(), 2);
   }
 
   std::string RecordPhone(const std::string& listID) { return RecordField(listID, "Phone"); }
@@ -359,14 +381,15 @@ TEST_F(EngineDrivingTest, EditsMadeElsewhereDuringARunOrRightAfterItAreCarriedBy
 }
 
 // The record's change could not be written into its contact: another
-// program changed the card while the apply run wrote it (Abbot Marine), or
-// while the user reviewed the run's proposals (Brook Farm). That program's
-// version stays, the record's change stays pending beside it and the run
-// says it was not carried; the next run meets the two as a conflict and
-// writes neither over the other.
+// program changed the card while the apply run wrote it (Abbot Marine), while
+// the user reviewed the run's proposals (Brook Farm), or between the apply
+// run's read of the card and its save (Cove Inn). That program's version
+// stays, the record's change stays pending beside it and the run says it was
+// not carried; the next run meets the two as a conflict and writes neither
+// over the other.
 TEST_F(EngineDrivingTest, ACardChangedElsewhereWhileTheRunWritesItKeepsBothChangesForTheNextRun) {
   company->SetSyncConflictAction(ombrise::fwRaiseConflict);
-  const std::vector<std::string> names = {"Abbot Marine", "Brook Farm"};
+  const std::vector<std::string> names = {"Abbot Marine", "Brook Farm", "Cove Inn"};
   const std::vector<std::pair<std::string, std::string>> pairs = LinkedPairs(names);
   for (const auto& [listID, entryID] : pairs) ASSERT_EQ(RowOf(entryID).ListID, listID) << DebugLog();
   AdvanceMinutes(10);
@@ -383,14 +406,25 @@ TEST_F(EngineDrivingTest, ACardChangedElsewhereWhileTheRunWritesItKeepsBothChang
     if (shown.substr(record, of - record) != shown.substr(of + 4) || std::exchange(edited, true)) return;
     edit(pairs[0].second);
   };
-  Synchronise([&] { edit(pairs[1].second); });
+  // Cove Inn's card once the apply run has read it, before it saves it.
+  bool editedBeforeSave = false;
+  const std::string coveFile = pairs[2].second + ".vcf";
+  Synchronise([&] {
+    edit(pairs[1].second);
+    mail.ns->Session().SetBeforeSave([&](const std::string& fileName) {
+      if (fileName == coveFile && !std::exchange(editedBeforeSave, true)) edit(pairs[2].second);
+    });
+  });
+  mail.ns->Session().SetBeforeSave({});
   windows.whileTheEngineReports = nullptr;
 
   ASSERT_TRUE(edited);
+  ASSERT_TRUE(editedBeforeSave);
   std::vector<std::string> notCarried;
   for (const LinkFailure& failure : failedLinks)
     notCarried.push_back(failure.name + " " + std::to_string(failure.action));
-  EXPECT_THAT(notCarried, ::testing::UnorderedElementsAre("Abbot Marine 4", "Brook Farm 4")) << DebugLog();
+  EXPECT_THAT(notCarried, ::testing::UnorderedElementsAre("Abbot Marine 4", "Brook Farm 4", "Cove Inn 4"))
+      << DebugLog();
   for (const auto& [listID, entryID] : pairs) {
     EXPECT_EQ(CardField(entryID, "Email1Address"), "new@example.com");
     EXPECT_NE(CardField(entryID, "BusinessTelephoneNumber"), "555-0111");
@@ -425,6 +459,73 @@ TEST_F(EngineDrivingTest, AnEditThatKeepsTheRevRightAfterARunIsCarriedByTheNextR
   EXPECT_EQ(RecordPhone(listID), "555-0122");
 }
 
+// The folder takes no card during the apply run (a folder that may not be
+// written, a full disk): the record's change and the new customer are not
+// carried, and the run says so. They wait for the next run although this one
+// is stamped: once the folder takes cards again the next run writes both, and
+// a later edit of the card elsewhere carries only that edit.
+TEST_F(EngineDrivingTest, WhatTheRunCouldNotWriteIntoTheFolderIsCarriedByTheNextRun) {
+  const auto [listID, entryID] = LinkedPair();
+  AdvanceMinutes(10);
+  ModifyRecord("Customer", listID, "<Phone>555-0111</Phone>");
+  AddCustomer("Brook Farm");
+  AdvanceMinutes(1);
+  ExpectTheNextRunCarriesWhatTheFolderTookNot(entryID);
+
+  AdvanceMinutes(10);
+  EditElsewhere(entryID, "new@example.com", "Email1Address");
+  AdvanceMinutes(1);
+  Synchronise();
+  EXPECT_EQ(RecordPhone(listID), "555-0111");
+  EXPECT_EQ(RecordField(listID, "Email"), "new@example.com");
+  EXPECT_EQ(CardField(entryID, "BusinessTelephoneNumber"), "555-0111");
+  AdvanceMinutes(10);
+  Synchronise();
+  EXPECT_TRUE(LinksByName().empty()) << ::testing::PrintToString(LinksByName());
+}
+
+// A first run that could write no card: the first run is over all the same,
+// and its links keep what it did not carry, so that the next run adds the
+// record's contact and writes the linked record into its card.
+TEST_F(EngineDrivingTest, WhatAFirstRunCouldNotWriteIntoTheFolderIsCarriedByTheNextRun) {
+  company->SetCustPhoneMap("Business Phone");
+  addin.SyncSettings->SaveManifest();
+  const std::string abbot = AddCustomer("Abbot Marine");
+  ModifyRecord("Customer", abbot, "<Phone>555-0111</Phone>");
+  AddCustomer("Brook Farm");
+  ExpectTheNextRunCarriesWhatTheFolderTookNot(SaveContact("Abbot Marine")->EntryID());
+  AdvanceMinutes(10);
+  Synchronise();
+  EXPECT_TRUE(LinksByName().empty()) << ::testing::PrintToString(LinksByName());
+}
+
+// The bookkeeper adds a customer, and the user a contact of the same name
+// in another program: the customer is never taken for the contact's. The
+// product refuses the second name, the run says so, and both stay as they
+// were made.
+TEST_F(EngineDrivingTest, ACustomerSomeoneAddedIsNeverTakenUpByAContactOfItsName) {
+  company->SetCustNotesMap("Body");
+  LinkedPair();
+  AdvanceMinutes(10);
+  const std::string listID = AddCustomer("Acme Newco");
+  ModifyRecord("Customer", listID,
+               "<FirstName>Ada</FirstName><BillAddress><Addr1>1 Dock Rd</Addr1><City>Portby</City></BillAddress>"
+               "<Email>ada@acme.example</Email><Notes>Net 30</Notes>");
+  const Ref<mail::ContactItem> contact = SaveContact("Acme Newco");
+  contact->SetProperty("Email1Address", automation::Variant("sales@acme.example"));
+  contact->Save();
+  AdvanceMinutes(1);
+  Synchronise();
+
+  EXPECT_THAT(failedLinks, ::testing::ElementsAre(::testing::Field(&LinkFailure::name, "Acme Newco")));
+  EXPECT_EQ(RecordField(listID, "FirstName"), "Ada");
+  EXPECT_EQ(RecordField(listID, "Email"), "ada@acme.example");
+  EXPECT_EQ(RecordField(listID, "Notes"), "Net 30");
+  EXPECT_EQ(RecordField(listID, "City"), "Portby");
+  EXPECT_EQ(CardField(contact->EntryID(), "Email1Address"), "sales@acme.example");
+  EXPECT_NE(RowOf(contact->EntryID()).ListID, listID);
+}
+
 // Another program holds a pending write on the link database while the
 // wizard's run meets a pair changed on both sides: the conflict cannot be
 // kept, so the run fails and stamps nothing; once the database is free, the
@@ -454,8 +555,10 @@ TEST_F(EngineDrivingTest, AConflictTheBusyLinkDatabaseCannotKeepFailsTheRun) {
 }
 
 // The apply run adds a contact's customer, then cannot keep its link: the
-// link database is busy with another program's write. The next run finds
-// the customer again by its name: no second customer, no second contact.
+// link database became busy with another program's write while the run
+// saved the contact's new File As, after it remembered the add it began. The
+// next run knows the customer as the one its own add made and takes it up:
+// no second customer, no second contact.
 TEST_F(EngineDrivingTest, ACustomerAddedByARunThatLostItsLinkIsTakenUpAgainNotAddedTwice) {
   LinkedPair();
   AdvanceMinutes(10);
@@ -464,9 +567,13 @@ TEST_F(EngineDrivingTest, ACustomerAddedByARunThatLostItsLinkIsTakenUpAgainNotAd
   {
     std::unique_ptr<sqlite::Database> otherProgram;
     Synchronise([&] {
-      otherProgram = std::make_unique<sqlite::Database>(DatabaseFile(), sqlite::OpenMode::ExistingOnly);
-      otherProgram->Execute("BEGIN IMMEDIATE");
+      mail.ns->Session().SetBeforeSave([&](const std::string&) {
+        if (otherProgram) return;
+        otherProgram = std::make_unique<sqlite::Database>(DatabaseFile(), sqlite::OpenMode::ExistingOnly);
+        otherProgram->Execute("BEGIN IMMEDIATE");
+      });
     });
+    mail.ns->Session().SetBeforeSave({});
     ASSERT_TRUE(addin.RunFailed) << DebugLog();
   }
   const auto customersNamed = [this](const std::string& name) {
@@ -490,6 +597,157 @@ TEST_F(EngineDrivingTest, ACustomerAddedByARunThatLostItsLinkIsTakenUpAgainNotAd
   AdvanceMinutes(10);
   Synchronise();
   EXPECT_TRUE(LinksByName().empty()) << ::testing::PrintToString(LinksByName());
+}
+
+// Random sequences of edits on both sides (cards saved whole as khard saves
+// them, customers changed in the company file, new customers and new
+// contacts), a synchronisation after each step, and writes into the folder
+// failing at random moments: the folder taking no card during the apply run,
+// or a card edited between the apply run's read and its save. After every
+// run no edit is lost: each side of a pair holds the last value written on
+// it or on the other side, the two agree once nothing of theirs waits, and a
+// pair changed on both sides is a conflict that its link keeps on both sides,
+// neither written over the other. A few seeds run here; SYNC_PROPERTY_SEEDS
+// and SYNC_PROPERTY_STEPS ask for more.
+TEST_F(EngineDrivingTest, NoEditOnEitherSideIsLostOverRandomRunsWithFailedWrites) {
+  // Phone and e-mail.
+  using Values = std::pair<std::string, std::string>;
+  struct Pair {
+    std::string listID, entryID;
+    Values card, record;
+    bool cardChanged = false, recordChanged = false, conflict = false;
+  };
+  const auto number = [](const char* variable, int fallback) {
+    const char* text = std::getenv(variable);
+    return text ? std::atoi(text) : fallback;
+  };
+  const int seeds = number("SYNC_PROPERTY_SEEDS", 3);
+  const int steps = number("SYNC_PROPERTY_STEPS", 6);
+  company->SetSyncConflictAction(ombrise::fwRaiseConflict);
+  std::map<std::string, Pair> pairs;
+  const std::vector<std::string> firstPairs = {"Pair 0", "Pair 1"};
+  const std::vector<std::pair<std::string, std::string>> linked = LinkedPairs(firstPairs);
+  for (size_t i = 0; i < linked.size(); ++i) {
+    pairs[firstPairs[i]].listID = linked[i].first;
+    pairs[firstPairs[i]].entryID = linked[i].second;
+  }
+  const auto cardValues = [&](const Pair& pair) {
+    return Values{CardField(pair.entryID, "BusinessTelephoneNumber"), CardField(pair.entryID, "Email1Address")};
+  };
+  const auto recordValues = [&](const Pair& pair) { return Values{RecordPhone(pair.listID), RecordField(pair.listID, "Email")}; };
+  const auto cardNamed = [&](const std::string& name) {
+    const Ref<mail::Items> items = syncFolder->Items();
+    for (int32_t i = 1; i <= items->Count(); ++i)
+      if (const Ref<mail::ContactItem> card = items->Item(i); card->FileAs() == name) return card->EntryID();
+    return std::string();
+  };
+  int runs = 0, failedWrites = 0, editsBeforeSave = 0, conflicts = 0;
+  for (int seed = 1; seed <= seeds; ++seed) {
+    std::mt19937 random(static_cast<uint32_t>(seed));
+    const auto pick = [&](int below) { return static_cast<int>(random() % static_cast<uint32_t>(below)); };
+    for (int step = 0; step < steps; ++step) {
+      const std::string value = std::to_string(seed) + "-" + std::to_string(step);
+      std::vector<std::string> names;
+      for (const auto& [name, pair] : pairs) names.push_back(name);
+      Pair& chosen = pairs[names[static_cast<size_t>(pick(static_cast<int>(names.size())))]];
+      const bool phone = pick(2) == 0;
+      switch (pick(5)) {
+        case 0:
+        case 1:
+          if (chosen.entryID.empty()) break;
+          EditElsewhere(chosen.entryID, value, phone ? "BusinessTelephoneNumber" : "Email1Address");
+          (phone ? chosen.card.first : chosen.card.second) = value;
+          chosen.cardChanged = true;
+          break;
+        case 2:
+          if (chosen.listID.empty()) break;
+          ModifyRecord("Customer", chosen.listID, phone ? "<Phone>" + value + "</Phone>" : "<Email>" + value + "</Email>");
+          (phone ? chosen.record.first : chosen.record.second) = value;
+          chosen.recordChanged = true;
+          break;
+        case 3: {
+          Pair& added = pairs["Customer " + value];
+          added.listID = AddCustomer("Customer " + value);
+          ModifyRecord("Customer", added.listID, "<Phone>" + value + "</Phone>");
+          added.record.first = value;
+          added.recordChanged = true;
+          break;
+        }
+        default: {
+          Pair& added = pairs["Contact " + value];
+          const Ref<mail::ContactItem> card = SaveContact("Contact " + value);
+          card->SetProperty("Email1Address", automation::Variant(value));
+          card->Save();
+          added.entryID = card->EntryID();
+          added.card.second = value;
+          added.cardChanged = true;
+          break;
+        }
+      }
+      // The fault of this run: none, the folder taking no card, or the card
+      // of a pair whose record's change the run writes edited before its save.
+      const int fault = pick(3);
+      std::string editedBeforeSave;
+      const std::string edit = "saved-" + value;
+      AdvanceMinutes(1);
+      Synchronise([&] {
+        if (fault == 1) mail.app->SetSavesFail(true);
+        if (fault != 2) return;
+        mail.ns->Session().SetBeforeSave([&](const std::string& fileName) {
+          const std::string entryID = fileName.substr(0, fileName.size() - 4);
+          for (auto& [name, pair] : pairs) {
+            if (pair.entryID != entryID || pair.conflict || pair.cardChanged || !pair.recordChanged || !editedBeforeSave.empty())
+              continue;
+            EditElsewhere(entryID, edit, "Email1Address");
+            editedBeforeSave = name;
+          }
+        });
+      });
+      mail.app->SetSavesFail(false);
+      mail.ns->Session().SetBeforeSave({});
+      ++runs;
+      failedWrites += fault == 1;
+      editsBeforeSave += !editedBeforeSave.empty();
+      ASSERT_FALSE(addin.RunFailed) << DebugLog();
+
+      // What the run carried, as the rule says.
+      for (auto& [name, pair] : pairs) {
+        if (name == editedBeforeSave) {
+          pair.card.second = edit;
+          pair.cardChanged = true;
+        }
+        if (pair.conflict) continue;
+        if (pair.cardChanged && pair.recordChanged) {
+          pair.conflict = true;
+          ++conflicts;
+        } else if (pair.recordChanged && fault != 1) {
+          pair.card = pair.record;
+          pair.recordChanged = false;
+        } else if (pair.cardChanged && (fault != 1 || !pair.listID.empty())) {
+          pair.record = pair.card;
+          pair.cardChanged = false;
+        }
+        if (pair.entryID.empty()) pair.entryID = cardNamed(name);
+        if (pair.listID.empty() && !pair.entryID.empty()) pair.listID = RowOf(pair.entryID).ListID;
+      }
+      AdvanceMinutes(10);
+
+      for (const auto& [name, pair] : pairs) {
+        SCOPED_TRACE("seed " + std::to_string(seed) + ", step " + std::to_string(step) + ", " + name);
+        if (!pair.entryID.empty()) EXPECT_EQ(cardValues(pair), pair.card);
+        if (!pair.listID.empty()) EXPECT_EQ(recordValues(pair), pair.record);
+        if (pair.conflict) EXPECT_TRUE(RowOf(pair.entryID).OLDirty && RowOf(pair.entryID).FWDirty) << "a conflict kept";
+        if (!pair.conflict && !pair.cardChanged && !pair.recordChanged) {
+          EXPECT_FALSE(pair.entryID.empty());
+          EXPECT_FALSE(pair.listID.empty());
+        }
+      }
+      if (HasFailure()) return;
+    }
+  }
+  std::cout << "sync property: " << seeds << " seeds, " << runs << " runs, " << failedWrites
+            << " with the folder taking no card, " << editsBeforeSave << " with a card edited before its save, "
+            << conflicts << " conflicts kept, " << pairs.size() << " pairs\n";
 }
 
 TEST_F(EngineDrivingTest, TheEndAskedForMidRunWaitsForTheRunWithoutHoldingItUp) {
