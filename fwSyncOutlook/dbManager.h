@@ -182,9 +182,10 @@ public:
   };
   PendingSides Pending(const std::string& EntryID);
   // A record of the company file at FWFile that waits for its contact (the
-  // run could not write it): a link row of its own, keyed by the list ID in
-  // place of an entry ID, dirty in the company file. The run that adds the
-  // contact takes the row over (SaveToDatabase2).
+  // run could not write it): its first link marked dirty in the company
+  // file, or, when it has none, a link row of its own, keyed by the list ID
+  // in place of an entry ID. The run that adds the contact takes that row
+  // over (SaveToDatabase2).
   void KeepRecordWaiting(const std::string& ListID, fwEntType EntType, const std::string& FWFile,
                          const std::string& FolderID, const std::string& Name);
   // The record add begun for the contact into the company file at FWFile,

@@ -215,9 +215,17 @@ dbManager::PendingSides dbManager::Pending(const std::string& EntryID) {
 void dbManager::KeepRecordWaiting(const std::string& ListID, fwEntType EntType, const std::string& FWFile,
                                   const std::string& FolderID, const std::string& Name) {
   Operate("KeepRecordWaiting - ERROR: ", [&](sqlite::Database& db) {
+    // The first link of the record, which the look-ups and the add of its
+    // contact take (that of a contact deleted since, say), waits; a row of
+    // its own only when the record has none.
+    if (link_table::Change(db,
+                           "UPDATE IDLink SET FWDirty = -1 WHERE rowid = "
+                           "(SELECT rowid FROM IDLink WHERE ListID = ? ORDER BY rowid LIMIT 1)",
+                           {ListID}) != 0)
+      return;
     link_table::Change(db,
                        "INSERT INTO IDLink (EntryID, ListID, FWFile, FWDirty, Name, EntityType, FolderLocationID) "
-                       "VALUES (?1, ?1, ?2, -1, ?3, ?4, ?5) ON CONFLICT (EntryID) DO UPDATE SET FWDirty = -1",
+                       "VALUES (?1, ?1, ?2, -1, ?3, ?4, ?5)",
                        {ListID, FWFile, Name, int64_t{EntType}, FolderID});
   });
 }

@@ -14,6 +14,8 @@
 #include <functional>
 #include <iostream>
 #include <random>
+#include <set>
+#include <tuple>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -599,155 +601,223 @@ TEST_F(EngineDrivingTest, ACustomerAddedByARunThatLostItsLinkIsTakenUpAgainNotAd
   EXPECT_TRUE(LinksByName().empty()) << ::testing::PrintToString(LinksByName());
 }
 
-// Random sequences of edits on both sides (cards saved whole as khard saves
-// them, customers changed in the company file, new customers and new
-// contacts), a synchronisation after each step, and writes into the folder
-// failing at random moments: the folder taking no card during the apply run,
-// or a card edited between the apply run's read and its save. After every
-// run no edit is lost: each side of a pair holds the last value written on
-// it or on the other side, the two agree once nothing of theirs waits, and a
-// pair changed on both sides is a conflict that its link keeps on both sides,
-// neither written over the other. A few seeds run here; SYNC_PROPERTY_SEEDS
-// and SYNC_PROPERTY_STEPS ask for more.
-TEST_F(EngineDrivingTest, NoEditOnEitherSideIsLostOverRandomRunsWithFailedWrites) {
-  // Phone and e-mail.
-  using Values = std::pair<std::string, std::string>;
+// Random sequences of edits on both sides, a synchronisation after each step
+// and writes failing at random moments of the apply run. The model knows,
+// for each pair of a card and a customer, what each side holds and whether a
+// change of it waits; the rule it follows is the one the product promises:
+// a change made on one side is carried to the other, unless the other
+// changed too (a conflict, kept on both sides, neither written over the
+// other) or the write failed (the change waits for the next run).
+class RandomRunsTest : public EngineDrivingTest {
+protected:
+  // Phone, e-mail and name (the card's File As, the customer's name).
+  using Values = std::tuple<std::string, std::string, std::string>;
   struct Pair {
     std::string listID, entryID;
     Values card, record;
-    bool cardChanged = false, recordChanged = false, conflict = false;
+    bool cardChanged = false, recordChanged = false, conflict = false, cardDeleted = false;
   };
+  enum class Fault { None, FolderTakesNoCard, CardEditedBeforeSave, CustomerWriteRefused, Count };
+
+  void SetUp() override {
+    EngineDrivingTest::SetUp();
+    company->SetSyncConflictAction(ombrise::fwRaiseConflict);
+    const std::vector<std::string> names = {"Pair 0", "Pair 1"};
+    const std::vector<std::pair<std::string, std::string>> linked = LinkedPairs(names);
+    for (size_t i = 0; i < linked.size(); ++i) {
+      Pair& pair = pairs[names[i]];
+      pair.listID = linked[i].first;
+      pair.entryID = linked[i].second;
+      std::get<2>(pair.card) = std::get<2>(pair.record) = names[i];
+    }
+  }
+
+  // One edit on one side, chosen at random: a card saved whole as khard saves
+  // it, a customer changed or renamed in the company file, a new customer, a
+  // new contact, a card deleted.
+  void EditAtRandom(const std::string& value) {
+    std::vector<std::string> names;
+    for (const auto& [name, pair] : pairs) names.push_back(name);
+    const std::string name = names[Pick(names.size())];
+    Pair& pair = pairs[name];
+    const bool phone = Pick(2) == 0;
+    switch (Pick(7)) {
+      case 0:
+      case 1:
+        if (pair.entryID.empty()) return;
+        EditElsewhere(pair.entryID, value, phone ? "BusinessTelephoneNumber" : "Email1Address");
+        (phone ? std::get<0>(pair.card) : std::get<1>(pair.card)) = value;
+        pair.cardChanged = true;
+        return;
+      case 2:
+        if (pair.listID.empty()) return;
+        ModifyRecord("Customer", pair.listID, phone ? "<Phone>" + value + "</Phone>" : "<Email>" + value + "</Email>");
+        (phone ? std::get<0>(pair.record) : std::get<1>(pair.record)) = value;
+        pair.recordChanged = true;
+        return;
+      case 3:
+        if (pair.listID.empty() || pair.entryID.empty()) return;
+        ModifyRecord("Customer", pair.listID, "<Name>Renamed " + value + "</Name>");
+        std::get<2>(pair.record) = "Renamed " + value;
+        pair.recordChanged = true;
+        return;
+      case 4: {
+        Pair& added = pairs["Customer " + value];
+        added.listID = AddCustomer("Customer " + value);
+        ModifyRecord("Customer", added.listID, "<Phone>" + value + "</Phone>");
+        added.record = {value, "", "Customer " + value};
+        added.recordChanged = true;
+        return;
+      }
+      case 5: {
+        Pair& added = pairs["Contact " + value];
+        const Ref<mail::ContactItem> card = SaveContact("Contact " + value);
+        card->SetProperty("Email1Address", automation::Variant(value));
+        card->Save();
+        added.entryID = card->EntryID();
+        added.card = {"", value, "Contact " + value};
+        added.cardChanged = true;
+        return;
+      }
+      default:
+        if (pair.entryID.empty()) return;
+        std::filesystem::remove(mail.Root() / syncFolder->Path() / (pair.entryID + ".vcf"));
+        DeleteCard(name);
+        return;
+    }
+  }
+
+  // A card deleted: its edits go with it; a contact that no customer holds
+  // is gone, a customer keeps what it holds and gets a new card when it
+  // changes (a conflict's change of the company file waits for that).
+  void DeleteCard(const std::string& name) {
+    Pair& pair = pairs[name];
+    if (pair.listID.empty()) {
+      pairs.erase(name);
+      return;
+    }
+    pair.entryID.clear();
+    pair.card = {};
+    pair.cardDeleted = true;
+    pair.cardChanged = false;
+    if (std::exchange(pair.conflict, false)) pair.recordChanged = true;
+  }
+
+  // A synchronisation with the fault; the card edited before its save is
+  // given edit as its e-mail.
+  void SynchroniseWith(Fault fault, const std::string& edit) {
+    std::string editedBeforeSave;
+    AdvanceMinutes(1);
+    Synchronise([&] {
+      if (fault == Fault::FolderTakesNoCard) mail.app->SetSavesFail(true);
+      if (fault == Fault::CustomerWriteRefused)
+        faults->ForceStatus("CustomerModRq", 3200, "The edit sequence is out of date.");
+      if (fault == Fault::CardEditedBeforeSave)
+        mail.ns->Session().SetBeforeSave([&](const std::string& fileName) {
+          if (!editedBeforeSave.empty()) return;
+          for (auto& [name, pair] : pairs)
+            if (pair.entryID + ".vcf" == fileName && pair.recordChanged && !pair.cardChanged && !pair.conflict) {
+              EditElsewhere(pair.entryID, edit, "Email1Address");
+              editedBeforeSave = name;
+            }
+        });
+    });
+    mail.app->SetSavesFail(false);
+    mail.ns->Session().SetBeforeSave({});
+    faults->Clear();
+    ASSERT_FALSE(addin.RunFailed) << DebugLog();
+    ++figures.runs;
+    figures.folderTookNoCard += fault == Fault::FolderTakesNoCard;
+    figures.customerWriteRefused += fault == Fault::CustomerWriteRefused;
+    if (!editedBeforeSave.empty()) {
+      std::get<1>(pairs[editedBeforeSave].card) = edit;
+      pairs[editedBeforeSave].cardChanged = true;
+      ++figures.editsBeforeSave;
+    }
+    std::set<std::string> refused;
+    for (const LinkFailure& failure : failedLinks)
+      if (failure.action == FenwoldMod) refused.insert(failure.name);
+    for (auto& [name, pair] : pairs) Carry(pair, fault, refused.contains(std::get<2>(pair.card)));
+    AdvanceMinutes(10);
+  }
+
+  // What the run carried of one pair, by the rule.
+  void Carry(Pair& pair, Fault fault, bool customerWriteRefused) {
+    if (!pair.conflict && pair.cardChanged && pair.recordChanged) {
+      pair.conflict = true;
+      ++figures.conflicts;
+    } else if (!pair.conflict && pair.recordChanged && fault != Fault::FolderTakesNoCard) {
+      pair.card = pair.record;
+      pair.recordChanged = false;
+    } else if (!pair.conflict && pair.cardChanged && !customerWriteRefused &&
+               (fault != Fault::FolderTakesNoCard || !pair.listID.empty())) {
+      // A new contact's File As is saved on its card as its customer is added.
+      pair.record = pair.card;
+      pair.cardChanged = false;
+    }
+    if (pair.entryID.empty()) pair.entryID = CardNamed(std::get<2>(pair.card));
+    if (!pair.entryID.empty()) pair.cardDeleted = false;
+    if (pair.listID.empty() && !pair.entryID.empty()) pair.listID = RowOf(pair.entryID).ListID;
+  }
+
+  // No edit lost: each side holds what the model says, a conflict stays on
+  // both sides of its link, and a pair with nothing waiting has both sides.
+  void ExpectNothingLost() {
+    for (const auto& [name, pair] : pairs) {
+      SCOPED_TRACE(name);
+      if (!pair.entryID.empty())
+        EXPECT_EQ(Values(CardField(pair.entryID, "BusinessTelephoneNumber"), CardField(pair.entryID, "Email1Address"),
+                         GetContactItem(pair.entryID)->FileAs()),
+                  pair.card);
+      if (!pair.listID.empty())
+        EXPECT_EQ(Values(RecordPhone(pair.listID), RecordField(pair.listID, "Email"), RecordField(pair.listID, "Name")),
+                  pair.record);
+      if (pair.conflict) EXPECT_TRUE(RowOf(pair.entryID).OLDirty && RowOf(pair.entryID).FWDirty) << "a conflict kept";
+      if (!pair.conflict && !pair.cardChanged && !pair.recordChanged && !pair.cardDeleted)
+        EXPECT_FALSE(pair.entryID.empty() || pair.listID.empty()) << "a pair with nothing waiting";
+    }
+  }
+
+  std::string CardNamed(const std::string& fileAs) {
+    const Ref<mail::Items> items = syncFolder->Items();
+    for (int32_t i = 1; i <= items->Count(); ++i)
+      if (const Ref<mail::ContactItem> card = items->Item(i); card->FileAs() == fileAs) return card->EntryID();
+    return {};
+  }
+
+  size_t Pick(size_t below) { return random() % below; }
+
+  std::mt19937 random;
+  std::map<std::string, Pair> pairs;  // by the name the pair was made with
+  struct {
+    int runs = 0, folderTookNoCard = 0, customerWriteRefused = 0, editsBeforeSave = 0, conflicts = 0;
+  } figures;
+};
+
+// A few seeds run here; SYNC_PROPERTY_SEEDS and SYNC_PROPERTY_STEPS ask for
+// more, and the figures of the run are printed.
+TEST_F(RandomRunsTest, NoEditOnEitherSideIsLostWhateverFailsWhen) {
   const auto number = [](const char* variable, int fallback) {
     const char* text = std::getenv(variable);
     return text ? std::atoi(text) : fallback;
   };
-  const int seeds = number("SYNC_PROPERTY_SEEDS", 3);
+  const int seeds = number("SYNC_PROPERTY_SEEDS", 4);
   const int steps = number("SYNC_PROPERTY_STEPS", 6);
-  company->SetSyncConflictAction(ombrise::fwRaiseConflict);
-  std::map<std::string, Pair> pairs;
-  const std::vector<std::string> firstPairs = {"Pair 0", "Pair 1"};
-  const std::vector<std::pair<std::string, std::string>> linked = LinkedPairs(firstPairs);
-  for (size_t i = 0; i < linked.size(); ++i) {
-    pairs[firstPairs[i]].listID = linked[i].first;
-    pairs[firstPairs[i]].entryID = linked[i].second;
-  }
-  const auto cardValues = [&](const Pair& pair) {
-    return Values{CardField(pair.entryID, "BusinessTelephoneNumber"), CardField(pair.entryID, "Email1Address")};
-  };
-  const auto recordValues = [&](const Pair& pair) { return Values{RecordPhone(pair.listID), RecordField(pair.listID, "Email")}; };
-  const auto cardNamed = [&](const std::string& name) {
-    const Ref<mail::Items> items = syncFolder->Items();
-    for (int32_t i = 1; i <= items->Count(); ++i)
-      if (const Ref<mail::ContactItem> card = items->Item(i); card->FileAs() == name) return card->EntryID();
-    return std::string();
-  };
-  int runs = 0, failedWrites = 0, editsBeforeSave = 0, conflicts = 0;
   for (int seed = 1; seed <= seeds; ++seed) {
-    std::mt19937 random(static_cast<uint32_t>(seed));
-    const auto pick = [&](int below) { return static_cast<int>(random() % static_cast<uint32_t>(below)); };
+    random.seed(static_cast<uint32_t>(seed));
     for (int step = 0; step < steps; ++step) {
+      SCOPED_TRACE("seed " + std::to_string(seed) + ", step " + std::to_string(step));
       const std::string value = std::to_string(seed) + "-" + std::to_string(step);
-      std::vector<std::string> names;
-      for (const auto& [name, pair] : pairs) names.push_back(name);
-      Pair& chosen = pairs[names[static_cast<size_t>(pick(static_cast<int>(names.size())))]];
-      const bool phone = pick(2) == 0;
-      switch (pick(5)) {
-        case 0:
-        case 1:
-          if (chosen.entryID.empty()) break;
-          EditElsewhere(chosen.entryID, value, phone ? "BusinessTelephoneNumber" : "Email1Address");
-          (phone ? chosen.card.first : chosen.card.second) = value;
-          chosen.cardChanged = true;
-          break;
-        case 2:
-          if (chosen.listID.empty()) break;
-          ModifyRecord("Customer", chosen.listID, phone ? "<Phone>" + value + "</Phone>" : "<Email>" + value + "</Email>");
-          (phone ? chosen.record.first : chosen.record.second) = value;
-          chosen.recordChanged = true;
-          break;
-        case 3: {
-          Pair& added = pairs["Customer " + value];
-          added.listID = AddCustomer("Customer " + value);
-          ModifyRecord("Customer", added.listID, "<Phone>" + value + "</Phone>");
-          added.record.first = value;
-          added.recordChanged = true;
-          break;
-        }
-        default: {
-          Pair& added = pairs["Contact " + value];
-          const Ref<mail::ContactItem> card = SaveContact("Contact " + value);
-          card->SetProperty("Email1Address", automation::Variant(value));
-          card->Save();
-          added.entryID = card->EntryID();
-          added.card.second = value;
-          added.cardChanged = true;
-          break;
-        }
-      }
-      // The fault of this run: none, the folder taking no card, or the card
-      // of a pair whose record's change the run writes edited before its save.
-      const int fault = pick(3);
-      std::string editedBeforeSave;
-      const std::string edit = "saved-" + value;
-      AdvanceMinutes(1);
-      Synchronise([&] {
-        if (fault == 1) mail.app->SetSavesFail(true);
-        if (fault != 2) return;
-        mail.ns->Session().SetBeforeSave([&](const std::string& fileName) {
-          const std::string entryID = fileName.substr(0, fileName.size() - 4);
-          for (auto& [name, pair] : pairs) {
-            if (pair.entryID != entryID || pair.conflict || pair.cardChanged || !pair.recordChanged || !editedBeforeSave.empty())
-              continue;
-            EditElsewhere(entryID, edit, "Email1Address");
-            editedBeforeSave = name;
-          }
-        });
-      });
-      mail.app->SetSavesFail(false);
-      mail.ns->Session().SetBeforeSave({});
-      ++runs;
-      failedWrites += fault == 1;
-      editsBeforeSave += !editedBeforeSave.empty();
-      ASSERT_FALSE(addin.RunFailed) << DebugLog();
-
-      // What the run carried, as the rule says.
-      for (auto& [name, pair] : pairs) {
-        if (name == editedBeforeSave) {
-          pair.card.second = edit;
-          pair.cardChanged = true;
-        }
-        if (pair.conflict) continue;
-        if (pair.cardChanged && pair.recordChanged) {
-          pair.conflict = true;
-          ++conflicts;
-        } else if (pair.recordChanged && fault != 1) {
-          pair.card = pair.record;
-          pair.recordChanged = false;
-        } else if (pair.cardChanged && (fault != 1 || !pair.listID.empty())) {
-          pair.record = pair.card;
-          pair.cardChanged = false;
-        }
-        if (pair.entryID.empty()) pair.entryID = cardNamed(name);
-        if (pair.listID.empty() && !pair.entryID.empty()) pair.listID = RowOf(pair.entryID).ListID;
-      }
-      AdvanceMinutes(10);
-
-      for (const auto& [name, pair] : pairs) {
-        SCOPED_TRACE("seed " + std::to_string(seed) + ", step " + std::to_string(step) + ", " + name);
-        if (!pair.entryID.empty()) EXPECT_EQ(cardValues(pair), pair.card);
-        if (!pair.listID.empty()) EXPECT_EQ(recordValues(pair), pair.record);
-        if (pair.conflict) EXPECT_TRUE(RowOf(pair.entryID).OLDirty && RowOf(pair.entryID).FWDirty) << "a conflict kept";
-        if (!pair.conflict && !pair.cardChanged && !pair.recordChanged) {
-          EXPECT_FALSE(pair.entryID.empty());
-          EXPECT_FALSE(pair.listID.empty());
-        }
-      }
+      EditAtRandom(value);
+      SynchroniseWith(static_cast<Fault>(Pick(static_cast<size_t>(Fault::Count))), "saved-" + value);
+      ExpectNothingLost();
       if (HasFailure()) return;
     }
   }
-  std::cout << "sync property: " << seeds << " seeds, " << runs << " runs, " << failedWrites
-            << " with the folder taking no card, " << editsBeforeSave << " with a card edited before its save, "
-            << conflicts << " conflicts kept, " << pairs.size() << " pairs\n";
+  std::cout << "sync property: " << seeds << " seeds, " << figures.runs << " runs, " << figures.folderTookNoCard
+            << " with the folder taking no card, " << figures.customerWriteRefused << " with a customer's write refused, "
+            << figures.editsBeforeSave << " with a card edited before its save, " << figures.conflicts
+            << " conflicts kept, " << pairs.size() << " pairs\n";
 }
 
 TEST_F(EngineDrivingTest, TheEndAskedForMidRunWaitsForTheRunWithoutHoldingItUp) {
