@@ -1,7 +1,8 @@
 // DoInitialSynchronization: the links the user accepted in the add-in's
 // wizard, applied one after the other. Each adds or updates a contact from
 // its record or a record from its contact, and the link table follows. A
-// link that fails is logged and the next one is applied.
+// link that fails is logged, keeps its change pending for the next run
+// (NotCarried), and the next one is applied.
 //
 // The cards that a run of links writes reach the disk together, in one batch
 // of the mail store (one sync of the disk, not one a card), and the link rows
@@ -176,14 +177,17 @@ bool RecordChangedSinceLastSync(fwEntType type, const std::string& listID) {
 }
 
 // Every link that the run did not carry, whatever stopped it and at whatever
-// step, keeps its change pending, so that the next run sees it again although
-// this one is stamped: dirty on the side the change came from, on both sides
-// when the side it was to be written into changed meanwhile too (the card
-// another program saved, the record another user did), which the next run
-// meets as a conflict. A record that was to get a new contact waits in a row
-// of its own. The link says which side waits, for the links of a first run,
-// which the add-in writes after the apply call.
-void KeepNotCarriedPending(const LinkView& link, fwSyncActionType action, bool cardChangedMeanwhile) {
+// step, is named among the failures and keeps its change pending, so that the
+// next run sees it again although this one is stamped: dirty on the side the
+// change came from, on both sides when the side it was to be written into
+// changed meanwhile too (the card another program saved, the record another
+// user did), which the next run meets as a conflict. A record that was to get
+// a new contact waits on its link (KeepRecordWaiting). The link says which
+// side waits, for the links of a first run, which the add-in writes after the
+// apply call.
+void NotCarried(const LinkView& link, fwSyncActionType action, const std::string& reason, bool cardChangedMeanwhile,
+                std::vector<LinkFailure>& failures) {
+  failures.push_back({action, link.Text("Name"), reason});
   const std::string entryID = link.Text("EntryID");
   const std::string listID = link.Text("ListID");
   const bool recordSide = SourceSide(action) == DirtyInFenwold;
@@ -361,9 +365,7 @@ private:
       // A contact deleted meanwhile is the next run's to find gone.
       const Ref<mail::ContactItem> contact = GetContactFromID(link.Text("EntryID"));
       if (!contact || stamps_.Unchanged(*contact)) continue;
-      KeepNotCarriedPending(link, OutlookMod, true);
-      const std::string name = link.Text("Name");
-      failures_.push_back({OutlookMod, name, ContactChangedDuringRun(name).Description()});
+      NotCarried(link, OutlookMod, ContactChangedDuringRun(link.Text("Name")).Description(), true, failures_);
     }
   }
 
@@ -420,8 +422,7 @@ bool fwSyncOutlook::ApplyLink(const Ref<automation::Object>& object, int32_t cou
         const RefusalText refusal =
             action == FenwoldAdd ? ApplyFenwoldAdd(link, folderStamps_) : ApplyFenwoldMod(link);
         if (refusal) {
-          KeepNotCarriedPending(link, action, false);
-          failedLinks_.push_back({action, link.Text("Name"), *refusal});
+          NotCarried(link, action, *refusal, false, failedLinks_);
         } else {
           ThreadLinkDatabase().CleanRecord(link.Text("EntryID"));
         }
@@ -436,8 +437,7 @@ bool fwSyncOutlook::ApplyLink(const Ref<automation::Object>& object, int32_t cou
       const std::exception_ptr failure = std::current_exception();
       const std::string reason = DescribeFailure(failure);
       WriteSyncLog(std::string(line) + " ERROR (" + link.Text("Name") + ") " + reason);
-      failedLinks_.push_back({action, link.Text("Name"), reason});
-      KeepNotCarriedPending(link, action, IsChangedElsewhere(failure));
+      NotCarried(link, action, reason, IsChangedElsewhere(failure), failedLinks_);
     }
   }
   RaiseRecordProcessed(counter, total, link.UserAction(), cancel_, link.EntType());

@@ -143,7 +143,7 @@ public:
   // apply call, that second included: the caller records them as edits.
   const std::vector<automation::Ref<mail::ContactItem>>& EditedMeanwhile() const noexcept { return editedMeanwhile_; }
   // The links of the last apply call that were not carried out, in the
-  // order they were applied.
+  // order they were applied; each keeps its change pending for the next run.
   const std::vector<LinkFailure>& FailedLinks() const noexcept { return failedLinks_; }
 
   // ---- For the passes and the tests.

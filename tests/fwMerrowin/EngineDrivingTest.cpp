@@ -617,7 +617,14 @@ protected:
     Values card, record;
     bool cardChanged = false, recordChanged = false, conflict = false, cardDeleted = false;
   };
-  enum class Fault { None, FolderTakesNoCard, CardEditedBeforeSave, CustomerWriteRefused, Count };
+  enum class Fault {
+    None,
+    FolderTakesNoCard,
+    CardEditedBeforeSave,
+    CardDeletedBeforeSave,
+    CustomerWriteRefused,
+    Count
+  };
 
   void SetUp() override {
     EngineDrivingTest::SetUp();
@@ -706,20 +713,24 @@ protected:
   // A synchronisation with the fault; the card edited before its save is
   // given edit as its e-mail.
   void SynchroniseWith(Fault fault, const std::string& edit) {
-    std::string editedBeforeSave;
+    std::string beforeSave;  // the pair whose card another program changed before the run saved it
     AdvanceMinutes(1);
     Synchronise([&] {
       if (fault == Fault::FolderTakesNoCard) mail.app->SetSavesFail(true);
       if (fault == Fault::CustomerWriteRefused)
         faults->ForceStatus("CustomerModRq", 3200, "The edit sequence is out of date.");
-      if (fault == Fault::CardEditedBeforeSave)
+      if (fault == Fault::CardEditedBeforeSave || fault == Fault::CardDeletedBeforeSave)
         mail.ns->Session().SetBeforeSave([&](const std::string& fileName) {
-          if (!editedBeforeSave.empty()) return;
-          for (auto& [name, pair] : pairs)
-            if (pair.entryID + ".vcf" == fileName && pair.recordChanged && !pair.cardChanged && !pair.conflict) {
+          for (auto& [name, pair] : pairs) {
+            if (!beforeSave.empty() || pair.entryID + ".vcf" != fileName || !pair.recordChanged || pair.cardChanged ||
+                pair.conflict)
+              continue;
+            if (fault == Fault::CardEditedBeforeSave)
               EditElsewhere(pair.entryID, edit, "Email1Address");
-              editedBeforeSave = name;
-            }
+            else
+              std::filesystem::remove(mail.Root() / syncFolder->Path() / fileName);
+            beforeSave = name;
+          }
         });
     });
     mail.app->SetSavesFail(false);
@@ -729,27 +740,33 @@ protected:
     ++figures.runs;
     figures.folderTookNoCard += fault == Fault::FolderTakesNoCard;
     figures.customerWriteRefused += fault == Fault::CustomerWriteRefused;
-    if (!editedBeforeSave.empty()) {
-      std::get<1>(pairs[editedBeforeSave].card) = edit;
-      pairs[editedBeforeSave].cardChanged = true;
-      ++figures.editsBeforeSave;
+    std::set<std::string> notCarried;
+    if (!beforeSave.empty()) {
+      ++figures.changedBeforeSave;
+      notCarried.insert(beforeSave);
+      if (fault == Fault::CardDeletedBeforeSave) {
+        DeleteCard(beforeSave);
+      } else {
+        std::get<1>(pairs[beforeSave].card) = edit;
+        pairs[beforeSave].cardChanged = true;
+      }
     }
-    std::set<std::string> refused;
     for (const LinkFailure& failure : failedLinks)
-      if (failure.action == FenwoldMod) refused.insert(failure.name);
-    for (auto& [name, pair] : pairs) Carry(pair, fault, refused.contains(std::get<2>(pair.card)));
+      for (const auto& [name, pair] : pairs)
+        if (failure.action == FenwoldMod && std::get<2>(pair.card) == failure.name) notCarried.insert(name);
+    for (auto& [name, pair] : pairs) Carry(pair, fault, notCarried.contains(name));
     AdvanceMinutes(10);
   }
 
-  // What the run carried of one pair, by the rule.
-  void Carry(Pair& pair, Fault fault, bool customerWriteRefused) {
+  // What the run carried of one pair, by the rule; notCarried: its write failed.
+  void Carry(Pair& pair, Fault fault, bool notCarried) {
     if (!pair.conflict && pair.cardChanged && pair.recordChanged) {
       pair.conflict = true;
       ++figures.conflicts;
-    } else if (!pair.conflict && pair.recordChanged && fault != Fault::FolderTakesNoCard) {
+    } else if (!pair.conflict && !notCarried && pair.recordChanged && fault != Fault::FolderTakesNoCard) {
       pair.card = pair.record;
       pair.recordChanged = false;
-    } else if (!pair.conflict && pair.cardChanged && !customerWriteRefused &&
+    } else if (!pair.conflict && !notCarried && pair.cardChanged &&
                (fault != Fault::FolderTakesNoCard || !pair.listID.empty())) {
       // A new contact's File As is saved on its card as its customer is added.
       pair.record = pair.card;
@@ -790,7 +807,7 @@ protected:
   std::mt19937 random;
   std::map<std::string, Pair> pairs;  // by the name the pair was made with
   struct {
-    int runs = 0, folderTookNoCard = 0, customerWriteRefused = 0, editsBeforeSave = 0, conflicts = 0;
+    int runs = 0, folderTookNoCard = 0, customerWriteRefused = 0, changedBeforeSave = 0, conflicts = 0;
   } figures;
 };
 
@@ -816,7 +833,7 @@ TEST_F(RandomRunsTest, NoEditOnEitherSideIsLostWhateverFailsWhen) {
   }
   std::cout << "sync property: " << seeds << " seeds, " << figures.runs << " runs, " << figures.folderTookNoCard
             << " with the folder taking no card, " << figures.customerWriteRefused << " with a customer's write refused, "
-            << figures.editsBeforeSave << " with a card edited before its save, " << figures.conflicts
+            << figures.changedBeforeSave << " with a card edited or deleted before its save, " << figures.conflicts
             << " conflicts kept, " << pairs.size() << " pairs\n";
 }
 
