@@ -1,8 +1,9 @@
 // The link database: which mail-client contact belongs to which customer or
 // vendor of which company file, in which folder it lies, and which side
-// changed it since the last synchronisation. One table, IDLink, in a SQLite
-// file of the sync components' data folder (ktData.mdb, the name the
-// settings give it).
+// changed it since the last synchronisation (or waits for a change that a
+// run could not carry). One table, IDLink, in a SQLite file of the sync
+// components' data folder (ktData.mdb, the name the settings give it), and
+// beside it the record adds begun and not yet kept by a link (RecordAdds).
 //
 // A dbManager is the access object: the row operations by contact, the
 // dirty-link queries of a folder, and a keyed collection of links staged in
