@@ -95,6 +95,7 @@ const automation::MemberTable* clsLink::Members() const noexcept {
       {Get<&C::FileAs>("FileAs"), Let<&C::SetFileAs>("FileAs")},
       {Get<&C::Email>("Email"), Let<&C::SetEmail>("Email")},
       {Get<&C::UserAction>("UserAction"), Let<&C::SetUserAction>("UserAction")},
+      {Get<&C::PendingSide>("PendingSide"), Let<&C::SetPendingSide>("PendingSide")},
   });
   // clang-format on
   return &table;

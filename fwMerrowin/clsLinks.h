@@ -42,6 +42,9 @@ public:
   OMBRISE_PUBLIC_VARIABLE(std::string, FileAs);
   OMBRISE_PUBLIC_VARIABLE(std::string, Email);
   OMBRISE_PUBLIC_VARIABLE(veltrane::fwSyncActionType, UserAction);
+  // Set by the apply run when it could not carry the link: the side whose
+  // change waits for the next run (both when both changed); 0 otherwise.
+  OMBRISE_PUBLIC_VARIABLE(veltrane::ktDirtyPlace, PendingSide);
 };
 
 // How GetName looks a link up.

@@ -1,7 +1,8 @@
 // DoInitialSynchronization: the links the user accepted in the add-in's
 // wizard, applied one after the other. Each adds or updates a contact from
 // its record or a record from its contact, and the link table follows. A
-// link that fails is logged and the next one is applied.
+// link that fails is logged, keeps its change pending for the next run
+// (NotCarried), and the next one is applied.
 //
 // The cards that a run of links writes reach the disk together, in one batch
 // of the mail store (one sync of the disk, not one a card), and the link rows
@@ -45,6 +46,8 @@
 #include "fwSyncOutlook/fwSyncOutlook.h"
 #include "pellamor/base/ListCollection.h"
 #include "pellamor/base/Record.h"
+#include "pellamor/lists/Customers.h"
+#include "pellamor/lists/Vendors.h"
 #include "platform/automation/ComError.h"
 #include "platform/automation/Dispatch.h"
 #include "platform/forms/Desktop.h"
@@ -126,13 +129,6 @@ RefusalText Committed(fwEntType type, const Ref<Record>& record, const std::stri
   return refusal.description;
 }
 
-// A contact and its record that both changed, the record's change not
-// carried: the next run meets them as a conflict, and neither is written
-// over the other.
-void KeepBothChangesPending(const std::string& entryID) {
-  ThreadLinkDatabase().ToggleDirty(entryID, DirtyBoth, true);
-}
-
 automation::ComError ContactChangedDuringRun(const std::string& fileAs) {
   return automation::ComError(mail::errors::ChangedElsewhere, "veltrane",
                               "The contact " + fileAs +
@@ -141,10 +137,81 @@ automation::ComError ContactChangedDuringRun(const std::string& fileAs) {
 }
 
 // A save of the apply call's own: the folder's stamps learn it, so that it is
-// not taken for another program's edit.
+// not taken for another program's edit. A save that fails drops what the
+// contact was given, so that no later read takes it for the card's.
 void SaveOwn(mail::ContactItem& contact, FolderStamps& stamps) {
-  contact.Save();
+  try {
+    contact.Save();
+  } catch (...) {
+    contact.Close(mail::olDiscard);
+    throw;
+  }
   stamps.Saved(contact);
+}
+
+// The side a link's change came from: the company file's for a contact
+// added or changed from its record, the mail client's for a record added or
+// changed from its contact.
+ktDirtyPlace SourceSide(fwSyncActionType action) {
+  return action == OutlookAdd || action == OutlookMod ? DirtyInFenwold : DirtyInOutlook;
+}
+
+// Whether another user changed the record since the last synchronisation:
+// read afresh, not as this run holds it. A record that cannot be read is
+// taken as changed, so that nothing is written over it unseen; a first run
+// has nothing to weigh.
+bool RecordChangedSinceLastSync(fwEntType type, const std::string& listID) {
+  const std::string lastSync = ThreadActiveSettings().LastSyncDate();
+  if (listID.empty() || lastSync.empty()) return false;
+  try {
+    Ref<ListCollection> records;
+    if (type == fwCust)
+      records = automation::New<Customers>();
+    else
+      records = automation::New<Vendors>();
+    const Ref<Record> record = records->GetByListID(listID).As<Record>();
+    return record && record->TimeModified() > LocalSyncDate(lastSync);
+  } catch (const automation::ComError&) {
+    return true;
+  }
+}
+
+// Every link that the run did not carry, whatever stopped it and at whatever
+// step, is named among the failures and keeps its change pending, so that the
+// next run sees it again although this one is stamped: dirty on the side the
+// change came from, on both sides when the side it was to be written into
+// changed meanwhile too (the card another program saved, the record another
+// user did), which the next run meets as a conflict. A record that was to get
+// a new contact waits on its link (KeepRecordWaiting). The link says which
+// side waits, for the links of a first run, which the add-in writes after the
+// apply call.
+void NotCarried(const LinkView& link, fwSyncActionType action, const std::string& reason, bool cardChangedMeanwhile,
+                std::vector<LinkFailure>& failures) {
+  failures.push_back({action, link.Text("Name"), reason});
+  const std::string entryID = link.Text("EntryID");
+  const std::string listID = link.Text("ListID");
+  const bool recordSide = SourceSide(action) == DirtyInFenwold;
+  const bool bothChanged =
+      recordSide ? cardChangedMeanwhile : RecordChangedSinceLastSync(link.EntType(), listID);
+  const ktDirtyPlace side = bothChanged ? DirtyBoth : SourceSide(action);
+  link.Set("PendingSide", Variant(static_cast<int32_t>(side)));
+  dbManager& links = ThreadLinkDatabase();
+  if (!entryID.empty()) {
+    links.KeepPending(entryID, side);
+  } else if (action == OutlookAdd) {
+    const ombrise::fwDatabase& settings = ThreadActiveSettings();
+    links.KeepRecordWaiting(listID, link.EntType(), settings.FilePath(), settings.SyncFolderID(), link.Text("Name"));
+  }
+}
+
+bool IsChangedElsewhere(const std::exception_ptr& failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const automation::ComError& error) {
+    return error.Number() == mail::errors::ChangedElsewhere;
+  } catch (...) {
+    return false;
+  }
 }
 
 void ApplyOutlookAdd(const LinkView& link, mail::Items& syncContacts, FolderStamps& stamps) {
@@ -178,29 +245,32 @@ void ApplyOutlookMod(const LinkView& link, FolderStamps& stamps) {
   const std::string entryID = link.Text("EntryID");
   const Ref<Record> record = RequireRecord(link.EntType(), link.Text("ListID"));
   const Ref<mail::ContactItem> contact = RequireContactFromID(entryID);
-  if (!stamps.Unchanged(*contact)) {
-    KeepBothChangesPending(entryID);
-    throw ContactChangedDuringRun(contact->FileAs());
-  }
+  if (!stamps.Unchanged(*contact)) throw ContactChangedDuringRun(contact->FileAs());
   PopulateOutlookFields(*contact, *record, link.EntType(), ThreadActiveSettings());
-  SaveOwn(*contact, stamps);
+  try {
+    SaveOwn(*contact, stamps);
+  } catch (const automation::ComError& failure) {
+    if (failure.Number() == mail::errors::ChangedElsewhere) throw ContactChangedDuringRun(contact->FileAs());
+    throw;
+  }
   WriteSyncLog("Outlook Modification (" + contact->FileAs() + ")");
   ThreadLinkDatabase().CleanRecord(entryID);
 }
 
-// The record a contact is added as. One of that name that the company file
-// gained since the last synchronisation and that no contact is linked to is
-// taken up instead of adding another: an earlier run added it and failed
-// before it could keep the link.
-Ref<Record> RecordToAdd(fwEntType type, const std::string& name) {
+// The record a contact is added as: the one that this add-in's own add for
+// the contact made in an earlier run that ended before the link could keep
+// it, else a new one, its add remembered before the product is asked. A
+// record of the same name that anyone else made is never taken up: the
+// product refuses the second name, and both stay.
+Ref<Record> RecordToAdd(fwEntType type, const std::string& name, const std::string& entryID) {
   try {
-    const automation::Date lastSync = LocalSyncDate(ThreadActiveSettings().LastSyncDate());
     const Ref<Record> existing = MasterRecords(type)->GetByFullName(name).As<Record>();
-    if (existing && existing->TimeCreated() > lastSync && !HasLinkedContact(existing->ListID())) return existing;
+    if (existing && IsOwnUnkeptAdd(*existing, entryID)) return existing;
   } catch (const automation::ComError& failure) {
     if (failure.Number() == kLinkDatabaseUnavailable) throw;
-    // no such record, or no last synchronisation: a new one
+    // no such record: a new one
   }
+  ThreadLinkDatabase().BeginRecordAdd(entryID, ThreadActiveSettings().FilePath());
   return AddMasterRecord(type, name);
 }
 
@@ -217,7 +287,7 @@ RefusalText ApplyFenwoldAdd(const LinkView& link, FolderStamps& stamps) {
   contact->SetFileAs(fileAs);
   const std::string chosen = link.Text("FileAs");
   const std::string name = chosen.empty() ? fileAs : chosen;
-  const Ref<Record> record = RecordToAdd(type, name);
+  const Ref<Record> record = RecordToAdd(type, name, entryID);
   if (!chosen.empty()) {
     contact->SetFileAs(chosen);
     SaveOwn(*contact, stamps);
@@ -262,7 +332,7 @@ public:
 
   // After a link was applied: a record's change written into its contact.
   void Applied(const LinkView& link) {
-    if (link.UserAction() == OutlookMod) changedCards_.push_back({link.Text("EntryID"), link.Text("Name")});
+    if (link.UserAction() == OutlookMod) changedCards_.push_back(link);
   }
 
   // The cards first, then the link rows. A card that another program changed
@@ -288,20 +358,14 @@ public:
   }
 
 private:
-  struct ChangedCard {
-    std::string entryID;
-    std::string name;
-  };
-
   // The cards whose file is not as the batch wrote it: another program's
   // version stayed.
   void KeepRefusedChangesPending() {
-    for (const ChangedCard& card : changedCards_) {
+    for (const LinkView& link : changedCards_) {
       // A contact deleted meanwhile is the next run's to find gone.
-      const Ref<mail::ContactItem> contact = GetContactFromID(card.entryID);
+      const Ref<mail::ContactItem> contact = GetContactFromID(link.Text("EntryID"));
       if (!contact || stamps_.Unchanged(*contact)) continue;
-      KeepBothChangesPending(card.entryID);
-      failures_.push_back({OutlookMod, card.name, ContactChangedDuringRun(card.name).Description()});
+      NotCarried(link, OutlookMod, ContactChangedDuringRun(link.Text("Name")).Description(), true, failures_);
     }
   }
 
@@ -315,7 +379,7 @@ private:
   dbManager& links_;
   const FolderStamps& stamps_;
   std::vector<LinkFailure>& failures_;
-  std::vector<ChangedCard> changedCards_;
+  std::vector<LinkView> changedCards_;
   // A batch left open by a failure drops its cards when it ends, and the
   // transaction ends with the run's link database, undone: the next run
   // writes both again.
@@ -357,12 +421,10 @@ bool fwSyncOutlook::ApplyLink(const Ref<automation::Object>& object, int32_t cou
       case FenwoldMod: {
         const RefusalText refusal =
             action == FenwoldAdd ? ApplyFenwoldAdd(link, folderStamps_) : ApplyFenwoldMod(link);
-        const std::string entryID = link.Text("EntryID");
         if (refusal) {
-          ThreadLinkDatabase().ToggleDirty(entryID, DirtyInOutlook, true);
-          failedLinks_.push_back({action, link.Text("Name"), *refusal});
+          NotCarried(link, action, *refusal, false, failedLinks_);
         } else {
-          ThreadLinkDatabase().CleanRecord(entryID);
+          ThreadLinkDatabase().CleanRecord(link.Text("EntryID"));
         }
         break;
       }
@@ -372,9 +434,10 @@ bool fwSyncOutlook::ApplyLink(const Ref<automation::Object>& object, int32_t cou
   } catch (const std::exception&) {
     PassOnLinkDatabaseFailure();
     if (const char* line = FailureLine(action)) {
-      const std::string reason = DescribeFailure(std::current_exception());
+      const std::exception_ptr failure = std::current_exception();
+      const std::string reason = DescribeFailure(failure);
       WriteSyncLog(std::string(line) + " ERROR (" + link.Text("Name") + ") " + reason);
-      failedLinks_.push_back({action, link.Text("Name"), reason});
+      NotCarried(link, action, reason, IsChangedElsewhere(failure), failedLinks_);
     }
   }
   RaiseRecordProcessed(counter, total, link.UserAction(), cancel_, link.EntType());

@@ -122,7 +122,13 @@ void FillAddressOfContact(mail::ContactItem& contact, const NameRecord& record, 
     ContactStep([&] { contact.SetProperty(prefix + property, Variant((*AddressOfKind(record, map.address).*value)())); });
   };
   part("City", &Address::City);
-  part("Country", &Address::Country);
+  // The record takes a card's country only into an address that has one
+  // (FillAddressOfRecord): an address without one has no value of its own to
+  // give, and the card keeps the country it holds.
+  ContactStep([&] {
+    const std::string country = AddressOfKind(record, map.address)->Country();
+    if (!country.empty()) contact.SetProperty(prefix + "Country", Variant(country));
+  });
   part("PostalCode", &Address::PostalCode);
   part("State", &Address::State);
 }

@@ -134,7 +134,7 @@ void fwSyncOutlook::OutlookToFenwold2() {
       };
       if (listID.empty()) {
         report(FenwoldAdd);
-        namesToAdd_.insert(name);
+        namesToAdd_.emplace(name, entryID);
         if (!links.ContactExists(entryID, Variant(contact->Parent()->EntryID())))
           links.AddNewContact(contact, "", std::string(), true);
         continue;
@@ -203,10 +203,12 @@ void fwSyncOutlook::ReportChangedRecord(const Ref<automation::Object>& object, f
                       record->Phone(), record->Email(), type);
   };
   if (record->TimeCreated() > lastSync) {
-    // A contact of the record's name that this run proposes to add takes up
-    // the record instead (an earlier run added it and failed before it
-    // could keep the link): no second contact for it.
-    if (!HasLinkedContact(record->ListID()) && !namesToAdd_.contains(record->FullName())) report("", OutlookAdd);
+    // The contact whose add made the record in an earlier run, one that
+    // failed before it could keep the link, takes the record up again (its
+    // add is proposed once more): no second contact for it.
+    const auto adding = namesToAdd_.find(record->FullName());
+    const bool takenUp = adding != namesToAdd_.end() && IsOwnUnkeptAdd(*record, adding->second);
+    if (!HasLinkedContact(record->ListID()) && !takenUp) report("", OutlookAdd);
     return;
   }
   const Ref<mail::ContactItem> contact = GetContact(record->ListID(), ThreadEngineState().SyncFolder);

@@ -46,6 +46,25 @@ CREATE INDEX FolderLocationID ON IDLink (FolderLocationID);
 CREATE INDEX ListID ON IDLink (ListID);
 )";
 
+const char kRecordAddsSchema[] = R"(
+CREATE TABLE IF NOT EXISTS RecordAdds (
+  EntryID TEXT NOT NULL COLLATE NOCASE,
+  FWFile TEXT NOT NULL COLLATE NOCASE,
+  Begun INTEGER NOT NULL,
+  PRIMARY KEY (EntryID, FWFile)
+);
+)";
+
+bool HasRecordAdds(sqlite::Database& db) {
+  try {
+    sqlite::CachedStatement query = db.Cached("SELECT count(*) FROM sqlite_master WHERE name = 'RecordAdds'");
+    query->Step();
+    return query->Integer(0) != 0;
+  } catch (const sqlite::DatabaseError& failure) {
+    RaiseFailure(failure);
+  }
+}
+
 bool HasNoTables(sqlite::Database& db) {
   try {
     sqlite::CachedStatement query = db.Cached("SELECT count(*) FROM sqlite_master");

@@ -28,6 +28,11 @@ namespace pellamor::veltrane::link_table {
 
 // Creates the table and its indexes in an empty database.
 extern const char kSchema[];
+// The record adds begun and not yet kept by a link (dbManager::BeginRecordAdd),
+// made when the first add begins: a file written before it has none.
+extern const char kRecordAddsSchema[];
+// Whether the database holds the record adds' table.
+PELLAMOR_API bool HasRecordAdds(sqlite::Database& db);
 
 // The error that refuses a second link for an entry ID, as the desktop
 // database raised it; the add path branches on it.

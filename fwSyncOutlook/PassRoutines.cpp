@@ -1,5 +1,6 @@
 #include "fwSyncOutlook/PassRoutines.h"
 
+#include <optional>
 #include <unordered_set>
 
 #include "fwSyncDataShare/fwDatabase.h"
@@ -39,13 +40,19 @@ bool NoConflict(const mail::ContactItem& contact, const Ref<automation::Object>&
   if (record == nullptr) throw automation::RuntimeError(automation::errors::TypeMismatch);
   const bool markedDirty = IsMarkedDirty(*record);
   const bool conflict = [&] {
-    if (markedDirty && ThreadLinkDatabase().IsConflictInDB(contact.EntryID())) return true;
+    dbManager& links = ThreadLinkDatabase();
+    if (markedDirty && links.IsConflictInDB(contact.EntryID())) return true;
     const Date contactModified = contact.LastModificationTime();
     // A contact never saved, or a folder never synchronised, has nothing to
     // weigh against the record.
     if (contactModified == mail::kNoDate || lastSync == kNeverSynchronised) return false;
     const bool recordNewer = record->TimeModified() > lastSync;
-    return recordNewer && (markedDirty || contactModified > lastSync);
+    const bool contactNewer = contactModified > lastSync;
+    // A change that an earlier run could not carry waits on its side of the
+    // link, and meets a change made since on the other side as a conflict.
+    const dbManager::PendingSides pending = links.Pending(contact.EntryID());
+    return (recordNewer && (markedDirty || contactNewer)) || (pending.inFenwold && contactNewer) ||
+           (pending.inOutlook && recordNewer);
   }();
   if (conflict) SpitLog("Conflict detected: " + record->ListID(), 0);
   return !conflict;
@@ -99,6 +106,12 @@ void PassOnLinkDatabaseFailure() {
 
 bool HasLinkedContact(const std::string& ListID) {
   return !ThreadLinkDatabase().GetEntryID(ListID).empty();
+}
+
+bool IsOwnUnkeptAdd(const Record& record, const std::string& EntryID) {
+  const std::optional<Date> begun =
+      ThreadLinkDatabase().RecordAddBegun(EntryID, ThreadActiveSettings().FilePath());
+  return begun && record.TimeCreated() >= *begun && !HasLinkedContact(record.ListID());
 }
 
 bool IsIncludedName(const std::string& FullName) {

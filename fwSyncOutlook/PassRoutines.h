@@ -44,8 +44,9 @@ PELLAMOR_API Record* AsEntity(const automation::Ref<automation::Object>& record,
 
 // True when the contact and its linked record may be synchronised: not both
 // changed since lastSync, not changed in the company file while the link
-// table marks the record dirty there, and not dirty on both sides in the
-// link table. A conflict is logged with the record's list ID. Error 13 when
+// table marks the record dirty there, not changed on one side since lastSync
+// while the link waits on the other for a change that an earlier run could
+// not carry, and not dirty on both sides in the link table. A conflict is logged with the record's list ID. Error 13 when
 // the record is not of the entity type; other failures reach the caller.
 PELLAMOR_API bool NoConflict(const mail::ContactItem& contact, const automation::Ref<automation::Object>& entity,
                              automation::Date lastSync, fwEntType entityType);
@@ -67,6 +68,13 @@ PELLAMOR_API void StageLink(const std::string& EntryID, const std::string& ListI
 
 // Whether the link table links a contact to the record of ListID.
 PELLAMOR_API bool HasLinkedContact(const std::string& ListID);
+
+// Whether the record is the one that this add-in's own add for the contact
+// of EntryID made, in a run that ended before the link could keep it: that
+// add was begun (dbManager::BeginRecordAdd) and not kept, the record was
+// created since it began, and no contact is linked to it. A record that
+// anyone else made is never that one, whatever its name.
+PELLAMOR_API bool IsOwnUnkeptAdd(const Record& record, const std::string& EntryID);
 
 // Whether a record of this full name takes part in the run: a job
 // ("Customer:Job", or no name at all) only when the active settings include

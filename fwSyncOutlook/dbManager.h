@@ -1,8 +1,9 @@
 // The link database: which mail-client contact belongs to which customer or
 // vendor of which company file, in which folder it lies, and which side
-// changed it since the last synchronisation. One table, IDLink, in a SQLite
-// file of the sync components' data folder (ktData.mdb, the name the
-// settings give it).
+// changed it since the last synchronisation (or waits for a change that a
+// run could not carry). One table, IDLink, in a SQLite file of the sync
+// components' data folder (ktData.mdb, the name the settings give it), and
+// beside it the record adds begun and not yet kept by a link (RecordAdds).
 //
 // A dbManager is the access object: the row operations by contact, the
 // dirty-link queries of a folder, and a keyed collection of links staged in
@@ -44,6 +45,7 @@
 #include "fwSyncOutlook/clsDelItems.h"
 #include "fwSyncOutlook/dbManagerItem.h"
 #include "platform/automation/Collection.h"
+#include "platform/automation/Date.h"
 #include "platform/automation/Export.h"
 #include "platform/automation/Object.h"
 #include "platform/automation/Variant.h"
@@ -91,7 +93,8 @@ public:
   // its default value).
   bool ContactExists(const std::string& EntryID, const automation::Variant& FolderID);
   // Links the contact to a record of the company file at CompanyName (the
-  // file's path) and clears both dirty flags.
+  // file's path), clears both dirty flags and forgets the record add begun
+  // for the contact.
   void UpdateContactInfo(const std::string& EntryID, const std::string& ListID,
                          std::optional<std::string> CompanyName = std::nullopt,
                          std::optional<fwEntType> EntType = std::nullopt);
@@ -171,7 +174,34 @@ public:
   // Marks the contact's link dirty in the mail client and leaves its other
   // side as it is: a change of the record still waiting to be carried is
   // kept, so that the two meet as a conflict. An ignored link stays as it is.
-  void MarkEditedInOutlook(const std::string& EntryID);
+  void MarkEditedInOutlook(const std::string& EntryID) { KeepPending(EntryID, DirtyInOutlook); }
+  // Marks the link dirty on that side (DirtyBoth: on both) and leaves the
+  // other as it is, so that the next run carries the change again. An
+  // ignored link stays as it is; a contact without a link is left alone.
+  void KeepPending(const std::string& EntryID, ktDirtyPlace side);
+  // The sides on which the contact's link waits to be carried; none when
+  // the contact has no link.
+  struct PendingSides {
+    bool inOutlook = false;
+    bool inFenwold = false;
+  };
+  PendingSides Pending(const std::string& EntryID);
+  // A record of the company file at FWFile that waits for its contact (the
+  // run could not write it): its first link marked dirty in the company
+  // file, or, when it has none, a link row of its own, keyed by the list ID
+  // in place of an entry ID. The run that adds the contact takes that row
+  // over (SaveToDatabase2).
+  void KeepRecordWaiting(const std::string& ListID, fwEntType EntType, const std::string& FWFile,
+                         const std::string& FolderID, const std::string& Name);
+  // The record add begun for the contact into the company file at FWFile,
+  // before the product is asked: should the run end before the link keeps
+  // the new record, the next run knows the record as its own and takes it up
+  // (RecordAddBegun). UpdateContactInfo forgets it once the link holds the
+  // record.
+  void BeginRecordAdd(const std::string& EntryID, const std::string& FWFile);
+  // When the add into FWFile that the contact's link did not keep began
+  // (local time, whole seconds); nothing when none did.
+  std::optional<automation::Date> RecordAddBegun(const std::string& EntryID, const std::string& FWFile);
 
 protected:
   ~dbManager() override;

@@ -1,5 +1,6 @@
 // The row operations of the link database: look-ups, flag changes, the add
 // path and the deletes, one contact (or one column value) at a time.
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -175,6 +176,8 @@ void dbManager::UpdateContactInfo(const std::string& EntryID, const std::string&
                        "UPDATE IDLink SET ListID = ?, FWFile = ?, EntityType = ?, OLDirty = 0, FWDirty = 0 "
                        "WHERE EntryID = ?",
                        {ListID, CompanyName.value_or(""), int64_t{EntType.value_or(fwEntType{})}, EntryID});
+    // The add that the link now keeps is no longer one to take up.
+    if (link_table::HasRecordAdds(db)) link_table::Change(db, "DELETE FROM RecordAdds WHERE EntryID = ?", {EntryID});
   });
 }
 
@@ -200,12 +203,62 @@ void dbManager::ToggleIgnore(const std::string& EntryID, bool Ignore) {
   });
 }
 
-void dbManager::MarkEditedInOutlook(const std::string& EntryID) {
-  Operate("MarkEditedInOutlook - ERROR: ", [&](sqlite::Database& db) {
+void dbManager::KeepPending(const std::string& EntryID, ktDirtyPlace side) {
+  Operate("KeepPending - ERROR: ", [&](sqlite::Database& db) {
     const auto link = FirstLink(db, kByEntryID, {EntryID});
     if (!link || link->Ignore) return;
-    link_table::Change(db, "UPDATE IDLink SET OLDirty = ? WHERE EntryID = ?", {YesNo(true), EntryID});
+    const bool outlook = link->OLDirty || side != DirtyInFenwold;
+    const bool fenwold = link->FWDirty || side != DirtyInOutlook;
+    link_table::Change(db, "UPDATE IDLink SET OLDirty = ?, FWDirty = ? WHERE EntryID = ?",
+                       {YesNo(outlook), YesNo(fenwold), EntryID});
   });
+}
+
+dbManager::PendingSides dbManager::Pending(const std::string& EntryID) {
+  PendingSides sides;
+  Operate("Pending - ERROR: ", [&](sqlite::Database& db) {
+    if (const auto link = FirstLink(db, kByEntryID, {EntryID})) sides = {link->OLDirty, link->FWDirty};
+  });
+  return sides;
+}
+
+void dbManager::KeepRecordWaiting(const std::string& ListID, fwEntType EntType, const std::string& FWFile,
+                                  const std::string& FolderID, const std::string& Name) {
+  Operate("KeepRecordWaiting - ERROR: ", [&](sqlite::Database& db) {
+    // The first link of the record, which the look-ups and the add of its
+    // contact take (that of a contact deleted since, say), waits; a row of
+    // its own only when the record has none.
+    if (link_table::Change(db,
+                           "UPDATE IDLink SET FWDirty = -1 WHERE rowid = "
+                           "(SELECT rowid FROM IDLink WHERE ListID = ? ORDER BY rowid LIMIT 1)",
+                           {ListID}) != 0)
+      return;
+    link_table::Change(db,
+                       "INSERT INTO IDLink (EntryID, ListID, FWFile, FWDirty, Name, EntityType, FolderLocationID) "
+                       "VALUES (?1, ?1, ?2, -1, ?3, ?4, ?5)",
+                       {ListID, FWFile, Name, int64_t{EntType}, FolderID});
+  });
+}
+
+void dbManager::BeginRecordAdd(const std::string& EntryID, const std::string& FWFile) {
+  // The second it begins in: the product keeps a record's times to the second.
+  const auto now = static_cast<int64_t>(std::floor(winsys::CurrentClock().Now().Serial() * 86'400.0 + 0.001));
+  Operate("BeginRecordAdd - ERROR: ", [&](sqlite::Database& db) {
+    db.Execute(link_table::kRecordAddsSchema);
+    link_table::Change(db, "INSERT OR REPLACE INTO RecordAdds (EntryID, FWFile, Begun) VALUES (?, ?, ?)",
+                       {EntryID, FWFile, now});
+  });
+}
+
+std::optional<automation::Date> dbManager::RecordAddBegun(const std::string& EntryID, const std::string& FWFile) {
+  std::optional<automation::Date> begun;
+  Operate("RecordAddBegun - ERROR: ", [&](sqlite::Database& db) {
+    if (!link_table::HasRecordAdds(db)) return;
+    sqlite::CachedStatement query = db.Cached("SELECT Begun FROM RecordAdds WHERE EntryID = ? AND FWFile = ?");
+    query->Bind(1, EntryID).Bind(2, FWFile);
+    if (query->Step()) begun = automation::Date::FromSerial(static_cast<double>(query->Integer(0)) / 86'400.0);
+  });
+  return begun;
 }
 
 void dbManager::ToggleDirty(const std::string& OutlookID, ktDirtyPlace DirtyLocation, bool DirtyStatus) {

@@ -20,6 +20,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -142,7 +143,7 @@ public:
   // apply call, that second included: the caller records them as edits.
   const std::vector<automation::Ref<mail::ContactItem>>& EditedMeanwhile() const noexcept { return editedMeanwhile_; }
   // The links of the last apply call that were not carried out, in the
-  // order they were applied.
+  // order they were applied; each keeps its change pending for the next run.
   const std::vector<LinkFailure>& FailedLinks() const noexcept { return failedLinks_; }
 
   // ---- For the passes and the tests.
@@ -288,9 +289,9 @@ private:
   std::vector<EntityRow> entityRows_;
   std::unordered_set<std::string> matchedEntryIDs_;
   fwSyncActionType lastSentAction_ = NoAction;
-  // The File As of the contacts that this run's pass from the mail client
-  // proposes to add as records.
-  std::unordered_set<std::string> namesToAdd_;
+  // The contacts that this run's pass from the mail client proposes to add
+  // as records: entry ID by File As.
+  std::unordered_map<std::string, std::string> namesToAdd_;
   // When ExecuteBackground began, local time: a contact changed later is
   // left to the next run.
   automation::Date runStart_;

@@ -126,6 +126,7 @@ void ContactItem::Save() {
   // first adds it, also after a first save that failed. The file name it
   // draws is kept for that retry, so that the card's UID stays its entry ID.
   const bool added = fileName_.empty();
+  if (!added) session_->RunBeforeSave(fileName_);
   if (added && newFileName_.empty()) newFileName_ = session_->NewEntryID() + ".vcf";
   const std::string& fileName = added ? newFileName_ : fileName_;
   PrepareCardForSave(EntryIDOf(fileName));
@@ -256,8 +257,11 @@ void ContactItem::SetProperty(std::string_view name, const Variant& value) {
 
 void ContactItem::Reload(VCard card, const StoredFile& file) {
   card_ = std::move(card);
+  // A file that still bears the stamp the item knows (changes dropped by
+  // Close) is the one it last read or wrote: its time stays as known then,
+  // so that the item's own save is not taken for a later edit.
+  if (file.stamp != stamp_) fileTime_ = file.modified;
   stamp_ = file.stamp;
-  fileTime_ = file.modified;
   dirty_ = false;
   nameChanged_ = false;
   discarded_ = false;

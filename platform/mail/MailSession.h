@@ -14,6 +14,7 @@
 #pragma once
 
 #include <functional>
+#include <utility>
 #include <map>
 #include <memory>
 #include <optional>
@@ -68,6 +69,16 @@ public:
   void SetSavesFail(bool fail) noexcept { savesFail_ = fail; }
   bool SavesFail() const noexcept { return savesFail_; }
 
+  // Called by every Save of a contact that was read before, after the read
+  // and before the write, with the contact's file name: where a test acts as
+  // another program would between the two (edits the card, takes the folder's
+  // write permission away). Empty: nothing is called.
+  using BeforeSave = std::function<void(const std::string& fileName)>;
+  void SetBeforeSave(BeforeSave hook) { beforeSave_ = std::move(hook); }
+  void RunBeforeSave(const std::string& fileName) const {
+    if (beforeSave_) beforeSave_(fileName);
+  }
+
 private:
   void EnsureFolder(const std::string& id, const std::string& name);
   void Rescan();
@@ -79,6 +90,7 @@ private:
   std::map<std::string, automation::WeakRef<MAPIFolder>> open_;
   automation::WeakRef<automation::Object> nameSpace_;
   bool savesFail_ = false;
+  BeforeSave beforeSave_;
 };
 
 // The saves made while it lives reach the disk together, in one batch of the

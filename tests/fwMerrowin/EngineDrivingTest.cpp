@@ -12,6 +12,11 @@
 #include <fstream>
 #include <iterator>
 #include <functional>
+#include <iostream>
+#include <random>
+#include <set>
+#include <tuple>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -129,6 +134,25 @@ protected:
     winsys::WriteTextFile(file, mail::WriteVCard(card));
     const auto seconds = std::chrono::seconds(std::llround((now.Serial() - 25'569.0) * 86'400.0));
     std::filesystem::last_write_time(file, std::chrono::file_clock::from_sys(std::chrono::sys_seconds(seconds)));
+  }
+
+  // One synchronisation during whose apply run the folder takes no card (a
+  // folder that may not be written, a full disk), then the next: Abbot
+  // Marine's phone (555-0111) and Brook Farm's new contact, which the first
+  // could not carry and says so, the second carries.
+  void ExpectTheNextRunCarriesWhatTheFolderTookNot(const std::string& abbotEntryID) {
+    Synchronise([&] { mail.app->SetSavesFail(true); });
+    mail.app->SetSavesFail(false);
+    std::vector<std::string> notCarried;
+    for (const LinkFailure& failure : failedLinks) notCarried.push_back(failure.name);
+    EXPECT_THAT(notCarried, ::testing::UnorderedElementsAre("Abbot Marine", "Brook Farm")) << DebugLog();
+    EXPECT_EQ(syncFolder->Items()->Count(), 1);
+
+    AdvanceMinutes(10);
+    Synchronise();
+    EXPECT_TRUE(failedLinks.empty()) << DebugLog();
+    EXPECT_EQ(CardField(abbotEntryID, "BusinessTelephoneNumber"), "555-0111");
+    EXPECT_EQ(syncFolder->Items()->Count(), 2);
   }
 
   std::string RecordPhone(const std::string& listID) { return RecordField(listID, "Phone"); }
@@ -359,14 +383,15 @@ TEST_F(EngineDrivingTest, EditsMadeElsewhereDuringARunOrRightAfterItAreCarriedBy
 }
 
 // The record's change could not be written into its contact: another
-// program changed the card while the apply run wrote it (Abbot Marine), or
-// while the user reviewed the run's proposals (Brook Farm). That program's
-// version stays, the record's change stays pending beside it and the run
-// says it was not carried; the next run meets the two as a conflict and
-// writes neither over the other.
+// program changed the card while the apply run wrote it (Abbot Marine), while
+// the user reviewed the run's proposals (Brook Farm), or between the apply
+// run's read of the card and its save (Cove Inn). That program's version
+// stays, the record's change stays pending beside it and the run says it was
+// not carried; the next run meets the two as a conflict and writes neither
+// over the other.
 TEST_F(EngineDrivingTest, ACardChangedElsewhereWhileTheRunWritesItKeepsBothChangesForTheNextRun) {
   company->SetSyncConflictAction(ombrise::fwRaiseConflict);
-  const std::vector<std::string> names = {"Abbot Marine", "Brook Farm"};
+  const std::vector<std::string> names = {"Abbot Marine", "Brook Farm", "Cove Inn"};
   const std::vector<std::pair<std::string, std::string>> pairs = LinkedPairs(names);
   for (const auto& [listID, entryID] : pairs) ASSERT_EQ(RowOf(entryID).ListID, listID) << DebugLog();
   AdvanceMinutes(10);
@@ -383,14 +408,25 @@ TEST_F(EngineDrivingTest, ACardChangedElsewhereWhileTheRunWritesItKeepsBothChang
     if (shown.substr(record, of - record) != shown.substr(of + 4) || std::exchange(edited, true)) return;
     edit(pairs[0].second);
   };
-  Synchronise([&] { edit(pairs[1].second); });
+  // Cove Inn's card once the apply run has read it, before it saves it.
+  bool editedBeforeSave = false;
+  const std::string coveFile = pairs[2].second + ".vcf";
+  Synchronise([&] {
+    edit(pairs[1].second);
+    mail.ns->Session().SetBeforeSave([&](const std::string& fileName) {
+      if (fileName == coveFile && !std::exchange(editedBeforeSave, true)) edit(pairs[2].second);
+    });
+  });
+  mail.ns->Session().SetBeforeSave({});
   windows.whileTheEngineReports = nullptr;
 
   ASSERT_TRUE(edited);
+  ASSERT_TRUE(editedBeforeSave);
   std::vector<std::string> notCarried;
   for (const LinkFailure& failure : failedLinks)
     notCarried.push_back(failure.name + " " + std::to_string(failure.action));
-  EXPECT_THAT(notCarried, ::testing::UnorderedElementsAre("Abbot Marine 4", "Brook Farm 4")) << DebugLog();
+  EXPECT_THAT(notCarried, ::testing::UnorderedElementsAre("Abbot Marine 4", "Brook Farm 4", "Cove Inn 4"))
+      << DebugLog();
   for (const auto& [listID, entryID] : pairs) {
     EXPECT_EQ(CardField(entryID, "Email1Address"), "new@example.com");
     EXPECT_NE(CardField(entryID, "BusinessTelephoneNumber"), "555-0111");
@@ -425,6 +461,73 @@ TEST_F(EngineDrivingTest, AnEditThatKeepsTheRevRightAfterARunIsCarriedByTheNextR
   EXPECT_EQ(RecordPhone(listID), "555-0122");
 }
 
+// The folder takes no card during the apply run (a folder that may not be
+// written, a full disk): the record's change and the new customer are not
+// carried, and the run says so. They wait for the next run although this one
+// is stamped: once the folder takes cards again the next run writes both, and
+// a later edit of the card elsewhere carries only that edit.
+TEST_F(EngineDrivingTest, WhatTheRunCouldNotWriteIntoTheFolderIsCarriedByTheNextRun) {
+  const auto [listID, entryID] = LinkedPair();
+  AdvanceMinutes(10);
+  ModifyRecord("Customer", listID, "<Phone>555-0111</Phone>");
+  AddCustomer("Brook Farm");
+  AdvanceMinutes(1);
+  ExpectTheNextRunCarriesWhatTheFolderTookNot(entryID);
+
+  AdvanceMinutes(10);
+  EditElsewhere(entryID, "new@example.com", "Email1Address");
+  AdvanceMinutes(1);
+  Synchronise();
+  EXPECT_EQ(RecordPhone(listID), "555-0111");
+  EXPECT_EQ(RecordField(listID, "Email"), "new@example.com");
+  EXPECT_EQ(CardField(entryID, "BusinessTelephoneNumber"), "555-0111");
+  AdvanceMinutes(10);
+  Synchronise();
+  EXPECT_TRUE(LinksByName().empty()) << ::testing::PrintToString(LinksByName());
+}
+
+// A first run that could write no card: the first run is over all the same,
+// and its links keep what it did not carry, so that the next run adds the
+// record's contact and writes the linked record into its card.
+TEST_F(EngineDrivingTest, WhatAFirstRunCouldNotWriteIntoTheFolderIsCarriedByTheNextRun) {
+  company->SetCustPhoneMap("Business Phone");
+  addin.SyncSettings->SaveManifest();
+  const std::string abbot = AddCustomer("Abbot Marine");
+  ModifyRecord("Customer", abbot, "<Phone>555-0111</Phone>");
+  AddCustomer("Brook Farm");
+  ExpectTheNextRunCarriesWhatTheFolderTookNot(SaveContact("Abbot Marine")->EntryID());
+  AdvanceMinutes(10);
+  Synchronise();
+  EXPECT_TRUE(LinksByName().empty()) << ::testing::PrintToString(LinksByName());
+}
+
+// The bookkeeper adds a customer, and the user a contact of the same name
+// in another program: the customer is never taken for the contact's. The
+// product refuses the second name, the run says so, and both stay as they
+// were made.
+TEST_F(EngineDrivingTest, ACustomerSomeoneAddedIsNeverTakenUpByAContactOfItsName) {
+  company->SetCustNotesMap("Body");
+  LinkedPair();
+  AdvanceMinutes(10);
+  const std::string listID = AddCustomer("Acme Newco");
+  ModifyRecord("Customer", listID,
+               "<FirstName>Ada</FirstName><BillAddress><Addr1>1 Dock Rd</Addr1><City>Portby</City></BillAddress>"
+               "<Email>ada@acme.example</Email><Notes>Net 30</Notes>");
+  const Ref<mail::ContactItem> contact = SaveContact("Acme Newco");
+  contact->SetProperty("Email1Address", automation::Variant("sales@acme.example"));
+  contact->Save();
+  AdvanceMinutes(1);
+  Synchronise();
+
+  EXPECT_THAT(failedLinks, ::testing::ElementsAre(::testing::Field(&LinkFailure::name, "Acme Newco")));
+  EXPECT_EQ(RecordField(listID, "FirstName"), "Ada");
+  EXPECT_EQ(RecordField(listID, "Email"), "ada@acme.example");
+  EXPECT_EQ(RecordField(listID, "Notes"), "Net 30");
+  EXPECT_EQ(RecordField(listID, "City"), "Portby");
+  EXPECT_EQ(CardField(contact->EntryID(), "Email1Address"), "sales@acme.example");
+  EXPECT_NE(RowOf(contact->EntryID()).ListID, listID);
+}
+
 // Another program holds a pending write on the link database while the
 // wizard's run meets a pair changed on both sides: the conflict cannot be
 // kept, so the run fails and stamps nothing; once the database is free, the
@@ -454,8 +557,10 @@ TEST_F(EngineDrivingTest, AConflictTheBusyLinkDatabaseCannotKeepFailsTheRun) {
 }
 
 // The apply run adds a contact's customer, then cannot keep its link: the
-// link database is busy with another program's write. The next run finds
-// the customer again by its name: no second customer, no second contact.
+// link database became busy with another program's write while the run
+// saved the contact's new File As, after it remembered the add it began. The
+// next run knows the customer as the one its own add made and takes it up:
+// no second customer, no second contact.
 TEST_F(EngineDrivingTest, ACustomerAddedByARunThatLostItsLinkIsTakenUpAgainNotAddedTwice) {
   LinkedPair();
   AdvanceMinutes(10);
@@ -464,9 +569,13 @@ TEST_F(EngineDrivingTest, ACustomerAddedByARunThatLostItsLinkIsTakenUpAgainNotAd
   {
     std::unique_ptr<sqlite::Database> otherProgram;
     Synchronise([&] {
-      otherProgram = std::make_unique<sqlite::Database>(DatabaseFile(), sqlite::OpenMode::ExistingOnly);
-      otherProgram->Execute("BEGIN IMMEDIATE");
+      mail.ns->Session().SetBeforeSave([&](const std::string&) {
+        if (otherProgram) return;
+        otherProgram = std::make_unique<sqlite::Database>(DatabaseFile(), sqlite::OpenMode::ExistingOnly);
+        otherProgram->Execute("BEGIN IMMEDIATE");
+      });
     });
+    mail.ns->Session().SetBeforeSave({});
     ASSERT_TRUE(addin.RunFailed) << DebugLog();
   }
   const auto customersNamed = [this](const std::string& name) {
@@ -490,6 +599,242 @@ TEST_F(EngineDrivingTest, ACustomerAddedByARunThatLostItsLinkIsTakenUpAgainNotAd
   AdvanceMinutes(10);
   Synchronise();
   EXPECT_TRUE(LinksByName().empty()) << ::testing::PrintToString(LinksByName());
+}
+
+// Random sequences of edits on both sides, a synchronisation after each step
+// and writes failing at random moments of the apply run. The model knows,
+// for each pair of a card and a customer, what each side holds and whether a
+// change of it waits; the rule it follows is the one the product promises:
+// a change made on one side is carried to the other, unless the other
+// changed too (a conflict, kept on both sides, neither written over the
+// other) or the write failed (the change waits for the next run).
+class RandomRunsTest : public EngineDrivingTest {
+protected:
+  // Phone, e-mail and name (the card's File As, the customer's name).
+  using Values = std::tuple<std::string, std::string, std::string>;
+  struct Pair {
+    std::string listID, entryID;
+    Values card, record;
+    bool cardChanged = false, recordChanged = false, conflict = false, cardDeleted = false;
+  };
+  enum class Fault {
+    None,
+    FolderTakesNoCard,
+    CardEditedBeforeSave,
+    CardDeletedBeforeSave,
+    CustomerWriteRefused,
+    Count
+  };
+
+  void SetUp() override {
+    EngineDrivingTest::SetUp();
+    company->SetSyncConflictAction(ombrise::fwRaiseConflict);
+    const std::vector<std::string> names = {"Pair 0", "Pair 1"};
+    const std::vector<std::pair<std::string, std::string>> linked = LinkedPairs(names);
+    for (size_t i = 0; i < linked.size(); ++i) {
+      Pair& pair = pairs[names[i]];
+      pair.listID = linked[i].first;
+      pair.entryID = linked[i].second;
+      std::get<2>(pair.card) = std::get<2>(pair.record) = names[i];
+    }
+  }
+
+  // One edit on one side, chosen at random: a card saved whole as khard saves
+  // it, a customer changed or renamed in the company file, a new customer, a
+  // new contact, a card deleted.
+  void EditAtRandom(const std::string& value) {
+    std::vector<std::string> names;
+    for (const auto& [name, pair] : pairs) names.push_back(name);
+    const std::string name = names[Pick(names.size())];
+    Pair& pair = pairs[name];
+    const bool phone = Pick(2) == 0;
+    switch (Pick(7)) {
+      case 0:
+      case 1:
+        if (pair.entryID.empty()) return;
+        EditElsewhere(pair.entryID, value, phone ? "BusinessTelephoneNumber" : "Email1Address");
+        (phone ? std::get<0>(pair.card) : std::get<1>(pair.card)) = value;
+        pair.cardChanged = true;
+        return;
+      case 2:
+        if (pair.listID.empty()) return;
+        ModifyRecord("Customer", pair.listID, phone ? "<Phone>" + value + "</Phone>" : "<Email>" + value + "</Email>");
+        (phone ? std::get<0>(pair.record) : std::get<1>(pair.record)) = value;
+        pair.recordChanged = true;
+        return;
+      case 3:
+        if (pair.listID.empty() || pair.entryID.empty()) return;
+        ModifyRecord("Customer", pair.listID, "<Name>Renamed " + value + "</Name>");
+        std::get<2>(pair.record) = "Renamed " + value;
+        pair.recordChanged = true;
+        return;
+      case 4: {
+        Pair& added = pairs["Customer " + value];
+        added.listID = AddCustomer("Customer " + value);
+        ModifyRecord("Customer", added.listID, "<Phone>" + value + "</Phone>");
+        added.record = {value, "", "Customer " + value};
+        added.recordChanged = true;
+        return;
+      }
+      case 5: {
+        Pair& added = pairs["Contact " + value];
+        const Ref<mail::ContactItem> card = SaveContact("Contact " + value);
+        card->SetProperty("Email1Address", automation::Variant(value));
+        card->Save();
+        added.entryID = card->EntryID();
+        added.card = {"", value, "Contact " + value};
+        added.cardChanged = true;
+        return;
+      }
+      default:
+        if (pair.entryID.empty()) return;
+        std::filesystem::remove(mail.Root() / syncFolder->Path() / (pair.entryID + ".vcf"));
+        DeleteCard(name);
+        return;
+    }
+  }
+
+  // A card deleted: its edits go with it; a contact that no customer holds
+  // is gone, a customer keeps what it holds and gets a new card when it
+  // changes (a conflict's change of the company file waits for that).
+  void DeleteCard(const std::string& name) {
+    Pair& pair = pairs[name];
+    if (pair.listID.empty()) {
+      pairs.erase(name);
+      return;
+    }
+    pair.entryID.clear();
+    pair.card = {};
+    pair.cardDeleted = true;
+    pair.cardChanged = false;
+    if (std::exchange(pair.conflict, false)) pair.recordChanged = true;
+  }
+
+  // A synchronisation with the fault; the card edited before its save is
+  // given edit as its e-mail.
+  void SynchroniseWith(Fault fault, const std::string& edit) {
+    std::string beforeSave;  // the pair whose card another program changed before the run saved it
+    AdvanceMinutes(1);
+    Synchronise([&] {
+      if (fault == Fault::FolderTakesNoCard) mail.app->SetSavesFail(true);
+      if (fault == Fault::CustomerWriteRefused)
+        faults->ForceStatus("CustomerModRq", 3200, "The edit sequence is out of date.");
+      if (fault == Fault::CardEditedBeforeSave || fault == Fault::CardDeletedBeforeSave)
+        mail.ns->Session().SetBeforeSave([&](const std::string& fileName) {
+          for (auto& [name, pair] : pairs) {
+            if (!beforeSave.empty() || pair.entryID + ".vcf" != fileName || !pair.recordChanged || pair.cardChanged ||
+                pair.conflict)
+              continue;
+            if (fault == Fault::CardEditedBeforeSave)
+              EditElsewhere(pair.entryID, edit, "Email1Address");
+            else
+              std::filesystem::remove(mail.Root() / syncFolder->Path() / fileName);
+            beforeSave = name;
+          }
+        });
+    });
+    mail.app->SetSavesFail(false);
+    mail.ns->Session().SetBeforeSave({});
+    faults->Clear();
+    ASSERT_FALSE(addin.RunFailed) << DebugLog();
+    ++figures.runs;
+    figures.folderTookNoCard += fault == Fault::FolderTakesNoCard;
+    figures.customerWriteRefused += fault == Fault::CustomerWriteRefused;
+    std::set<std::string> notCarried;
+    if (!beforeSave.empty()) {
+      ++figures.changedBeforeSave;
+      notCarried.insert(beforeSave);
+      if (fault == Fault::CardDeletedBeforeSave) {
+        DeleteCard(beforeSave);
+      } else {
+        std::get<1>(pairs[beforeSave].card) = edit;
+        pairs[beforeSave].cardChanged = true;
+      }
+    }
+    for (const LinkFailure& failure : failedLinks)
+      for (const auto& [name, pair] : pairs)
+        if (failure.action == FenwoldMod && std::get<2>(pair.card) == failure.name) notCarried.insert(name);
+    for (auto& [name, pair] : pairs) Carry(pair, fault, notCarried.contains(name));
+    AdvanceMinutes(10);
+  }
+
+  // What the run carried of one pair, by the rule; notCarried: its write failed.
+  void Carry(Pair& pair, Fault fault, bool notCarried) {
+    if (!pair.conflict && pair.cardChanged && pair.recordChanged) {
+      pair.conflict = true;
+      ++figures.conflicts;
+    } else if (!pair.conflict && !notCarried && pair.recordChanged && fault != Fault::FolderTakesNoCard) {
+      pair.card = pair.record;
+      pair.recordChanged = false;
+    } else if (!pair.conflict && !notCarried && pair.cardChanged &&
+               (fault != Fault::FolderTakesNoCard || !pair.listID.empty())) {
+      // A new contact's File As is saved on its card as its customer is added.
+      pair.record = pair.card;
+      pair.cardChanged = false;
+    }
+    if (pair.entryID.empty()) pair.entryID = CardNamed(std::get<2>(pair.card));
+    if (!pair.entryID.empty()) pair.cardDeleted = false;
+    if (pair.listID.empty() && !pair.entryID.empty()) pair.listID = RowOf(pair.entryID).ListID;
+  }
+
+  // No edit lost: each side holds what the model says, a conflict stays on
+  // both sides of its link, and a pair with nothing waiting has both sides.
+  void ExpectNothingLost() {
+    for (const auto& [name, pair] : pairs) {
+      SCOPED_TRACE(name);
+      if (!pair.entryID.empty())
+        EXPECT_EQ(Values(CardField(pair.entryID, "BusinessTelephoneNumber"), CardField(pair.entryID, "Email1Address"),
+                         GetContactItem(pair.entryID)->FileAs()),
+                  pair.card);
+      if (!pair.listID.empty())
+        EXPECT_EQ(Values(RecordPhone(pair.listID), RecordField(pair.listID, "Email"), RecordField(pair.listID, "Name")),
+                  pair.record);
+      if (pair.conflict) EXPECT_TRUE(RowOf(pair.entryID).OLDirty && RowOf(pair.entryID).FWDirty) << "a conflict kept";
+      if (!pair.conflict && !pair.cardChanged && !pair.recordChanged && !pair.cardDeleted)
+        EXPECT_FALSE(pair.entryID.empty() || pair.listID.empty()) << "a pair with nothing waiting";
+    }
+  }
+
+  std::string CardNamed(const std::string& fileAs) {
+    const Ref<mail::Items> items = syncFolder->Items();
+    for (int32_t i = 1; i <= items->Count(); ++i)
+      if (const Ref<mail::ContactItem> card = items->Item(i); card->FileAs() == fileAs) return card->EntryID();
+    return {};
+  }
+
+  size_t Pick(size_t below) { return random() % below; }
+
+  std::mt19937 random;
+  std::map<std::string, Pair> pairs;  // by the name the pair was made with
+  struct {
+    int runs = 0, folderTookNoCard = 0, customerWriteRefused = 0, changedBeforeSave = 0, conflicts = 0;
+  } figures;
+};
+
+// A few seeds run here; SYNC_PROPERTY_SEEDS and SYNC_PROPERTY_STEPS ask for
+// more, and the figures of the run are printed.
+TEST_F(RandomRunsTest, NoEditOnEitherSideIsLostWhateverFailsWhen) {
+  const auto number = [](const char* variable, int fallback) {
+    const char* text = std::getenv(variable);
+    return text ? std::atoi(text) : fallback;
+  };
+  const int seeds = number("SYNC_PROPERTY_SEEDS", 4);
+  const int steps = number("SYNC_PROPERTY_STEPS", 6);
+  for (int seed = 1; seed <= seeds; ++seed) {
+    random.seed(static_cast<uint32_t>(seed));
+    for (int step = 0; step < steps; ++step) {
+      SCOPED_TRACE("seed " + std::to_string(seed) + ", step " + std::to_string(step));
+      const std::string value = std::to_string(seed) + "-" + std::to_string(step);
+      EditAtRandom(value);
+      SynchroniseWith(static_cast<Fault>(Pick(static_cast<size_t>(Fault::Count))), "saved-" + value);
+      ExpectNothingLost();
+      if (HasFailure()) return;
+    }
+  }
+  std::cout << "sync property: " << seeds << " seeds, " << figures.runs << " runs, " << figures.folderTookNoCard
+            << " with the folder taking no card, " << figures.customerWriteRefused << " with a customer's write refused, "
+            << figures.changedBeforeSave << " with a card edited or deleted before its save, " << figures.conflicts
+            << " conflicts kept, " << pairs.size() << " pairs\n";
 }
 
 TEST_F(EngineDrivingTest, TheEndAskedForMidRunWaitsForTheRunWithoutHoldingItUp) {

@@ -99,6 +99,30 @@ TEST_F(FieldMapsTest, AContactFillsANewRecordWithoutItsCountry) {
   EXPECT_EQ(lines.country, "");
 }
 
+// A record takes no country into an address without one, so the way back
+// keeps the card's country over that address's empty one; a record's own
+// country is written as the other address parts are.
+TEST_F(FieldMapsTest, ARecordWithoutACountryLeavesTheCardsCountry) {
+  struct Case {
+    const char* recordCountry;
+    const char* cardCountry;
+    const char* expected;
+  };
+  settings->SetCustBillToMap("Business Address");
+  for (const Case& c : {Case{"", "United Kingdom", "United Kingdom"}, Case{"", "DE", "DE"}, Case{"US", "DE", "US"},
+                        Case{"US", "", "US"}, Case{"", "", ""}}) {
+    const auto customer = Record<Customer>({{"LastName", "Lee"}});
+    test_support::Fill(*customer->BillTo(), {"12 Main St", "", "", "", "Dover", "", "19901", c.recordCountry});
+    const auto contact = NewContact();
+    contact->SetProperty("BusinessAddressCountry", Variant(c.cardCountry));
+
+    PopulateOutlookFields(*contact, *customer, fwCust, *settings);
+
+    EXPECT_EQ(PropertyOf(*contact, "BusinessAddressCountry"), c.expected) << c.recordCountry << "/" << c.cardCountry;
+    EXPECT_EQ(PropertyOf(*contact, "BusinessAddressCity"), "Dover");
+  }
+}
+
 TEST_F(FieldMapsTest, ARefusedFieldEndsTheFillOfARecordAndIsLogged) {
   // Vendor notes may be changed only from fwXML 3.0 on.
   SetVersion("2.0", "2");

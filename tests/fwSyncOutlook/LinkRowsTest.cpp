@@ -63,6 +63,18 @@ TEST_F(LinkRows, TheOperationsMoveTheFlagsAsTheStateTableSays) {
       {"ignore no more", {false, false, true}, [](dbManager& l) { l.ToggleIgnore("E-1", false); },
        {false, false, false}},
       {"clean the folder", {true, true, false}, [](dbManager& l) { l.AllClean("F"); }, {false, false, false}},
+      {"pending in Outlook keeps Fenwold's", {false, true, false},
+       [](dbManager& l) { l.KeepPending("E-1", DirtyInOutlook); }, {true, true, false}},
+      {"pending in Fenwold keeps Outlook's", {true, false, false},
+       [](dbManager& l) { l.KeepPending("E-1", DirtyInFenwold); }, {true, true, false}},
+      {"pending in Fenwold alone", {false, false, false},
+       [](dbManager& l) { l.KeepPending("E-1", DirtyInFenwold); }, {false, true, false}},
+      {"pending on both sides", {false, false, false}, [](dbManager& l) { l.KeepPending("E-1", DirtyBoth); },
+       {true, true, false}},
+      {"pending, ignored", {false, false, true}, [](dbManager& l) { l.KeepPending("E-1", DirtyBoth); },
+       {false, false, true}},
+      {"the record's first link waits", {false, false, false},
+       [](dbManager& l) { l.KeepRecordWaiting("L-1", fwCust, "C", "F", "Abbot"); }, {false, true, false}},
   };
   winsys::FakeClock clock(automation::Date::FromParts(2026, 12, 14, 9, 0, 0));
   winsys::ScopedClock useClock(clock);
@@ -76,6 +88,39 @@ TEST_F(LinkRows, TheOperationsMoveTheFlagsAsTheStateTableSays) {
     EXPECT_EQ(db->IsConflictInDB("E-1"), flagCase.to.olDirty && flagCase.to.fwDirty);
   }
   EXPECT_EQ(clock.SleptMilliseconds(), 1000u);  // AllClean waits between its two statements
+}
+
+// A record without a link waits in a row of its own, keyed by its list ID,
+// which the contact added for it later takes over; the pending sides read
+// back as they were kept.
+TEST_F(LinkRows, ARecordWithoutALinkWaitsInARowOfItsOwnThatItsContactTakesOver) {
+  db->KeepRecordWaiting("L-7", fwCust, "C", "F", "Abbot");
+  EXPECT_EQ(db->GetEntryID("L-7"), "L-7");
+  const dbManager::PendingSides waiting = db->Pending("L-7");
+  EXPECT_FALSE(waiting.inOutlook);
+  EXPECT_TRUE(waiting.inFenwold);
+  db->Add("E-7", "L-7")->SetFolderID("F");
+  db->SaveToDatabase2("L-7");
+  EXPECT_EQ(db->GetEntryID("L-7"), "E-7");
+  const dbManager::PendingSides taken = db->Pending("E-7");
+  EXPECT_FALSE(taken.inOutlook || taken.inFenwold);
+}
+
+// An add begun for a contact is known, to the second it began in, until the
+// link keeps the record it made; in a file written before any add began too.
+TEST_F(LinkRows, ARecordAddBegunIsKnownUntilTheLinkKeepsItsRecord) {
+  const automation::Date nine = automation::Date::FromParts(2026, 12, 14, 9, 0, 0);
+  winsys::FakeClock clock(automation::Date::FromSerial(nine.Serial() + 0.4 / 86'400.0));
+  winsys::ScopedClock useClock(clock);
+  Seed({Link("E-1", "", "F")});
+  EXPECT_FALSE(db->RecordAddBegun("E-1", "C").has_value());
+  db->BeginRecordAdd("E-1", "C");
+  const std::optional<automation::Date> begun = db->RecordAddBegun("E-1", "C");
+  ASSERT_TRUE(begun.has_value());
+  EXPECT_NEAR(begun->Serial() * 86'400.0, nine.Serial() * 86'400.0, 0.01) << "the second it began in";
+  EXPECT_FALSE(db->RecordAddBegun("E-1", "another company file").has_value());
+  db->UpdateContactInfo("E-1", "L-1", "C", fwCust);
+  EXPECT_FALSE(db->RecordAddBegun("E-1", "C").has_value());
 }
 
 TEST_F(LinkRows, AFlagChangeIsLoggedOnlyForAContactWithALink) {

@@ -117,6 +117,32 @@ TEST_F(PassRoutines, APairIsInConflictWhenBothSidesChangedOrTheLinkSaysSo) {
   }
 }
 
+// A change that an earlier run could not carry waits on its side of the
+// link: a change of the other side made since meets it as a conflict, and
+// without one the pair may be synchronised.
+TEST_F(PassRoutines, AChangeLeftPendingMeetsAChangeOfTheOtherSideAsAConflict) {
+  struct Case {
+    const char* name;
+    bool pendingInOutlook, pendingInFenwold;
+    int contactSaved, recordModified;  // hours; the last synchronisation at noon
+    bool mayBeSynchronised;
+  };
+  const std::vector<Case> cases = {
+      {"the record's change pending, the contact changed since", false, true, 13, 11, false},
+      {"the record's change pending, nothing changed since", false, true, 11, 11, true},
+      {"the contact's change pending, the record changed since", true, false, 11, 13, false},
+      {"the contact's change pending, nothing changed since", true, false, 11, 11, true},
+  };
+  for (const Case& c : cases) {
+    const auto contact = ContactSavedAt(At(c.contactSaved));
+    const std::string listID = "81-" + std::to_string(&c - cases.data()) + "-1";
+    Seed({Link(contact->EntryID(), listID, "customers-folder", fwCust, c.pendingInOutlook, c.pendingInFenwold)});
+    EXPECT_EQ(NoConflict(*contact, RecordModifiedAt<Customer>(listID, At(c.recordModified)), At(12), fwCust),
+              c.mayBeSynchronised)
+        << c.name;
+  }
+}
+
 TEST_F(PassRoutines, ARecordOfTheOtherEntityTypeIsATypeMismatch) {
   const auto contact = ContactSavedAt(At(13));
   EXPECT_THAT([&] { NoConflict(*contact, RecordModifiedAt<Vendor>("80-1", At(13)), At(12), fwCust); },

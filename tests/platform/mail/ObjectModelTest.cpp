@@ -184,6 +184,27 @@ TEST_P(ObjectModelTest, ASaveFailsOnDemandAndWritesNothing) {
   EXPECT_EQ(items->Count(), 1);
 }
 
+// The hook runs between a contact's read and its save, for a contact saved
+// before: what another program writes there is kept, and the save is refused.
+TEST_P(ObjectModelTest, AWriteBetweenAReadAndItsSaveIsKeptAndTheSaveRefused) {
+  const Ref<ContactItem> item = mail.Contacts()->Items()->Add(olContactItem);
+  item->SetProperty("LastName", "Doe");
+  std::vector<std::string> hooked;
+  ContactStore& store = mail.ns->Session().Store();
+  mail.ns->Session().SetBeforeSave([&](const std::string& fileName) {
+    hooked.push_back(fileName);
+    store.WriteFile(kContactsFolderID, fileName, "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Other;;;;\r\nEND:VCARD\r\n");
+  });
+  item->Save();
+  EXPECT_TRUE(hooked.empty()) << "a new contact has nothing read before";
+
+  item->SetProperty("LastName", "Roe");
+  EXPECT_THAT([&] { item->Save(); }, RaisesError(errors::ChangedElsewhere));
+  EXPECT_THAT(hooked, ElementsAre(item->FileName()));
+  EXPECT_THAT(store.ReadFile(kContactsFolderID, item->FileName()), ::testing::HasSubstr("N:Other;"));
+  mail.ns->Session().SetBeforeSave({});
+}
+
 // The memory store, whose writes fail while failing is set, as a full disk
 // or a folder that may not be written fails them.
 class FailingWrites final : public ContactStore {
