@@ -139,10 +139,6 @@ ListQueries TransactionCollection::QueryRoad(xmlBldr& builder, const ProductType
 
 void TransactionCollection::WriteLinkedTxns(xmlBldr&, LinkedQuery) const {}
 
-void TransactionCollection::WriteReloadLinkedTxns(xmlBldr& builder, bool) const {
-  WriteLinkedTxns(builder, LinkedQuery::Reload);
-}
-
 void TransactionCollection::WriteIncludeLineItems(xmlBldr& builder, bool IncludeLineItems) {
   if (IncludeLineItems) builder.CreateElement("IncludeLineItems", "true");
 }
@@ -302,8 +298,9 @@ void TransactionCollection::ReloadMember(Record& record, const ListQueries::Elem
 
 Ref<Record> TransactionCollection::ReadWithLines(const Record& record, bool linksHeld) {
   const Ref<Record> reloaded = policy_.type.make();
-  ReadWithLinesInto(record, *reloaded,
-                    [this, linksHeld](xmlBldr& builder) { WriteReloadLinkedTxns(builder, linksHeld); });
+  ReadWithLinesInto(record, *reloaded, [linksHeld](xmlBldr& builder) {
+    if (linksHeld) builder.CreateElement("IncludeLinkedTxns", "true");
+  });
   return reloaded;
 }
 

@@ -60,7 +60,7 @@ void LinkingCollection::WriteLinkedTxns(xmlBldr& builder, LinkedQuery query) con
 // ---- Bills ----
 
 Bills::Bills()
-    : LinkingCollection(kFamilyPolicy<Bill>, {.version = {}, .asking = {true, true, false, true, true}}) {}
+    : LinkingCollection(kFamilyPolicy<Bill>, {.version = {}, .asking = {true, true, false, true}}) {}
 
 Ref<Bill> Bills::Add(const BillAdd& given) { return AddFrom(kAdds, given.Arguments()).As<Bill>(); }
 
@@ -101,7 +101,7 @@ const automation::MemberTable* Bills::Members() const noexcept {
 // ---- Vendor credits ----
 
 VendorCredits::VendorCredits()
-    : LinkingCollection(kFamilyPolicy<VendorCredit>, {.version = FwXML(2), .asking = {true, true, true, true, true}}) {}
+    : LinkingCollection(kFamilyPolicy<VendorCredit>, {.version = FwXML(2), .asking = {true, true, true, true}}) {}
 
 Ref<VendorCredit> VendorCredits::Add(const VendorTxnAdd& given) {
   return AddFrom(kAdds, given.Arguments()).As<VendorCredit>();
@@ -144,7 +144,7 @@ const automation::MemberTable* VendorCredits::Members() const noexcept {
 // ---- Item receipts ----
 
 ItemReceipts::ItemReceipts()
-    : LinkingCollection(kFamilyPolicy<ItemReceipt>, {.version = {}, .asking = {true, false, false, true, true}}) {}
+    : LinkingCollection(kFamilyPolicy<ItemReceipt>, {.version = {}, .asking = {true, false, false, true}}) {}
 
 Ref<ItemReceipt> ItemReceipts::Add(const VendorTxnAdd& given) {
   return AddFrom(kAdds, given.Arguments()).As<ItemReceipt>();
