@@ -1,6 +1,8 @@
 #include "pellamor/transactions/TransactionCollection.h"
 
 #include <limits>
+#include <string_view>
+#include <unordered_set>
 
 #include "pellamor/base/CommitPass.h"
 #include "pellamor/base/Company.h"
@@ -286,7 +288,11 @@ void TransactionCollection::QueryMultiple(const automation::BoundedArray<std::st
   if (TxnIds.UBound() < TxnIds.LBound()) return;
   QueryList(
       [&](xmlBldr& builder) {
-        for (int32_t at = TxnIds.LBound(); at <= TxnIds.UBound(); ++at) builder.CreateElement("TxnID", TxnIds(at));
+        // A TxnID named again is asked for once: the product answers one
+        // record for it, which the collection holds once.
+        std::unordered_set<std::string_view> asked;
+        for (int32_t at = TxnIds.LBound(); at <= TxnIds.UBound(); ++at)
+          if (asked.insert(TxnIds(at)).second) builder.CreateElement("TxnID", TxnIds(at));
         if (more) more(builder);
       },
       sMDBPath, withCustomFields);
