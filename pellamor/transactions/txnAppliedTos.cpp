@@ -235,9 +235,10 @@ struct txnAppliedToTable : record::Table<txnAppliedTo> {
   }
   // The product answers each credit as a transaction linked to the paid
   // one, its amount signed as the product keeps it: the credit applied is
-  // its size.
+  // its size. A link that moves no amount sets no credit.
   static void ReadCredit(txnAppliedTo& member, const RowNode& element) {
     const Currency amount = ModConvertDtypes::AmountOfText(element.ChildText("Amount"));
+    if (amount == Currency()) return;
     member.Credits()->AddRead(element.ChildText("TxnID"), amount < Currency() ? -amount : amount);
   }
   static bool GivesDiscount(const txnAppliedTo& member) { return member.discountAmount_ != Currency(); }
