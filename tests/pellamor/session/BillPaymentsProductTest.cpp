@@ -170,7 +170,8 @@ TEST_F(BillPaymentsAgainstProduct, PaymentsSavedToAFileLoadBackWithEveryName) {
 }
 
 // The master holding copies of the payments loaded from their file, which
-// keep the payments' TxnIDs: a payment is deleted by its TxnID all the same.
+// keep the payments' TxnIDs: a payment is deleted by its TxnID all the same,
+// the copy holding it found as the payment's kind.
 TEST_F(BillPaymentsAgainstProduct, APaymentIsDeletedWhileALoadedCopyOfItIsAMember) {
   const auto read = New<BillPayments>();
   ASSERT_EQ(read->GetAll(), 2);
@@ -178,6 +179,9 @@ TEST_F(BillPaymentsAgainstProduct, APaymentIsDeletedWhileALoadedCopyOfItIsAMembe
   ASSERT_EQ(read->SaveToXml(file.string()), 0);
   payments->LoadFromXml(file.string());
   ASSERT_EQ(payments->Count(), 2);
+  // The copies looked at, as a client looks at what it loaded.
+  for (int32_t position : {1, 2})
+    ASSERT_EQ(payments->Item(Variant(position))->TxnId(), read->Item(Variant(position))->TxnId());
 
   // A payment by check, then one by card.
   for (int32_t position : {1, 2}) {

@@ -194,6 +194,21 @@ TEST_F(InvoicesAgainstProduct, SavedInvoicesLoadAsNewAndAreAddedAgainByACommit) 
   EXPECT_EQ(New<Invoices>()->GetAll(), 16);
 }
 
+// A record loaded from a save file and looked at is found by its TxnID as
+// one not made yet is: no query, no second member.
+TEST_F(InvoicesAgainstProduct, ALoadedInvoiceLookedAtIsFoundByItsTxnID) {
+  const auto reader = New<Invoices>();
+  ASSERT_EQ(reader->GetAll({.IncludeLineItems = false}), 8);
+  const std::filesystem::path file = std::filesystem::path(CompanyFile()).parent_path() / "invoices-looked-at.xml";
+  ASSERT_EQ(reader->SaveToXml(file.string()), 0);
+  const auto loaded = New<Invoices>();
+  loaded->LoadFromXml(file.string());
+  const Ref<Invoice> copy = loaded->Item(Variant(2));
+  ASSERT_FALSE(copy->TxnId().empty());
+  EXPECT_EQ(loaded->GetByTxnID(copy->TxnId()).get(), copy.get());
+  EXPECT_EQ(loaded->Count(), 8);
+}
+
 // The sample bills its first customers in turn, one invoice a month from
 // March 2023, and none of them is paid.
 TEST_F(InvoicesAgainstProduct, TheQueriesFindTheSampleCompanysInvoices) {
