@@ -29,6 +29,12 @@ const SharedText& CommitFailedText() {
   return text;
 }
 
+// The field of a member's entry when a value of its custom fields failed.
+const SharedText& CustomFieldsText() {
+  static const SharedText text = LastingText("DataExt");
+  return text;
+}
+
 // The description of a member's entry when the answer holds none for it.
 const SharedText& NoAnswerText() {
   static const SharedText text =
@@ -184,7 +190,7 @@ size_t CommitPass::WrittenIndexOf(int32_t requestID) const {
 
 // Both entries become objects only when a client reads them one by one.
 void CommitPass::RecordFailure(pmErrors& memberErrors, std::string key, int32_t number, const SharedText& field,
-                               const SharedText& description) {
+                               const SharedText& description) const {
   errors_.Enter(errors::CommitFailed.number, std::move(key), CommitFailedText());
   memberErrors.Enter(number, field, description);
 }
@@ -227,7 +233,7 @@ bool CommitPass::ReadResponse(const std::shared_ptr<const ResponseRows>& answers
   if (rets.empty()) return false;
   const bool wasNew = member->ObjectState() == foObjectStateNew;
   try {
-    member->ParseRet(RowRef::Of(answers, rets.front()));
+    member->ReadCommitAnswer(RowRef::Of(answers, rets.front()));
   } catch (const automation::ComError& unreadable) {
     RecordFailure(*member->Errors(), member->CollectionKey(), errors::ResponseUnreadable.number,
                   LastingText(rules_.refusals.field),
@@ -294,12 +300,17 @@ void CommitPass::RaiseFailures(const xmlBldr* sentWith) const {
 // had one) succeeded, saves its values: a refused add has no ListID to give
 // them, and a refused modify would store half a change. The values of the
 // others wait for the next commit. A record's Errors is cleared when the
-// commit validates it, so an entry there is this commit's failure.
+// commit validates it, so an entry there is this commit's failure. A value
+// the product refused fails the record's commit: the record's Errors and
+// the collection's say so, next to the value's own entry.
 void CommitPass::SaveCustomFields(const Ref<Object>& member, MemberSet::IdentifierOf identifierOf) const {
-  const auto save = [identifierOf](Record& record) {
+  const auto save = [this, identifierOf](Record& record) {
     const std::string& identifier = identifierOf(record);
     const pmErrors* errors = record.ErrorsIfMade();
-    if (!identifier.empty() && (!errors || errors->Count() == 0)) record.SaveDataExtensions(identifier);
+    if (identifier.empty() || (errors && errors->Count() != 0)) return;
+    if (record.SaveDataExtensions(identifier))
+      RecordFailure(*record.Errors(), record.CollectionKey(), errors::CommitFailed.number, CustomFieldsText(),
+                    CommitFailedText());
   };
   if (!member) {
     // A member whose request went unanswered is passed by without reaching

@@ -129,7 +129,7 @@ private:
   // The member's entry, and the collection's entry that names it by key.
   void RecordFailure(pmErrors& memberErrors, std::string key, int32_t number,
                      const std::shared_ptr<const std::string>& field,
-                     const std::shared_ptr<const std::string>& description);
+                     const std::shared_ptr<const std::string>& description) const;
   void RecordRefusal(Record& member, int32_t status, std::string message);
   void RecordWarning(Record& member, std::string message);
   // The index in written_ of the request of that requestID, or written_'s size.

@@ -116,6 +116,8 @@ public:
 
   // typeName is the errors' source and must outlive the set, as keys must.
   MemberSet(std::string_view typeName, const Keys& keys, IdentifierOf identifier = &ListIDOf);
+  // What the set finds its members by, for a set that takes its place.
+  IdentifierOf Identifier() const noexcept { return identifier_; }
 
   // ---- Finding ----
 

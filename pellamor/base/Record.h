@@ -291,6 +291,10 @@ public:
   // The same from a row that the record may keep: a class that keeps its
   // values in the store reads them from it when they are first asked for.
   void ParseRet(const RowRef& row);
+  // The answer to the record's own add or modify, read as ParseRet reads
+  // the row. A record whose parts hold what its commit sends after that
+  // answer (the custom-field values of its lines) keeps them across it.
+  virtual void ReadCommitAnswer(const RowRef& row) { ParseRet(row); }
   // A row of a load (MemberSet::LoadRows) read into the record made for it:
   // ParseRet of the row, less what the load did already. The load replaced
   // the records that other records' references find, so a new record made

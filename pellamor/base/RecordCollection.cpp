@@ -64,7 +64,9 @@ bool RecordCollection::Validate() {
   return ValidationPass(members_, *errors_).AllMembers();
 }
 
-SaveFiles RecordCollection::SaveFilesOfType() const { return SaveFiles(type_, keys_, savedRecords_); }
+SaveFiles RecordCollection::SaveFilesOfType() const {
+  return SaveFiles(type_, keys_, savedRecords_, members_.Identifier());
+}
 
 int32_t RecordCollection::SaveToXml(const std::string& FilePath) {
   return SaveFilesOfType().Save(members_, Builder(), {xmlSaveStart_, xmlSaveEnd_}, FilePath);

@@ -91,7 +91,7 @@ MemberSet SaveFiles::Load(const std::string& FilePath, const MemberSet::RowLoadi
        ++records)
     oneEach = oneEach && file->RowsOf(blocks[records]).size() == 1;
   const Rows rows = oneEach ? file : FirstRecordsOf(*file, blocks.first(records), keys_);
-  MemberSet loaded(type_.name, keys_);
+  MemberSet loaded(type_.name, keys_, identifier_);
   loaded.LoadRows(rows, rows->Rows().first(records), SavedRecordLoading(loading, records));
   if (records < blocks.size())
     CheckSavedRecordElement(type_.name, static_cast<int32_t>(records + 1), retTag,

@@ -28,9 +28,12 @@ struct SaveWindow {
 
 class SaveFiles {
 public:
-  // type and keys must outlive the pass and the member sets it makes.
-  SaveFiles(const RecordType& type, const Keys& keys, SavedRecords savedRecords) noexcept
-      : type_(type), keys_(keys), savedRecords_(savedRecords) {}
+  // type and keys must outlive the pass and the member sets it makes, which
+  // find their members by identifier (a transaction's TxnID) as the set they
+  // replace did.
+  SaveFiles(const RecordType& type, const Keys& keys, SavedRecords savedRecords,
+            MemberSet::IdentifierOf identifier = &MemberSet::ListIDOf) noexcept
+      : type_(type), keys_(keys), savedRecords_(savedRecords), identifier_(identifier) {}
 
   // The members in the window, into a new save file at FilePath; the
   // builder's SaveToFile result.
@@ -58,6 +61,7 @@ private:
   const RecordType& type_;
   const Keys& keys_;
   SavedRecords savedRecords_;
+  MemberSet::IdentifierOf identifier_;
 };
 
 }  // namespace pellamor

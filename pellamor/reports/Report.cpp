@@ -383,10 +383,13 @@ Variant Report::LoadFromXml(const std::string& XMLString) {
 }
 
 // The definition is read into a report of its own first, so that a value
-// that names nothing raises before anything of this report has changed.
+// that names nothing, or a definition that names no report, raises before
+// anything of this report has changed.
 void Report::FromDomString(const xmldom::Node& obj) {
   if (!obj.HasChildNodes()) return;
-  automation::New<Report>()->ReadDefinition(obj);
+  const Ref<Report> trial = automation::New<Report>();
+  trial->ReadDefinition(obj);
+  if (trial->baseReport_ == 0) throw errors::InvalidBaseReport.Error();
   ReadDefinition(obj);
 }
 

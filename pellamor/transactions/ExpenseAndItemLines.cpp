@@ -27,14 +27,14 @@ ExpenseAndItemLines::ExpenseAndItemLines(int32_t ownerType, std::function<void()
 ExpenseAndItemLines::~ExpenseAndItemLines() = default;
 
 Ref<txnItemLines> ExpenseAndItemLines::Items(const Record& owner, CompanyCollection master,
-                                             const PendingLines::AdoptLines& adoptLinesOf) {
-  pending_.Complete(owner, master, adoptLinesOf);
+                                             const PendingLines::AdoptLines& adoptLinesOf, bool linksHeld) {
+  pending_.Complete(owner, master, adoptLinesOf, linksHeld);
   return items_;
 }
 
 Ref<txnExpenseLines> ExpenseAndItemLines::Expenses(const Record& owner, CompanyCollection master,
-                                                   const PendingLines::AdoptLines& adoptLinesOf) {
-  pending_.Complete(owner, master, adoptLinesOf);
+                                                   const PendingLines::AdoptLines& adoptLinesOf, bool linksHeld) {
+  pending_.Complete(owner, master, adoptLinesOf, linksHeld);
   return expenses_;
 }
 

@@ -30,11 +30,12 @@ public:
 
   // The lines for a client: while a query left them out, the company's
   // master collection `master` first reads owner again into a record of its
-  // own, whose lines adoptLinesOf moves over (PendingLines).
+  // own, whose lines adoptLinesOf moves over (PendingLines); linksHeld: the
+  // owner holds linked transactions that its read asked for.
   automation::Ref<txnItemLines> Items(const Record& owner, CompanyCollection master,
-                                      const PendingLines::AdoptLines& adoptLinesOf);
+                                      const PendingLines::AdoptLines& adoptLinesOf, bool linksHeld = false);
   automation::Ref<txnExpenseLines> Expenses(const Record& owner, CompanyCollection master,
-                                            const PendingLines::AdoptLines& adoptLinesOf);
+                                            const PendingLines::AdoptLines& adoptLinesOf, bool linksHeld = false);
   // Trades both sets with other's; the amount changes of the lines traded in
   // reach their new owner.
   void TradeWith(ExpenseAndItemLines& other);

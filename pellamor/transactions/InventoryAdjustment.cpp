@@ -38,7 +38,7 @@ struct InventoryAdjustmentTable : record::Table<InventoryAdjustment> {
           .RenameSendsName();
   static constexpr Field Class =
       Field::Reference(Keys::Class, "ClassRef", &A::class_, foListClasses, Setter::WhileNew).RenameSendsName();
-  static constexpr Field Memo = Field::Property(Keys::Memo, &A::memo_, SetterRule::Plain());
+  static constexpr Field Memo = Field::Property(Keys::Memo, &A::memo_, Setter::WhileNew);
 
   // The TxnID read is the adjustment's key too.
   static void WriteTxnId(const A& adjustment, xmlBldr& builder) {
@@ -99,6 +99,15 @@ void InventoryAdjustment::BeforeRead() { lines_->Clear(); }
 void InventoryAdjustment::MarkLoadedAsNew() {
   Record::MarkLoadedAsNew();
   lines_->MarkNew();
+}
+
+// Lines read from a save file hold no snapshot of their items' stock: they
+// take it as the adjustment is added, so that it moves the stock by its
+// differences from what the product holds then.
+Record::CommitRequest InventoryAdjustment::RequestAtCommit() const {
+  const CommitRequest request = Record::RequestAtCommit();
+  if (request == CommitRequest::Add) lines_->TakeMissingSnapshots();
+  return request;
 }
 
 void InventoryAdjustment::SetTxnDate(automation::Date value) {

@@ -8,7 +8,8 @@
 // An adjustment is added once and otherwise only read or deleted: the
 // setters of what the product keeps refuse a record that is not New
 // (0x800403EA from "InventoryAdjustment"), nothing makes it Dirty, and a
-// modify is refused. Its memo and number change in any state and stay local.
+// modify is refused. The memo is the product's as well; only the number
+// changes in any state, and stays local.
 #pragma once
 
 #include <cstdint>
@@ -67,6 +68,7 @@ public:
 
   // A record read from a save file is New with its lines.
   void MarkLoadedAsNew() override;
+  CommitRequest RequestAtCommit() const override;
 
   const automation::MemberTable* Members() const noexcept override;
 

@@ -94,16 +94,19 @@ struct PurchaseOrderTable : record::Table<PurchaseOrder> {
   // ---- Bodies ----
 
   // The header of an add, and of a modify after its TxnID and EditSequence.
+  // The dates the client set go where the product takes them; an empty one
+  // leaves the product's.
   // clang-format off
   static constexpr Step Header[] = {
       ByName(Vendor),      ByName(Class),         ByName(ShipToEntity), ByName(Template).From(FwXML(3)),
       Always(TxnDate),     Always(RefNumber),     Always(VendorAddress), Always(ShipTo),
-      ByName(Terms),       ByName(ShipMethod),    Always(FOB),          Always(Memo),
-      Always(VendorMessage), Always(IsToBePrinted),
+      ByName(Terms),       UnlessEmpty(DueDate),  UnlessEmpty(ExpectedDate), ByName(ShipMethod),
+      Always(FOB),         Always(Memo),          Always(VendorMessage), Always(IsToBePrinted),
   };
   // clang-format on
   static constexpr Step AddBody[] = {Steps(Header), Lines(ItemLines, record::LineBody::Add)};
-  static constexpr Step ModBody[] = {Always(TxnID), Always(EditSequence), Steps(Header),
+  // An order is closed by hand once the product holds it.
+  static constexpr Step ModBody[] = {Always(TxnID), Always(EditSequence), Steps(Header), Always(IsManuallyClosed),
                                      Lines(ItemLines, record::LineBody::Modify)};
   // clang-format off
   static constexpr Step RetForm[] = {
@@ -273,14 +276,17 @@ Ref<Address> PurchaseOrder::ShipTo() const { return record::PartOf<Address>(*thi
 // records trade lines and sinks' handlers, so that the lines' amount changes
 // reach this one.
 Ref<txnItemLines> PurchaseOrder::ItemLines() {
-  pendingLines_.Complete(*this, CompanyCollection::PurchaseOrders, [this](Record& reloaded) {
-    auto& same = static_cast<PurchaseOrder&>(reloaded);
-    std::swap(itemLines_, same.itemLines_);
-    std::swap(amountKeeper_, same.amountKeeper_);
-    amountKeeper_->TradeHandlers(*same.amountKeeper_);
-    linkedTxns_.TradeWith(same.linkedTxns_);
-    totalStale_ = true;
-  });
+  pendingLines_.Complete(
+      *this, CompanyCollection::PurchaseOrders,
+      [this](Record& reloaded) {
+        auto& same = static_cast<PurchaseOrder&>(reloaded);
+        std::swap(itemLines_, same.itemLines_);
+        std::swap(amountKeeper_, same.amountKeeper_);
+        amountKeeper_->TradeHandlers(*same.amountKeeper_);
+        linkedTxns_.TradeWith(same.linkedTxns_);
+        totalStale_ = true;
+      },
+      linkedTxns_.Count() > 0);
   return itemLines_;
 }
 

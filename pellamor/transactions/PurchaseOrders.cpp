@@ -44,7 +44,7 @@ const TxnAdds PurchaseOrders::kAdds{.rows = {kPurchaseOrderAddRows, A::kCount}};
 
 PurchaseOrders::PurchaseOrders()
     : LinkingCollection(kPositionedPolicy<PurchaseOrder>,
-                        {.version = FwXML(3), .asking = {true, true, true, true, true}}) {}
+                        {.version = FwXML(3), .asking = {true, true, true, true}}) {}
 
 Ref<PurchaseOrder> PurchaseOrders::Add(const PurchaseOrderAdd& given) {
   return AddFrom(kAdds, given.Arguments()).As<PurchaseOrder>();

@@ -1,9 +1,9 @@
 // The company's purchase orders: a collection of the vendor family
 // (LinkingCollection) of PurchaseOrder records, without Void. Its date
-// queries can name an entity besides; its queries and the reload of a
-// member's lines ask for the linked transactions when IncludeLinkedTxns is
-// set, from fwXML 3.0 on. AutoGeneratePONumbers has the product number an
-// order committed alone (TransactionCollection::NumbersNewMembers).
+// queries can name an entity besides; its queries ask for the linked
+// transactions when IncludeLinkedTxns is set, from fwXML 3.0 on.
+// AutoGeneratePONumbers has the product number an order committed alone
+// (TransactionCollection::NumbersNewMembers).
 #pragma once
 
 #include <cstdint>

@@ -31,10 +31,6 @@ void SalesCollection::WriteLinkedTxns(xmlBldr& builder, LinkedQuery) const {
   if (includeLinkedTxns_) WriteIncludeLinkedTxns(builder);
 }
 
-void SalesCollection::WriteReloadLinkedTxns(xmlBldr& builder, bool linksHeld) const {
-  if (linksHeld) WriteIncludeLinkedTxns(builder);
-}
-
 void SalesCollection::WriteIncludeLinkedTxns(xmlBldr& builder) const {
   if (SessionReaches(links_.version)) builder.CreateElement("IncludeLinkedTxns", "true");
 }

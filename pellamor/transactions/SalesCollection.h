@@ -95,9 +95,6 @@ protected:
                   SalesLinks links = {});
 
   void WriteLinkedTxns(xmlBldr& builder, LinkedQuery query) const override;
-  // A record whose read brought linked transactions asks for them again,
-  // whatever the master's property says: its lines read later keep them.
-  void WriteReloadLinkedTxns(xmlBldr& builder, bool linksHeld) const override;
 
 private:
   // IncludeLinkedTxns "true", where the session's version takes it.

@@ -10,6 +10,7 @@
 #include "pellamor/core/EnumTexts.h"
 #include "pellamor/core/SessionState.h"
 #include "pellamor/core/VersionGates.h"
+#include "pellamor/extensions/CustomFieldValues.h"
 #include "pellamor/lists/Customer.h"
 #include "pellamor/lists/Items.h"
 #include "pellamor/lists/SalesTaxCodes.h"
@@ -399,19 +400,26 @@ Ref<txnLinkedTransactions> SalesTransaction::LinkedTxns() const { return linkedT
 // ---- Custom fields ----
 
 // The collections never asked for hold no value, and are not made to send none.
-void SalesTransaction::CommitCustomFields() {
-  fields_.CommitPublic(txnId_);
+bool SalesTransaction::CommitPublicAndLineFields() {
+  bool failed = fields_.CommitPublic(txnId_);
   for (const Ref<txnItemLine>& line : *itemLines_) {
     line->SetOwnerType(ObjectType());
-    line->CommitCustomFields(txnId_);
+    failed = line->CommitCustomFields(txnId_) || failed;
   }
+  return failed;
 }
 
 bool SalesTransaction::SaveDataExtensions(const std::string& ListOrTxnId) {
   if (traits_.customFields == SalesCustomFields::ApplicationOnly) return fields_.CommitApplication(ListOrTxnId);
-  CommitCustomFields();
-  fields_.CommitApplication(ListOrTxnId);
-  return false;
+  const bool failed = CommitPublicAndLineFields();
+  return fields_.CommitApplication(ListOrTxnId) || failed;
+}
+
+void SalesTransaction::ReadCommitAnswer(const RowRef& row) {
+  if (traits_.customFields == SalesCustomFields::ApplicationOnly) return Record::ReadCommitAnswer(row);
+  const std::vector<Ref<DataExtensions>> held = itemLines_->CustomFieldsInOrder();
+  Record::ReadCommitAnswer(row);
+  itemLines_->CarryCustomFieldsOver(held);
 }
 
 }  // namespace pellamor

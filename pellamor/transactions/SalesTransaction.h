@@ -257,10 +257,13 @@ public:
   automation::Ref<automation::Object> CustomFields() const { return fields_.Custom(); }
   automation::Ref<automation::Object> ApplicationFields() const { return fields_.Application(); }
   // The record's public values, then each top-level line's, by its TxnLineID.
-  void CommitCustomFields();
-  // The custom fields the type's row names; the application's last. False:
-  // the commits report their own failures.
+  void CommitCustomFields() { CommitPublicAndLineFields(); }
+  // The custom fields the type's row names; the application's last. True
+  // when a commit of them reported failures.
   bool SaveDataExtensions(const std::string& ListOrTxnId) override;
+  // The values set on the lines are carried over to the lines the answer
+  // gives, by position, for SaveDataExtensions to send.
+  void ReadCommitAnswer(const RowRef& row) override;
 
   automation::EventSource<SalesEvents>& Events() noexcept { return events_; }
 
@@ -291,6 +294,8 @@ private:
   // The rule, then the value through the field (of SalesFields).
   template <class F, class V> void Store(const F& field, V value);
   void TakeCreationDefaults();
+  // CommitCustomFields; true when a commit reported failures.
+  bool CommitPublicAndLineFields();
   void OnLineEvent(foEnumEventTypes event, std::string& param);
   // Every amount from the lines, the tax settings and the terms.
   void UpdateTotals();

@@ -1,6 +1,8 @@
 #include "pellamor/transactions/TransactionCollection.h"
 
 #include <limits>
+#include <string_view>
+#include <unordered_set>
 
 #include "pellamor/base/CommitPass.h"
 #include "pellamor/base/Company.h"
@@ -138,10 +140,6 @@ ListQueries TransactionCollection::QueryRoad(xmlBldr& builder, const ProductType
 }
 
 void TransactionCollection::WriteLinkedTxns(xmlBldr&, LinkedQuery) const {}
-
-void TransactionCollection::WriteReloadLinkedTxns(xmlBldr& builder, bool) const {
-  WriteLinkedTxns(builder, LinkedQuery::Reload);
-}
 
 void TransactionCollection::WriteIncludeLineItems(xmlBldr& builder, bool IncludeLineItems) {
   if (IncludeLineItems) builder.CreateElement("IncludeLineItems", "true");
@@ -290,7 +288,11 @@ void TransactionCollection::QueryMultiple(const automation::BoundedArray<std::st
   if (TxnIds.UBound() < TxnIds.LBound()) return;
   QueryList(
       [&](xmlBldr& builder) {
-        for (int32_t at = TxnIds.LBound(); at <= TxnIds.UBound(); ++at) builder.CreateElement("TxnID", TxnIds(at));
+        // A TxnID named again is asked for once: the product answers one
+        // record for it, which the collection holds once.
+        std::unordered_set<std::string_view> asked;
+        for (int32_t at = TxnIds.LBound(); at <= TxnIds.UBound(); ++at)
+          if (asked.insert(TxnIds(at)).second) builder.CreateElement("TxnID", TxnIds(at));
         if (more) more(builder);
       },
       sMDBPath, withCustomFields);
@@ -302,8 +304,9 @@ void TransactionCollection::ReloadMember(Record& record, const ListQueries::Elem
 
 Ref<Record> TransactionCollection::ReadWithLines(const Record& record, bool linksHeld) {
   const Ref<Record> reloaded = policy_.type.make();
-  ReadWithLinesInto(record, *reloaded,
-                    [this, linksHeld](xmlBldr& builder) { WriteReloadLinkedTxns(builder, linksHeld); });
+  ReadWithLinesInto(record, *reloaded, [linksHeld](xmlBldr& builder) {
+    if (linksHeld) builder.CreateElement("IncludeLinkedTxns", "true");
+  });
   return reloaded;
 }
 

@@ -243,8 +243,11 @@ public:
   // at: a response without the record (deleted since, or refused) raises 91
   // from the type name and leaves the record as it was.
   void ReloadMember(Record& record, const ListQueries::Elements& linked);
-  // The same read into a new record of the type, record left as it was,
-  // asking of the linked transactions what WriteReloadLinkedTxns says.
+  // The same read into a new record of the type, record left as it was. A
+  // record whose read brought linked transactions (linksHeld) asks for them
+  // again, whatever this collection's own setting says, and one whose read
+  // brought none asks for none: the lines read later keep what the record
+  // showed.
   automation::Ref<Record> ReadWithLines(const Record& record, bool linksHeld);
   // The numbering flag, which the collections that have one name
   // (AutoGenerateInvoiceNumbers and its kin). While it holds, a commit of one
@@ -309,15 +312,10 @@ protected:
     Dates,   // GetByDateMacro, GetByDateSpan
     Listed,  // the lists of GetByEntity and GetByAccount, the reference numbers
     One,     // one TxnID (GetByTxnID), one entity or account
-    Reload,  // the read of a record's missing lines
   };
   // What such a collection writes after IncludeLineItems in a query of the
   // kind. Nothing by default.
   virtual void WriteLinkedTxns(xmlBldr& builder, LinkedQuery query) const;
-  // What the read of a record's missing lines asks of its linked
-  // transactions, linksHeld saying whether the record holds some read with
-  // it. By default the collection's own rule for a reload (LinkedQuery::Reload).
-  virtual void WriteReloadLinkedTxns(xmlBldr& builder, bool linksHeld) const;
   // PaidStatus by its request text, unless it is "all" (or left out). The
   // text is looked up here, before anything is written: a code outside the
   // table raises 0x800403EF and the query sends nothing.

@@ -61,7 +61,7 @@ void LinkingCollection::WriteLinkedTxns(xmlBldr& builder, LinkedQuery query) con
 // ---- Bills ----
 
 Bills::Bills()
-    : LinkingCollection(kPositionedPolicy<Bill>, {.version = {}, .asking = {true, true, false, true, true}}) {}
+    : LinkingCollection(kPositionedPolicy<Bill>, {.version = {}, .asking = {true, true, false, true}}) {}
 
 Ref<Bill> Bills::Add(const BillAdd& given) { return AddFrom(kAdds, given.Arguments()).As<Bill>(); }
 
@@ -94,7 +94,7 @@ const automation::MemberTable* Bills::Members() const noexcept {
 // ---- Vendor credits ----
 
 VendorCredits::VendorCredits()
-    : LinkingCollection(kPositionedPolicy<VendorCredit>, {.version = FwXML(2), .asking = {true, true, true, true, true}}) {}
+    : LinkingCollection(kPositionedPolicy<VendorCredit>, {.version = FwXML(2), .asking = {true, true, true, true}}) {}
 
 Ref<VendorCredit> VendorCredits::Add(const VendorTxnAdd& given) {
   return AddFrom(kAdds, given.Arguments()).As<VendorCredit>();
@@ -126,7 +126,7 @@ const automation::MemberTable* VendorCredits::Members() const noexcept {
 // ---- Item receipts ----
 
 ItemReceipts::ItemReceipts()
-    : LinkingCollection(kPositionedPolicy<ItemReceipt>, {.version = {}, .asking = {true, false, false, true, true}}) {}
+    : LinkingCollection(kPositionedPolicy<ItemReceipt>, {.version = {}, .asking = {true, false, false, true}}) {}
 
 Ref<ItemReceipt> ItemReceipts::Add(const VendorTxnAdd& given) {
   return AddFrom(kAdds, given.Arguments()).As<ItemReceipt>();

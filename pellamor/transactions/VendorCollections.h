@@ -21,8 +21,8 @@
 namespace pellamor {
 
 // A collection of vendor transactions whose queries can ask for the
-// transactions linked to each record (IncludeLinkedTxns, False at first; the
-// reload of a member's lines asks too). The collections differ in the fwXML
+// transactions linked to each record (IncludeLinkedTxns, False at first).
+// The collections differ in the fwXML
 // version the setting needs and in the kinds of query that ask.
 class PELLAMOR_API LinkingCollection : public BankingCollection {
 public:
@@ -35,7 +35,7 @@ protected:
     // 0 where any version takes the setting.
     automation::Currency version;
     // Whether each kind of query asks, in the order of LinkedQuery.
-    std::array<bool, 5> asking;
+    std::array<bool, 4> asking;
   };
   LinkingCollection(const TxnPolicy& policy, const Links& links) : BankingCollection(policy), links_(links) {}
 

@@ -250,9 +250,13 @@ void VendorTransaction::SetMemo(const std::string& value) {
   record::Assign(*this, VendorFields::Memo, value);
 }
 
-Ref<txnItemLines> VendorTransaction::ItemLines() { return lines_->Items(*this, master_, LinesAdopter()); }
+Ref<txnItemLines> VendorTransaction::ItemLines() {
+  return lines_->Items(*this, master_, LinesAdopter(), linkedTxns_.Count() > 0);
+}
 
-Ref<txnExpenseLines> VendorTransaction::ExpenseLines() { return lines_->Expenses(*this, master_, LinesAdopter()); }
+Ref<txnExpenseLines> VendorTransaction::ExpenseLines() {
+  return lines_->Expenses(*this, master_, LinesAdopter(), linkedTxns_.Count() > 0);
+}
 
 PendingLines::AdoptLines VendorTransaction::LinesAdopter() {
   return [this](Record& reloaded) {

@@ -90,9 +90,27 @@ void invAdjLine::SetItem(const std::string& value) {
   const Ref<StockedItem> stocked = found.As<StockedItem>();
   if (!stocked) throw errors::UnsupportedItemType.Error(kLineRaiser);
   record::Assign(*this, invAdjLineTable::Item, value);
-  quantityOnHand_ = stocked->QuantityOnHand();
-  averageCost_ = stocked->AverageCost();
+  TakeSnapshot(*stocked);
+}
+
+void invAdjLine::TakeSnapshot(const StockedItem& item) {
+  quantityOnHand_ = item.QuantityOnHand();
+  averageCost_ = item.AverageCost();
   valueOnHand_ = quantityOnHand_ * averageCost_;
+  snapshotTaken_ = true;
+}
+
+// A saved line names its item by its ListID. A line whose value does not
+// change is a change of quantity, whatever the stock: it needs none. An item
+// the product no longer has, or no longer stocks, leaves the line without
+// one: the product refuses the line by its reference.
+void invAdjLine::TakeSnapshotUnlessTaken() {
+  if (snapshotTaken_ || valueDifference_ == Currency()) return;
+  const pmListObjectRef& item = record::RefOf(*this, invAdjLineTable::Item);
+  const auto items = automation::New<Items>();
+  const Ref<pmListObject> found =
+      item.ListID().empty() ? items->GetByFullName(item.FullName()) : items->GetByListID(item.ListID());
+  if (const Ref<StockedItem> stocked = found.As<StockedItem>()) TakeSnapshot(*stocked);
 }
 
 void invAdjLine::SetQuantityDifference(Currency value) {
@@ -151,6 +169,10 @@ Ref<invAdjLine> invAdjLines::Add(const AdjustmentLineAdd& given) {
 
 void invAdjLines::Validate() {
   for (size_t at = 0; at < lines_.Count(); ++at) LineAt(at).Validate();
+}
+
+void invAdjLines::TakeMissingSnapshots() {
+  for (size_t at = 0; at < lines_.Count(); ++at) LineAt(at).TakeSnapshotUnlessTaken();
 }
 
 const automation::MemberTable* invAdjLines::Members() const noexcept {

@@ -31,6 +31,7 @@
 namespace pellamor {
 
 class pmListObjectRef;
+class StockedItem;
 namespace xmldom {
 class Node;
 }
@@ -73,9 +74,14 @@ public:
   void Admit(const SetterRule& rule) const;
   // A line has no rules of its own: Errors is emptied and the line passes.
   bool Validate();
+  // A line made from a saved row has no snapshot: it takes its item's from
+  // the product, so that its differences move the stock the product holds
+  // now. A line with one keeps it.
+  void TakeSnapshotUnlessTaken();
 
 private:
   friend struct invAdjLineTable;
+  void TakeSnapshot(const StockedItem& item);
   // Whether the product is told a new quantity and value rather than a
   // change of quantity at the average cost: the value changes otherwise.
   bool RevaluesStock() const;
@@ -85,7 +91,9 @@ private:
   automation::Ref<pmListObjectRef> item_;  // made on first use, with its list, by the table
   automation::Currency quantityDifference_;
   automation::Currency valueDifference_;
-  // The item as it was when it was set: 0 on a line read from the product.
+  // The item as it was when it was set: 0 on a line read from the product
+  // or from a file.
+  bool snapshotTaken_ = false;
   automation::Currency quantityOnHand_;
   automation::Currency valueOnHand_;
   automation::Currency averageCost_;
@@ -114,6 +122,8 @@ public:
 
   // Each line's own validation; none fails.
   void Validate();
+  // Every line without a snapshot takes its item's (invAdjLine::TakeSnapshotUnlessTaken).
+  void TakeMissingSnapshots();
 };
 
 }  // namespace pellamor

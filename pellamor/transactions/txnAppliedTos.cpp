@@ -13,11 +13,13 @@
 #include "pellamor/core/DocumentVariant.h"
 #include "pellamor/core/EnumTexts.h"
 #include "pellamor/core/LibraryErrors.h"
+#include "pellamor/core/ModConvertDtypes.h"
 #include "pellamor/core/xmlBldr.h"
 #include "pellamor/lists/Account.h"
 #include "pellamor/transactions/Fields.h"
 #include "pellamor/transactions/LineOwners.h"
 #include "pellamor/transactions/LineCollectionMembers.h"
+#include "pellamor/transactions/RowChecks.h"
 #include "platform/automation/Dispatch.h"
 #include "platform/xml/Dom.h"
 
@@ -111,6 +113,17 @@ Ref<txnDetailLine> txnDetailLines::AddCredit(const std::optional<std::string>& C
   credit->SetEventSink(state_.SinkRef());
   state_.RaiseAmountChange();
   return credit;
+}
+
+// The credit takes its sink once its amount is set, so that nothing is told.
+void txnDetailLines::AddRead(const std::string& creditTxnId, Currency amount) {
+  if (credits_.Contains(creditTxnId)) return;
+  const auto credit = automation::New<txnDetailLine>();
+  credit->SetAsCredit(true);
+  credit->SetCreditTxnID(creditTxnId);
+  credit->SetAmount(amount);
+  credit->SetEventSink(state_.SinkRef());
+  credits_.Add(credit, creditTxnId);
 }
 
 bool txnDetailLines::ItemExists(const Variant& vntIndexKey) const {
@@ -208,6 +221,26 @@ struct txnAppliedToTable : record::Table<txnAppliedTo> {
                                                             &M::discountAccount_, foListAccounts, Setter::WhileNew);
 
   static void WriteCredits(const txnAppliedTo& member, xmlBldr& builder) { member.Credits()->ToXML(builder); }
+  // The credits the payment set, in the product's form of them, so that a
+  // payment restored from its save file sets them again.
+  static void WriteCreditLinks(const txnAppliedTo& member, xmlBldr& builder) {
+    if (!member.credits_) return;
+    for (const Ref<txnDetailLine>& credit : member.credits_->Credits()) {
+      builder.OpenAggregateOnly("LinkedTxn");
+      builder.CreateElement("TxnID", credit->CreditTxnID());
+      builder.CreateElement("LinkType", "AMTTYPE");
+      builder.CreateElement("Amount", ModConvertDtypes::AmountToXML(credit->Amount()));
+      builder.EndAggregate("LinkedTxn");
+    }
+  }
+  // The product answers each credit as a transaction linked to the paid
+  // one, its amount signed as the product keeps it: the credit applied is
+  // its size. A link that moves no amount sets no credit.
+  static void ReadCredit(txnAppliedTo& member, const RowNode& element) {
+    const Currency amount = ModConvertDtypes::AmountOfText(element.ChildText("Amount"));
+    if (amount == Currency()) return;
+    member.Credits()->AddRead(element.ChildText("TxnID"), amount < Currency() ? -amount : amount);
+  }
   static bool GivesDiscount(const txnAppliedTo& member) { return member.discountAmount_ != Currency(); }
 
   static constexpr Step Discount[] = {Always(DiscountAmount), ByName(DiscountAccount)};
@@ -218,12 +251,11 @@ struct txnAppliedToTable : record::Table<txnAppliedTo> {
   static constexpr const Step (&ModBody)[4] = AddBody;
   // A member without a type (one of a type this library does not know) is
   // saved without one.
-  static constexpr Step RetForm[] = {Always(TxnID),  UnlessEmpty(TxnType),   Always(TxnDate),
+  static constexpr Step RetForm[] = {Always(TxnID),     UnlessEmpty(TxnType),   Always(TxnDate),
                                      Always(RefNumber), Always(BalanceRemaining), Always(Amount),
-                                     Always(DiscountAmount), ByName(DiscountAccount)};
-  // The transactions linked to the paid one are not kept: they go with the
-  // elements this class does not know.
-  static constexpr std::span<const Reader> AlsoReads{};
+                                     Always(DiscountAmount), ByName(DiscountAccount), Write(&WriteCreditLinks)};
+  static constexpr Reader AlsoReads[] = {
+      Reads("LinkedTxn", &ReadCredit).CheckedBy(&CheckOnNew<txnAppliedTo, &ReadCredit>)};
   // The credits' rule is the member's Validate.
   static constexpr std::span<const Check> Checks{};
 };

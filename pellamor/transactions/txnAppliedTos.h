@@ -92,6 +92,11 @@ public:
   // A credit of that transaction; a TxnID already there raises 457.
   automation::Ref<txnDetailLine> AddCredit(const std::optional<std::string>& CreditTxnID,
                                            const std::optional<automation::Currency>& AppliedAmount);
+  // A credit the payment set, as the product answers it (or a save file
+  // keeps it): the owner is not told, for the amounts read are the
+  // product's. A credit already there stays as it is: a payment sets each
+  // credit once.
+  void AddRead(const std::string& creditTxnId, automation::Currency amount);
   bool ItemExists(const automation::Variant& vntIndexKey) const;
   // By position from 1 or by the credit's TxnID.
   automation::Ref<txnDetailLine> Item(const automation::Variant& vntIndexKey) const;
@@ -109,7 +114,7 @@ public:
   const automation::KeyedCollection<automation::Ref<txnDetailLine>>& Credits() const noexcept { return credits_; }
 
 private:
-  LineState state_;  // never read from the product: always New
+  LineState state_;  // always New
   automation::KeyedCollection<automation::Ref<txnDetailLine>> credits_{"txnDetailLines"};
 };
 

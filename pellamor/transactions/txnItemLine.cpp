@@ -153,8 +153,8 @@ Ref<DataExtensions> txnItemLine::CustomFields() {
   return customFields_;
 }
 
-void txnItemLine::CommitCustomFields(const std::string& txnId) {
-  if (customFields_) CustomFields()->Commit(txnId, txnLineId_);
+bool txnItemLine::CommitCustomFields(const std::string& txnId) {
+  return customFields_ && CustomFields()->Commit(txnId, txnLineId_) != 0;
 }
 
 void txnItemLine::SetLinkedTxnId(const std::string& value) {

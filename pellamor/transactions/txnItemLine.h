@@ -218,7 +218,10 @@ public:
   fwEnumItemType ItemTypeCode() const;
   // Commits the values of the line's custom fields under the transaction's
   // identifier and the line's; a line never asked for them holds none.
-  void CommitCustomFields(const std::string& txnId);
+  // True when the commit reported failures.
+  bool CommitCustomFields(const std::string& txnId);
+  // The line's custom fields, null when they were never asked for.
+  const automation::Ref<DataExtensions>& CustomFieldsIfMade() const noexcept { return customFields_; }
   // The amount from Cost, Quantity and Markup (or a group's members).
   void Recalculate();
   // The elements an owner's lines are read from (its row's), each with the

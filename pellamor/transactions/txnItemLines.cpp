@@ -230,16 +230,25 @@ void txnItemLines::ReadLine(const RowNode& element) {
 
 // ---- Custom fields ----
 
+// Lines still waiting in their row were never reached, and a line whose
+// values were never asked for holds none: neither has a value to carry, and
+// a commit of lines without values holds nothing.
 std::vector<Ref<DataExtensions>> txnItemLines::CustomFieldsInOrder() const {
   std::vector<Ref<DataExtensions>> held;
+  if (lines_.Waits()) return held;
+  bool made = false;
+  ForEachLine([&made](const txnItemLine& line) { made = made || line.CustomFieldsIfMade(); });
+  if (!made) return held;
   held.reserve(lines_.Count());
-  ForEachLine([&held](txnItemLine& line) { held.push_back(line.CustomFields()); });
+  ForEachLine([&held](const txnItemLine& line) { held.push_back(line.CustomFieldsIfMade()); });
   return held;
 }
 
 void txnItemLines::CarryCustomFieldsOver(const std::vector<Ref<DataExtensions>>& held) const {
+  if (held.empty()) return;
   const size_t carried = std::min(held.size(), lines_.Count());
-  for (size_t at = 0; at < carried; ++at) LineAt(at).CustomFields()->TakeValuesOf(*held[at]);
+  for (size_t at = 0; at < carried; ++at)
+    if (held[at]) LineAt(at).CustomFields()->TakeValuesOf(*held[at]);
 }
 
 // ---- Positions ----

@@ -124,8 +124,9 @@ public:
   record::LineSet& HeldLines() noexcept { return lines_; }
   // The line at an index from 0.
   txnItemLine& LineAt(size_t index) const { return static_cast<txnItemLine&>(lines_.At(index)); }
-  // Every line's custom fields, in line order: what a commit holds while the
-  // answer it reads replaces the lines with new ones.
+  // Every line's custom fields, in line order (null for a line whose values
+  // were never asked for): what a commit holds while the answer it reads
+  // replaces the lines with new ones. None when no line has values.
   std::vector<automation::Ref<DataExtensions>> CustomFieldsInOrder() const;
   // The values held for each position set on the line now there, by name:
   // lines are matched by position alone, and a position that either side

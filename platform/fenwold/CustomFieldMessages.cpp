@@ -11,6 +11,8 @@ constexpr std::string_view kDataTypes[] = {"INTTYPE",      "AMTTYPE",    "PRICET
                                            "STR255TYPE",   "STR1024TYPE"};
 // The object type of the company's own values.
 constexpr std::string_view kCompany = "Company";
+// The owner of the public fields, which every record of their types shows.
+constexpr std::string_view kPublicOwner = "0";
 
 struct Definition {
   int64_t id = 0;
@@ -400,11 +402,15 @@ Status AnswerDataExtAdd(MessageContext& message) {
   return Success();
 }
 
+// A public field shows on every record of its types, with or without a
+// value: a change of it is taken whether the record holds one yet or not.
+// A private field's value must be added before it is changed.
 Status AnswerDataExtMod(MessageContext& message) {
   const ValueAddress address =
       ValueRequestReader(message).Read(OnlyChild(message.in, "DataExtMod"), true);
   Database& db = message.request.file.Db();
-  if (!StoredValue(db, address)) return NotFound(address.definition.name);
+  if (address.definition.ownerId != kPublicOwner && !StoredValue(db, address))
+    return NotFound(address.definition.name);
   StoreValue(db, address);
   AppendValue(message.out, address.definition, *address.value);
   return Success();

@@ -89,6 +89,14 @@ ReturnRows ReadReturnRows(const pugi::xml_node& element) {
   Refuse("\"" + text + "\" is not a valid ReturnRows.");
 }
 
+// The basis as the product spells it, case included: another spelling is
+// refused, not read as the accrual basis under the label it came with.
+std::string ReadBasis(const pugi::xml_node& element) {
+  std::string text = LeafText(element);
+  if (text != "Cash" && text != "Accrual" && text != "None") Refuse("\"" + text + "\" is not a valid ReportBasis.");
+  return text;
+}
+
 // A filter or a setting the product cannot honour fails the report: an
 // unfiltered answer would be taken for a filtered one, an accrual one for
 // one on the cash basis.
@@ -188,7 +196,7 @@ ReportRequest ReadRequest(const MessageContext& message) {
     } else if (tag == "ReportDateMacro") {
       ReadPeriodMacro(message, element, request);
     } else if (tag == "ReportBasis") {
-      request.basis = LeafText(element);
+      request.basis = ReadBasis(element);
     } else if (tag == "SummarizeColumnsBy") {
       if (LeafText(element) != "TotalOnly") CannotMake("with its columns summarized by " + LeafText(element));
     } else if (tag == "IncludeSubcolumns") {

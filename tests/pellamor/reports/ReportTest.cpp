@@ -392,6 +392,17 @@ TEST_F(ReportTest, ADefinitionWithAValueNamingNothingRaisesAndChangesNothing) {
   for (const char* text : texts) ExpectRefusedLeavingTheReportAsItWas(text, errors::InvalidEnumString.number);
 }
 
+// A definition that names no report would leave the report without one,
+// which no request can be made of: it raises, and the report is as it was.
+TEST_F(ReportTest, ADefinitionNamingNoReportRaisesAndChangesNothing) {
+  const char* const texts[] = {
+      "<GeneralSummaryReportQueryRq><ReportDateMacro>ThisMonth</ReportDateMacro></GeneralSummaryReportQueryRq>",
+      "<X><ReportBasis>Cash</ReportBasis><IncludeColumn>Date</IncludeColumn></X>",
+      "<X><NoSuchReportType>ProfitAndLossStandard</NoSuchReportType></X>",
+  };
+  for (const char* text : texts) ExpectRefusedLeavingTheReportAsItWas(text, errors::InvalidBaseReport.number);
+}
+
 // A request element without children clears the filters and keeps the
 // rest, the column headers too.
 TEST_F(ReportTest, AnEmptyDefinitionClearsTheFiltersAlone) {

@@ -6,6 +6,7 @@
 // on hand and the average cost of an item, read back and deleted.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "pellamor/core/SessionState.h"
@@ -165,6 +166,26 @@ TEST_F(AdjustmentsAgainstProduct, AnAdjustmentChangesTheQuantityAndValueOfItsIte
   EXPECT_EQ(adjustments->Delete(damaged->TxnId()), 0);
   EXPECT_EQ(Reams()->QuantityOnHand(), Currency::Parse("230"));
   EXPECT_EQ(adjustments->Count(), 1);
+}
+
+// An adjustment written to a file and loaded into the master moves the
+// stock again by its differences, from what the product holds when it is
+// committed, not to them.
+TEST_F(AdjustmentsAgainstProduct, AnAdjustmentLoadedFromItsFileMovesTheStockByItsDifferencesAgain) {
+  const Ref<InventoryAdjustment> counted = adjustments->Add({.Account = "Cost of Goods Sold", .Memo = "Five short"});
+  counted->Lines()->Add({.Item = "Paper Ream", .QuantityDifference = Currency::Parse("-5")});
+  ASSERT_EQ(adjustments->Commit(), 0) << FirstError(*counted);
+  ASSERT_EQ(Reams()->QuantityOnHand(), Currency::Parse("221"));
+
+  const auto reader = New<InventoryAdjustments>();
+  ASSERT_NE(reader->GetByTxnID(counted->TxnId()), nullptr);
+  const std::filesystem::path file = std::filesystem::path(CompanyFile()).parent_path() / "adjustment.xml";
+  ASSERT_EQ(reader->SaveToXml(file.string()), 0);
+  adjustments->LoadFromXml(file.string());
+  ASSERT_EQ(adjustments->Count(), 1);
+  ASSERT_EQ(adjustments->Commit(), 0) << FirstError(*adjustments->Item(Variant(1)));
+  EXPECT_EQ(Reams()->QuantityOnHand(), Currency::Parse("216"));
+  EXPECT_EQ(Reams()->AverageCost(), Currency::Parse("3.20"));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 // loaded back with the names they were read with.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "pellamor/session/TypedCollections.h"
 #include "pellamor/transactions/BillPayments.h"
 #include "pellamor/transactions/VendorCollections.h"
+#include "pellamor/transactions/txnAppliedTos.h"
 #include "pellamor/transactions/txnExpenseLines.h"
 #include "platform/automation/Dispatch.h"
 #include "platform/fenwold/SampleCompany.h"
@@ -165,6 +167,69 @@ TEST_F(BillPaymentsAgainstProduct, PaymentsSavedToAFileLoadBackWithEveryName) {
   EXPECT_EQ(loaded->Item(Variant(1))->BankAccount(), "Checking");
   EXPECT_FALSE(loaded->Item(Variant(2))->CreditCardAccount().empty());
   EXPECT_FALSE(loaded->Item(Variant(1))->APAccount().empty());
+}
+
+// The master holding copies of the payments loaded from their file, which
+// keep the payments' TxnIDs: a payment is deleted by its TxnID all the same,
+// the copy holding it found as the payment's kind.
+TEST_F(BillPaymentsAgainstProduct, APaymentIsDeletedWhileALoadedCopyOfItIsAMember) {
+  const auto read = New<BillPayments>();
+  ASSERT_EQ(read->GetAll(), 2);
+  const std::filesystem::path file = std::filesystem::path(CompanyFile()).parent_path() / "bill-payments.xml";
+  ASSERT_EQ(read->SaveToXml(file.string()), 0);
+  payments->LoadFromXml(file.string());
+  ASSERT_EQ(payments->Count(), 2);
+  // The copies looked at, as a client looks at what it loaded.
+  for (int32_t position : {1, 2})
+    ASSERT_EQ(payments->Item(Variant(position))->TxnId(), read->Item(Variant(position))->TxnId());
+
+  // A payment by check, then one by card.
+  for (int32_t position : {1, 2}) {
+    const std::string deleted = read->Item(Variant(position))->TxnId();
+    EXPECT_EQ(payments->Delete(deleted), 0) << position;
+    EXPECT_EQ(New<BillPayments>()->GetByTxnID(deleted), nullptr) << "the company no longer holds it";
+  }
+  EXPECT_EQ(New<BillPayments>()->GetAll(), 0);
+}
+
+// A bill of 250.00 paid with 200.00 and a vendor credit of 50.00, the
+// payment read back, written to a file, deleted and restored from the file:
+// the restored payment sets the credit again, and the bill is paid.
+TEST_F(BillPaymentsAgainstProduct, APaymentRestoredFromItsFileSetsItsCreditAgain) {
+  const Ref<Bill> bill = CommitBill("B-CR", "250");
+  const Ref<VendorCredits> credits = TypedCollections(connection->Company()).VendorCredits();
+  const Ref<VendorCredit> credit =
+      credits->Add({.Vendor = vendor, .TxnDate = Date::FromParts(2024, 5, 7), .RefNumber = "VC-CR"});
+  credit->ExpenseLines()->Add({.Account = "Office Supplies", .Amount = Currency::Parse("50")});
+  ASSERT_EQ(credits->Commit(), 0) << FirstError(*credit);
+  const Ref<BillPayment> payment = payments->Add({.Payee = vendor, .TxnDate = Date::FromParts(2024, 5, 20),
+                                                  .APAccount = "Accounts Payable", .BankAccount = "Checking",
+                                                  .PaymentMethod = BillPayment::kCheck, .RefNumber = "2002"});
+  payment->AppliedToTxns()
+      ->Add({.TxnId = bill->TxnId(), .PaymentAmount = Currency::Parse("200")})
+      ->Credits()
+      ->AddCredit(credit->TxnId(), Currency::Parse("50"));
+  ASSERT_EQ(payments->Commit(), 0) << FirstError(*payment);
+  ASSERT_TRUE(ReadBack(*bill)->IsPaid());
+
+  const auto read = New<BillPayments>();
+  const Ref<BillPayment> held = read->GetByTxnID(payment->TxnId());
+  ASSERT_NE(held, nullptr);
+  const Ref<txnDetailLines> set = held->AppliedToTxns()->Item(Variant(1))->Credits();
+  ASSERT_EQ(set->Count(), 1) << "the credit the product answers";
+  EXPECT_EQ(set->Item(Variant(1))->CreditTxnID(), credit->TxnId());
+  EXPECT_EQ(set->Item(Variant(1))->Amount(), Currency::Parse("50"));
+  const std::filesystem::path file = std::filesystem::path(CompanyFile()).parent_path() / "paid-with-credit.xml";
+  ASSERT_EQ(read->SaveToXml(file.string()), 0);
+  ASSERT_EQ(payments->Delete(payment->TxnId()), 0);
+  ASSERT_EQ(ReadBack(*bill)->OpenAmount(), Currency::Parse("250"));
+
+  payments->LoadFromXml(file.string());
+  ASSERT_EQ(payments->Count(), 1);
+  ASSERT_EQ(payments->Commit(), 0) << FirstError(*payments->Item(Variant(1)));
+  const Ref<Bill> restored = ReadBack(*bill);
+  EXPECT_EQ(restored->OpenAmount(), Currency());
+  EXPECT_TRUE(restored->IsPaid());
 }
 
 // MaxReturned bounds each kind's query: at most one of each.

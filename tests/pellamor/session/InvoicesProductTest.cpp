@@ -15,6 +15,8 @@
 #include "pellamor/core/ModConvertDtypes.h"
 #include "pellamor/core/SessionState.h"
 #include "pellamor/core/pmErrors.h"
+#include "pellamor/extensions/CustomFieldDefinitions.h"
+#include "pellamor/extensions/CustomFieldValues.h"
 #include "pellamor/session/TypedCollections.h"
 #include "pellamor/transactions/Invoices.h"
 #include "pellamor/transactions/txnItemLine.h"
@@ -192,6 +194,21 @@ TEST_F(InvoicesAgainstProduct, SavedInvoicesLoadAsNewAndAreAddedAgainByACommit) 
   EXPECT_EQ(New<Invoices>()->GetAll(), 16);
 }
 
+// A record loaded from a save file and looked at is found by its TxnID as
+// one not made yet is: no query, no second member.
+TEST_F(InvoicesAgainstProduct, ALoadedInvoiceLookedAtIsFoundByItsTxnID) {
+  const auto reader = New<Invoices>();
+  ASSERT_EQ(reader->GetAll({.IncludeLineItems = false}), 8);
+  const std::filesystem::path file = std::filesystem::path(CompanyFile()).parent_path() / "invoices-looked-at.xml";
+  ASSERT_EQ(reader->SaveToXml(file.string()), 0);
+  const auto loaded = New<Invoices>();
+  loaded->LoadFromXml(file.string());
+  const Ref<Invoice> copy = loaded->Item(Variant(2));
+  ASSERT_FALSE(copy->TxnId().empty());
+  EXPECT_EQ(loaded->GetByTxnID(copy->TxnId()).get(), copy.get());
+  EXPECT_EQ(loaded->Count(), 8);
+}
+
 // The sample bills its first customers in turn, one invoice a month from
 // March 2023, and none of them is paid.
 TEST_F(InvoicesAgainstProduct, TheQueriesFindTheSampleCompanysInvoices) {
@@ -221,6 +238,70 @@ TEST_F(InvoicesAgainstProduct, TheQueriesFindTheSampleCompanysInvoices) {
   EXPECT_EQ(reader->GetAll({.PaidStatus = fwPaidStatusPaidOnly}), 1);
   EXPECT_EQ(reader->GetAll({.MaxReturned = 5}), 5);
   EXPECT_EQ(reader->Errors()->Count(), 0);
+}
+
+// The company's public field Bin, shown on invoices.
+class InvoiceFieldsAgainstProduct : public InvoicesAgainstProduct {
+protected:
+  void SetUp() override {
+    InvoicesAgainstProduct::SetUp();
+    const auto definitions = connection->Company()->CustomFields().As<DataExtensionDefinitions>();
+    definitions->Add("Bin", fwDataExtTypeSTR255TYPE)->AssignedTos()->Add(foObjectTypeInvoice);
+    ASSERT_EQ(definitions->Commit(), 0);
+  }
+
+  static Ref<DataExtension> ValueOf(const Ref<automation::Object>& values, const std::string& name) {
+    return values.As<DataExtensions>()->Item(Variant(name));
+  }
+  static Ref<DataExtension> LineValue(Invoice& invoice, int32_t line, const std::string& name) {
+    return ValueOf(invoice.ItemLines()->Item(Variant(line))->CustomFields(), name);
+  }
+  // The invoice as the company file now holds it, with its values.
+  static Ref<Invoice> ReadWithValues(const std::string& txnId) {
+    const auto reader = New<Invoices>();
+    reader->SetIncludeDataExtensions(true);
+    return reader->GetByTxnID(txnId);
+  }
+  static std::string TextOf(const Ref<DataExtension>& value) { return value->Value().ToString(); }
+};
+
+// The values set on an invoice and its lines are stored by the commit that
+// sends the invoice, a new one or a changed one.
+TEST_F(InvoiceFieldsAgainstProduct, TheValuesSetOnAnInvoiceAndItsLinesAreStoredByItsCommit) {
+  const Ref<Invoice> invoice = AddConsultingInvoice("2201");
+  ValueOf(invoice->CustomFields(), "Bin")->SetValue(Variant("H-1"));
+  LineValue(*invoice, 1, "Bin")->SetValue(Variant("B-1"));
+  ASSERT_EQ(invoices->Commit(Ref<automation::Object>(invoice)), 0) << FirstError(*invoice);
+  const Ref<Invoice> added = ReadWithValues(invoice->TxnId());
+  ASSERT_NE(added, nullptr);
+  EXPECT_EQ(TextOf(ValueOf(added->CustomFields(), "Bin")), "H-1");
+  EXPECT_EQ(TextOf(LineValue(*added, 1, "Bin")), "B-1");
+
+  // A value changed on one line and a quantity on another: one commit.
+  invoice->ItemLines()->Item(Variant(1))->SetQuantity(Currency::Parse("5"));
+  LineValue(*invoice, 3, "Bin")->SetValue(Variant("T-1"));
+  LineValue(*invoice, 1, "Bin")->SetValue(Variant("B-2"));
+  ASSERT_EQ(invoices->Commit(), 0) << FirstError(*invoice);
+  const Ref<Invoice> changed = ReadWithValues(invoice->TxnId());
+  ASSERT_NE(changed, nullptr);
+  EXPECT_EQ(changed->ItemLines()->Item(Variant(1))->Quantity(), Currency::Parse("5"));
+  EXPECT_EQ(TextOf(LineValue(*changed, 1, "Bin")), "B-2");
+  EXPECT_EQ(TextOf(LineValue(*changed, 3, "Bin")), "T-1");
+  EXPECT_EQ(TextOf(ValueOf(changed->CustomFields(), "Bin")), "H-1");
+}
+
+// A value the product refuses fails the commit that sent it, with ErrorMode
+// off too: the invoice's Errors and the collection's say so.
+TEST_F(InvoiceFieldsAgainstProduct, AValueTheProductRefusesFailsTheCommit) {
+  const Ref<Invoice> invoice = AddConsultingInvoice("2202");
+  const Ref<DataExtension> refused = ValueOf(invoice->CustomFields(), "Region");
+  refused->SetValue(Variant("West"));
+  EXPECT_NE(invoices->Commit(), 0);
+  EXPECT_FALSE(invoice->TxnId().empty()) << "the invoice itself is stored";
+  EXPECT_EQ(refused->Errors()->Count(), 1);
+  ASSERT_EQ(invoice->Errors()->Count(), 1);
+  EXPECT_EQ(invoice->Errors()->Item(Variant(1))->Number(), errors::CommitFailed.number);
+  EXPECT_EQ(invoices->Errors()->Count(), 1);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 
 #include "pellamor/base/txnLinkedTransactions.h"
 #include "pellamor/core/SessionState.h"
@@ -186,6 +187,39 @@ TEST_F(PurchasesAgainstProduct, AnItemReceiptReceivesPartOfAPurchaseOrder) {
   EXPECT_EQ(New<ItemReceipts>()->GetByTxnID(receipt->TxnId())->Memo(), "Dock 3");
 }
 
+// An order received by a bill and another by a receipt, each record read
+// with its links and without its lines: the lines read later, through
+// masters that ask for no links, leave the record its links.
+TEST_F(PurchasesAgainstProduct, LinesReadLaterKeepTheLinksTheFirstReadAskedFor) {
+  const auto orders = New<PurchaseOrders>();
+  ASSERT_EQ(orders->GetByRefNumber("PO-501", "PO-502"), 2);
+  const Ref<PurchaseOrder> billed = orders->Item(Variant(1));
+  const Ref<PurchaseOrder> part = orders->Item(Variant(2));
+  const Ref<Bill> bill = bills->Add({.Vendor = billed->Vendor(), .TxnDate = Date::FromParts(2024, 5, 6)});
+  bill->LinkedTxns()->Add(billed->TxnId());
+  ASSERT_EQ(bills->Commit(), 0) << FirstError(*bill);
+  const Ref<ItemReceipts> receipts = TypedCollections(connection->Company()).ItemReceipts();
+  const Ref<ItemReceipt> receipt = receipts->Add({.Vendor = part->Vendor(), .TxnDate = Date::FromParts(2024, 5, 6)});
+  const Ref<txnItemLine> received = receipt->ItemLines()->Add({.Item = "Paper Ream", .Quantity = Currency::Parse("4")});
+  received->SetLinkedTxnId(part->TxnId());
+  received->SetLinkedTxnLineId(part->ItemLines()->Item(Variant(1))->TxnLineId());
+  ASSERT_EQ(receipts->Commit(), 0) << FirstError(*receipt);
+
+  // Links before and after the lines are read, and how many lines came.
+  using Reading = std::tuple<int32_t, int32_t, int32_t>;
+  const auto readLater = [](auto reader, const std::string& txnId) {
+    reader->SetIncludeLinkedTxns(true);
+    const auto record = reader->GetByTxnID(txnId, {.IncludeLineItems = false});
+    if (!record) return Reading{-1, -1, -1};
+    const int32_t before = record->LinkedTxns()->Count();
+    const int32_t lines = record->ItemLines()->Count();
+    return Reading{before, lines, record->LinkedTxns()->Count()};
+  };
+  EXPECT_EQ(readLater(New<PurchaseOrders>(), billed->TxnId()), (Reading{1, 1, 1})) << "an order";
+  EXPECT_EQ(readLater(New<Bills>(), bill->TxnId()), (Reading{1, 1, 1})) << "a bill";
+  EXPECT_EQ(readLater(New<ItemReceipts>(), receipt->TxnId()), (Reading{1, 1, 1})) << "a receipt";
+}
+
 TEST_F(PurchasesAgainstProduct, APurchaseOrderIsAddedWithItsLinesAndChangedAfter) {
   const auto sample = New<PurchaseOrders>();
   ASSERT_EQ(sample->GetByRefNumber("PO-501", "PO-501"), 1);
@@ -217,6 +251,37 @@ TEST_F(PurchasesAgainstProduct, APurchaseOrderIsAddedWithItsLinesAndChangedAfter
   const Ref<PurchaseOrder> after = New<PurchaseOrders>()->GetByTxnID(order->TxnId());
   EXPECT_EQ(after->Memo(), "Spring and summer");
   EXPECT_EQ(after->ItemLines()->Count(), 2);
+}
+
+// The dates set on a new order and the dates and closing flag set on a read
+// one reach the product with the order's commit.
+TEST_F(PurchasesAgainstProduct, AnOrdersDatesAndClosingFlagReachTheProductWithItsCommit) {
+  const auto sample = New<PurchaseOrders>();
+  ASSERT_EQ(sample->GetByRefNumber("PO-501", "PO-501"), 1);
+  const Ref<PurchaseOrders> orders = TypedCollections(connection->Company()).PurchaseOrders();
+  const Ref<PurchaseOrder> order = orders->Add({.Vendor = sample->Item(Variant(1))->Vendor(),
+                                                .TxnDate = Date::FromParts(2024, 5, 6), .RefNumber = "PO-901",
+                                                .DueDate = Date::FromParts(2024, 5, 9),
+                                                .ExpectedDate = Date::FromParts(2024, 5, 20)});
+  order->ItemLines()->Add({.Item = "Paper Ream", .Quantity = Currency::Parse("3")});
+  ASSERT_EQ(orders->Commit(), 0) << FirstError(*order);
+  const Ref<PurchaseOrder> added = New<PurchaseOrders>()->GetByTxnID(order->TxnId());
+  ASSERT_NE(added, nullptr);
+  EXPECT_EQ(added->DueDate(), Date::FromParts(2024, 5, 9));
+  EXPECT_EQ(added->ExpectedDate(), Date::FromParts(2024, 5, 20));
+
+  orders->Clear();
+  const Ref<PurchaseOrder> read = orders->GetByTxnID(order->TxnId());
+  ASSERT_NE(read, nullptr);
+  read->SetDueDate(Date::FromParts(2024, 6, 1));
+  read->SetExpectedDate(Date::FromParts(2024, 6, 3));
+  read->SetIsManuallyClosed(true);
+  ASSERT_EQ(orders->Commit(), 0) << FirstError(*read);
+  const Ref<PurchaseOrder> changed = New<PurchaseOrders>()->GetByTxnID(order->TxnId());
+  ASSERT_NE(changed, nullptr);
+  EXPECT_EQ(changed->DueDate(), Date::FromParts(2024, 6, 1));
+  EXPECT_EQ(changed->ExpectedDate(), Date::FromParts(2024, 6, 3));
+  EXPECT_TRUE(changed->IsManuallyClosed());
 }
 
 TEST_F(PurchasesAgainstProduct, TheQueriesFindTheSampleBillsByPaidStatusAndAccount) {

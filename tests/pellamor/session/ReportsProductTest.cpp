@@ -97,5 +97,21 @@ TEST_F(ReportsAgainstProduct, ARefusedReturnRowsIsDroppedAndTheReportMadeWithout
   EXPECT_THROW(report->Refresh(), automation::ComError);
 }
 
+// A saved definition keeps its basis as it was written; the product takes
+// no other spelling than its own, so it makes no accrual report for it to
+// be read as one on the cash basis.
+TEST_F(ReportsAgainstProduct, ABasisLoadedInAnotherCaseIsRefusedNotAnsweredOnTheAccrualBasis) {
+  for (const std::string basis : {"cash", "CASH"}) {
+    const Ref<Report> report = New<Report>();
+    report->LoadFromXml(
+        "<GeneralSummaryReportQueryRq><GeneralSummaryReportType>ProfitAndLossStandard</GeneralSummaryReportType>"
+        "<ReportBasis>" +
+        basis + "</ReportBasis></GeneralSummaryReportQueryRq>");
+    EXPECT_THROW(report->Refresh(), automation::ComError) << basis;
+    EXPECT_EQ(report->Basis(), basis);
+    EXPECT_EQ(report->ReportRows()->Count(), 0);
+  }
+}
+
 }  // namespace
 }  // namespace pellamor

@@ -199,18 +199,20 @@ TEST_F(InventoryAdjustmentTest, AnAdjustmentNeedsALine) {
   EXPECT_EQ(adjustment->Errors()->Count(), 0);
 }
 
-// A read adjustment changes only locally: its memo and number; everything
-// the product keeps is refused, and an empty customer is no change at all.
-TEST_F(InventoryAdjustmentTest, AReadAdjustmentTakesOnlyItsMemoAndNumber) {
+// A read adjustment changes only locally: its number; everything the
+// product keeps, its memo too, is refused, and an empty customer is no
+// change at all.
+TEST_F(InventoryAdjustmentTest, AReadAdjustmentTakesOnlyItsNumber) {
   const auto adjustment = FromRet<InventoryAdjustment>(kAdjustmentRet);
   EXPECT_EQ(adjustment->CollectionKey(), "6-1");
   EXPECT_EQ(adjustment->TxnNumber(), 4);
-  adjustment->SetMemo("Recounted");
   adjustment->SetTxnNumber(5);
   adjustment->SetCustomer("");
   EXPECT_EQ(adjustment->ObjectState(), foObjectStateClean);
   EXPECT_EQ(adjustment->Customer(), "Dana Whitfield");
   const std::string source = "InventoryAdjustment";
+  EXPECT_THAT([&] { adjustment->SetMemo("Recounted"); }, RaisesLibraryError(errors::FieldCannotBeModified, source));
+  EXPECT_EQ(adjustment->Memo(), "Counted");
   EXPECT_THAT([&] { adjustment->SetTxnDate(Date::FromParts(2024, 1, 1)); },
               RaisesLibraryError(errors::FieldCannotBeModified, source));
   EXPECT_THAT([&] { adjustment->SetRefNumber("X"); }, RaisesLibraryError(errors::FieldCannotBeModified, source));

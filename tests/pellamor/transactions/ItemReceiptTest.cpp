@@ -238,8 +238,8 @@ TEST_F(ItemReceiptTest, TheQueriesAskForLinkedTransactionsInGetAllAndTheQueriesO
 }
 
 // A receipt read without its lines reads them through the master when they
-// are first asked for; a change to them then sends its modify request,
-// though the receipt itself stays Clean.
+// are first asked for, with the links its read brought; a change to them
+// then sends its modify request, though the receipt itself stays Clean.
 TEST_F(ItemReceiptTest, ACleanReceiptWhoseLinesChangedSendsItsModify) {
   company->Collection(CompanyCollection::ItemReceipts).As<ItemReceipts>()->SetIsMaster(true);
   processor->Answer(AnswerOfOne("ItemReceiptQueryRs", kReceiptRet, "ExpenseLineRet", false));
@@ -250,7 +250,9 @@ TEST_F(ItemReceiptTest, ACleanReceiptWhoseLinesChangedSendsItsModify) {
   processor->Answer(AnswerOfOne("ItemReceiptQueryRs", kReceiptRet, "ExpenseLineRet", true));
   ASSERT_EQ(receipt->ExpenseLines()->Count(), 1);
   EXPECT_EQ(MessagesIn(processor->Calls().back().request),
-            "<ItemReceiptQueryRq><TxnID>6-1</TxnID><IncludeLineItems>true</IncludeLineItems></ItemReceiptQueryRq>");
+            "<ItemReceiptQueryRq><TxnID>6-1</TxnID><IncludeLineItems>true</IncludeLineItems>"
+            "<IncludeLinkedTxns>true</IncludeLinkedTxns></ItemReceiptQueryRq>");
+  EXPECT_EQ(receipt->LinkedTxns()->Count(), 1);
   const size_t calls = processor->Calls().size();
   EXPECT_EQ(receipt->ItemLines()->Count(), 1);
   EXPECT_EQ(processor->Calls().size(), calls) << "the lines are read once";

@@ -117,10 +117,16 @@ TEST_F(PurchaseOrderTest, AReadOrderRefusesChangesUpToFwxml20AndReportsLineChang
   EXPECT_EQ(order->ObjectState(), foObjectStateDirty) << "a line changed";
   EXPECT_EQ(order->TotalAmount(), Money("135"));
   order->SetMemo("Summer");
+  order->SetIsManuallyClosed(true);
   const std::string modify = BodyOf(*order, Body::Modify);
   EXPECT_TRUE(modify.starts_with("<TxnID>7-1</TxnID><EditSequence>2</EditSequence><VendorRef>")) << modify;
   EXPECT_NE(modify.find("<PurchaseOrderLineMod><TxnLineID>7-2</TxnLineID>"), std::string::npos) << modify;
-  EXPECT_EQ(modify.find("DueDate"), std::string::npos) << "the product keeps its own dates";
+  EXPECT_NE(modify.find("</TermsRef><DueDate>2024-05-31</DueDate><ExpectedDate>2024-05-20</ExpectedDate>"),
+            std::string::npos)
+      << modify;
+  EXPECT_NE(modify.find("<IsToBePrinted>1</IsToBePrinted><IsManuallyClosed>1</IsManuallyClosed><PurchaseOrderLineMod>"),
+            std::string::npos)
+      << modify;
 }
 
 // Template, the two flags and the links go in no request, but the saved form
@@ -300,7 +306,8 @@ TEST_F(PurchaseOrderTest, EveryQueryAsksForLinkedTransactionsFromFwxml30AndTheDa
   ExpectQueriesAsk(*orders, "PurchaseOrder", cases);
 }
 
-// An order read without its lines reads them, once, through the master.
+// An order read without its lines reads them, once, through the master,
+// with the links its read brought.
 TEST_F(PurchaseOrderTest, TheLinesOfAnOrderReadWithoutThemAreReadOnceThroughTheMaster) {
   company->Collection(CompanyCollection::PurchaseOrders).As<PurchaseOrders>()->SetIsMaster(true);
   processor->Answer(AnswerOfOne("PurchaseOrderQueryRs", kOrderRet, "PurchaseOrderLineRet", false));
@@ -312,7 +319,8 @@ TEST_F(PurchaseOrderTest, TheLinesOfAnOrderReadWithoutThemAreReadOnceThroughTheM
   ASSERT_EQ(order->ItemLines()->Count(), 1);
   EXPECT_EQ(MessagesIn(processor->Calls().back().request),
             "<PurchaseOrderQueryRq><TxnID>7-1</TxnID><IncludeLineItems>true</IncludeLineItems>"
-            "</PurchaseOrderQueryRq>");
+            "<IncludeLinkedTxns>true</IncludeLinkedTxns></PurchaseOrderQueryRq>");
+  EXPECT_EQ(order->LinkedTxns()->Count(), 1);
   EXPECT_EQ(order->Memo(), "Summer") << "the header keeps the client's change";
   const size_t calls = processor->Calls().size();
   EXPECT_EQ(order->ItemLines()->Count(), 1);

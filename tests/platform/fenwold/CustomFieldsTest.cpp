@@ -160,11 +160,26 @@ TEST_F(CustomFieldsTest, ValuesRefuseWhatTheFieldOrRecordDoesNotAllow) {
   EXPECT_EQ(StatusOf(ValueAdd("Region", "<TxnDataExtType>Invoice</TxnDataExtType><TxnID>1-1</TxnID>",
                               "West")),
             "3140");
-  EXPECT_EQ(StatusOf("<DataExtModRq><DataExtMod><OwnerID>0</OwnerID><DataExtName>Visits"
-                     "</DataExtName>" + std::string(kAcme) +
-                     "<DataExtValue>1</DataExtValue></DataExtMod></DataExtModRq>"),
-            "3120")
-      << "no value to change";
+}
+
+// A public field shows on every record of its types: a change of its value
+// is taken before the record holds one. A private field's value is added
+// before it is changed.
+TEST_F(CustomFieldsTest, APublicFieldTakesAChangeOfAValueItDoesNotHoldYet) {
+  Send(std::string("<DataExtDefAddRq><DataExtDefAdd><OwnerID>") + kGuid +
+       "</OwnerID><DataExtName>Tier</DataExtName><DataExtType>STR255TYPE</DataExtType>"
+       "<AssignToObject>Customer</AssignToObject></DataExtDefAdd></DataExtDefAddRq>");
+  const auto change = [](std::string_view owner, std::string_view field, std::string_view value) {
+    return "<DataExtModRq><DataExtMod><OwnerID>" + std::string(owner) + "</OwnerID><DataExtName>" +
+           std::string(field) + "</DataExtName>" + kAcme + "<DataExtValue>" + std::string(value) +
+           "</DataExtValue></DataExtMod></DataExtModRq>";
+  };
+  EXPECT_EQ(StatusOf(change(kGuid, "Tier", "Gold")), "3120") << "no private value to change";
+  EXPECT_EQ(Find(Send(change("0", "Visits", "1")), "//DataExtValue"), "1");
+  EXPECT_EQ(Find(Send(change("0", "Visits", "2")), "//DataExtValue"), "2");
+  const std::string read = Send("<CustomerQueryRq><FullName>Acme</FullName><OwnerID>0</OwnerID></CustomerQueryRq>");
+  EXPECT_EQ(Count(read, "//DataExtRet"), 1);
+  EXPECT_EQ(Find(read, "//DataExtRet/DataExtValue"), "2");
 }
 
 TEST_F(CustomFieldsTest, AValueMustBeInTheFormOfItsType) {

@@ -133,5 +133,18 @@ TEST_F(ReportsTest, AReportItCannotMakeGetsAStatusNotAnEmptyAnswer) {
       Send(Report("GeneralSummary", "ProfitAndLossStandard", "<ReportDateMacro>Someday</ReportDateMacro>")));
 }
 
+TEST_F(ReportsTest, ABasisSpeltOtherwiseIsRefusedNotReadAsAccrual) {
+  for (const std::string basis : {"Cash", "Accrual", "None"}) {
+    const std::string answer =
+        Send(Report("GeneralSummary", "ProfitAndLossStandard", "<ReportBasis>" + basis + "</ReportBasis>"));
+    EXPECT_EQ(Find(answer, "//@statusCode"), "0") << answer;
+    EXPECT_EQ(Find(answer, "//ReportBasis"), basis);
+  }
+  for (const std::string basis : {"cash", "CASH", "accrual"})
+    EXPECT_ANY_THROW(
+        Send(Report("GeneralSummary", "ProfitAndLossStandard", "<ReportBasis>" + basis + "</ReportBasis>")))
+        << basis;
+}
+
 }  // namespace
 }  // namespace pellamor::fenwold::test_support
