@@ -1,0 +1,54 @@
+// What the sample company's books hold after a bookkeeper's steps: a sale's
+// cost in its line's class, a payment off its invoice's own receivables, a
+// fixed asset bought onto its asset account, and the sums the reports show
+// of them.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/fenwold/Values.h"
+#include "tests/platform/fenwold/BooksTestSupport.h"
+
+namespace pellamor::fenwold::test_support::books {
+namespace {
+
+std::string Add(std::string_view type, std::string_view content) {
+  return Wrapped(std::string(type) + "AddRq", Wrapped(std::string(type) + "Add", content));
+}
+
+class BooksAcrossStepsTest : public SampleBooksTest {
+protected:
+  // The first of the sample's customers, by name.
+  std::string Customer() {
+    return Find(Send("<CustomerQueryRq><MaxReturned>1</MaxReturned></CustomerQueryRq>"), "//CustomerRet/FullName");
+  }
+
+  std::string ProfitAndLoss(std::string_view more = {}) {
+    return Report("GeneralSummary", "ProfitAndLossStandard", "2024-03-01", "2024-03-31", more);
+  }
+};
+
+// A sale of stock, a return of it, take their cost of goods in the class of
+// their line: a class's profit and loss shows the sale with its cost.
+TEST_F(BooksAcrossStepsTest, ASaleOfStockTakesItsCostInTheClassOfItsLine) {
+  const std::string online = Named("ReportClassFilter", "Retail:Online");
+  const struct {
+    std::string_view type;
+    int sign;  // of the cost of goods the sale posts
+  } cases[] = {{"Invoice", 1}, {"SalesReceipt", 1}, {"CreditMemo", -1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    const int64_t costBefore = Figure(ProfitAndLoss(), "Cost of Goods Sold");
+    const int64_t classCostBefore = Figure(ProfitAndLoss(online), "Cost of Goods Sold");
+    SendOk(Add(c.type, Named("CustomerRef", Customer()) + "<TxnDate>2024-03-14</TxnDate>" +
+                           Wrapped(std::string(c.type) + "LineAdd", Named("ItemRef", "Paper Ream") +
+                                                                       "<Quantity>10</Quantity>" +
+                                                                       Named("ClassRef", "Retail:Online"))));
+    const int64_t cost = Figure(ProfitAndLoss(), "Cost of Goods Sold") - costBefore;
+    EXPECT_EQ(cost > 0 ? 1 : -1, c.sign) << cost;
+    EXPECT_EQ(Figure(ProfitAndLoss(online), "Cost of Goods Sold") - classCostBefore, cost);
+  }
+}
+
+}  // namespace
+}  // namespace pellamor::fenwold::test_support::books
