@@ -50,5 +50,26 @@ TEST_F(BooksAcrossStepsTest, ASaleOfStockTakesItsCostInTheClassOfItsLine) {
   }
 }
 
+// The sample's delivery van is a fixed asset: bought by check or on a bill,
+// it is held on the vehicles account, and the inventory asset stays what the
+// items in stock are worth.
+TEST_F(BooksAcrossStepsTest, AFixedAssetBoughtIsHeldOnItsFixedAssetAccount) {
+  constexpr std::string_view kVehicles = "Furniture and Equipment:Vehicles";
+  const std::string van = Wrapped("ItemLineAdd", Named("ItemRef", "Delivery Van") + "<Amount>5000.00</Amount>");
+  const std::string purchases[] = {
+      Add("Check", Named("AccountRef", "Checking") + "<TxnDate>2024-03-14</TxnDate>" + van),
+      Add("Bill", Named("VendorRef", Find(Send("<VendorQueryRq><MaxReturned>1</MaxReturned></VendorQueryRq>"),
+                                          "//VendorRet/Name")) +
+                      "<TxnDate>2024-03-14</TxnDate>" + van),
+  };
+  for (const std::string& purchase : purchases) {
+    const int64_t vehicles = BalanceOf(kVehicles);
+    SendOk(purchase);
+    EXPECT_EQ(BalanceOf(kVehicles) - vehicles, 50'000'000) << purchase;
+    EXPECT_EQ(BalanceOf("Inventory Asset"),
+              Figure(Report("GeneralSummary", "InventoryValuationSummary", {}, "2024-03-31"), "TOTAL", 4));
+  }
+}
+
 }  // namespace
 }  // namespace pellamor::fenwold::test_support::books
