@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "platform/fenwold/CompanyFile.h"
 #include "platform/fenwold/Values.h"
 #include "tests/platform/fenwold/BooksTestSupport.h"
 
@@ -69,6 +70,25 @@ TEST_F(BooksAcrossStepsTest, AFixedAssetBoughtIsHeldOnItsFixedAssetAccount) {
     EXPECT_EQ(BalanceOf("Inventory Asset"),
               Figure(Report("GeneralSummary", "InventoryValuationSummary", {}, "2024-03-31"), "TOTAL", 4));
   }
+}
+
+// A file made before the product kept stock moves posted no item's opening
+// stock, and kept its items' stock in their records alone. Opened, its books
+// hold the stock its items hold, and still balance.
+TEST_F(BooksAcrossStepsTest, AnOlderFilesBooksHoldTheStockItsItemsHold) {
+  processor_->EndSession(ticket_);
+  {
+    CompanyFile file(Path());
+    file.Db().Execute(
+        "DELETE FROM postings WHERE txn_type = 'OpeningBalance' AND txn_id IN "
+        "(SELECT item_id FROM stock_moves WHERE txn_id = item_id); "
+        "DROP TABLE stock_moves; DROP TABLE account_balances; UPDATE meta SET value = '5' WHERE key = 'schema'");
+  }
+  ticket_ = processor_->BeginSession(Path().string(), 2);
+  const int64_t worth = Figure(Report("GeneralSummary", "InventoryValuationSummary", {}, "2024-03-31"), "TOTAL", 4);
+  EXPECT_NE(worth, 0);
+  EXPECT_EQ(BalanceOf("Inventory Asset"), worth);
+  ExpectIdentities("2023-04-01", "2024-03-31");
 }
 
 }  // namespace
