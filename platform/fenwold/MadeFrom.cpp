@@ -51,8 +51,14 @@ std::string_view TypeOf(const pugi::xml_node& ret) {
   return tag.substr(0, tag.size() - std::string_view("Ret").size());
 }
 
-// Each transaction the document lists that it was made from, loaded, given
-// to change, touched and kept.
+// Whether ret lists the transaction txnId as linked to it.
+bool Links(const pugi::xml_node& ret, std::string_view txnId) {
+  return std::ranges::any_of(ret.children("LinkedTxn"),
+                             [&](const pugi::xml_node& link) { return txnId == link.child_value("TxnID"); });
+}
+
+// Each transaction the document lists that it was made from, loaded and
+// given to change; kept, touched, when change says it changed it.
 template <typename Change>
 void ChangeSources(RequestContext& request, const pugi::xml_node& document, Change change) {
   for (pugi::xml_node link : document.children("LinkedTxn")) {
@@ -60,31 +66,50 @@ void ChangeSources(RequestContext& request, const pugi::xml_node& document, Chan
     pugi::xml_document doc;
     if (!IsMadeFrom(TypeOf(document), type) || !request.transactions.Load(type, link.child_value("TxnID"), doc)) continue;
     pugi::xml_node source = doc.document_element();
-    change(type, source);
+    if (!change(type, source)) continue;
     Touch(request, source);
     request.transactions.Save(type, source);
   }
 }
 
+// The taken counts of an order's lines, in order.
+std::vector<std::string> TakenOf(const OrderCount& form, const pugi::xml_node& order) {
+  std::vector<std::string> taken;
+  for (pugi::xml_node line : order.children(form.orderLine)) taken.emplace_back(line.child_value(form.takenTag));
+  return taken;
+}
+
+void MoveLines(const OrderCount& form, pugi::xml_node order, const pugi::xml_node& document, int sign) {
+  for (pugi::xml_node line : document.children(form.documentLine))
+    MoveQuantity(form, order, ItemOf(line), AmountOf(line, "Quantity"), sign);
+}
+
 }  // namespace
 
-void MoveTaken(RequestContext& request, const OrderCount& form, const pugi::xml_node& document, int sign) {
-  ChangeSources(request, document, [&](std::string_view type, pugi::xml_node source) {
-    if (type != form.orderType) return;
-    for (pugi::xml_node line : document.children(form.documentLine))
-      MoveQuantity(form, source, ItemOf(line), AmountOf(line, "Quantity"), sign);
-    form.setFull(*FindTransactionType(type), source);
+void MoveTaken(RequestContext& request, const OrderCount& form, const pugi::xml_node& before,
+               const pugi::xml_node& after) {
+  const pugi::xml_node document = after ? after : before;
+  ChangeSources(request, document, [&](std::string_view type, pugi::xml_node order) {
+    if (type != form.orderType) return false;
+    const std::vector<std::string> was = TakenOf(form, order);
+    const std::string orderId = order.child_value("TxnID");
+    if (before && Links(before, orderId)) MoveLines(form, order, before, -1);
+    if (after) MoveLines(form, order, after, 1);
+    if (TakenOf(form, order) == was) return false;
+    form.setFull(*FindTransactionType(type), order);
+    return true;
   });
 }
 
 void LeaveSources(RequestContext& request, const OrderCount& form, const pugi::xml_node& document) {
-  MoveTaken(request, form, document, -1);
+  MoveTaken(request, form, document, {});
   const std::string txnId = document.child_value("TxnID");
   ChangeSources(request, document, [&](std::string_view, pugi::xml_node source) {
     std::vector<pugi::xml_node> links;
     for (pugi::xml_node link : source.children("LinkedTxn"))
       if (txnId == link.child_value("TxnID")) links.push_back(link);
     for (pugi::xml_node link : links) source.remove_child(link);
+    return !links.empty();
   });
 }
 

@@ -333,10 +333,12 @@ struct OrderCount {
   // Sets the order's flag that follows what its lines gave: IsFullyInvoiced.
   void (*setFull)(const TransactionType& type, pugi::xml_node order);
 };
-// The item lines of document (its Ret) take their quantities from the
-// orders of form it lists as linked (sign +1), or give them back (-1).
-PELLAMOR_API void MoveTaken(RequestContext& request, const OrderCount& form, const pugi::xml_node& document,
-                            int sign);
+// The item lines of a document as it was before (its Ret; none for an add)
+// give their quantities back to the orders of form it listed as linked, and
+// its lines after (none when it goes) take theirs from the orders it lists.
+// An order that this leaves as it was is not touched.
+PELLAMOR_API void MoveTaken(RequestContext& request, const OrderCount& form, const pugi::xml_node& before,
+                            const pugi::xml_node& after);
 // What a deleted or voided document gives back: the quantities it took of
 // the orders of form; and the transactions it was made from list it no more.
 PELLAMOR_API void LeaveSources(RequestContext& request, const OrderCount& form, const pugi::xml_node& document);

@@ -253,7 +253,6 @@ Status WritePurchase(MessageContext& message, const TransactionType& type, const
                      const pugi::xml_node& stored, pugi::xml_node ret, bool inMod) {
   RequestContext& request = message.request;
   const PurchaseRules& rules = RulesOf(type);
-  if (inMod) MoveTaken(request, kPurchaseOrderCount, stored, -1);
   Receiving receiving(message, rules, stored, inMod);
   pugi::xml_node given = receiving.Read(input);
   if (!inMod && !given.child("APAccountRef"))
@@ -280,7 +279,7 @@ Status WritePurchase(MessageContext& message, const TransactionType& type, const
   KeepTransaction(message, type.name, ret);
   if (rules.keepsOpenAmount) KeepOpenAmount(request, type.name, ret);
   receiving.UpdateSources(ret);
-  if (inMod) MoveTaken(request, kPurchaseOrderCount, ret, 1);
+  if (inMod) MoveTaken(request, kPurchaseOrderCount, stored, ret);
   return Success();
 }
 

@@ -490,7 +490,6 @@ Status WriteAndKeep(MessageContext& message, const TransactionType& type, const 
                     const pugi::xml_node& stored, pugi::xml_node ret, bool inMod) {
   RequestContext& request = message.request;
   const SalesForm& form = FormOf(type);
-  if (inMod) MoveTaken(request, kSalesOrderCount, stored, -1);
   MadeFrom madeFrom(message, form);
   const pugi::xml_node given = inMod ? input : madeFrom.Read(input);
   pugi::xml_document lines = WriteLines(message, form.lines, type.name, given, stored, inMod);
@@ -530,7 +529,7 @@ Status WriteAndKeep(MessageContext& message, const TransactionType& type, const 
   if (HasField(type, "IsFullyInvoiced")) SetFullyInvoiced(type, ret);
   KeepTransaction(message, type.name, ret);
   madeFrom.UpdateSources(ret);
-  MoveTaken(request, kSalesOrderCount, ret, 1);
+  MoveTaken(request, kSalesOrderCount, stored, ret);
   return Success();
 }
 

@@ -287,10 +287,14 @@ TEST_F(MadeFromTest, AnInvoiceGivesTheOrderBackWhatItCutsOrTookWhenItGoes) {
     EXPECT_EQ(removal(kind, "SalesOrder", orderRet), std::to_string(status::InUse)) << kind;
   EXPECT_EQ(removal("Del", "Estimate", estimate.document_element()), std::to_string(status::InUse));
 
-  const pugi::xml_node firstRet = first.document_element();
+  const pugi::xml_document firstRead = FirstRet(Linked("Invoice", first.document_element()));
+  const pugi::xml_node firstRet = firstRead.document_element();
+  const std::string orderEdit = Find(Linked("SalesOrder", orderRet), "//EditSequence");
+  EXPECT_EQ(status(ModOf("Invoice", firstRet, "<Memo>seen</Memo>")), "0");
+  EXPECT_EQ(Find(Linked("SalesOrder", orderRet), "//EditSequence"), orderEdit) << "an order left as it was";
   const std::string lineId = Find(Linked("Invoice", firstRet), "//InvoiceLineRet[Quantity='15.00']/TxnLineID");
   ASSERT_FALSE(lineId.empty());
-  EXPECT_EQ(status(ModOf("Invoice", firstRet,
+  EXPECT_EQ(status(ModOf("Invoice", FirstRet(Linked("Invoice", firstRet)).document_element(),
                          Wrapped("InvoiceLineMod", Wrapped("TxnLineID", lineId) + "<Quantity>10</Quantity>"))),
             "0");
   EXPECT_EQ(invoiced(), "10.00 false 1");
