@@ -3,7 +3,9 @@
 #include <pugixml.hpp>
 #include <unistd.h>
 
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/fenwold/Values.h"
@@ -445,6 +447,7 @@ void CompanyFile::SeedOpeningStock() {
     std::string date;
     int64_t quantity;
     int64_t value;
+    std::string accountId;
   };
   std::vector<Opening> openings;
   auto items = db_.Cached(
@@ -456,13 +459,44 @@ void CompanyFile::SeedOpeningStock() {
     const pugi::xml_node ret = doc.document_element();
     const int64_t quantity = ParseAmount(ret.child_value("QuantityOnHand")).value_or(0);
     const int64_t cost = ParseAmount(ret.child_value("AverageCost")).value_or(0);
-    openings.push_back({items->Text(0), items->Text(1).substr(0, 10), quantity, WholeCents(Extended(quantity, cost))});
+    openings.push_back({items->Text(0), items->Text(1).substr(0, 10), quantity, WholeCents(Extended(quantity, cost)),
+                        ret.child("AssetAccountRef").child_value("ListID")});
   }
   items->Reset();
   auto move = db_.Cached("INSERT INTO stock_moves (txn_id, txn_date, item_id, quantity, value) VALUES (?1, ?2, ?1, ?3, ?4)");
+  struct Worth {
+    int64_t value = 0;
+    std::string dated;  // the first item's opening
+  };
+  std::map<std::string, Worth> accounts;
   for (const Opening& opening : openings) {
     move->Reset();
     move->Bind(1, opening.itemId).Bind(2, opening.date).Bind(3, opening.quantity).Bind(4, opening.value).Run();
+    if (opening.accountId.empty()) continue;
+    Worth& worth = accounts[opening.accountId];
+    worth.value = Sum(worth.value, opening.value, "Balance");
+    if (worth.dated.empty() || opening.date < worth.dated) worth.dated = opening.date;
+  }
+  for (const auto& [accountId, worth] : accounts) OpenStockAccount(accountId, worth.value, worth.dated);
+}
+
+void CompanyFile::OpenStockAccount(const std::string& accountId, int64_t worth, const std::string& dated) {
+  auto held = db_.Cached("SELECT coalesce(sum(amount), 0) FROM postings WHERE account_id = ?");
+  held->Bind(1, accountId);
+  held->Step();
+  const int64_t opening = Sum(worth, -held->Integer(0), "Balance");
+  held->Reset();
+  if (opening == 0) return;
+  auto equity = db_.Cached("SELECT record_id FROM records WHERE type = 'Account' AND full_name = ?");
+  equity->Bind(1, "Opening Balance Equity");
+  const std::string equityId = equity->Step() ? equity->Text(0) : SystemAccountKey("Opening Balance Equity");
+  equity->Reset();
+  auto post = db_.Cached(
+      "INSERT INTO postings (txn_id, txn_type, txn_date, ref_number, account_id, amount, name_id, class_id, memo, "
+      "open_key, due_date, name_balance) VALUES (?1, 'OpeningBalance', ?2, '', ?3, ?4, '', '', 'Opening stock', ?1, '', 0)");
+  for (const auto& [account, amount] : {std::pair{accountId, opening}, std::pair{equityId, -opening}}) {
+    post->Reset();
+    post->Bind(1, accountId).Bind(2, dated).Bind(3, account).Bind(4, amount).Run();
   }
 }
 

@@ -5,6 +5,7 @@
 // permissions and the counters behind identifiers and edit sequences.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -87,8 +88,13 @@ private:
   void CreateCompany(automation::Date now);
   void UpgradeFromOlderSchema();
   // Gives each stocked item of a file whose stock its records alone held its
-  // quantity on hand, at its average cost, as the opening move of its stock.
+  // quantity on hand, at its average cost, as the opening move of its stock;
+  // each asset account of such items is brought to what they are worth,
+  // against Opening Balance Equity, so that the books hold the stock the items do.
   void SeedOpeningStock();
+  // Posts, under the account's ListID, what takes the balance of the asset
+  // account to worth, dated `dated`, against Opening Balance Equity.
+  void OpenStockAccount(const std::string& accountId, int64_t worth, const std::string& dated);
   int64_t NextCounter(std::string_view name);
 
   std::filesystem::path path_;

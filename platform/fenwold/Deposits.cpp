@@ -36,12 +36,15 @@ pugi::xml_document Parsed(const std::string& stored) {
 }
 
 // Whether a payment or a receipt (its Ret) waits in the undeposited funds:
-// it went there and no deposit took it. A deposit's line counts against the
-// payment it takes (Ledger.h), so the books find it without reading the
-// deposits; a voided or deleted deposit posts nothing and takes nothing.
+// it brought an amount there and no deposit took it. A deposit's line
+// counts against the payment it takes (Ledger.h), so the books find it
+// without reading the deposits; a voided or deleted deposit posts nothing and
+// takes nothing. A payment of nothing (all of it a discount or a credit, or
+// voided) brings nothing to deposit.
 bool IsWaiting(RequestContext& request, const pugi::xml_node& payment) {
   const bool inFunds = std::string_view(payment.child("DepositToAccountRef").child_value("FullName")) == kUndepositedFunds;
-  return inFunds && !request.ledger.IsCountedAgainst(payment.child_value("TxnID"));
+  return inFunds && ParseAmount(payment.child_value("TotalAmount")).value_or(0) != 0 &&
+         !request.ledger.IsCountedAgainst(payment.child_value("TxnID"));
 }
 
 // The source of the payment or receipt txnId, loaded into doc, when it waits
@@ -152,6 +155,10 @@ Status WriteDepositAndKeep(MessageContext& message, const TransactionType& type,
     total = Sum(total, amount, "DepositTotal");
   }
   if (!ret.child("DepositLineRet")) Refuse("DepositAdd needs a DepositLineAdd.");
+  if (total < 0)
+    throw MessageFailed(Failure(status::AmountOutOfRange, "The deposit could not be recorded: its cash back is more "
+                                                          "than its lines bring, which leaves a DepositTotal of " +
+                                                              FormatAmount(total) + "."));
   SetHeader(ret, type.header, "DepositTotal", FormatAmount(total));
   KeepTransaction(message, type.name, ret);
   return Success();

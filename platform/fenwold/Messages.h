@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -105,6 +106,10 @@ PELLAMOR_API Status AnswerBankingMod(MessageContext& message);
 // The adds and modifies of the five; the message's name gives the type.
 PELLAMOR_API Status AnswerSalesAdd(MessageContext& message);
 PELLAMOR_API Status AnswerSalesMod(MessageContext& message);
+// What a deleted or voided invoice gives back: the quantities its item lines
+// took of the sales orders it was made from, which list it no more, as the
+// estimates do not.
+PELLAMOR_API void GiveBackToSalesOrders(RequestContext& request, const pugi::xml_node& ret);
 
 // ---- Deposits, the undeposited funds and what they take (Deposits.cpp) ----
 // A customer payment and a sales receipt (SalesTransactions.cpp) go to the
@@ -171,8 +176,9 @@ PELLAMOR_API std::string DefaultPayablesAccount(RequestContext& request);
 PELLAMOR_API Status AnswerPurchaseAdd(MessageContext& message);
 PELLAMOR_API Status AnswerPurchaseMod(MessageContext& message);
 // What a deleted or voided bill or item receipt gives back: the quantities
-// its item lines received of the orders it lists as linked. Nothing for a
-// transaction that received no order.
+// its item lines received of the orders it lists as linked, which list it no
+// more, as the item receipts a bill took in do not. Nothing for a
+// transaction made from none.
 PELLAMOR_API void GiveBackToOrders(RequestContext& request, const pugi::xml_node& ret);
 
 // ---- Bill payments (BillPayments.cpp) ----
@@ -314,5 +320,30 @@ PELLAMOR_API void UseCredit(RequestContext& request, std::string_view creditTxnI
 // memo the company file no longer holds is left alone.
 PELLAMOR_API void GiveBackCredit(RequestContext& request, std::string_view creditTxnId,
                                  std::string_view paymentTxnId);
+
+// ---- Documents made from others (MadeFrom.cpp) ----
+// How an order counts what the documents made from it took of its lines.
+struct OrderCount {
+  std::string_view orderType;  // "SalesOrder"
+  const char* orderLine;       // its item lines: "SalesOrderLineRet"
+  const char* takenTag;        // what each counts taken: "Invoiced"
+  std::span<const FieldSpec> (*lineFields)();
+  const char* documentLine;    // the item lines of a document that take from it: "InvoiceLineRet"
+  int64_t (*ordered)(const pugi::xml_node& orderLine);
+  // Sets the order's flag that follows what its lines gave: IsFullyInvoiced.
+  void (*setFull)(const TransactionType& type, pugi::xml_node order);
+};
+// The item lines of a document as it was before (its Ret; none for an add)
+// give their quantities back to the orders of form it listed as linked, and
+// its lines after (none when it goes) take theirs from the orders it lists.
+// An order that this leaves as it was is not touched.
+PELLAMOR_API void MoveTaken(RequestContext& request, const OrderCount& form, const pugi::xml_node& before,
+                            const pugi::xml_node& after);
+// What a deleted or voided document gives back: the quantities it took of
+// the orders of form; and the transactions it was made from list it no more.
+PELLAMOR_API void LeaveSources(RequestContext& request, const OrderCount& form, const pugi::xml_node& document);
+// Whether ret, of the type, lists a document made from it: a receipt a bill
+// took in, an order an invoice or a receipt was made from.
+PELLAMOR_API bool IsTakenIn(const TransactionType& type, const pugi::xml_node& ret);
 
 }  // namespace pellamor::fenwold

@@ -81,6 +81,12 @@ std::string ItemAccount(RequestContext& request, const std::string& itemId, Side
   return AccountNamed(request, side == Side::Sales ? "Uncategorized Income" : "Uncategorized Expenses");
 }
 
+// The class a line names, else its transaction's.
+std::string ClassOf(const pugi::xml_node& line, const pugi::xml_node& ret) {
+  const std::string own = IdOf(line, "ClassRef");
+  return own.empty() ? IdOf(ret, "ClassRef") : own;
+}
+
 // ---- Stock ----
 
 // The item a line names, when it is one the company keeps in stock.
@@ -103,8 +109,9 @@ StockLevel LevelBefore(RequestContext& request, const PostedTransaction& posted,
 
 // A sale takes the quantity of its line out of stock (a return, sign +1,
 // brings it back) at the average cost, which moves from the inventory asset
-// to the cost of goods sold.
-void SellFromStock(RequestContext& request, const pugi::xml_node& line, int sign, PostedTransaction& posted) {
+// to the cost of goods sold in the line's class.
+void SellFromStock(RequestContext& request, const pugi::xml_node& line, const std::string& classId, int sign,
+                   PostedTransaction& posted) {
   const auto item = StockedItem(request, line);
   if (!item) return;
   const pugi::xml_document doc = ParseStored(*item);
@@ -115,8 +122,9 @@ void SellFromStock(RequestContext& request, const pugi::xml_node& line, int sign
   if (quantity == 0 && cost == 0) return;
   posted.stock.push_back({item->listId, {sign * quantity, sign * cost}});
   const std::string goods = IdOf(stored, "COGSAccountRef");
-  posted.postings.push_back(MakePosting(ItemAccount(request, item->listId, Side::Purchase), sign * cost));
-  posted.postings.push_back(MakePosting(goods.empty() ? AccountNamed(request, "Cost of Goods Sold") : goods, -sign * cost));
+  posted.postings.push_back(MakePosting(ItemAccount(request, item->listId, Side::Purchase), sign * cost, {}, classId));
+  posted.postings.push_back(
+      MakePosting(goods.empty() ? AccountNamed(request, "Cost of Goods Sold") : goods, -sign * cost, {}, classId));
 }
 
 // A purchase brings the quantity of its line into stock at what it cost (a
@@ -126,10 +134,6 @@ void BuyIntoStock(RequestContext& request, const pugi::xml_node& line, int sign,
   if (item) posted.stock.push_back({item->listId, {sign * AmountOf(line, "Quantity"), sign * AmountOf(line, "Amount")}});
 }
 
-std::string ClassOf(const pugi::xml_node& line, const pugi::xml_node& ret) {
-  const std::string own = IdOf(line, "ClassRef");
-  return own.empty() ? IdOf(ret, "ClassRef") : own;
-}
 
 // ---- The sides of a transaction ----
 
@@ -142,10 +146,11 @@ void SalesLines(RequestContext& request, std::string_view type, const pugi::xml_
   for (const pugi::xpath_node found : ret.select_nodes(path.c_str())) {
     const pugi::xml_node line = found.node();
     if (IsSubtotalLine(request, line)) continue;
+    const std::string classId = ClassOf(line, ret);
     posted.postings.push_back(MakePosting(ItemAccount(request, IdOf(line, "ItemRef"), Side::Sales),
-                                          sign * AmountOf(line, "Amount"), IdOf(ret, "CustomerRef"),
-                                          ClassOf(line, ret), line.child_value("Desc")));
-    SellFromStock(request, line, sign, posted);
+                                          sign * AmountOf(line, "Amount"), IdOf(ret, "CustomerRef"), classId,
+                                          line.child_value("Desc")));
+    SellFromStock(request, line, classId, sign, posted);
   }
   if (const int64_t tax = AmountOf(ret, "SalesTaxTotal"); tax != 0)
     posted.postings.push_back(MakePosting(SalesTaxPayable(request), sign * tax, {}, {}, {}));
@@ -170,25 +175,38 @@ void PurchaseLines(RequestContext& request, const pugi::xml_node& ret, const std
   }
 }
 
+// The receivables or payables account that the open transaction a link
+// names (its TxnID and TxnType) is kept on; the payment's own when it is gone.
+std::string KeptOn(RequestContext& request, const pugi::xml_node& link, const std::string& payments) {
+  pugi::xml_document doc;
+  const auto open = request.transactions.Load(link.child_value("TxnType"), link.child_value("TxnID"), doc);
+  const pugi::xml_node account = open ? open->select_node("ARAccountRef/ListID | APAccountRef/ListID").node()
+                                      : pugi::xml_node();
+  return account ? account.child_value() : payments;
+}
+
 // What a payment applies to the open transactions it names (AppliedToTxnRet),
-// on the receivables or payables account: each application with its discount
-// counts against its transaction, each credit set against it moves from the
-// credit to it. sign is the side the payment moves the account on.
-int64_t Applications(const pugi::xml_node& ret, const std::string& account, const std::string& name, int sign,
-                     std::vector<Posting>& postings) {
+// each on the receivables or payables account it is kept on: each
+// application with its discount counts against its transaction, each credit
+// set against it moves from the credit to it. sign is the side the payment
+// moves the account on.
+int64_t Applications(RequestContext& request, const pugi::xml_node& ret, const std::string& account,
+                     const std::string& name, int sign, std::vector<Posting>& postings) {
   int64_t applied = 0;
   for (pugi::xml_node application : ret.children("AppliedToTxnRet")) {
     const std::string target = application.child_value("TxnID");
+    const std::string targetAccount = KeptOn(request, application, account);
     const int64_t amount = AmountOf(application, "Amount");
     const int64_t discount = AmountOf(application, "DiscountAmount");
-    postings.push_back(MakePosting(account, sign * (amount + discount), name, {}, {}, target));
+    postings.push_back(MakePosting(targetAccount, sign * (amount + discount), name, {}, {}, target));
     if (discount != 0)
       postings.push_back(MakePosting(IdOf(application, "DiscountAccountRef"), -sign * discount, name, {}, {}));
     for (pugi::xml_node credit : application.children("LinkedTxn")) {
       const int64_t used = AmountOf(credit, "Amount");
       const int64_t magnitude = used < 0 ? -used : used;
-      postings.push_back(MakePosting(account, sign * magnitude, name, {}, {}, target));
-      postings.push_back(MakePosting(account, -sign * magnitude, name, {}, {}, credit.child_value("TxnID")));
+      postings.push_back(MakePosting(targetAccount, sign * magnitude, name, {}, {}, target));
+      postings.push_back(MakePosting(KeptOn(request, credit, account), -sign * magnitude, name, {}, {},
+                                     credit.child_value("TxnID")));
     }
     applied += amount;
   }
@@ -266,15 +284,15 @@ void PostCardCredit(RequestContext& request, std::string_view, const pugi::xml_n
 }
 
 // A customer payment: its total into the account it went to, out of the
-// customer's receivables, what it applies against each invoice and the rest
-// against itself.
+// customer's receivables, what it applies against each invoice on the
+// invoice's account and the rest against itself on its own.
 void PostReceivePayment(RequestContext& request, std::string_view, const pugi::xml_node& ret,
                         PostedTransaction& posted) {
   const std::string customer = IdOf(ret, "CustomerRef");
   const std::string receivables = HeaderAccount(request, ret, "ARAccountRef", &Receivables);
   const int64_t total = AmountOf(ret, "TotalAmount");
   posted.postings.push_back(MoneyPosting(IdOf(ret, "DepositToAccountRef"), total, customer, {}, ret.child_value("Memo")));
-  const int64_t applied = Applications(ret, receivables, customer, -1, posted.postings);
+  const int64_t applied = Applications(request, ret, receivables, customer, -1, posted.postings);
   posted.postings.push_back(MakePosting(receivables, applied - total, customer, {}, ret.child_value("Memo")));
 }
 
@@ -285,7 +303,7 @@ void PostBillPayment(RequestContext& request, std::string_view type, const pugi:
   const std::string payee = IdOf(ret, "PayeeEntityRef");
   const char* from = type == "BillPaymentCheck" ? "BankAccountRef" : "CreditCardAccountRef";
   posted.postings.push_back(MoneyPosting(IdOf(ret, from), -AmountOf(ret, "Amount"), payee, {}, ret.child_value("Memo")));
-  Applications(ret, HeaderAccount(request, ret, "APAccountRef", &Payables), payee, 1, posted.postings);
+  Applications(request, ret, HeaderAccount(request, ret, "APAccountRef", &Payables), payee, 1, posted.postings);
 }
 
 // A deposit: its total into its account, each line out of the account it

@@ -82,6 +82,14 @@ void SetFullyReceived(const TransactionType& type, pugi::xml_node order) {
   SetHeader(order, type.header, "IsFullyReceived", received ? "true" : "false");
 }
 
+int64_t OrderedQuantity(const pugi::xml_node& orderLine) { return AmountOf(orderLine, "Quantity"); }
+
+// A purchase order counts what its receipts and bills took of each line as
+// its ReceivedQuantity.
+constexpr OrderCount kPurchaseOrderCount = {
+    "PurchaseOrder", "PurchaseOrderLineRet", "ReceivedQuantity", &PurchaseOrderLineFields, "ItemLineRet",
+    &OrderedQuantity, &SetFullyReceived};
+
 // The transactions a bill or a receipt links to as its request is read: the
 // request's lines with those its links bring in, and what each link takes.
 class Receiving {
@@ -119,13 +127,15 @@ public:
       LinkTransaction(ret, source.doc.document_element(), "QUANTYPE", source.amount);
   }
 
-  // Each transaction linked to anew lists ret as linked to it; an order's
-  // lines received take their quantities.
+  // Each transaction linked to anew lists ret as linked to it; the lines an
+  // add received of an order take their quantities. A modify's are taken
+  // with the others' (MoveTaken).
   void UpdateSources(const pugi::xml_node& ret) {
     RequestContext& request = message_.request;
     for (auto& [txnId, source] : sources_) {
       pugi::xml_node other = source.doc.document_element();
-      for (const auto& [lineId, quantity] : source.received) Receive(other, lineId, quantity);
+      if (!inMod_)
+        for (const auto& [lineId, quantity] : source.received) Receive(other, lineId, quantity);
       if (source.type == "PurchaseOrder") SetFullyReceived(*FindTransactionType(source.type), other);
       LinkTransaction(other, ret, "QUANTYPE", source.amount);
       Touch(request, other);
@@ -269,6 +279,7 @@ Status WritePurchase(MessageContext& message, const TransactionType& type, const
   KeepTransaction(message, type.name, ret);
   if (rules.keepsOpenAmount) KeepOpenAmount(request, type.name, ret);
   receiving.UpdateSources(ret);
+  if (inMod) MoveTaken(request, kPurchaseOrderCount, stored, ret);
   return Success();
 }
 
@@ -307,40 +318,8 @@ Status WriteAndKeep(MessageContext& message, const TransactionType& type, const 
 
 }  // namespace
 
-// The order keeps only what each of its lines received in all, not from
-// whom: each item line of the transaction that goes gives its quantity back
-// to the order's lines of its item that received any, first line first, up
-// to what they received. The order then no longer lists the transaction.
 void GiveBackToOrders(RequestContext& request, const pugi::xml_node& ret) {
-  const std::string txnId = ret.child_value("TxnID");
-  const TransactionType& orderType = *FindTransactionType("PurchaseOrder");
-  for (pugi::xml_node link : ret.children("LinkedTxn")) {
-    pugi::xml_document doc;
-    if (std::string_view(link.child_value("TxnType")) != orderType.name ||
-        !request.transactions.Load(orderType.name, link.child_value("TxnID"), doc))
-      continue;
-    pugi::xml_node order = doc.document_element();
-    for (pugi::xml_node line : ret.children("ItemLineRet")) {
-      int64_t left = AmountOf(line, "Quantity");
-      const std::string item = line.child("ItemRef").child_value("ListID");
-      for (pugi::xml_node orderLine : order.children("PurchaseOrderLineRet")) {
-        if (left <= 0) break;
-        if (item != orderLine.child("ItemRef").child_value("ListID")) continue;
-        const int64_t received = AmountOf(orderLine, "ReceivedQuantity");
-        const int64_t given = std::min(left, received);
-        if (given <= 0) continue;
-        SetHeader(orderLine, PurchaseOrderLineFields(), "ReceivedQuantity", FormatDecimals(received - given));
-        left -= given;
-      }
-    }
-    std::vector<pugi::xml_node> links;
-    for (pugi::xml_node back : order.children("LinkedTxn"))
-      if (txnId == back.child_value("TxnID")) links.push_back(back);
-    for (pugi::xml_node back : links) order.remove_child(back);
-    SetFullyReceived(orderType, order);
-    Touch(request, order);
-    request.transactions.Save(orderType.name, order);
-  }
+  LeaveSources(request, kPurchaseOrderCount, ret);
 }
 
 Status AnswerPurchaseAdd(MessageContext& message) { return AnswerTransactionAdd(message, &WriteAndKeep); }

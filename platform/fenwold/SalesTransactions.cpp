@@ -236,8 +236,11 @@ void SetFullyInvoiced(const TransactionType& type, pugi::xml_node order) {
   SetHeader(order, type.header, "IsFullyInvoiced", invoiced ? "true" : "false");
 }
 
-// Sets the totals the product keeps in the header of ret from its lines,
-// and what follows from them in the fields its type has.
+// A sales order counts what its invoices took of each line as Invoiced.
+constexpr OrderCount kSalesOrderCount = {
+    "SalesOrder", "SalesOrderLineRet", "Invoiced", &SalesOrderLineFields, "InvoiceLineRet", &Ordered,
+    &SetFullyInvoiced};
+
 // What the subtotal lines among lines sum, which their lines count already.
 int64_t SubtotalLinesAmount(RequestContext& request, const pugi::xml_node& lines) {
   int64_t amount = 0;
@@ -246,6 +249,8 @@ int64_t SubtotalLinesAmount(RequestContext& request, const pugi::xml_node& lines
   return amount;
 }
 
+// Sets the totals the product keeps in the header of ret from its lines,
+// and what follows from them in the fields its type has.
 void SetTotals(RequestContext& request, const TransactionType& type, pugi::xml_node ret, const pugi::xml_node& lines) {
   const SalesForm& form = FormOf(type);
   const std::string rate = TaxRateOf(request, ret);
@@ -392,7 +397,8 @@ public:
     std::vector<pugi::xml_node> links;
     for (pugi::xml_node element : given.children("LinkToTxnID")) links.push_back(element);
     for (pugi::xml_node link : links) {
-      TakeIn(LeafText(link), given);
+      const std::string txnId = LeafText(link);
+      if (!sources_.contains(txnId)) TakeIn(txnId, given);
       given.remove_child(link);
     }
     return given;
@@ -404,14 +410,11 @@ public:
       LinkTransaction(ret, source.doc.document_element(), "QUANTYPE", source.amount);
   }
 
-  // Each transaction made from lists ret as linked to it, an order with its
-  // lines' invoiced quantities.
+  // Each transaction made from lists ret as linked to it.
   void UpdateSources(const pugi::xml_node& ret) {
     RequestContext& request = message_.request;
     for (auto& [txnId, source] : sources_) {
       pugi::xml_node other = source.doc.document_element();
-      const TransactionType& type = *FindTransactionType(source.type);
-      if (HasField(type, "IsFullyInvoiced")) SetFullyInvoiced(type, other);
       LinkTransaction(other, ret, "QUANTYPE", source.amount);
       Touch(request, other);
       request.transactions.Save(source.type, other);
@@ -446,7 +449,6 @@ private:
       if (order) {
         const int64_t open = OpenQuantity(line);
         SetChild(taken, "Quantity", FormatDecimals(open));
-        SetHeader(line, SalesOrderLineFields(), "Invoiced", FormatDecimals(Ordered(line)));
         source.amount = Sum(source.amount, Extended(AmountOf(line, "Rate"), open), "Amount");
       } else {
         source.amount = Sum(source.amount, AmountOf(line, group ? "TotalAmount" : "Amount"), "Amount");
@@ -527,6 +529,7 @@ Status WriteAndKeep(MessageContext& message, const TransactionType& type, const 
   if (HasField(type, "IsFullyInvoiced")) SetFullyInvoiced(type, ret);
   KeepTransaction(message, type.name, ret);
   madeFrom.UpdateSources(ret);
+  MoveTaken(request, kSalesOrderCount, stored, ret);
   return Success();
 }
 
@@ -535,6 +538,10 @@ Status WriteAndKeep(MessageContext& message, const TransactionType& type, const 
 Status AnswerSalesAdd(MessageContext& message) { return AnswerTransactionAdd(message, &WriteAndKeep); }
 
 Status AnswerSalesMod(MessageContext& message) { return AnswerTransactionMod(message, &WriteAndKeep); }
+
+void GiveBackToSalesOrders(RequestContext& request, const pugi::xml_node& ret) {
+  LeaveSources(request, kSalesOrderCount, ret);
+}
 
 void ApplyToInvoice(RequestContext& request, std::string_view invoiceTxnId, const pugi::xml_node& applied,
                     int64_t amount) {

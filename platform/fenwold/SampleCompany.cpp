@@ -652,7 +652,7 @@ void WriteMoreItems(SampleWriter& writer, const std::vector<std::string>& vendor
   AppendText(van, "PurchaseDesc", "Panel van for deliveries");
   AppendText(van, "PurchaseDate", "2023-02-01");
   AppendText(van, "PurchaseCost", "28000.00");
-  AppendRef(van, "AssetAccountRef", "Inventory Asset");
+  AppendRef(van, "AssetAccountRef", "Furniture and Equipment:Vehicles");
   AppendText(van, "SerialNumber", "VAN-0001");
   writer.Flush();
 }

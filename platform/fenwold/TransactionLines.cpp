@@ -315,6 +315,23 @@ void RequireKeptWhileApplied(RequestContext& request, const TransactionType& typ
   }
 }
 
+// What a transaction another counts against leaves open: an invoice's
+// balance, a bill's or a vendor credit's open amount, a credit memo's credit.
+constexpr const char* kOpenAmounts[] = {"BalanceRemaining", "OpenAmount", "CreditRemaining"};
+
+// A transaction that payments or credits were applied to cannot be cut
+// below what they applied: it would leave a negative amount open, owed the
+// other way. The payment is to be changed first.
+void RequireNotBelowApplied(RequestContext& request, const TransactionType& type, const pugi::xml_node& ret) {
+  const std::string txnId = ret.child_value("TxnID");
+  for (const char* tag : kOpenAmounts) {
+    if (ParseAmount(ret.child_value(tag)).value_or(0) >= 0 || !request.ledger.IsCountedAgainst(txnId)) continue;
+    const std::string_view ref = ret.child_value("RefNumber");
+    throw MessageFailed(InUse(type.name, ref.empty() ? std::string_view(txnId) : ref,
+                              "cut below what was applied to it"));
+  }
+}
+
 }  // namespace
 
 Status AnswerTransactionMod(MessageContext& message, TransactionWriter write) {
@@ -327,7 +344,9 @@ Status AnswerTransactionMod(MessageContext& message, TransactionWriter write) {
   pugi::xml_document doc;
   const pugi::xml_node ret = OpenModifiedRet(request, doc, stored);
   const Status status = write(message, type, input, stored, ret, true);
-  if (!status.IsError()) RequireKeptWhileApplied(request, type, stored, ret);
+  if (status.IsError()) return status;
+  RequireKeptWhileApplied(request, type, stored, ret);
+  RequireNotBelowApplied(request, type, ret);
   return status;
 }
 

@@ -345,21 +345,27 @@ constexpr std::string_view kKeepsCustomer[] = {"CustomerRef/ListID"};
 constexpr std::string_view kKeepsVendor[] = {"VendorRef/ListID"};
 constexpr std::string_view kKeepsDeposited[] = {"CustomerRef/ListID", "TotalAmount", "DepositToAccountRef/ListID"};
 
+// The documents made from an estimate, a sales order, a purchase order and an item receipt.
+constexpr std::string_view kTakenInByInvoices[] = {"Invoice"};
+constexpr std::string_view kTakenInByPurchases[] = {"ItemReceipt", "Bill"};
+constexpr std::string_view kTakenInByBills[] = {"Bill"};
+
 // clang-format off
 constexpr TransactionType kTransactionTypes[] = {
     {"JournalEntry", kJournalEntryHeader, kJournalLines, kJournalEntityRefs},
     {"Check", kCheckHeader, kBankingLines, kPayeeRefs, "Bank"},
     {"CreditCardCharge", kCreditCardHeader, kBankingLines, kPayeeRefs, "CreditCard"},
     {"CreditCardCredit", kCreditCardHeader, kBankingLines, kPayeeRefs, "CreditCard"},
-    {"Invoice", kInvoiceHeader, kInvoiceLines, kCustomerRefs, "AccountsReceivable", "ARAccountRef", nullptr,
-     kKeepsCustomer},
+    {"Invoice", kInvoiceHeader, kInvoiceLines, kCustomerRefs, "AccountsReceivable", "ARAccountRef",
+     &GiveBackToSalesOrders, kKeepsCustomer},
     {"Bill", kBillHeader, kPurchaseLines, kVendorRefs, "AccountsPayable", "APAccountRef", &GiveBackToOrders,
      kKeepsVendor},
     {"VendorCredit", kVendorCreditHeader, kPurchaseLines, kVendorRefs, "AccountsPayable", "APAccountRef", nullptr,
      kKeepsVendor},
     {"ItemReceipt", kItemReceiptHeader, kPurchaseLines, kVendorRefs, "AccountsPayable", "APAccountRef",
-     &GiveBackToOrders},
-    {"PurchaseOrder", kPurchaseOrderHeader, kPurchaseOrderLines, kVendorRefs},
+     &GiveBackToOrders, {}, kTakenInByBills},
+    {"PurchaseOrder", kPurchaseOrderHeader, kPurchaseOrderLines, kVendorRefs, {}, "AccountRef", nullptr, {},
+     kTakenInByPurchases},
     {"ReceivePayment", kReceivePaymentHeader, kReceivePaymentLines, kCustomerRefs, {}, "ARAccountRef", &TakeBackPayment,
      kKeepsDeposited},
     {"SalesReceipt", kSalesReceiptHeader, kSalesReceiptLines, kCustomerRefs, {}, "AccountRef", nullptr,
@@ -370,8 +376,9 @@ constexpr TransactionType kTransactionTypes[] = {
     {"InventoryAdjustment", kInventoryAdjustmentHeader, kInventoryAdjustmentLines, kCustomerRefs, {}, "AccountRef"},
     {"CreditMemo", kCreditMemoHeader, kCreditMemoLines, kCustomerRefs, "AccountsReceivable", "ARAccountRef", nullptr,
      kKeepsCustomer},
-    {"Estimate", kEstimateHeader, kEstimateLines, kCustomerRefs},
-    {"SalesOrder", kSalesOrderHeader, kSalesOrderLines, kCustomerRefs},
+    {"Estimate", kEstimateHeader, kEstimateLines, kCustomerRefs, {}, "AccountRef", nullptr, {}, kTakenInByInvoices},
+    {"SalesOrder", kSalesOrderHeader, kSalesOrderLines, kCustomerRefs, {}, "AccountRef", nullptr, {},
+     kTakenInByInvoices},
     {"BillPaymentCheck", kBillPaymentCheckHeader, kBillPaymentLines, kPayeeRefs, "Bank", "BankAccountRef",
      &TakeBackBillPayment},
     {"BillPaymentCreditCard", kBillPaymentCreditCardHeader, kBillPaymentLines, kPayeeRefs, "CreditCard",

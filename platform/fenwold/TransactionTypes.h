@@ -33,6 +33,9 @@ struct PELLAMOR_API TransactionType {
   // against it count on (an invoice's customer, a deposited payment's
   // amount): a modify may not change them while any does.
   std::span<const std::string_view> keptWhileApplied = {};
+  // The types of the documents that may be made from one (an invoice from a
+  // sales order, a bill from an item receipt), which then list each other.
+  std::span<const std::string_view> takenInBy = {};
 
   std::string RetTag() const { return std::string(name) + "Ret"; }
 };

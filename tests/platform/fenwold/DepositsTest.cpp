@@ -166,6 +166,42 @@ TEST_F(DepositsTest, ADepositIsRefusedForAPaymentThatIsNotWaiting) {
     EXPECT_THROW(Send(message), std::exception) << message;
 }
 
+// A payment that brought nothing to the undeposited funds (all of it a
+// discount, or voided), and a voided receipt, wait for no deposit: none is
+// offered, a deposit that names one is refused, and the payment can still be
+// deleted. A deposit whose cash back is more than its lines bring is refused.
+TEST_F(DepositsTest, NothingWaitsOfAPaymentOfNothingOrAVoidedOne) {
+  const std::string invoice = Find(Send(Add("Invoice", Named("CustomerRef", "Acme") + "<TxnDate>2024-03-01</TxnDate>" +
+                                                           Wrapped("InvoiceLineAdd", Named("ItemRef", "Repairs")))),
+                                   "//TxnID");
+  const std::string discounted = AddPayment(
+      "2024-03-02", "5101", "0",
+      Wrapped("AppliedToTxnAdd", Wrapped("TxnID", invoice) + "<PaymentAmount>0</PaymentAmount>"
+                                                             "<DiscountAmount>40</DiscountAmount>" +
+                                     Named("DiscountAccountRef", "Wages")));
+  const std::string voidedPayment = AddPayment("2024-03-03", "5102", "25");
+  const std::string voidedReceipt = AddReceipt("2024-03-04", "SR-1", "1");
+  for (const auto& [type, txnId] : {std::pair{"ReceivePayment", voidedPayment}, {"SalesReceipt", voidedReceipt}})
+    ASSERT_EQ(Find(Send("<TxnVoidRq><TxnVoidType>" + std::string(type) + "</TxnVoidType><TxnID>" + txnId +
+                        "</TxnID></TxnVoidRq>"),
+                   "//@statusCode"),
+              "0");
+  const std::string waiting = AddPayment("2024-03-05", "5103", "30");
+
+  EXPECT_THAT(Waiting(Send(kUndepositedQuery)), ElementsAre("ReceivePayment 5103 30.00"));
+  for (const std::string& txnId : {discounted, voidedPayment, voidedReceipt})
+    EXPECT_EQ(Find(Send(Deposit(PaymentLine(txnId))), "//@statusCode"), std::to_string(status::NotFound)) << txnId;
+  EXPECT_EQ(Find(Send("<TxnDelRq><TxnDelType>ReceivePayment</TxnDelType><TxnID>" + discounted + "</TxnID></TxnDelRq>"),
+                 "//@statusCode"),
+            "0");
+
+  const std::string cashBack = "<CashBackInfoAdd>" + Named("AccountRef", "Wages") + "<Amount>80</Amount></CashBackInfoAdd>";
+  EXPECT_EQ(Find(Send(Deposit(PaymentLine(waiting), cashBack)), "//@statusCode"),
+            std::to_string(status::AmountOutOfRange));
+  EXPECT_EQ(Count(Send("<DepositQueryRq/>"), "//DepositRet"), 0);
+  EXPECT_THAT(Waiting(Send(kUndepositedQuery)), ElementsAre("ReceivePayment 5103 30.00"));
+}
+
 TEST_F(DepositsTest, ASalesTaxPaymentCheckPaysItsItemsFromABankAccount) {
   const pugi::xml_document check = FirstRet(Send(Add(
       "SalesTaxPaymentCheck",

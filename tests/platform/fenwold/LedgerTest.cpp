@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/fenwold/Values.h"
 #include "platform/processor/Statuses.h"
 #include "tests/platform/fenwold/FenwoldTestSupport.h"
 
@@ -341,6 +342,31 @@ TEST_F(LedgerTest, BalancesAndReportSumsStayWithinWhatTheProductStores) {
     EXPECT_EQ(Find(answer, "//@statusCode"), std::to_string(status::AmountOutOfRange)) << type;
     EXPECT_EQ(Count(answer, "//ReportRet"), 0) << type;
   }
+}
+
+// A payment comes off the receivables or payables account its invoice or
+// bill is kept on, whichever account is the company's first of the kind.
+TEST_F(LedgerTest, APaymentComesOffTheAccountItsInvoiceOrBillIsKeptOn) {
+  const auto sendOk = [this](const std::string& messages) {
+    const std::string answer = Send(messages);
+    EXPECT_EQ(Count(answer, "//*[@statusCode!='0']"), 0) << answer;
+    return answer;
+  };
+  sendOk(Add("Account", "<Name>Trade Receivables</Name><AccountType>AccountsReceivable</AccountType>") +
+         Add("Account", "<Name>Trade Payables</Name><AccountType>AccountsPayable</AccountType>"));
+  const std::string invoice = Invoice("Acme", "2024-03-06", "1", Named("ARAccountRef", "Trade Receivables"));
+  Payment(invoice, "250");
+  const std::string bill =
+      TxnIdOf(sendOk(Add("Bill", Named("VendorRef", "Ironbridge Supply") + Named("APAccountRef", "Trade Payables") +
+                                     "<TxnDate>2024-03-07</TxnDate>" +
+                                     Wrapped("ExpenseLineAdd", Named("AccountRef", "Supplies") + "<Amount>120</Amount>"))));
+  sendOk(Add("BillPaymentCheck", Named("PayeeEntityRef", "Ironbridge Supply") + Named("BankAccountRef", "Checking") +
+                                     Wrapped("AppliedToTxnAdd", Wrapped("TxnID", bill) + Wrapped("PaymentAmount", "120"))));
+
+  const std::string trial = Send(Report("GeneralSummary", "TrialBalance"));
+  for (const char* account : {"Trade Receivables", "Trade Payables", "Receivables", "Payables"})
+    for (const int column : {2, 3}) EXPECT_EQ(ParseAmount(Cell(trial, account, column)).value_or(0), 0) << account;
+  EXPECT_EQ(Balance("Acme"), "0.00");
 }
 
 // An invoice a payment pays, a bill a payment settles and a payment a deposit

@@ -274,6 +274,55 @@ TEST_F(PurchasesTest, ADeletedReceiptOrAVoidedBillGivesBackWhatItReceivedOfTheOr
   EXPECT_EQ(std::string(again.document_element().child_value("AmountDue")), "185.00");
 }
 
+// A receipt cut gives the order back what it cut. A receipt a bill took in,
+// and an order received, stay while the bill or receipt does; deleted, the
+// bill leaves the receipt free to go, which gives the order back the rest.
+TEST_F(PurchasesTest, AnOrderFollowsItsReceiptsAndWhatWasTakenInStays) {
+  const pugi::xml_document order = AddOrder();
+  const pugi::xml_node orderRet = order.document_element();
+  const auto received = [&] {
+    const pugi::xml_document read = Read("PurchaseOrder", orderRet);
+    std::string state = read.document_element().child_value("IsFullyReceived");
+    for (pugi::xml_node line : read.document_element().children("PurchaseOrderLineRet"))
+      state += std::string(" ") + line.child_value("ReceivedQuantity");
+    return state;
+  };
+  const auto removal = [&](std::string_view kind, std::string_view type, std::string_view txnId) {
+    const std::string message = "Txn" + std::string(kind);
+    return Find(Send(Wrapped(message + "Rq", Wrapped(message + "Type", type) + Wrapped("TxnID", txnId))),
+                "//@statusCode");
+  };
+  const pugi::xml_document receipt =
+      FirstRet(Send(Add("ItemReceipt", Ironbridge() + Wrapped("LinkToTxnID", orderRet.child_value("TxnID")))));
+  const pugi::xml_node receiptRet = receipt.document_element();
+  const std::string receiptId = receiptRet.child_value("TxnID");
+  EXPECT_EQ(received(), "true 10.00 2.00");
+
+  const std::string boltsLine = receiptRet.child("ItemLineRet").child_value("TxnLineID");
+  const std::string pumpsLine = receiptRet.child("ItemLineRet").next_sibling("ItemLineRet").child_value("TxnLineID");
+  EXPECT_EQ(Find(Send(Mod("ItemReceipt", receiptRet,
+                          Wrapped("ItemLineMod", Wrapped("TxnLineID", boltsLine) + "<Quantity>6</Quantity>") +
+                              Wrapped("ItemLineMod", Wrapped("TxnLineID", pumpsLine)))),
+                 "//@statusCode"),
+            "0");
+  EXPECT_EQ(received(), "false 6.00 2.00");
+
+  const std::string billId =
+      FirstRet(Send(Add("Bill", Ironbridge() + Wrapped("LinkToTxnID", receiptId)))).document_element().child_value("TxnID");
+  const std::string inUse = std::to_string(status::InUse);
+  for (const char* kind : {"Del", "Void"}) {
+    EXPECT_EQ(removal(kind, "ItemReceipt", receiptId), inUse) << kind;
+    EXPECT_EQ(removal(kind, "PurchaseOrder", orderRet.child_value("TxnID")), inUse) << kind;
+  }
+  EXPECT_EQ(received(), "false 6.00 2.00");
+
+  EXPECT_EQ(removal("Del", "Bill", billId), "0");
+  EXPECT_EQ(Count(Send(Query("ItemReceipt", "<IncludeLinkedTxns>true</IncludeLinkedTxns>")), "//LinkedTxn[TxnType='Bill']"), 0);
+  EXPECT_EQ(removal("Del", "ItemReceipt", receiptId), "0");
+  EXPECT_EQ(received(), "false 0.00 0.00");
+  EXPECT_EQ(removal("Del", "PurchaseOrder", orderRet.child_value("TxnID")), "0");
+}
+
 TEST_F(PurchasesTest, ABillThatNamesAnItemReceiptTakesInItsLines) {
   const pugi::xml_document receipt = FirstRet(Send(Add("ItemReceipt", Ironbridge() + ItemLine("3") +
                                                                           ExpenseLine("7"))));

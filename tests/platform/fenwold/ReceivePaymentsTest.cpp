@@ -234,6 +234,55 @@ TEST_F(ReceivePaymentsTest, AModifyOrADeletionGivesTheCreditsBack) {
   EXPECT_EQ(CreditLeft(credit), "30.00");
 }
 
+// An invoice, a credit memo or a bill that payments or credits were applied
+// to cannot be cut below what they applied: nothing is changed. Cut to just
+// that, it is paid or used up.
+TEST_F(ReceivePaymentsTest, ADocumentCannotBeCutBelowWhatWasAppliedToIt) {
+  const std::string invoice = AddInvoice("2024-03-01", "190");
+  const std::string other = AddInvoice("2024-03-02", "100");
+  const std::string credit = AddCreditMemo("100");
+  FirstRet(Send(Payment("Acme", "150.00", Applied(invoice, "150.00") + Applied(other, "0.00", SetCredit(credit, "75.00")))));
+  Send("<AccountAddRq><AccountAdd><Name>Payables</Name><AccountType>AccountsPayable</AccountType></AccountAdd>"
+       "</AccountAddRq>");
+  const std::string bill = Find(Send(Wrapped("BillAddRq", Wrapped("BillAdd", Named("VendorRef", "Ironbridge Supply") +
+                                                                               "<TxnDate>2024-03-01</TxnDate>" +
+                                                                               Wrapped("ExpenseLineAdd", Named("AccountRef", "Wages") +
+                                                                                                             "<Amount>100</Amount>")))),
+                                "//TxnID");
+  FirstRet(Send(Wrapped("BillPaymentCheckAddRq",
+                        Wrapped("BillPaymentCheckAdd", Named("PayeeEntityRef", "Ironbridge Supply") +
+                                                           Named("BankAccountRef", "Checking") +
+                                                           Wrapped("AppliedToTxnAdd", Wrapped("TxnID", bill) +
+                                                                                          "<PaymentAmount>60</PaymentAmount>")))));
+  const struct {
+    std::string type, txnId, line, openTag, open, below, applied;
+  } cases[] = {
+      {"Invoice", invoice, "InvoiceLineMod", "BalanceRemaining", "40.00",
+       Named("ItemRef", "Repairs") + "<Quantity>95</Quantity>", Named("ItemRef", "Repairs") + "<Quantity>150</Quantity>"},
+      {"CreditMemo", credit, "CreditMemoLineMod", "CreditRemaining", "25.00",
+       Named("ItemRef", "Repairs") + "<Quantity>25</Quantity>", Named("ItemRef", "Repairs") + "<Quantity>75</Quantity>"},
+      {"Bill", bill, "ExpenseLineMod", "OpenAmount", "40.00", Named("AccountRef", "Wages") + "<Amount>50</Amount>",
+       Named("AccountRef", "Wages") + "<Amount>60</Amount>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    const auto query = [&] { return Send(Wrapped(c.type + "QueryRq", Wrapped("TxnID", c.txnId))); };
+    const auto cut = [&](const std::string& line) {
+      const std::string modify = c.type + "Mod";
+      return Find(Send(Wrapped(modify + "Rq",
+                               Wrapped(modify, Wrapped("TxnID", c.txnId) +
+                                                   Wrapped("EditSequence", Find(query(), "//EditSequence")) +
+                                                   Wrapped(c.line, "<TxnLineID>-1</TxnLineID>" + line)))),
+                  "//@statusCode");
+    };
+    EXPECT_EQ(cut(c.below), std::to_string(status::InUse));
+    EXPECT_EQ(Find(query(), ("//" + c.openTag).c_str()), c.open) << "nothing changed";
+    EXPECT_EQ(cut(c.applied), "0");
+    EXPECT_EQ(Find(query(), ("//" + c.openTag).c_str()), "0.00");
+  }
+  EXPECT_EQ(Owed(invoice), "0.00 true");
+}
+
 // A payment that applies itself pays its customer's open invoices oldest
 // first while its total lasts, and leaves what is over unused.
 TEST_F(ReceivePaymentsTest, APaymentThatAppliesItselfPaysTheOldestOpenInvoicesFirst) {

@@ -261,6 +261,56 @@ TEST_F(MadeFromTest, AnInvoiceMadeFromASalesOrderInvoicesItsOpenLines) {
   EXPECT_EQ(Find(fromOrder, "//SalesOrderRet/LinkedTxn/TxnID"), std::string(ret.child_value("TxnID")));
 }
 
+// An invoice made from a sales order gives the order back what it cuts of
+// its lines and, deleted or voided, all it took: the order is invoiced again
+// from there, and lists the invoice no more. The order and the estimate an
+// invoice was made from stay while it does.
+TEST_F(MadeFromTest, AnInvoiceGivesTheOrderBackWhatItCutsOrTookWhenItGoes) {
+  const pugi::xml_document estimate = Keep("Estimate", LineOf("Estimate", "Repairs"));
+  const pugi::xml_document order = Keep("SalesOrder", LineOf("SalesOrder", "Repairs", "<Quantity>15</Quantity>"));
+  const pugi::xml_node orderRet = order.document_element();
+  const auto invoiced = [&] {
+    const std::string answer = Linked("SalesOrder", orderRet);
+    return Find(answer, "//SalesOrderLineRet/Invoiced") + " " + Find(answer, "//IsFullyInvoiced") + " " +
+           std::to_string(Count(answer, "//SalesOrderRet/LinkedTxn"));
+  };
+  const auto status = [&](const std::string& message) { return Find(Send(message), "//@statusCode"); };
+  const auto removal = [&](std::string_view kind, std::string_view type, const pugi::xml_node& ret) {
+    const std::string message = "Txn" + std::string(kind);
+    return status(Wrapped(message + "Rq", Wrapped(message + "Type", type) + Wrapped("TxnID", ret.child_value("TxnID"))));
+  };
+
+  const pugi::xml_document first =
+      FirstRet(Send(InvoiceFrom(orderRet, Wrapped("LinkToTxnID", estimate.document_element().child_value("TxnID")))));
+  EXPECT_EQ(invoiced(), "15.00 true 1");
+  for (const char* kind : {"Del", "Void"})
+    EXPECT_EQ(removal(kind, "SalesOrder", orderRet), std::to_string(status::InUse)) << kind;
+  EXPECT_EQ(removal("Del", "Estimate", estimate.document_element()), std::to_string(status::InUse));
+
+  const pugi::xml_document firstRead = FirstRet(Linked("Invoice", first.document_element()));
+  const pugi::xml_node firstRet = firstRead.document_element();
+  const std::string orderEdit = Find(Linked("SalesOrder", orderRet), "//EditSequence");
+  EXPECT_EQ(status(ModOf("Invoice", firstRet, "<Memo>seen</Memo>")), "0");
+  EXPECT_EQ(Find(Linked("SalesOrder", orderRet), "//EditSequence"), orderEdit) << "an order left as it was";
+  const std::string lineId = Find(Linked("Invoice", firstRet), "//InvoiceLineRet[Quantity='15.00']/TxnLineID");
+  ASSERT_FALSE(lineId.empty());
+  EXPECT_EQ(status(ModOf("Invoice", FirstRet(Linked("Invoice", firstRet)).document_element(),
+                         Wrapped("InvoiceLineMod", Wrapped("TxnLineID", lineId) + "<Quantity>10</Quantity>"))),
+            "0");
+  EXPECT_EQ(invoiced(), "10.00 false 1");
+  EXPECT_EQ(removal("Del", "Invoice", firstRet), "0");
+  EXPECT_EQ(invoiced(), "0.00 false 0");
+  EXPECT_EQ(Count(Linked("Estimate", estimate.document_element()), "//LinkedTxn"), 0);
+  EXPECT_EQ(removal("Del", "Estimate", estimate.document_element()), "0");
+
+  const pugi::xml_document second = FirstRet(Send(InvoiceFrom(orderRet)));
+  EXPECT_EQ(std::string(second.document_element().child_value("Subtotal")), "600.00") << "15 x 40 again";
+  EXPECT_EQ(invoiced(), "15.00 true 1");
+  EXPECT_EQ(removal("Void", "Invoice", second.document_element()), "0");
+  EXPECT_EQ(invoiced(), "0.00 false 0");
+  EXPECT_EQ(removal("Del", "SalesOrder", orderRet), "0");
+}
+
 TEST_F(MadeFromTest, WhatAnInvoiceIsMadeFromIsChecked) {
   const pugi::xml_document order = Keep("SalesOrder", LineOf("SalesOrder", "Repairs"));
   const pugi::xml_document credit = Keep("CreditMemo", LineOf("CreditMemo", "Repairs"));

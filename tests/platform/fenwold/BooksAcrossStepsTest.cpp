@@ -1,0 +1,95 @@
+// What the sample company's books hold after a bookkeeper's steps: a sale's
+// cost in its line's class, a payment off its invoice's own receivables, a
+// fixed asset bought onto its asset account, and the sums the reports show
+// of them.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/fenwold/CompanyFile.h"
+#include "platform/fenwold/Values.h"
+#include "tests/platform/fenwold/BooksTestSupport.h"
+
+namespace pellamor::fenwold::test_support::books {
+namespace {
+
+std::string Add(std::string_view type, std::string_view content) {
+  return Wrapped(std::string(type) + "AddRq", Wrapped(std::string(type) + "Add", content));
+}
+
+class BooksAcrossStepsTest : public SampleBooksTest {
+protected:
+  // The first of the sample's customers, by name.
+  std::string Customer() {
+    return Find(Send("<CustomerQueryRq><MaxReturned>1</MaxReturned></CustomerQueryRq>"), "//CustomerRet/FullName");
+  }
+
+  std::string ProfitAndLoss(std::string_view more = {}) {
+    return Report("GeneralSummary", "ProfitAndLossStandard", "2024-03-01", "2024-03-31", more);
+  }
+};
+
+// A sale of stock, a return of it, take their cost of goods in the class of
+// their line: a class's profit and loss shows the sale with its cost.
+TEST_F(BooksAcrossStepsTest, ASaleOfStockTakesItsCostInTheClassOfItsLine) {
+  const std::string online = Named("ReportClassFilter", "Retail:Online");
+  const struct {
+    std::string_view type;
+    int sign;  // of the cost of goods the sale posts
+  } cases[] = {{"Invoice", 1}, {"SalesReceipt", 1}, {"CreditMemo", -1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    const int64_t costBefore = Figure(ProfitAndLoss(), "Cost of Goods Sold");
+    const int64_t classCostBefore = Figure(ProfitAndLoss(online), "Cost of Goods Sold");
+    SendOk(Add(c.type, Named("CustomerRef", Customer()) + "<TxnDate>2024-03-14</TxnDate>" +
+                           Wrapped(std::string(c.type) + "LineAdd", Named("ItemRef", "Paper Ream") +
+                                                                       "<Quantity>10</Quantity>" +
+                                                                       Named("ClassRef", "Retail:Online"))));
+    const int64_t cost = Figure(ProfitAndLoss(), "Cost of Goods Sold") - costBefore;
+    EXPECT_EQ(cost > 0 ? 1 : -1, c.sign) << cost;
+    EXPECT_EQ(Figure(ProfitAndLoss(online), "Cost of Goods Sold") - classCostBefore, cost);
+  }
+}
+
+// The sample's delivery van is a fixed asset: bought by check or on a bill,
+// it is held on the vehicles account, and the inventory asset stays what the
+// items in stock are worth.
+TEST_F(BooksAcrossStepsTest, AFixedAssetBoughtIsHeldOnItsFixedAssetAccount) {
+  constexpr std::string_view kVehicles = "Furniture and Equipment:Vehicles";
+  const std::string van = Wrapped("ItemLineAdd", Named("ItemRef", "Delivery Van") + "<Amount>5000.00</Amount>");
+  const std::string purchases[] = {
+      Add("Check", Named("AccountRef", "Checking") + "<TxnDate>2024-03-14</TxnDate>" + van),
+      Add("Bill", Named("VendorRef", Find(Send("<VendorQueryRq><MaxReturned>1</MaxReturned></VendorQueryRq>"),
+                                          "//VendorRet/Name")) +
+                      "<TxnDate>2024-03-14</TxnDate>" + van),
+  };
+  for (const std::string& purchase : purchases) {
+    const int64_t vehicles = BalanceOf(kVehicles);
+    SendOk(purchase);
+    EXPECT_EQ(BalanceOf(kVehicles) - vehicles, 50'000'000) << purchase;
+    EXPECT_EQ(BalanceOf("Inventory Asset"),
+              Figure(Report("GeneralSummary", "InventoryValuationSummary", {}, "2024-03-31"), "TOTAL", 4));
+  }
+}
+
+// A file made before the product kept stock moves posted no item's opening
+// stock, and kept its items' stock in their records alone. Opened, its books
+// hold the stock its items hold, and still balance.
+TEST_F(BooksAcrossStepsTest, AnOlderFilesBooksHoldTheStockItsItemsHold) {
+  processor_->EndSession(ticket_);
+  {
+    CompanyFile file(Path());
+    file.Db().Execute(
+        "DELETE FROM postings WHERE txn_type = 'OpeningBalance' AND txn_id IN "
+        "(SELECT item_id FROM stock_moves WHERE txn_id = item_id); "
+        "DROP TABLE stock_moves; DROP TABLE account_balances; UPDATE meta SET value = '5' WHERE key = 'schema'");
+  }
+  ticket_ = processor_->BeginSession(Path().string(), 2);
+  const int64_t worth = Figure(Report("GeneralSummary", "InventoryValuationSummary", {}, "2024-03-31"), "TOTAL", 4);
+  EXPECT_NE(worth, 0);
+  EXPECT_EQ(BalanceOf("Inventory Asset"), worth);
+  ExpectIdentities("2023-04-01", "2024-03-31");
+}
+
+}  // namespace
+}  // namespace pellamor::fenwold::test_support::books
