@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/fenwold/Ledger.h"
 #include "platform/fenwold/Values.h"
 #include "platform/fenwold/XmlText.h"
 #include "platform/system/Clock.h"
