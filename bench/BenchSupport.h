@@ -693,7 +693,8 @@ template <class Find, class Prepare>
 void MeasureLookups(benchmark::State& state, const std::vector<std::string>& identifiers, Find&& find,
                     Prepare&& prepare, MapOfIdentifiers map) {
   constexpr size_t kLookups = 10'000;
-  using Positions = std::unordered_map<std::string, size_t>;
+  // Keyed by views of the identifiers the client holds.
+  using Positions = std::unordered_map<std::string_view, size_t>;
   const auto positionsOf = [&] {
     Positions positions;
     positions.reserve(identifiers.size());
