@@ -87,13 +87,23 @@ private:
   std::filesystem::path root_;
 };
 
-// A file in the temporary folder, removed with the object. Its name begins
-// with the process's id: benchmark programs run side by side, one to a core,
-// and would otherwise write and remove each other's files.
+// The folder of a memory file system, where a file's durable write (fsync,
+// rename) costs what the system's calls do and not what a shared disk takes
+// at that moment; the temporary folder on a machine without one.
+inline std::filesystem::path MemoryFolder() {
+  const std::filesystem::path shared = "/dev/shm";
+  std::error_code failed;
+  return std::filesystem::is_directory(shared, failed) ? shared : std::filesystem::temp_directory_path();
+}
+
+// A file in the temporary folder (or `folder`), removed with the object. Its
+// name begins with the process's id: benchmark programs run side by side, one
+// to a core, and would otherwise write and remove each other's files.
 class TempFile {
 public:
-  explicit TempFile(const std::string& name)
-      : path_(std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + "-" + name)) {}
+  explicit TempFile(const std::string& name,
+                    const std::filesystem::path& folder = std::filesystem::temp_directory_path())
+      : path_(folder / (std::to_string(::getpid()) + "-" + name)) {}
   TempFile(const TempFile&) = delete;
   TempFile& operator=(const TempFile&) = delete;
   ~TempFile() { std::filesystem::remove(path_); }
@@ -110,11 +120,17 @@ inline std::string ReadWhole(const std::string& path) {
   return text.str();
 }
 
+// The requests' envelope, as the library writes it.
+inline constexpr std::string_view kRequestStart =
+    "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><!DOCTYPE FWXML PUBLIC "
+    "'-//BRENNICK//DTD FWXML ZEZ 3.0//EN' ><FWXML><FWXMLMsgsRq onError = \"continueOnError\">";
+inline constexpr std::string_view kRequestEnd = "</FWXMLMsgsRq></FWXML>";
+
 // A request of `messages`, as the library writes it.
 inline std::string RequestOf(std::string_view messages) {
-  return "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><!DOCTYPE FWXML PUBLIC "
-         "'-//BRENNICK//DTD FWXML ZEZ 3.0//EN' ><FWXML><FWXMLMsgsRq onError = \"continueOnError\">" +
-         std::string(messages) + "</FWXMLMsgsRq></FWXML>";
+  std::string request(kRequestStart);
+  request.append(messages).append(kRequestEnd);
+  return request;
 }
 
 // The request every customer benchmark asks: all customers, as the library
@@ -407,153 +423,206 @@ void MeasureGetAllPrepared(benchmark::State& state, const std::string& response,
 }
 
 // ---- Requests and save files written by hand ----
+//
+// A client that holds its records' values in plain structs writes a request
+// or a save file by hand: per record type a struct, and a loop appending
+// each element's literal tags and its value escaped into one text. Each
+// benchmark writes its own (a `ByHand` type: made from the library's text,
+// whose values it takes into its structs, untimed, and whose AppendTo writes
+// the text). The values are held unescaped: a character of the code page the
+// product reads is one byte, written as a reference to its code; one that
+// the code page lacks stays in UTF-8, as it is written.
+namespace by_hand {
 
-// A document written as a client that holds its records' values in plain
-// structs writes it by hand: a loop appending each element's tags and its
-// value escaped into one text. The values are held unescaped: a character
-// of the code page the product reads is one byte, written as a reference to
-// its code; one that the code page lacks stays in UTF-8, as it is written. Taken apart from a text that the library wrote;
-// a text that the loop does not write back byte for byte stops the run.
-class HandWritten {
-public:
-  explicit HandWritten(const std::string& text) {
-    pugi::xml_document document;
-    // Values and attributes as they stand: escapes and line ends untouched.
-    if (!document.load_buffer(text.data(), text.size(), pugi::parse_minimal | pugi::parse_ws_pcdata_single))
-      std::abort();
-    const std::string root = std::string("<") + document.document_element().name();
-    prologue_ = text.substr(0, text.find(root));
-    epilogue_ = text.substr(text.rfind('>') + 1);
-    TakeApart(document.document_element());
-    std::string written;
-    AppendTo(written);
-    if (written != text) {
-      const size_t differs = static_cast<size_t>(
-          std::mismatch(written.begin(), written.end(), text.begin(), text.end()).first - written.begin());
-      std::fprintf(stderr, "written by hand: %s\nthe library's:   %s\n", written.substr(differs, 80).c_str(),
-                   text.substr(differs, 80).c_str());
-      std::abort();
+// The document of a library's text with its values as they stand: escapes
+// and line ends untouched (Unescaped takes the escapes out).
+inline pugi::xml_document Parsed(const std::string& text) {
+  pugi::xml_document document;
+  if (!document.load_buffer(text.data(), text.size(), pugi::parse_minimal | pugi::parse_ws_pcdata_single))
+    std::abort();
+  return document;
+}
+
+inline std::string Unescaped(std::string_view raw) {
+  static const std::pair<std::string_view, char> kNamed[] = {
+      {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}};
+  std::string value;
+  for (size_t at = 0; at < raw.size();) {
+    if (raw[at] != '&') {
+      value += raw[at++];
+      continue;
     }
-  }
-
-  void AppendTo(std::string& out) const {
-    out += prologue_;
-    for (const Element& element : elements_) {
-      if (element.kind == Kind::Close) {
-        out.append("</").append(*element.name).append(">");
-        continue;
-      }
-      out.append("<").append(*element.name).append(element.attributes).append(">");
-      if (element.kind == Kind::Open) continue;
-      AppendEscaped(out, element.value);
-      out.append("</").append(*element.name).append(">");
+    const size_t end = raw.find(';', at);
+    const std::string_view reference = raw.substr(at, end + 1 - at);
+    at = end + 1;
+    if (reference.starts_with("&#")) {
+      value += static_cast<char>(std::stoi(std::string(reference.substr(2))));
+      continue;
     }
-    out += epilogue_;
+    for (const auto& [name, character] : kNamed)
+      if (reference == name) value += character;
   }
+  return value;
+}
 
-private:
-  enum class Kind : uint8_t { Open, Value, Close };
-  struct Element {
-    Kind kind;
-    const std::string* name;
-    std::string attributes;  // as written after the name
-    std::string value;       // unescaped
-  };
+// The value of the child `name` of `node`, unescaped; empty when there is
+// none.
+inline std::string ValueOf(const pugi::xml_node node, const char* name) {
+  return Unescaped(node.child(name).text().get());
+}
 
-  void TakeApart(const pugi::xml_node node) {
-    const std::string* name = &*names_.insert(node.name()).first;
-    std::string attributes;
-    for (const pugi::xml_attribute attribute : node.attributes())
-      attributes.append(" ").append(attribute.name()).append(" = \"").append(attribute.value()).append("\"");
-    if (!node.first_child() || node.first_child().type() == pugi::node_pcdata) {
-      elements_.push_back({Kind::Value, name, std::move(attributes), Unescaped(node.text().get())});
-      return;
+// The length of the UTF-8 character of more than one byte that `text`
+// begins with, or 0: a character that the code page lacks, which the text
+// holds as it stands.
+inline size_t Utf8Length(std::string_view text) {
+  const auto lead = static_cast<unsigned char>(text[0]);
+  const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
+  if (length == 0 || text.size() < length) return 0;
+  for (size_t at = 1; at < length; ++at)
+    if ((static_cast<unsigned char>(text[at]) & 0xC0) != 0x80) return 0;
+  return length;
+}
+
+inline void AppendEscaped(std::string& out, std::string_view value) {
+  size_t run = 0;
+  for (size_t at = 0; at < value.size(); ++at) {
+    const auto byte = static_cast<unsigned char>(value[at]);
+    const char* replacement = nullptr;
+    switch (byte) {
+      case '&': replacement = "&amp;"; break;
+      case '<': replacement = "&lt;"; break;
+      case '>': replacement = "&gt;"; break;
+      case '"': replacement = "&quot;"; break;
+      case '\'': replacement = "&apos;"; break;
+      case '@': replacement = "&#64;"; break;
+      default:
+        if (byte < 0x80) continue;
+        if (const size_t length = Utf8Length(value.substr(at)); length > 0) {
+          at += length - 1;
+          continue;
+        }
     }
-    elements_.push_back({Kind::Open, name, std::move(attributes), {}});
-    for (const pugi::xml_node child : node.children()) TakeApart(child);
-    elements_.push_back({Kind::Close, name, {}, {}});
+    out.append(value.data() + run, at - run);
+    if (replacement != nullptr)
+      out.append(replacement);
+    else
+      out.append("&#").append(std::to_string(byte)).append(";");
+    run = at + 1;
   }
+  out.append(value.data() + run, value.size() - run);
+}
 
-  static std::string Unescaped(std::string_view raw) {
-    static const std::pair<std::string_view, char> kNamed[] = {
-        {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}};
-    std::string value;
-    for (size_t at = 0; at < raw.size();) {
-      if (raw[at] != '&') {
-        value += raw[at++];
-        continue;
-      }
-      const size_t end = raw.find(';', at);
-      const std::string_view reference = raw.substr(at, end + 1 - at);
-      at = end + 1;
-      if (reference.starts_with("&#")) {
-        value += static_cast<char>(std::stoi(std::string(reference.substr(2))));
-        continue;
-      }
-      for (const auto& [name, character] : kNamed)
-        if (reference == name) value += character;
-    }
-    return value;
-  }
+// Appends `open`, the value escaped and `close`: an element of a record.
+inline void Element(std::string& out, std::string_view open, std::string_view value, std::string_view close) {
+  out += open;
+  AppendEscaped(out, value);
+  out += close;
+}
 
-  // The length of the UTF-8 character of more than one byte that `text`
-  // begins with, or 0: a character that the code page lacks, which the text
-  // holds as it stands.
-  static size_t Utf8Length(std::string_view text) {
-    const auto lead = static_cast<unsigned char>(text[0]);
-    const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
-    if (length == 0 || text.size() < length) return 0;
-    for (size_t at = 1; at < length; ++at)
-      if ((static_cast<unsigned char>(text[at]) & 0xC0) != 0x80) return 0;
-    return length;
-  }
+// The same, only when the record holds a value.
+inline void ElementIfAny(std::string& out, std::string_view open, std::string_view value, std::string_view close) {
+  if (!value.empty()) Element(out, open, value, close);
+}
 
-  static void AppendEscaped(std::string& out, std::string_view value) {
-    size_t run = 0;
-    for (size_t at = 0; at < value.size(); ++at) {
-      const auto byte = static_cast<unsigned char>(value[at]);
-      const char* replacement = nullptr;
-      switch (byte) {
-        case '&': replacement = "&amp;"; break;
-        case '<': replacement = "&lt;"; break;
-        case '>': replacement = "&gt;"; break;
-        case '"': replacement = "&quot;"; break;
-        case '\'': replacement = "&apos;"; break;
-        case '@': replacement = "&#64;"; break;
-        default:
-          if (byte < 0x80) continue;
-          if (const size_t length = Utf8Length(value.substr(at)); length > 0) {
-            at += length - 1;
-            continue;
-          }
-      }
-      out.append(value.data() + run, at - run);
-      if (replacement != nullptr)
-        out.append(replacement);
-      else
-        out.append("&#").append(std::to_string(byte)).append(";");
-      run = at + 1;
-    }
-    out.append(value.data() + run, value.size() - run);
-  }
-
-  std::string prologue_, epilogue_;
-  std::set<std::string> names_;
-  std::vector<Element> elements_;
+// An address as a client holds it.
+struct Address {
+  std::string line1, line2, line3, line4, city, state, postalCode, country;
 };
+
+inline Address AddressOf(const pugi::xml_node address) {
+  return {ValueOf(address, "Addr1"), ValueOf(address, "Addr2"), ValueOf(address, "Addr3"),
+          ValueOf(address, "Addr4"), ValueOf(address, "City"),  ValueOf(address, "State"),
+          ValueOf(address, "PostalCode"), ValueOf(address, "Country")};
+}
+
+// Appends an address between `open` and `close`, every line written.
+inline void AppendAddress(std::string& out, std::string_view open, const Address& address, std::string_view close) {
+  out += open;
+  Element(out, "<Addr1>", address.line1, "</Addr1>");
+  Element(out, "<Addr2>", address.line2, "</Addr2>");
+  Element(out, "<Addr3>", address.line3, "</Addr3>");
+  Element(out, "<Addr4>", address.line4, "</Addr4>");
+  Element(out, "<City>", address.city, "</City>");
+  Element(out, "<State>", address.state, "</State>");
+  Element(out, "<PostalCode>", address.postalCode, "</PostalCode>");
+  Element(out, "<Country>", address.country, "</Country>");
+  out += close;
+}
+
+// A flag as the library writes it.
+inline void AppendFlag(std::string& out, std::string_view open, bool flag, std::string_view close) {
+  out += open;
+  out += flag ? '1' : '0';
+  out += close;
+}
+
+// A save file's envelope, as the library writes it.
+inline constexpr std::string_view kSaveFileStart = "<Pellamor><FWXMLMsgsRq onError = \"continueOnError\">";
+inline constexpr std::string_view kSaveFileEnd = "</FWXMLMsgsRq></Pellamor>\r\n";
+
+// Appends a message per record: `open`, the message's number (from 1),
+// `afterNumber`, what `body` appends of the record, and `close`.
+template <class Record, class Body>
+void AppendNumbered(std::string& out, const std::vector<Record>& records, std::string_view open,
+                    std::string_view afterNumber, std::string_view close, Body&& body) {
+  int number = 0;
+  for (const Record& record : records) {
+    out += open;
+    out += std::to_string(++number);
+    out += afterNumber;
+    body(out, record);
+    out += close;
+  }
+}
+
+// The answers of a save file: the children of its FWXMLMsgsRq.
+inline pugi::xml_object_range<pugi::xml_node_iterator> SavedAnswersOf(const pugi::xml_document& saved) {
+  return saved.child("Pellamor").child("FWXMLMsgsRq").children();
+}
+
+// The messages of a request: the children of its FWXMLMsgsRq.
+inline pugi::xml_object_range<pugi::xml_node_iterator> MessagesOf(const pugi::xml_document& request) {
+  return request.child("FWXML").child("FWXMLMsgsRq").children();
+}
+
+}  // namespace by_hand
+
+// A text written by hand that is not the library's `text` byte for byte
+// stops the run, showing where they part.
+inline void CheckWrittenAlike(const std::string& written, const std::string& text) {
+  if (written == text) return;
+  const size_t differs = static_cast<size_t>(
+      std::mismatch(written.begin(), written.end(), text.begin(), text.end()).first - written.begin());
+  std::fprintf(stderr, "written by hand: %s\nthe library's:   %s\n", written.substr(differs, 80).c_str(),
+               text.substr(differs, 80).c_str());
+  std::abort();
+}
+
+// A text written by hand (ByHand, above) from the library's `text`, checked
+// against it.
+template <class ByHand> ByHand WrittenAlike(const std::string& text) {
+  ByHand byHand(text);
+  std::string written;
+  byHand.AppendTo(written);
+  CheckWrittenAlike(written, text);
+  return byHand;
+}
 
 // A first save: a save file of every member of a collection just read
 // (`readAfresh` makes it, untimed, before each iteration: no member has
 // written its saved form yet), against the same text written by hand
-// (HandWritten) and written with the same durability (winsys::WriteTextFile:
-// a temporary sibling, fsync, rename).
-template <class ReadAfresh> void MeasureSaveToXml(benchmark::State& state, ReadAfresh&& readAfresh) {
-  const TempFile saved("pellamor-bench-save.xml");
-  const TempFile copy("pellamor-bench-copy.xml");
+// (`ByHand`, from the members' values in its structs) and written with the
+// same durability (winsys::WriteTextFile: a temporary sibling, fsync, rename).
+// Both files are on a memory file system, so that the ratio counts the work
+// and not the shared disk's moods; `write_cpu_ms` is the floor's durable
+// write alone, timed after the iterations.
+template <class ByHand, class ReadAfresh> void MeasureSaveToXml(benchmark::State& state, ReadAfresh&& readAfresh) {
+  const TempFile saved("pellamor-bench-save.xml", MemoryFolder());
+  const TempFile copy("pellamor-bench-copy.xml", MemoryFolder());
   auto collection = readAfresh();
   collection->SaveToXml(saved.Path());
   const std::string bytes = ReadWhole(saved.Path());
-  const HandWritten byHand(bytes);
+  const ByHand byHand = WrittenAlike<ByHand>(bytes);
   std::string written;
   MeasureAgainst(
       state, [&] { benchmark::DoNotOptimize(collection->SaveToXml(saved.Path())); },
@@ -568,14 +637,16 @@ template <class ReadAfresh> void MeasureSaveToXml(benchmark::State& state, ReadA
       });
   if (ReadWhole(saved.Path()) != bytes || ReadWhole(copy.Path()) != bytes) std::abort();
   state.counters["file_bytes"] = static_cast<double>(bytes.size());
+  state.counters["write_cpu_ms"] = Milliseconds(TimeOf([&] { winsys::WriteTextFile(copy.Path(), bytes); }).cpu);
 }
 
 // A save repeated on the same unchanged collection, whose members keep the
 // saved form that the save before wrote, against writing the same bytes
 // durably: what a save costs beyond the write when nothing is written anew.
+// Both on a memory file system, as the first save.
 template <class Collection> void MeasureSaveAgain(benchmark::State& state, Collection& collection) {
-  const TempFile saved("pellamor-bench-save.xml");
-  const TempFile copy("pellamor-bench-copy.xml");
+  const TempFile saved("pellamor-bench-save.xml", MemoryFolder());
+  const TempFile copy("pellamor-bench-copy.xml", MemoryFolder());
   collection.SaveToXml(saved.Path());
   const std::string bytes = ReadWhole(saved.Path());
   MeasureAgainst(
@@ -608,25 +679,43 @@ template <class Collection> void MeasureLoadFromXml(benchmark::State& state, Col
       });
 }
 
+// Who has the map of identifiers before the look-ups: on a first look-up
+// the client makes it from the identifiers it holds, as the collection makes
+// its index; on a repeat it has it.
+enum class MapOfIdentifiers : uint8_t { MadeFirst, Kept };
+
 // 10,000 look-ups of members by their identifiers (`find`, a hit each),
-// spread over the members, against a hash map's find of the same texts.
-// `prepare` runs untimed before each iteration: a first look-up's benchmark
-// reads its collection afresh there.
+// spread over the members, against a hash map's find of the same texts (and,
+// MadeFirst, the map's making from every identifier). `prepare` runs untimed
+// before each iteration: a first look-up's benchmark reads its collection
+// afresh there.
 template <class Find, class Prepare>
 void MeasureLookups(benchmark::State& state, const std::vector<std::string>& identifiers, Find&& find,
-                    Prepare&& prepare) {
+                    Prepare&& prepare, MapOfIdentifiers map) {
   constexpr size_t kLookups = 10'000;
-  std::unordered_map<std::string, size_t> positions;
-  for (size_t at = 0; at < identifiers.size(); ++at) positions.emplace(identifiers[at], at);
+  // Keyed by views of the identifiers the client holds.
+  using Positions = std::unordered_map<std::string_view, size_t>;
+  const auto positionsOf = [&] {
+    Positions positions;
+    positions.reserve(identifiers.size());
+    for (size_t at = 0; at < identifiers.size(); ++at) positions.emplace(identifiers[at], at);
+    return positions;
+  };
+  const Positions kept = positionsOf();
   std::vector<std::string> wanted;
   for (size_t i = 0; i < kLookups; ++i) wanted.push_back(identifiers[i * identifiers.size() / kLookups]);
+  const auto findIn = [&](const Positions& positions) {
+    for (const std::string& identifier : wanted) benchmark::DoNotOptimize(positions.find(identifier));
+  };
   MeasureAgainst(
       state,
       [&] {
         for (const std::string& identifier : wanted) benchmark::DoNotOptimize(find(identifier));
       },
       [&] {
-        for (const std::string& identifier : wanted) benchmark::DoNotOptimize(positions.find(identifier));
+        if (map == MapOfIdentifiers::Kept) return findIn(kept);
+        const Positions made = positionsOf();
+        findIn(made);
       },
       prepare);
 }
@@ -679,35 +768,54 @@ inline std::string StoredListIdentity(const std::string& requestID) {
          "</TimeModified><EditSequence>1700000000</EditSequence>";
 }
 
+// The session's prepared processor, with the first request of a commit of
+// what `addNew` adds to the master collection and the product's answer to
+// it.
+struct FirstCommit {
+  automation::Ref<PreparedProcessor> processor;
+  std::string request, answer;
+
+  template <class Collection, class AddNew>
+  FirstCommit(Collection& master, AddNew& addNew,
+              const std::function<std::string(const std::string& request)>& answerTo)
+      : processor(PreparedProcessor::InstallInSession("<?xml version=\"1.0\" ?><FWXML/>")) {
+    // After the first library object, whose thread start-up turns ErrorMode
+    // on: a commit that fails returns its entries.
+    pellamor::Session().errorMode = false;
+    master.SetIsMaster(true);
+    addNew(master);
+    master.Commit();
+    request = processor->LastRequest();
+    answer = answerTo(request);
+    // A timed commit keeps no copy of its request.
+    processor->SetKeepsRequests(false);
+  }
+
+  // A commit of what `addNew` adds once more sends the first request again.
+  template <class Collection, class AddNew> void CheckSentAgain(Collection& master, AddNew& addNew) const {
+    processor->SetKeepsRequests(true);
+    master.Clear();
+    addNew(master);
+    processor->Prepare(answer);
+    master.Commit();
+    if (processor->LastRequest() != request) std::abort();
+  }
+};
+
 // A first commit of new records: `addNew` fills the master collection with
 // fresh records before each iteration, untimed (the records before cleared
 // out), and the product's answer, made once from the first request by
 // `answerTo`, is handed over untimed too. The floor is the same request
-// written by hand (HandWritten) and pugixml's parse of the answer: what a
-// client writing its own request and reading the answer cannot do without.
-// The commit must return `failures`, and its last request is checked
-// byte for byte against the first.
-template <class Collection, class AddNew>
+// written by hand (`ByHand`, from the records' values in its structs) and
+// pugixml's parse of the answer: what a client writing its own request and
+// reading the answer cannot do without. The commit must return `failures`,
+// and its last request is checked byte for byte against the first.
+template <class ByHand, class Collection, class AddNew>
 void MeasureFirstCommit(benchmark::State& state, Collection& master, AddNew&& addNew,
                         const std::function<std::string(const std::string& request)>& answerTo, int32_t failures) {
-  const automation::Ref<PreparedProcessor> processor =
-      PreparedProcessor::InstallInSession("<?xml version=\"1.0\" ?><FWXML/>");
-  // After the first library object, whose thread start-up turns ErrorMode
-  // on: a commit that fails returns its entries.
-  pellamor::Session().errorMode = false;
-  master.SetIsMaster(true);
-  addNew(master);
-  master.Commit();
-  const std::string request = processor->LastRequest();
-  const std::string answer = answerTo(request);
-  const HandWritten byHand(request);
-  processor->SetKeepsRequests(false);
+  const FirstCommit first(master, addNew, answerTo);
+  const ByHand byHand = WrittenAlike<ByHand>(first.request);
   std::string written;
-  const auto prepare = [&] {
-    master.Clear();
-    addNew(master);
-    processor->Prepare(answer);
-  };
   MeasureAgainst(
       state,
       [&] {
@@ -717,25 +825,62 @@ void MeasureFirstCommit(benchmark::State& state, Collection& master, AddNew&& ad
         written.clear();
         byHand.AppendTo(written);
         benchmark::DoNotOptimize(written.data());
-        ParseWithPugixml(answer);
+        ParseWithPugixml(first.answer);
       },
-      prepare);
-  processor->SetKeepsRequests(true);
-  prepare();
-  master.Commit();
-  if (processor->LastRequest() != request) std::abort();
-  state.counters["request_bytes"] = static_cast<double>(request.size());
-  state.counters["answer_bytes"] = static_cast<double>(answer.size());
+      [&] {
+        master.Clear();
+        addNew(master);
+        first.processor->Prepare(first.answer);
+      });
+  first.CheckSentAgain(master, addNew);
+  state.counters["request_bytes"] = static_cast<double>(first.request.size());
+  state.counters["answer_bytes"] = static_cast<double>(first.answer.size());
 }
 
 // A first commit of new records to a product that stores every one: every
 // add answered by its Ret, read back (StoredAnswerTo, of `kind` and the
 // product's `identity`).
-template <class Collection, class AddNew>
+template <class ByHand, class Collection, class AddNew>
 void MeasureCommitStored(benchmark::State& state, Collection& master, const std::string& kind, AddNew&& addNew,
                          const std::function<std::string(const std::string& requestID)>& identity) {
-  MeasureFirstCommit(
+  MeasureFirstCommit<ByHand>(
       state, master, addNew, [&](const std::string& request) { return StoredAnswerTo(request, kind, identity); }, 0);
+}
+
+// A first commit as a user makes it: `addNew` fills the master collection
+// (cleared before each iteration, untimed) and the commit sends its records
+// to a product that stores every one (as MeasureCommitStored), both timed,
+// against a client that fills its structs with the same values, writes the
+// request by hand (`fillAndWrite` does both, appending to a text) and parses
+// the answer. A request written by hand that is not the library's stops the
+// run.
+template <class Collection, class AddNew, class FillAndWrite>
+void MeasureFillAndCommit(benchmark::State& state, Collection& master, const std::string& kind, AddNew&& addNew,
+                          FillAndWrite&& fillAndWrite,
+                          const std::function<std::string(const std::string& requestID)>& identity) {
+  const FirstCommit first(master, addNew,
+                          [&](const std::string& request) { return StoredAnswerTo(request, kind, identity); });
+  std::string written;
+  fillAndWrite(written);
+  CheckWrittenAlike(written, first.request);
+  MeasureAgainst(
+      state,
+      [&] {
+        addNew(master);
+        if (master.Commit() != 0) std::abort();
+      },
+      [&] {
+        written.clear();
+        fillAndWrite(written);
+        benchmark::DoNotOptimize(written.data());
+        ParseWithPugixml(first.answer);
+      },
+      [&] {
+        master.Clear();
+        first.processor->Prepare(first.answer);
+      });
+  first.CheckSentAgain(master, addNew);
+  state.counters["request_bytes"] = static_cast<double>(first.request.size());
 }
 
 }  // namespace pellamor::bench_support

@@ -6,8 +6,10 @@
 //   GetAllReadFields  the same, then five fields of every check read (the
 //                     last: every expense line's amount)  vs  pugixml parsing it
 //   CommitStored      a commit of 1,000 new checks of two expense lines, each
-//                     stored by the product  vs  appending the request's pieces, parsing the answer
-//   SaveToXml         a save file of the 10,000 checks  vs  writing its bytes durably
+//                     stored by the product  vs  the request written by hand from
+//                     structs, the answer parsed
+//   SaveToXml         a save file of the 10,000 checks  vs  its text written by
+//                     hand from structs, written durably
 //   LoadFromXml       that file loaded  vs  pugixml loading it
 //   LazyLineReload    the lines of 1,000 checks read without them (GetAll
 //                     without line items, untimed): each check's item lines,
@@ -103,13 +105,105 @@ void ReadFields(Check& check) {
   for (const Ref<txnExpenseLine>& line : *lines) benchmark::DoNotOptimize(line->Amount());
 }
 
+// A check read from the product, as a client holds it: every value as the
+// product gave it.
+struct ExpenseLine {
+  std::string account, amount, memo;
+};
+struct ItemLine {
+  std::string item, description, quantity, cost, amount;
+};
+struct ReadCheck {
+  std::string txnID, timeCreated, timeModified, editSequence, txnNumber, account, payee, refNumber, txnDate, amount,
+      memo;
+  by_hand::Address address;
+  bool isToBePrinted;
+  std::vector<ExpenseLine> expenseLines;
+  std::vector<ItemLine> itemLines;
+};
+
+ReadCheck ReadCheckOf(const pugi::xml_node ret) {
+  using by_hand::ValueOf;
+  ReadCheck check{ValueOf(ret, "TxnID"),
+                  ValueOf(ret, "TimeCreated"),
+                  ValueOf(ret, "TimeModified"),
+                  ValueOf(ret, "EditSequence"),
+                  ValueOf(ret, "TxnNumber"),
+                  ValueOf(ret.child("AccountRef"), "FullName"),
+                  ValueOf(ret.child("PayeeEntityRef"), "FullName"),
+                  ValueOf(ret, "RefNumber"),
+                  ValueOf(ret, "TxnDate"),
+                  ValueOf(ret, "Amount"),
+                  ValueOf(ret, "Memo"),
+                  by_hand::AddressOf(ret.child("Address")),
+                  ValueOf(ret, "IsToBePrinted") == "1",
+                  {},
+                  {}};
+  for (const pugi::xml_node line : ret.children("ExpenseLineRet"))
+    check.expenseLines.push_back(
+        {ValueOf(line.child("AccountRef"), "FullName"), ValueOf(line, "Amount"), ValueOf(line, "Memo")});
+  for (const pugi::xml_node line : ret.children("ItemLineRet"))
+    check.itemLines.push_back({ValueOf(line.child("ItemRef"), "FullName"), ValueOf(line, "Desc"),
+                               ValueOf(line, "Quantity"), ValueOf(line, "Cost"), ValueOf(line, "Amount")});
+  return check;
+}
+
+// The checks' save file written by hand, from their values.
+class SavedChecksByHand {
+public:
+  explicit SavedChecksByHand(const std::string& saved) {
+    const pugi::xml_document document = by_hand::Parsed(saved);
+    for (const pugi::xml_node answer : by_hand::SavedAnswersOf(document))
+      checks_.push_back(ReadCheckOf(answer.child("CheckRet")));
+  }
+
+  void AppendTo(std::string& out) const {
+    out += by_hand::kSaveFileStart;
+    by_hand::AppendNumbered(out, checks_, "<CheckQueryRs requestID = \"", "\"><CheckRet>",
+                            "</CheckRet></CheckQueryRs>", &AppendSaved);
+    out += by_hand::kSaveFileEnd;
+  }
+
+private:
+  static void AppendSaved(std::string& out, const ReadCheck& check) {
+    using by_hand::Element;
+    Element(out, "<TxnID>", check.txnID, "</TxnID>");
+    Element(out, "<TimeCreated>", check.timeCreated, "</TimeCreated>");
+    Element(out, "<TimeModified>", check.timeModified, "</TimeModified>");
+    Element(out, "<EditSequence>", check.editSequence, "</EditSequence>");
+    Element(out, "<TxnNumber>", check.txnNumber, "</TxnNumber>");
+    Element(out, "<AccountRef><FullName>", check.account, "</FullName></AccountRef>");
+    Element(out, "<PayeeEntityRef><FullName>", check.payee, "</FullName></PayeeEntityRef>");
+    Element(out, "<RefNumber>", check.refNumber, "</RefNumber>");
+    Element(out, "<TxnDate>", check.txnDate, "</TxnDate>");
+    Element(out, "<Amount>", check.amount, "</Amount>");
+    Element(out, "<Memo>", check.memo, "</Memo>");
+    by_hand::AppendAddress(out, "<Address>", check.address, "</Address>");
+    by_hand::AppendFlag(out, "<IsToBePrinted>", check.isToBePrinted, "</IsToBePrinted>");
+    for (const ExpenseLine& line : check.expenseLines) {
+      Element(out, "<ExpenseLineRet><AccountRef><FullName>", line.account, "</FullName></AccountRef>");
+      Element(out, "<Amount>", line.amount, "</Amount>");
+      Element(out, "<Memo>", line.memo, "</Memo></ExpenseLineRet>");
+    }
+    for (const ItemLine& line : check.itemLines) {
+      Element(out, "<ItemLineRet><ItemRef><FullName>", line.item, "</FullName></ItemRef>");
+      Element(out, "<Desc>", line.description, "</Desc>");
+      Element(out, "<Quantity>", line.quantity, "</Quantity>");
+      Element(out, "<Cost>", line.cost, "</Cost>");
+      Element(out, "<Amount>", line.amount, "</Amount></ItemLineRet>");
+    }
+  }
+
+  std::vector<ReadCheck> checks_;
+};
+
 void BM_GetAllReadFields(benchmark::State& state) {
   MeasureGetAllPrepared<Checks>(state, Response(), kChecks, &ReadFields);
 }
 
 Ref<Checks> LoadedChecks() { return LoadedFrom<Checks>(Response(), kChecks); }
 
-void BM_SaveToXml(benchmark::State& state) { MeasureSaveToXml(state, FreshlyRead<Checks>(Response(), kChecks)); }
+void BM_SaveToXml(benchmark::State& state) { MeasureSaveToXml<SavedChecksByHand>(state, FreshlyRead<Checks>(Response(), kChecks)); }
 void BM_LoadFromXml(benchmark::State& state) { MeasureLoadFromXml(state, *LoadedChecks()); }
 
 void AddNewChecks(Checks& master) {
@@ -129,6 +223,59 @@ std::string AccountRet(const std::string& name, int listID, const std::string& t
          "</FullName><IsActive>true</IsActive><AccountType>" + type + "</AccountType></AccountRet>";
 }
 
+// A new check as a client holds it.
+struct NewCheck {
+  std::string account, refNumber, txnDate, memo;
+  by_hand::Address address;
+  bool isToBePrinted;
+  std::vector<ExpenseLine> expenseLines;
+};
+
+// The request of the checks' first commit written by hand, from their
+// values.
+class CheckAddsByHand {
+public:
+  explicit CheckAddsByHand(const std::string& request) {
+    using by_hand::ValueOf;
+    const pugi::xml_document document = by_hand::Parsed(request);
+    for (const pugi::xml_node message : by_hand::MessagesOf(document)) {
+      const pugi::xml_node add = message.child("CheckAdd");
+      NewCheck& check = checks_.emplace_back(NewCheck{ValueOf(add.child("AccountRef"), "FullName"),
+                                                      ValueOf(add, "RefNumber"), ValueOf(add, "TxnDate"),
+                                                      ValueOf(add, "Memo"), by_hand::AddressOf(add.child("Address")),
+                                                      ValueOf(add, "IsToBePrinted") == "1", {}});
+      for (const pugi::xml_node line : add.children("ExpenseLineAdd"))
+        check.expenseLines.push_back(
+            {ValueOf(line.child("AccountRef"), "FullName"), ValueOf(line, "Amount"), ValueOf(line, "Memo")});
+    }
+  }
+
+  void AppendTo(std::string& out) const {
+    out += kRequestStart;
+    by_hand::AppendNumbered(out, checks_, "<CheckAddRq requestID = \"", "\"><CheckAdd>", "</CheckAdd></CheckAddRq>",
+                            &AppendAdd);
+    out += kRequestEnd;
+  }
+
+private:
+  static void AppendAdd(std::string& out, const NewCheck& check) {
+    using by_hand::Element;
+    Element(out, "<AccountRef><FullName>", check.account, "</FullName></AccountRef>");
+    Element(out, "<RefNumber>", check.refNumber, "</RefNumber>");
+    Element(out, "<TxnDate>", check.txnDate, "</TxnDate>");
+    Element(out, "<Memo>", check.memo, "</Memo>");
+    by_hand::AppendAddress(out, "<Address>", check.address, "</Address>");
+    by_hand::AppendFlag(out, "<IsToBePrinted>", check.isToBePrinted, "</IsToBePrinted>");
+    for (const ExpenseLine& line : check.expenseLines) {
+      Element(out, "<ExpenseLineAdd><AccountRef><FullName>", line.account, "</FullName></AccountRef>");
+      Element(out, "<Amount>", line.amount, "</Amount>");
+      Element(out, "<Memo>", line.memo, "</Memo></ExpenseLineAdd>");
+    }
+  }
+
+  std::vector<NewCheck> checks_;
+};
+
 void BM_CommitStored(benchmark::State& state) {
   PreparedProcessor::InstallInSession("<?xml version=\"1.0\" ?><FWXML/>");
   const Ref<Company> company = New<Company>();
@@ -137,7 +284,7 @@ void BM_CommitStored(benchmark::State& state) {
                   AccountRet("Checking", 3, "Bank")});
   Session().company = company;
   const Ref<Checks> master = New<Checks>();
-  MeasureCommitStored(state, *master, "Check", &AddNewChecks, &StoredTxnIdentity);
+  MeasureCommitStored<CheckAddsByHand>(state, *master, "Check", &AddNewChecks, &StoredTxnIdentity);
   Session().company = nullptr;
 }
 

@@ -10,6 +10,8 @@
 //                                                       vs  pugixml parsing it
 //   CommitStored      a commit of fresh New customers, each stored by the product
 //                                                       vs  the request written by hand, the answer parsed
+//   FillAndCommitStored  the same customers added (every value named in Add)
+//                     and committed  vs  structs filled, the request written by hand, the answer parsed
 //   CommitNew         a commit of fresh New customers that the product leaves
 //                     unanswered                        vs  the request written by hand
 //   CommitNewAgain    that commit retried on the same customers
@@ -19,7 +21,8 @@
 //   SaveToXmlAgain    that save repeated, nothing changed vs  writing its bytes, with the same fsync and rename
 //   LoadFromXml       the members of that save file, into an empty collection
 //                                                       vs  pugixml parsing it
-//   GetByListID       10,000 hits on a collection just read vs a hash lookup
+//   GetByListID       10,000 hits on a collection just read
+//                                                       vs  a hash map made of every identifier, its lookups
 //   GetByListIDAgain  the same hits again               vs  a hash lookup
 //   GetAllProduct     GetAll through the simulated product vs the product alone
 // The prepared response is the simulated product's own answer.
@@ -42,6 +45,9 @@ namespace {
 using pellamor::automation::New;
 using pellamor::automation::Ref;
 using pellamor::bench_support::AtCompanySizes;
+using pellamor::bench_support::kRequestEnd;
+using pellamor::bench_support::kRequestStart;
+namespace by_hand = pellamor::bench_support::by_hand;
 using pellamor::bench_support::CustomerQueryResponse;
 using pellamor::bench_support::CustomerSample;
 using pellamor::bench_support::FreshlyRead;
@@ -49,6 +55,7 @@ using pellamor::bench_support::MeasureAgainst;
 using pellamor::bench_support::MeasureCommitStored;
 using pellamor::bench_support::MeasureFirstCommit;
 using pellamor::bench_support::LoadedFrom;
+using pellamor::bench_support::MapOfIdentifiers;
 using pellamor::bench_support::MeasureGetAllPrepared;
 using pellamor::bench_support::MeasureLoadFromXml;
 using pellamor::bench_support::MeasureLookups;
@@ -89,12 +96,17 @@ constexpr std::pair<std::string_view, const char*> kNewCustomerFields[] = {
     {"FirstName", "First"},     {"LastName", "Last"},   {"Phone", "555-0100"},
 };
 
-// As many New customers, each with six fields and a billing address.
+std::string CustomerName(int at) {
+  std::string name = "Customer ";
+  name += std::to_string(at);
+  return name;
+}
+
+// As many New customers, each with six fields and a billing address, as a
+// script sets them: each field by its name.
 void AddNewCustomers(Customers& master, int customers) {
   for (int at = 0; at < customers; ++at) {
-    std::string name = "Customer ";
-    name += std::to_string(at);
-    const Ref<Customer> customer = master.Add({.Name = name});
+    const Ref<Customer> customer = master.Add({.Name = CustomerName(at)});
     for (const auto& [property, value] : kNewCustomerFields) customer->SetProperty(property, value);
     const Ref<pellamor::Address> billTo = customer->BillTo();
     billTo->SetLine1("1 Main Street");
@@ -104,11 +116,103 @@ void AddNewCustomers(Customers& master, int customers) {
   }
 }
 
+// The same customers as a C++ caller adds them: every value named in Add.
+void AddNewCustomersNamed(Customers& master, int customers) {
+  for (int at = 0; at < customers; ++at)
+    master.Add({.Name = CustomerName(at), .CompanyName = "Company", .Contact = "Contact",
+                .Email = "mail@example.com", .FirstName = "First", .LastName = "Last", .Phone = "555-0100",
+                .BillToLine1 = "1 Main Street", .BillToCity = "Springfield", .BillToState = "IL",
+                .BillToPostalCode = "62701"});
+}
+
+// A new customer as a client holds it.
+struct NewCustomer {
+  std::string name;
+  bool isActive = true;
+  std::string companyName, firstName, lastName;
+  by_hand::Address billTo, shipTo;
+  std::string phone, email, contact;
+};
+
+// The request adding `customers`, written by hand.
+void AppendCustomerAdd(std::string& out, const NewCustomer& customer) {
+  using by_hand::Element;
+  Element(out, "<Name>", customer.name, "</Name>");
+  by_hand::AppendFlag(out, "<IsActive>", customer.isActive, "</IsActive>");
+  Element(out, "<CompanyName>", customer.companyName, "</CompanyName>");
+  Element(out, "<FirstName>", customer.firstName, "</FirstName>");
+  Element(out, "<LastName>", customer.lastName, "</LastName>");
+  by_hand::AppendAddress(out, "<BillAddress>", customer.billTo, "</BillAddress>");
+  by_hand::AppendAddress(out, "<ShipAddress>", customer.shipTo, "</ShipAddress>");
+  Element(out, "<Phone>", customer.phone, "</Phone>");
+  Element(out, "<Email>", customer.email, "</Email>");
+  Element(out, "<Contact>", customer.contact, "</Contact>");
+}
+
+void AppendCustomerAdds(std::string& out, const std::vector<NewCustomer>& customers) {
+  out += kRequestStart;
+  by_hand::AppendNumbered(out, customers, "<CustomerAddRq requestID = \"", "\"><CustomerAdd>",
+                          "</CustomerAdd></CustomerAddRq>", &AppendCustomerAdd);
+  out += kRequestEnd;
+}
+
+// The request of the customers' first commit written by hand, from their
+// values.
+class CustomerAddsByHand {
+public:
+  explicit CustomerAddsByHand(const std::string& request) {
+    using by_hand::ValueOf;
+    const pugi::xml_document document = by_hand::Parsed(request);
+    for (const pugi::xml_node message : by_hand::MessagesOf(document)) {
+      const pugi::xml_node add = message.child("CustomerAdd");
+      customers_.push_back({.name = ValueOf(add, "Name"),
+                            .isActive = ValueOf(add, "IsActive") == "1",
+                            .companyName = ValueOf(add, "CompanyName"),
+                            .firstName = ValueOf(add, "FirstName"),
+                            .lastName = ValueOf(add, "LastName"),
+                            .billTo = by_hand::AddressOf(add.child("BillAddress")),
+                            .shipTo = by_hand::AddressOf(add.child("ShipAddress")),
+                            .phone = ValueOf(add, "Phone"),
+                            .email = ValueOf(add, "Email"),
+                            .contact = ValueOf(add, "Contact")});
+    }
+  }
+  void AppendTo(std::string& out) const { AppendCustomerAdds(out, customers_); }
+
+private:
+  std::vector<NewCustomer> customers_;
+};
+
 void BM_CommitStored(benchmark::State& state) {
   const int customers = static_cast<int>(state.range(0));
   const Ref<Customers> master = New<Customers>();
-  MeasureCommitStored(
+  MeasureCommitStored<CustomerAddsByHand>(
       state, *master, "Customer", [&](Customers& into) { AddNewCustomers(into, customers); },
+      &pellamor::bench_support::StoredListIdentity);
+}
+
+// Fills as many structs as a client holding its new customers would, and
+// writes the request adding them.
+void FillAndWriteCustomerAdds(std::string& out, int customers) {
+  std::vector<NewCustomer> filled;
+  for (int at = 0; at < customers; ++at)
+    filled.push_back({.name = CustomerName(at),
+                      .companyName = "Company",
+                      .firstName = "First",
+                      .lastName = "Last",
+                      .billTo = {.line1 = "1 Main Street", .city = "Springfield", .state = "IL", .postalCode = "62701"},
+                      .phone = "555-0100",
+                      .email = "mail@example.com",
+                      .contact = "Contact"});
+  AppendCustomerAdds(out, filled);
+}
+
+void BM_FillAndCommitStored(benchmark::State& state) {
+  const int customers = static_cast<int>(state.range(0));
+  const Ref<Customers> master = New<Customers>();
+  pellamor::bench_support::MeasureFillAndCommit(
+      state, *master, "Customer", [&](Customers& into) { AddNewCustomersNamed(into, customers); },
+      [&](std::string& out) { FillAndWriteCustomerAdds(out, customers); },
       &pellamor::bench_support::StoredListIdentity);
 }
 
@@ -122,7 +226,7 @@ constexpr const char* kNoMatchResponse =
 void BM_CommitNew(benchmark::State& state) {
   const int customers = static_cast<int>(state.range(0));
   const Ref<Customers> master = New<Customers>();
-  MeasureFirstCommit(
+  MeasureFirstCommit<CustomerAddsByHand>(
       state, *master, [&](Customers& into) { AddNewCustomers(into, customers); },
       [](const std::string&) { return std::string(kNoMatchResponse); }, customers);
 }
@@ -152,9 +256,129 @@ void BM_CommitNewAgain(benchmark::State& state) {
       });
 }
 
+// A customer read from the product, as a client holds it: every value as
+// the product gave it.
+struct ReadCustomer {
+  std::string listID, timeCreated, timeModified, editSequence, name, fullName;
+  bool isActive;
+  std::string parent, sublevel, companyName, salutation, firstName, middleName, lastName, suffix;
+  by_hand::Address billTo, shipTo;
+  std::string printAs, phone, mobile, pager, altPhone, fax, email, contact, altContact, balance, totalBalance,
+      resaleNumber, accountNumber, creditLimit, jobStatus, jobStartDate, jobProjectedEndDate, jobEndDate, jobDesc,
+      notes;
+  bool isStatementWithParent;
+  std::string deliveryMethod;
+};
+
+ReadCustomer ReadCustomerOf(const pugi::xml_node ret) {
+  using by_hand::ValueOf;
+  return {ValueOf(ret, "ListID"),
+          ValueOf(ret, "TimeCreated"),
+          ValueOf(ret, "TimeModified"),
+          ValueOf(ret, "EditSequence"),
+          ValueOf(ret, "Name"),
+          ValueOf(ret, "FullName"),
+          ValueOf(ret, "IsActive") == "1",
+          ValueOf(ret.child("ParentRef"), "FullName"),
+          ValueOf(ret, "Sublevel"),
+          ValueOf(ret, "CompanyName"),
+          ValueOf(ret, "Salutation"),
+          ValueOf(ret, "FirstName"),
+          ValueOf(ret, "MiddleName"),
+          ValueOf(ret, "LastName"),
+          ValueOf(ret, "Suffix"),
+          by_hand::AddressOf(ret.child("BillAddress")),
+          by_hand::AddressOf(ret.child("ShipAddress")),
+          ValueOf(ret, "PrintAs"),
+          ValueOf(ret, "Phone"),
+          ValueOf(ret, "Mobile"),
+          ValueOf(ret, "Pager"),
+          ValueOf(ret, "AltPhone"),
+          ValueOf(ret, "Fax"),
+          ValueOf(ret, "Email"),
+          ValueOf(ret, "Contact"),
+          ValueOf(ret, "AltContact"),
+          ValueOf(ret, "Balance"),
+          ValueOf(ret, "TotalBalance"),
+          ValueOf(ret, "ResaleNumber"),
+          ValueOf(ret, "AccountNumber"),
+          ValueOf(ret, "CreditLimit"),
+          ValueOf(ret, "JobStatus"),
+          ValueOf(ret, "JobStartDate"),
+          ValueOf(ret, "JobProjectedEndDate"),
+          ValueOf(ret, "JobEndDate"),
+          ValueOf(ret, "JobDesc"),
+          ValueOf(ret, "Notes"),
+          ValueOf(ret, "IsStatementWithParent") == "1",
+          ValueOf(ret, "DeliveryMethod")};
+}
+
+void AppendSaved(std::string& out, const ReadCustomer& customer) {
+  using by_hand::Element;
+  Element(out, "<ListID>", customer.listID, "</ListID>");
+  Element(out, "<TimeCreated>", customer.timeCreated, "</TimeCreated>");
+  Element(out, "<TimeModified>", customer.timeModified, "</TimeModified>");
+  Element(out, "<EditSequence>", customer.editSequence, "</EditSequence>");
+  Element(out, "<Name>", customer.name, "</Name>");
+  Element(out, "<FullName>", customer.fullName, "</FullName>");
+  by_hand::AppendFlag(out, "<IsActive>", customer.isActive, "</IsActive>");
+  by_hand::ElementIfAny(out, "<ParentRef><FullName>", customer.parent, "</FullName></ParentRef>");
+  Element(out, "<Sublevel>", customer.sublevel, "</Sublevel>");
+  Element(out, "<CompanyName>", customer.companyName, "</CompanyName>");
+  Element(out, "<Salutation>", customer.salutation, "</Salutation>");
+  Element(out, "<FirstName>", customer.firstName, "</FirstName>");
+  Element(out, "<MiddleName>", customer.middleName, "</MiddleName>");
+  Element(out, "<LastName>", customer.lastName, "</LastName>");
+  Element(out, "<Suffix>", customer.suffix, "</Suffix>");
+  by_hand::AppendAddress(out, "<BillAddress>", customer.billTo, "</BillAddress>");
+  by_hand::AppendAddress(out, "<ShipAddress>", customer.shipTo, "</ShipAddress>");
+  Element(out, "<PrintAs>", customer.printAs, "</PrintAs>");
+  Element(out, "<Phone>", customer.phone, "</Phone>");
+  Element(out, "<Mobile>", customer.mobile, "</Mobile>");
+  Element(out, "<Pager>", customer.pager, "</Pager>");
+  Element(out, "<AltPhone>", customer.altPhone, "</AltPhone>");
+  Element(out, "<Fax>", customer.fax, "</Fax>");
+  Element(out, "<Email>", customer.email, "</Email>");
+  Element(out, "<Contact>", customer.contact, "</Contact>");
+  Element(out, "<AltContact>", customer.altContact, "</AltContact>");
+  Element(out, "<Balance>", customer.balance, "</Balance>");
+  Element(out, "<TotalBalance>", customer.totalBalance, "</TotalBalance>");
+  Element(out, "<ResaleNumber>", customer.resaleNumber, "</ResaleNumber>");
+  Element(out, "<AccountNumber>", customer.accountNumber, "</AccountNumber>");
+  Element(out, "<CreditLimit>", customer.creditLimit, "</CreditLimit>");
+  Element(out, "<JobStatus>", customer.jobStatus, "</JobStatus>");
+  Element(out, "<JobStartDate>", customer.jobStartDate, "</JobStartDate>");
+  Element(out, "<JobProjectedEndDate>", customer.jobProjectedEndDate, "</JobProjectedEndDate>");
+  Element(out, "<JobEndDate>", customer.jobEndDate, "</JobEndDate>");
+  Element(out, "<JobDesc>", customer.jobDesc, "</JobDesc>");
+  Element(out, "<Notes>", customer.notes, "</Notes>");
+  by_hand::AppendFlag(out, "<IsStatementWithParent>", customer.isStatementWithParent, "</IsStatementWithParent>");
+  Element(out, "<DeliveryMethod>", customer.deliveryMethod, "</DeliveryMethod>");
+}
+
+// The customers' save file written by hand, from their values.
+class SavedCustomersByHand {
+public:
+  explicit SavedCustomersByHand(const std::string& saved) {
+    const pugi::xml_document document = by_hand::Parsed(saved);
+    for (const pugi::xml_node answer : by_hand::SavedAnswersOf(document))
+      customers_.push_back(ReadCustomerOf(answer.child("CustomerRet")));
+  }
+
+  void AppendTo(std::string& out) const {
+    out += by_hand::kSaveFileStart;
+    by_hand::AppendNumbered(out, customers_, "<CustomerQueryRs requestID = \"", "\"><CustomerRet>",
+                            "</CustomerRet></CustomerQueryRs>", &AppendSaved);
+    out += by_hand::kSaveFileEnd;
+  }
+
+private:
+  std::vector<ReadCustomer> customers_;
+};
+
 void BM_SaveToXml(benchmark::State& state) {
   const int customers = static_cast<int>(state.range(0));
-  MeasureSaveToXml(state, FreshlyRead<Customers>(CustomerQueryResponse(customers), customers));
+  MeasureSaveToXml<SavedCustomersByHand>(state, FreshlyRead<Customers>(CustomerQueryResponse(customers), customers));
 }
 
 void BM_SaveToXmlAgain(benchmark::State& state) {
@@ -183,7 +407,8 @@ void BM_GetByListID(benchmark::State& state) {
       [&] {
         collection = nullptr;
         collection = readAfresh();
-      });
+      },
+      MapOfIdentifiers::MadeFirst);
 }
 
 // The same look-ups again in the same collection, whose records and index
@@ -192,7 +417,7 @@ void BM_GetByListIDAgain(benchmark::State& state) {
   const Ref<Customers> collection = LoadedCustomers(static_cast<int>(state.range(0)));
   MeasureLookups(
       state, ListIDsOf(*collection), [&](const std::string& listID) { return collection->GetByListID(listID).get(); },
-      [] {});
+      [] {}, MapOfIdentifiers::Kept);
 }
 
 void BM_GetAllProduct(benchmark::State& state) {
@@ -212,6 +437,7 @@ void BM_GetAllProduct(benchmark::State& state) {
 BENCHMARK(BM_GetAllPrepared)->Apply(AtCompanySizes);
 BENCHMARK(BM_GetAllReadFields)->Apply(AtCompanySizes);
 BENCHMARK(BM_CommitStored)->Apply(AtCompanySizes);
+BENCHMARK(BM_FillAndCommitStored)->Apply(AtCompanySizes);
 BENCHMARK(BM_CommitNew)->Apply(AtCompanySizes);
 BENCHMARK(BM_CommitNewAgain)->Apply(AtCompanySizes);
 BENCHMARK(BM_SaveToXml)->Apply(AtCompanySizes);

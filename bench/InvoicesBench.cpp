@@ -8,7 +8,8 @@
 //                    with the company's Items empty (/0) and loaded (/1):
 //                    the query alone, else the run stops
 //   CommitStored     a commit of 1,000 new invoices of three lines each, each
-//                    stored by the product  vs  appending the request's pieces, parsing the answer
+//                    stored by the product  vs  the request written by hand from
+//                    structs, the answer parsed
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -199,6 +200,90 @@ void AddNewInvoices(Invoices& master) {
 // A company whose lists hold what a new invoice names: its customer, its
 // receivables account, the lines' items, their tax code and income account;
 // validation asks the product nothing.
+// A new invoice as a client holds it: a line of an item, or of text alone.
+struct NewInvoiceLine {
+  std::string item, description, quantity, rate, amount;
+};
+struct NewInvoice {
+  std::string customer, arAccount, txnDate, refNumber;
+  by_hand::Address billTo, shipTo;
+  bool isPending;
+  std::string poNumber, dueDate, fob, shipDate, memo;
+  bool isToBePrinted;
+  std::vector<NewInvoiceLine> lines;
+};
+
+NewInvoice NewInvoiceOf(const pugi::xml_node add) {
+  using by_hand::ValueOf;
+  NewInvoice invoice{ValueOf(add.child("CustomerRef"), "FullName"),
+                     ValueOf(add.child("ARAccountRef"), "FullName"),
+                     ValueOf(add, "TxnDate"),
+                     ValueOf(add, "RefNumber"),
+                     by_hand::AddressOf(add.child("BillAddress")),
+                     by_hand::AddressOf(add.child("ShipAddress")),
+                     ValueOf(add, "IsPending") == "1",
+                     ValueOf(add, "PONumber"),
+                     ValueOf(add, "DueDate"),
+                     ValueOf(add, "FOB"),
+                     ValueOf(add, "ShipDate"),
+                     ValueOf(add, "Memo"),
+                     ValueOf(add, "IsToBePrinted") == "1",
+                     {}};
+  for (const pugi::xml_node line : add.children("InvoiceLineAdd"))
+    invoice.lines.push_back({ValueOf(line.child("ItemRef"), "FullName"), ValueOf(line, "Desc"),
+                             ValueOf(line, "Quantity"), ValueOf(line, "Rate"), ValueOf(line, "Amount")});
+  return invoice;
+}
+
+void AppendInvoiceLine(std::string& out, const NewInvoiceLine& line) {
+  using by_hand::Element;
+  if (line.item.empty()) return Element(out, "<InvoiceLineAdd><Desc>", line.description, "</Desc></InvoiceLineAdd>");
+  Element(out, "<InvoiceLineAdd><ItemRef><FullName>", line.item, "</FullName></ItemRef>");
+  Element(out, "<Desc>", line.description, "</Desc>");
+  Element(out, "<Quantity>", line.quantity, "</Quantity>");
+  Element(out, "<Rate>", line.rate, "</Rate>");
+  Element(out, "<Amount>", line.amount, "</Amount></InvoiceLineAdd>");
+}
+
+// The request of the invoices' first commit written by hand, from their
+// values.
+class InvoiceAddsByHand {
+public:
+  explicit InvoiceAddsByHand(const std::string& request) {
+    const pugi::xml_document document = by_hand::Parsed(request);
+    for (const pugi::xml_node message : by_hand::MessagesOf(document))
+      invoices_.push_back(NewInvoiceOf(message.child("InvoiceAdd")));
+  }
+
+  void AppendTo(std::string& out) const {
+    out += kRequestStart;
+    by_hand::AppendNumbered(out, invoices_, "<InvoiceAddRq requestID = \"", "\"><InvoiceAdd>",
+                            "</InvoiceAdd></InvoiceAddRq>", &AppendAdd);
+    out += kRequestEnd;
+  }
+
+private:
+  static void AppendAdd(std::string& out, const NewInvoice& invoice) {
+    using by_hand::Element;
+    Element(out, "<CustomerRef><FullName>", invoice.customer, "</FullName></CustomerRef>");
+    Element(out, "<ARAccountRef><FullName>", invoice.arAccount, "</FullName></ARAccountRef>");
+    Element(out, "<TxnDate>", invoice.txnDate, "</TxnDate>");
+    Element(out, "<RefNumber>", invoice.refNumber, "</RefNumber>");
+    by_hand::AppendAddress(out, "<BillAddress>", invoice.billTo, "</BillAddress>");
+    by_hand::AppendAddress(out, "<ShipAddress>", invoice.shipTo, "</ShipAddress>");
+    by_hand::AppendFlag(out, "<IsPending>", invoice.isPending, "</IsPending>");
+    Element(out, "<PONumber>", invoice.poNumber, "</PONumber>");
+    Element(out, "<DueDate>", invoice.dueDate, "</DueDate>");
+    Element(out, "<FOB>", invoice.fob, "</FOB>");
+    Element(out, "<ShipDate>", invoice.shipDate, "</ShipDate>");
+    Element(out, "<Memo>", invoice.memo, "</Memo>");
+    by_hand::AppendFlag(out, "<IsToBePrinted>", invoice.isToBePrinted, "</IsToBePrinted>");
+    for (const NewInvoiceLine& line : invoice.lines) AppendInvoiceLine(out, line);
+  }
+
+  std::vector<NewInvoice> invoices_;
+};
+
 void BM_CommitStored(benchmark::State& state) {
   PreparedProcessor::InstallInSession("<?xml version=\"1.0\" ?><FWXML/>");
   const Ref<Company> company = New<Company>();
@@ -217,7 +302,7 @@ void BM_CommitStored(benchmark::State& state) {
   Hold<Items>(*company, CompanyCollection::Items, {ItemRet(kItems[0], 10), ItemRet(kItems[1], 11)});
   Session().company = company;
   const Ref<Invoices> master = New<Invoices>();
-  MeasureCommitStored(state, *master, "Invoice", &AddNewInvoices, &StoredTxnIdentity);
+  MeasureCommitStored<InvoiceAddsByHand>(state, *master, "Invoice", &AddNewInvoices, &StoredTxnIdentity);
   Session().company = nullptr;
 }
 

@@ -7,10 +7,13 @@
 //   GetAllReadFields  the same, then five fields of every member read
 //                     vs  pugixml parsing it
 //   LoadFromXml       the members of a save file of them  vs  pugixml parsing it
-//   SaveToXml         a save file of every member  vs  writing its bytes durably
+//   SaveToXml         a save file of every member  vs  its text written by hand
+//                     from structs, written durably
 //   CommitStored      a commit of new subtotal items, each stored by the
-//                     product  vs  appending the request's pieces, parsing the answer
-//   GetByListID       10,000 hits  vs  a hash lookup
+//                     product  vs  the request written by hand from structs, the
+//                     answer parsed
+//   GetByListID       10,000 hits  vs  a hash map made of every identifier,
+//                     then its lookups
 // and
 //   CommitNew         a commit of 1,000 new inventory items through the
 //                     simulated product holding the sample company, whose
@@ -22,9 +25,13 @@
 // storing the items.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench/BenchSupport.h"
@@ -64,6 +71,148 @@ void ReadFields(const ItemRecord& item) {
   benchmark::DoNotOptimize(item.Sublevel());
 }
 
+// An item read from the product, as a client holds it: its kind and every
+// value as the product gave it. Services, non-inventory items and other
+// charges are sold or bought through one account, or sold and bought
+// through two; inventory items through the two and their stock's accounts.
+enum class ItemKind : uint8_t { Service, Inventory, NonInventory, OtherCharge, Subtotal };
+struct ReadItem {
+  ItemKind kind;
+  std::string listID, timeCreated, timeModified, editSequence, name, fullName, isActive, parent, sublevel,
+      salesTaxCode;
+  bool salesAndPurchase;
+  std::string description, price, account;
+  std::string salesDesc, salesPrice, incomeAccount, purchaseDesc, purchaseCost, expenseAccount;
+  std::string cogsAccount, assetAccount, reorderPoint, quantityOnHand, averageCost, quantityOnOrder;
+};
+
+// Each kind's answer and record, opened and closed.
+struct ItemKindTags {
+  std::string_view name, open, body, close;
+};
+constexpr ItemKindTags kItemKindTags[] = {
+    {"ItemService", "<ItemServiceQueryRs requestID = \"", "\"><ItemServiceRet>",
+     "</ItemServiceRet></ItemServiceQueryRs>"},
+    {"ItemInventory", "<ItemInventoryQueryRs requestID = \"", "\"><ItemInventoryRet>",
+     "</ItemInventoryRet></ItemInventoryQueryRs>"},
+    {"ItemNonInventory", "<ItemNonInventoryQueryRs requestID = \"", "\"><ItemNonInventoryRet>",
+     "</ItemNonInventoryRet></ItemNonInventoryQueryRs>"},
+    {"ItemOtherCharge", "<ItemOtherChargeQueryRs requestID = \"", "\"><ItemOtherChargeRet>",
+     "</ItemOtherChargeRet></ItemOtherChargeQueryRs>"},
+    {"ItemSubtotal", "<ItemSubtotalQueryRs requestID = \"", "\"><ItemSubtotalRet>",
+     "</ItemSubtotalRet></ItemSubtotalQueryRs>"},
+};
+
+ReadItem ReadItemOf(const pugi::xml_node ret) {
+  using by_hand::ValueOf;
+  const std::string_view element = ret.name();
+  const auto kind = std::find_if(std::begin(kItemKindTags), std::end(kItemKindTags), [&](const ItemKindTags& tags) {
+    return element.substr(0, element.size() - 3) == tags.name;
+  });
+  const pugi::xml_node sold = ret.child("SalesOrPurchase");
+  // An inventory item holds the sales and purchase values in its record.
+  const pugi::xml_node both = ret.child("SalesAndPurchase") ? ret.child("SalesAndPurchase") : ret;
+  return {static_cast<ItemKind>(kind - std::begin(kItemKindTags)),
+          ValueOf(ret, "ListID"),
+          ValueOf(ret, "TimeCreated"),
+          ValueOf(ret, "TimeModified"),
+          ValueOf(ret, "EditSequence"),
+          ValueOf(ret, "Name"),
+          ValueOf(ret, "FullName"),
+          ValueOf(ret, "IsActive"),
+          ValueOf(ret.child("ParentRef"), "FullName"),
+          ValueOf(ret, "Sublevel"),
+          ValueOf(ret.child("SalesTaxCodeRef"), "FullName"),
+          static_cast<bool>(ret.child("SalesAndPurchase")),
+          ValueOf(sold, "Desc").empty() ? ValueOf(ret, "ItemDesc") : ValueOf(sold, "Desc"),
+          ValueOf(sold, "Price"),
+          ValueOf(sold.child("AccountRef"), "FullName"),
+          ValueOf(both, "SalesDesc"),
+          ValueOf(both, "SalesPrice"),
+          ValueOf(both.child("IncomeAccountRef"), "FullName"),
+          ValueOf(both, "PurchaseDesc"),
+          ValueOf(both, "PurchaseCost"),
+          ValueOf(both.child("ExpenseAccountRef"), "FullName"),
+          ValueOf(ret.child("COGSAccountRef"), "FullName"),
+          ValueOf(ret.child("AssetAccountRef"), "FullName"),
+          ValueOf(ret, "ReorderPoint"),
+          ValueOf(ret, "QuantityOnHand"),
+          ValueOf(ret, "AverageCost"),
+          ValueOf(ret, "QuantityOnOrder")};
+}
+
+void AppendSalesAndPurchase(std::string& out, const ReadItem& item) {
+  using by_hand::Element;
+  Element(out, "<SalesDesc>", item.salesDesc, "</SalesDesc>");
+  Element(out, "<SalesPrice>", item.salesPrice, "</SalesPrice>");
+  Element(out, "<IncomeAccountRef><FullName>", item.incomeAccount, "</FullName></IncomeAccountRef>");
+  Element(out, "<PurchaseDesc>", item.purchaseDesc, "</PurchaseDesc>");
+  Element(out, "<PurchaseCost>", item.purchaseCost, "</PurchaseCost>");
+}
+
+void AppendSaved(std::string& out, const ReadItem& item) {
+  using by_hand::Element;
+  Element(out, "<ListID>", item.listID, "</ListID>");
+  Element(out, "<TimeCreated>", item.timeCreated, "</TimeCreated>");
+  Element(out, "<TimeModified>", item.timeModified, "</TimeModified>");
+  Element(out, "<EditSequence>", item.editSequence, "</EditSequence>");
+  Element(out, "<Name>", item.name, "</Name>");
+  if (item.kind == ItemKind::Subtotal) {
+    Element(out, "<IsActive>", item.isActive, "</IsActive>");
+    return Element(out, "<ItemDesc>", item.description, "</ItemDesc>");
+  }
+  Element(out, "<FullName>", item.fullName, "</FullName>");
+  Element(out, "<IsActive>", item.isActive, "</IsActive>");
+  by_hand::ElementIfAny(out, "<ParentRef><FullName>", item.parent, "</FullName></ParentRef>");
+  Element(out, "<Sublevel>", item.sublevel, "</Sublevel>");
+  Element(out, "<SalesTaxCodeRef><FullName>", item.salesTaxCode, "</FullName></SalesTaxCodeRef>");
+  if (item.kind == ItemKind::Inventory) {
+    AppendSalesAndPurchase(out, item);
+    Element(out, "<COGSAccountRef><FullName>", item.cogsAccount, "</FullName></COGSAccountRef>");
+    Element(out, "<AssetAccountRef><FullName>", item.assetAccount, "</FullName></AssetAccountRef>");
+    Element(out, "<ReorderPoint>", item.reorderPoint, "</ReorderPoint>");
+    Element(out, "<QuantityOnHand>", item.quantityOnHand, "</QuantityOnHand>");
+    Element(out, "<AverageCost>", item.averageCost, "</AverageCost>");
+    return Element(out, "<QuantityOnOrder>", item.quantityOnOrder, "</QuantityOnOrder>");
+  }
+  if (item.salesAndPurchase) {
+    out += "<SalesAndPurchase>";
+    AppendSalesAndPurchase(out, item);
+    return Element(out, "<ExpenseAccountRef><FullName>", item.expenseAccount,
+                   "</FullName></ExpenseAccountRef></SalesAndPurchase>");
+  }
+  Element(out, "<SalesOrPurchase><Desc>", item.description, "</Desc>");
+  Element(out, "<Price>", item.price, "</Price>");
+  Element(out, "<AccountRef><FullName>", item.account, "</FullName></AccountRef></SalesOrPurchase>");
+}
+
+// The items' save file written by hand, from their values.
+class SavedItemsByHand {
+public:
+  explicit SavedItemsByHand(const std::string& saved) {
+    const pugi::xml_document document = by_hand::Parsed(saved);
+    for (const pugi::xml_node answer : by_hand::SavedAnswersOf(document))
+      items_.push_back(ReadItemOf(answer.first_child()));
+  }
+
+  void AppendTo(std::string& out) const {
+    out += by_hand::kSaveFileStart;
+    int requestID = 0;
+    for (const ReadItem& item : items_) {
+      const ItemKindTags& tags = kItemKindTags[static_cast<size_t>(item.kind)];
+      out += tags.open;
+      out += std::to_string(++requestID);
+      out += tags.body;
+      AppendSaved(out, item);
+      out += tags.close;
+    }
+    out += by_hand::kSaveFileEnd;
+  }
+
+private:
+  std::vector<ReadItem> items_;
+};
+
 void BM_GetAllReadFields(benchmark::State& state) {
   const int items = static_cast<int>(state.range(0));
   MeasureGetAllPrepared<Items>(state, KeptResponseOf(items), items, &ReadFields);
@@ -74,7 +223,7 @@ Ref<Items> LoadedItems(int items) { return LoadedFrom<Items>(KeptResponseOf(item
 
 void BM_SaveToXml(benchmark::State& state) {
   const int items = static_cast<int>(state.range(0));
-  MeasureSaveToXml(state, FreshlyRead<Items>(KeptResponseOf(items), items));
+  MeasureSaveToXml<SavedItemsByHand>(state, FreshlyRead<Items>(KeptResponseOf(items), items));
 }
 
 void BM_LoadFromXml(benchmark::State& state) {
@@ -94,15 +243,51 @@ void BM_GetByListID(benchmark::State& state) {
       [&] {
         collection = nullptr;
         collection = readAfresh();
-      });
+      },
+      MapOfIdentifiers::MadeFirst);
 }
+
+// A new subtotal item as a client holds it.
+struct NewSubtotal {
+  std::string name;
+  bool isActive;
+  std::string description;
+};
+
+// The request of the subtotals' first commit written by hand, from their
+// values.
+class SubtotalAddsByHand {
+public:
+  explicit SubtotalAddsByHand(const std::string& request) {
+    const pugi::xml_document document = by_hand::Parsed(request);
+    for (const pugi::xml_node message : by_hand::MessagesOf(document)) {
+      const pugi::xml_node add = message.child("ItemSubtotalAdd");
+      subtotals_.push_back(
+          {by_hand::ValueOf(add, "Name"), by_hand::ValueOf(add, "IsActive") == "1", by_hand::ValueOf(add, "ItemDesc")});
+    }
+  }
+
+  void AppendTo(std::string& out) const {
+    out += kRequestStart;
+    by_hand::AppendNumbered(out, subtotals_, "<ItemSubtotalAddRq requestID = \"", "\"><ItemSubtotalAdd>",
+                            "</ItemSubtotalAdd></ItemSubtotalAddRq>", [](std::string& to, const NewSubtotal& subtotal) {
+                              by_hand::Element(to, "<Name>", subtotal.name, "</Name>");
+                              by_hand::AppendFlag(to, "<IsActive>", subtotal.isActive, "</IsActive>");
+                              by_hand::Element(to, "<ItemDesc>", subtotal.description, "</ItemDesc>");
+                            });
+    out += kRequestEnd;
+  }
+
+private:
+  std::vector<NewSubtotal> subtotals_;
+};
 
 // Subtotals refer to no account, so that validation asks the product for
 // nothing and the commit is one request.
 void BM_CommitStored(benchmark::State& state) {
   const int items = static_cast<int>(state.range(0));
   const Ref<Items> master = New<Items>();
-  MeasureCommitStored(
+  MeasureCommitStored<SubtotalAddsByHand>(
       state, *master, "ItemSubtotal",
       [&](Items& into) {
         for (int at = 0; at < items; ++at)

@@ -4,10 +4,12 @@
 //   GetAllPrepared    GetAll from a prepared response  vs  pugixml parsing it
 //   GetAllReadFields  the same, then five fields of every entry read (the
 //                     last: every line's amount)  vs  pugixml parsing it
-//   SaveToXml         a save file of every entry  vs  writing its bytes durably
+//   SaveToXml         a save file of every entry  vs  its text written by hand
+//                     from structs, written durably
 //   CommitStored      a commit of new entries, each stored by the product
-//                     vs  appending the request's pieces, parsing the answer
-//   GetByTxnID        10,000 hits  vs  a hash lookup
+//                     vs  the request written by hand from structs, the answer parsed
+//   GetByTxnID        10,000 hits  vs  a hash map made of every identifier,
+//                     then its lookups
 // A transaction collection loads no save file, so there is no LoadFromXml.
 #include <benchmark/benchmark.h>
 
@@ -106,11 +108,87 @@ void ReadFields(JournalEntry& entry) {
   for (const Ref<JournalEntryLine>& line : *lines) benchmark::DoNotOptimize(line->Amount());
 }
 
+// A journal entry's line as a client holds it: a debit or a credit, its
+// values as the product gave them.
+struct EntryLine {
+  bool debit;
+  std::string account, amount, memo, entity, className;
+};
+
+std::vector<EntryLine> EntryLinesOf(const pugi::xml_node entry) {
+  using by_hand::ValueOf;
+  std::vector<EntryLine> lines;
+  for (const pugi::xml_node line : entry.children()) {
+    const std::string_view name = line.name();
+    if (name != "JournalDebitLine" && name != "JournalCreditLine") continue;
+    lines.push_back({name == "JournalDebitLine", ValueOf(line.child("AccountRef"), "FullName"),
+                     ValueOf(line, "Amount"), ValueOf(line, "Memo"), ValueOf(line.child("EntityRef"), "FullName"),
+                     ValueOf(line.child("ClassRef"), "FullName")});
+  }
+  return lines;
+}
+
+void AppendLines(std::string& out, const std::vector<EntryLine>& lines) {
+  for (const EntryLine& line : lines) {
+    out += line.debit ? "<JournalDebitLine>" : "<JournalCreditLine>";
+    by_hand::Element(out, "<AccountRef><FullName>", line.account, "</FullName></AccountRef>");
+    by_hand::Element(out, "<Amount>", line.amount, "</Amount>");
+    by_hand::ElementIfAny(out, "<Memo>", line.memo, "</Memo>");
+    by_hand::ElementIfAny(out, "<EntityRef><FullName>", line.entity, "</FullName></EntityRef>");
+    by_hand::ElementIfAny(out, "<ClassRef><FullName>", line.className, "</FullName></ClassRef>");
+    out += line.debit ? "</JournalDebitLine>" : "</JournalCreditLine>";
+  }
+}
+
+// A journal entry read from the product, as a client holds it.
+struct ReadEntry {
+  std::string txnID, timeCreated, timeModified, editSequence, txnNumber, txnDate, refNumber, memo;
+  std::vector<EntryLine> lines;
+};
+
+// The journal entries' save file written by hand, from their values.
+class SavedEntriesByHand {
+public:
+  explicit SavedEntriesByHand(const std::string& saved) {
+    using by_hand::ValueOf;
+    const pugi::xml_document document = by_hand::Parsed(saved);
+    for (const pugi::xml_node answer : by_hand::SavedAnswersOf(document)) {
+      const pugi::xml_node ret = answer.child("JournalEntryRet");
+      entries_.push_back({ValueOf(ret, "TxnID"), ValueOf(ret, "TimeCreated"), ValueOf(ret, "TimeModified"),
+                          ValueOf(ret, "EditSequence"), ValueOf(ret, "TxnNumber"), ValueOf(ret, "TxnDate"),
+                          ValueOf(ret, "RefNumber"), ValueOf(ret, "Memo"), EntryLinesOf(ret)});
+    }
+  }
+
+  void AppendTo(std::string& out) const {
+    out += by_hand::kSaveFileStart;
+    by_hand::AppendNumbered(out, entries_, "<JournalEntryQueryRs requestID = \"", "\"><JournalEntryRet>",
+                            "</JournalEntryRet></JournalEntryQueryRs>", &AppendSaved);
+    out += by_hand::kSaveFileEnd;
+  }
+
+private:
+  static void AppendSaved(std::string& out, const ReadEntry& entry) {
+    using by_hand::Element;
+    Element(out, "<TxnID>", entry.txnID, "</TxnID>");
+    Element(out, "<TimeCreated>", entry.timeCreated, "</TimeCreated>");
+    Element(out, "<TimeModified>", entry.timeModified, "</TimeModified>");
+    Element(out, "<EditSequence>", entry.editSequence, "</EditSequence>");
+    Element(out, "<TxnNumber>", entry.txnNumber, "</TxnNumber>");
+    Element(out, "<TxnDate>", entry.txnDate, "</TxnDate>");
+    Element(out, "<RefNumber>", entry.refNumber, "</RefNumber>");
+    Element(out, "<Memo>", entry.memo, "</Memo>");
+    AppendLines(out, entry.lines);
+  }
+
+  std::vector<ReadEntry> entries_;
+};
+
 void BM_GetAllReadFields(benchmark::State& state) {
   MeasureGetAllPrepared<JournalEntries>(state, Response(), kEntries, &ReadFields);
 }
 
-void BM_SaveToXml(benchmark::State& state) { MeasureSaveToXml(state, FreshlyRead<JournalEntries>(Response(), kEntries)); }
+void BM_SaveToXml(benchmark::State& state) { MeasureSaveToXml<SavedEntriesByHand>(state, FreshlyRead<JournalEntries>(Response(), kEntries)); }
 
 // The first look-ups in a collection just read, read afresh before each
 // iteration.
@@ -124,7 +202,8 @@ void BM_GetByTxnID(benchmark::State& state) {
       [&] {
         collection = nullptr;
         collection = readAfresh();
-      });
+      },
+      MapOfIdentifiers::MadeFirst);
 }
 
 // Balanced entries of two to four lines, as the response holds them.
@@ -169,11 +248,49 @@ Ref<Company> CompanyOfTheLines() {
   return company;
 }
 
+// A new journal entry as a client holds it.
+struct NewEntry {
+  std::string txnDate, refNumber, memo;
+  std::vector<EntryLine> lines;
+};
+
+// The request of the journal entries' first commit written by hand, from
+// their values.
+class EntryAddsByHand {
+public:
+  explicit EntryAddsByHand(const std::string& request) {
+    using by_hand::ValueOf;
+    const pugi::xml_document document = by_hand::Parsed(request);
+    for (const pugi::xml_node message : by_hand::MessagesOf(document)) {
+      const pugi::xml_node add = message.child("JournalEntryAdd");
+      entries_.push_back({ValueOf(add, "TxnDate"), ValueOf(add, "RefNumber"), ValueOf(add, "Memo"), EntryLinesOf(add)});
+    }
+  }
+
+  void AppendTo(std::string& out) const {
+    out += kRequestStart;
+    by_hand::AppendNumbered(out, entries_, "<JournalEntryAddRq requestID = \"", "\"><JournalEntryAdd>",
+                            "</JournalEntryAdd></JournalEntryAddRq>", &AppendAdd);
+    out += kRequestEnd;
+  }
+
+private:
+  static void AppendAdd(std::string& out, const NewEntry& entry) {
+    using by_hand::Element;
+    Element(out, "<TxnDate>", entry.txnDate, "</TxnDate>");
+    Element(out, "<RefNumber>", entry.refNumber, "</RefNumber>");
+    Element(out, "<Memo>", entry.memo, "</Memo>");
+    AppendLines(out, entry.lines);
+  }
+
+  std::vector<NewEntry> entries_;
+};
+
 void BM_CommitStored(benchmark::State& state) {
   PreparedProcessor::InstallInSession("<?xml version=\"1.0\" ?><FWXML/>");
   Session().company = CompanyOfTheLines();
   const Ref<JournalEntries> master = New<JournalEntries>();
-  MeasureCommitStored(state, *master, "JournalEntry", &AddNewEntries, &StoredTxnIdentity);
+  MeasureCommitStored<EntryAddsByHand>(state, *master, "JournalEntry", &AddNewEntries, &StoredTxnIdentity);
   Session().company = nullptr;
 }
 

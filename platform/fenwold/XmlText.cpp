@@ -3,6 +3,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <string_view>
 
@@ -45,6 +46,17 @@ bool IsPrintedReference(std::string_view text) {
 
 bool IsXmlSpace(unsigned char c) { return c == ' ' || c == '\t' || c == '\n'; }
 
+// A byte of element text that the printer writes as it stands and that
+// neither ends the text nor starts a reference: not '<', '>' or '&', and no
+// control character but a tab or a line feed.
+constexpr std::array<bool, 256> kPlainText = [] {
+  std::array<bool, 256> plain{};
+  for (int c = 32; c < 256; ++c) plain[c] = c != '<' && c != '>' && c != '&';
+  plain['\t'] = plain['\n'] = true;
+  return plain;
+}();
+bool IsPlainText(unsigned char c) { return kPlainText[c]; }
+
 // Whether parsing the text and printing it again gives the text unchanged,
 // read in one pass: elements without attributes, each with a start and an
 // end tag; text as the printer writes it (no "\r", which the parser turns
@@ -61,11 +73,21 @@ bool ReprintsUnchanged(std::string_view ret) {
   for (size_t at = 0; at < ret.size(); ++at) {
     const auto c = static_cast<unsigned char>(ret[at]);
     if (inTag) {
-      if (c == '"') return false;
-      if (c == '>') {
-        if (ret[at - 1] == '/') return false;
-        inTag = false;
-      }
+      // The rest of the tag at once, up to its end.
+      for (; at < ret.size() && ret[at] != '>'; ++at)
+        if (ret[at] == '"') return false;
+      if (at == ret.size() || ret[at - 1] == '/') return false;
+      inTag = false;
+      continue;
+    }
+    if (IsPlainText(c)) {
+      // A run of plain text at once.
+      const size_t from = at;
+      while (at + 1 < ret.size() && IsPlainText(static_cast<unsigned char>(ret[at + 1]))) ++at;
+      textLength += at + 1 - from;
+      textIsSpace = textIsSpace && std::all_of(ret.begin() + from, ret.begin() + at + 1, [](char byte) {
+                      return IsXmlSpace(static_cast<unsigned char>(byte));
+                    });
       continue;
     }
     if (c == '<') {
