@@ -185,8 +185,8 @@ void DumpObjects() {
   AddinState& state = ThreadAddinState();
   SpitLog("DumpObjects Initiated", 0);
   CloseFenwoldConnection();
-  if (state.LinkDb) state.LinkDb->DisconnectFromDatabase();
-  state.LinkDb = nullptr;
+  if (HoldsLinkDb()) LinkDb().DisconnectFromDatabase();
+  DropLinkDb();
   state.Issues = nullptr;
   SpitLog("DumpObjects Complete", 0);
   state.SyncSettings = nullptr;

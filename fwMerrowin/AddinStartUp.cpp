@@ -74,7 +74,7 @@ void clsMerrowin::PrepareDatabase() {
   if (settings.Databases()->Count() > 0) return;
   SpitLog("Database scrub initiated...", 0);
   links.ScrubDatabase();
-  state.LinkDb = nullptr;
+  DropLinkDb();
   SpitLog("Database scrub complete...", 0);
 }
 

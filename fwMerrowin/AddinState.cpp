@@ -4,7 +4,6 @@
 #include "fwMerrowin/clsLinks.h"
 #include "fwSyncDataShare/fwDatabase.h"
 #include "fwSyncDataShare/fwSyncDataShare.h"
-#include "fwSyncOutlook/dbManager.h"
 #include "pellamor/session/FWConnection.h"
 #include "pellamor/session/PellamorGlobals.h"
 #include "platform/automation/ComError.h"
@@ -31,7 +30,10 @@ AddinState::AddinState() = default;
 AddinState& AddinState::operator=(AddinState&&) noexcept = default;
 AddinState::~AddinState() = default;
 
-void AddinState::Reset() { *this = AddinState(); }
+void AddinState::Reset() {
+  *this = AddinState();
+  DropLinkDb();
+}
 
 AddinState& ThreadAddinState() {
   thread_local AddinState state;
@@ -39,11 +41,9 @@ AddinState& ThreadAddinState() {
 }
 
 ombrise::fwSyncDataShare& SyncSettings() { return MadeOnFirstUse(ThreadAddinState().SyncSettings); }
-veltrane::dbManager& LinkDb() { return MadeOnFirstUse(ThreadAddinState().LinkDb); }
 PellamorGlobals& PmGlobals() { return MadeOnFirstUse(ThreadAddinState().PmGlobals); }
 clsIssues& Issues() { return MadeOnFirstUse(ThreadAddinState().Issues); }
 clsLinks& Links() { return MadeOnFirstUse(ThreadAddinState().Links); }
-RoutineLinkDb::~RoutineLinkDb() { ThreadAddinState().LinkDb = nullptr; }
 
 AddinWindows& Windows() { return SetByHost(ThreadAddinState().Windows); }
 forms::Desktop& AddinDesktop() { return SetByHost(ThreadAddinState().Desktop); }

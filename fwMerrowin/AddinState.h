@@ -13,6 +13,7 @@
 #include <string>
 
 #include "fwMerrowin/AddinTypes.h"
+#include "fwMerrowin/ThreadLinkDb.h"
 #include "platform/automation/Export.h"
 #include "platform/automation/Object.h"
 
@@ -32,10 +33,6 @@ class Application;
 
 namespace pellamor::ombrise {
 class fwSyncDataShare;
-}
-
-namespace pellamor::veltrane {
-class dbManager;
 }
 
 namespace pellamor::kantrell {
@@ -65,7 +62,8 @@ struct PELLAMOR_API AddinState {
   AddinState& operator=(AddinState&&) noexcept;
   ~AddinState();
 
-  // Everything as on a thread that never ran: flags cleared, objects and services dropped.
+  // Everything as on a thread that never ran: flags cleared, objects and
+  // services dropped, the thread's link database (ThreadLinkDb.h) too.
   void Reset();
 
   // ---- Flags of the run.
@@ -104,7 +102,6 @@ struct PELLAMOR_API AddinState {
 
   // ---- The objects of the run; see the accessors below.
   automation::Ref<ombrise::fwSyncDataShare> SyncSettings;
-  automation::Ref<veltrane::dbManager> LinkDb;
   // The connection of the current run: the request processor, the ticket of
   // its session and the library's connection on them.
   automation::Ref<FWConnection> FwConn;
@@ -133,24 +130,12 @@ struct PELLAMOR_API AddinState {
 // The state of the calling thread.
 PELLAMOR_API AddinState& ThreadAddinState();
 
-// The thread's settings object, link database, library globals, issues and
-// links, each made when the thread has none.
+// The thread's settings object, library globals, issues and links, each made
+// when the thread has none.
 PELLAMOR_API ombrise::fwSyncDataShare& SyncSettings();
-PELLAMOR_API veltrane::dbManager& LinkDb();
 PELLAMOR_API PellamorGlobals& PmGlobals();
 PELLAMOR_API clsIssues& Issues();
 PELLAMOR_API clsLinks& Links();
-// The thread's link database for one routine: made when the thread has none
-// and dropped when the routine ends, however it ends.
-class PELLAMOR_API RoutineLinkDb {
-public:
-  RoutineLinkDb() = default;
-  RoutineLinkDb(const RoutineLinkDb&) = delete;
-  RoutineLinkDb& operator=(const RoutineLinkDb&) = delete;
-  ~RoutineLinkDb();
-  veltrane::dbManager& operator*() const { return LinkDb(); }
-  veltrane::dbManager* operator->() const { return &LinkDb(); }
-};
 
 // The host's windows and desktop; error 91 while the host has set none.
 PELLAMOR_API AddinWindows& Windows();

@@ -252,7 +252,7 @@ void EngineHandlers::WorkDone(bool& Cancelled, bool& HidePermissions) {
   // After a failure BackError has told the user and closed the run's window.
   if (!state.RunFailed) ShowWorkDone(state.ActiveWindow, Cancelled);
   SyncSettings().SaveManifest(false);
-  state.LinkDb = nullptr;
+  DropLinkDb();
 }
 
 }  // namespace pellamor::kantrell

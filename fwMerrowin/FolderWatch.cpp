@@ -149,7 +149,7 @@ void ProcessDeletedFolder(const Ref<mail::MAPIFolder>& folder) {
   } catch (const std::exception&) {
     SpitLog("ProcessDeletedFolder - ERROR: " + veltrane::DescribeFailure(std::current_exception()), 0);
   }
-  ThreadAddinState().LinkDb = nullptr;
+  DropLinkDb();
   settings.SaveManifest(false);
 }
 

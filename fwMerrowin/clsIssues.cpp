@@ -3,9 +3,9 @@
 #include <exception>
 #include <limits>
 
-#include "fwMerrowin/AddinState.h"
 #include "fwMerrowin/CollectionItems.h"
 #include "fwMerrowin/ConflictComparison.h"
+#include "fwMerrowin/ThreadLinkDb.h"
 #include "fwSyncDataShare/fwDatabase.h"
 #include "fwSyncDataShare/fwSyncDataShare.h"
 #include "fwSyncOutlook/dbManager.h"

@@ -93,8 +93,8 @@ bool clsMerrowin::TakeRunningFlag(forms::RunningFlag& flag) {
 void clsMerrowin::PrepareRun(ktGoalType goal) {
   AddinState& state = ThreadAddinState();
   SyncSettings().LoadFromManifest();
-  state.LinkDb = automation::New<veltrane::dbManager>();
-  state.LinkDb->CreateDataBase();
+  DropLinkDb();
+  LinkDb().CreateDataBase();
   Issues().Clear();
   LinkCounters = {};
   state.EngineConnectFailed = false;

@@ -102,7 +102,7 @@ TEST_F(AddinServicesTest, TheDataFolderAndProfileComeFromTheMachineAndTheShutdow
   LinkDb();
   Issues();
   DumpObjects();
-  EXPECT_FALSE(addin.LinkDb);
+  EXPECT_FALSE(HoldsLinkDb());
   EXPECT_FALSE(addin.Issues);
   EXPECT_FALSE(addin.SyncSettings);
 }
@@ -129,13 +129,13 @@ TEST_F(AddinServicesTest, WaitingEditsAreFoundAndACheckThatCannotLookCountsAsEdi
   EXPECT_FALSE(DirtyGirlsExist(folder, ""));
   EXPECT_TRUE(DirtyGirlsExist("", folder));
   EXPECT_NE(Log().find("DirtyGirlsExist - DirtyItems (1) found on configuration load (Vendor)"), std::string::npos);
-  EXPECT_FALSE(addin.LinkDb);
+  EXPECT_FALSE(HoldsLinkDb());
   // A folder the mail client cannot find, or a link database that cannot be
   // read, says nothing of the edits in it.
   EXPECT_TRUE(DirtyGirlsExist("no such folder", ""));
   std::ofstream(DatabaseFile(), std::ios::trunc) << "no database";
   EXPECT_TRUE(DirtyGirlsExist(folder, ""));
-  EXPECT_FALSE(addin.LinkDb);
+  EXPECT_FALSE(HoldsLinkDb());
   addin.OLApp = nullptr;
   EXPECT_TRUE(DirtyGirlsExist(folder, ""));
 }
@@ -168,7 +168,7 @@ TEST_F(AddinServicesTest, FoldersAreFoundRenamedClearedAndDeletedWithTheirLinks)
   EXPECT_FALSE(other->ShowAsOutlookAB());
   EXPECT_NE(Log().find("DeleteFolder - Folder deleted for ID: " + otherID + " (Vendors)"), std::string::npos);
   EXPECT_TRUE(Rows().empty());
-  EXPECT_FALSE(addin.LinkDb);
+  EXPECT_FALSE(HoldsLinkDb());
   KillFWConn();
 }
 
@@ -190,7 +190,7 @@ TEST_F(AddinServicesTest, TheLinksOfCustomersAndVendorsDeletedInTheCompanyFileGo
   KillFWConn();
 
   EXPECT_EQ(veltrane::test_support::EntryIDsOf(Rows()), std::vector<std::string>{"kept"});
-  EXPECT_FALSE(addin.LinkDb);
+  EXPECT_FALSE(HoldsLinkDb());
   // The vendor's link named no contact the mail client has.
   EXPECT_NE(Log().find("CheckForDeletedItemsInFW - Unable to locate deleted FW contact in OL."), std::string::npos);
 }

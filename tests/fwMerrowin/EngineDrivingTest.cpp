@@ -862,7 +862,7 @@ TEST_F(EngineDrivingTest, TheEndAskedForMidRunWaitsForTheRunWithoutHoldingItUp) 
   EXPECT_LT(applyDone, released);
   EXPECT_LT(released, completed);
   EXPECT_FALSE(addin.Issues);
-  EXPECT_FALSE(addin.LinkDb);
+  EXPECT_FALSE(HoldsLinkDb());
   EXPECT_FALSE(controller.Running());
 }
 
@@ -921,7 +921,7 @@ TEST_F(EngineDrivingTest, WorkDoneWithNoWindowOnlyRereadsAndSavesTheSettings) {
   EXPECT_TRUE(windows.calls.empty());
   EXPECT_FALSE(addin.WorkInProgress);
   EXPECT_TRUE(addin.PermissionsHidden);
-  EXPECT_FALSE(addin.LinkDb);
+  EXPECT_FALSE(HoldsLinkDb());
 }
 
 TEST_F(EngineDrivingTest, CommittingWithNoFirstRunPendingOnlyStampsTheDate) {

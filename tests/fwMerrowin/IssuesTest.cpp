@@ -135,7 +135,7 @@ TEST_F(IssuesTest, AConflictWhoseFieldsAllAgreeIsDroppedAndItsLinkCleaned) {
   const auto row = RowOf(conflict->OutlookEntryID());
   EXPECT_FALSE(row.OLDirty);
   EXPECT_FALSE(row.FWDirty);
-  EXPECT_FALSE(addin.LinkDb);
+  EXPECT_FALSE(HoldsLinkDb());
 }
 
 TEST_F(IssuesTest, AConflictThatDiffersKeepsItsItems) {

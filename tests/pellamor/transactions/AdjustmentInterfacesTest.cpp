@@ -8,8 +8,8 @@
 #include "pellamor/transactions/InventoryAdjustments.h"
 #include "pellamor/transactions/StatementCharges.h"
 #include "pellamor/transactions/invAdjLines.h"
-#include "tests/pellamor/base/InterfaceSlots.h"
 #include "tests/pellamor/core/CoreTestSupport.h"
+#include "tests/pellamor/transactions/InterfaceSlots.h"
 
 namespace pellamor {
 namespace adjustment_interfaces {

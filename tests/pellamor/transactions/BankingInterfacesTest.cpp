@@ -8,7 +8,7 @@
 
 #include "pellamor/transactions/BankingCollections.h"
 #include "pellamor/transactions/BankingTransaction.h"
-#include "tests/pellamor/base/InterfaceSlots.h"
+#include "tests/pellamor/transactions/InterfaceSlots.h"
 
 namespace pellamor {
 namespace banking_interfaces {

@@ -5,8 +5,8 @@
 
 #include "pellamor/transactions/BillPayment.h"
 #include "pellamor/transactions/BillPayments.h"
-#include "tests/pellamor/base/InterfaceSlots.h"
 #include "tests/pellamor/transactions/CompanyWithLists.h"
+#include "tests/pellamor/transactions/InterfaceSlots.h"
 
 namespace pellamor {
 namespace bill_payment_interfaces {

@@ -8,8 +8,8 @@
 #include "pellamor/transactions/Estimates.h"
 #include "pellamor/transactions/SalesOrder.h"
 #include "pellamor/transactions/SalesOrders.h"
-#include "tests/pellamor/base/InterfaceSlots.h"
 #include "tests/pellamor/transactions/CompanyWithItems.h"
+#include "tests/pellamor/transactions/InterfaceSlots.h"
 
 namespace pellamor {
 namespace estimate_order_interfaces {

@@ -8,8 +8,8 @@
 
 #include "pellamor/transactions/Invoice.h"
 #include "pellamor/transactions/Invoices.h"
-#include "tests/pellamor/base/InterfaceSlots.h"
 #include "tests/pellamor/transactions/CompanyWithItems.h"
+#include "tests/pellamor/transactions/InterfaceSlots.h"
 
 namespace pellamor {
 namespace invoice_interfaces {

@@ -7,8 +7,8 @@
 
 #include "pellamor/transactions/ReceivePayment.h"
 #include "pellamor/transactions/ReceivePayments.h"
-#include "tests/pellamor/base/InterfaceSlots.h"
 #include "tests/pellamor/core/CoreTestSupport.h"
+#include "tests/pellamor/transactions/InterfaceSlots.h"
 
 namespace pellamor {
 namespace payment_interfaces {

@@ -7,8 +7,8 @@
 
 #include "pellamor/transactions/CreditMemos.h"
 #include "pellamor/transactions/SalesReceipts.h"
-#include "tests/pellamor/base/InterfaceSlots.h"
 #include "tests/pellamor/transactions/CompanyWithItems.h"
+#include "tests/pellamor/transactions/InterfaceSlots.h"
 
 namespace pellamor {
 namespace sales_interfaces {

@@ -5,8 +5,8 @@
 
 #include "pellamor/transactions/TimeTracking.h"
 #include "pellamor/transactions/TimeTrackings.h"
-#include "tests/pellamor/base/InterfaceSlots.h"
 #include "tests/pellamor/transactions/CompanyWithLists.h"
+#include "tests/pellamor/transactions/InterfaceSlots.h"
 
 namespace pellamor {
 namespace time_tracking_interfaces {
