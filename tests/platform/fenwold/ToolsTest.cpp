@@ -310,6 +310,17 @@ TEST_F(ToolsTest, HostsAnAddInOverTheContactStore) {
   EXPECT_TRUE(std::filesystem::is_directory(Work() / "mail" / "contacts"));
 }
 
+// A file where the contact store should be is named as a file.
+TEST_F(ToolsTest, HostNamesAFileGivenAsTheContactStore) {
+  WriteFile(Work() / "addin.manifest",
+            "[AddIn]\nProgID=Tandera.Connect\nFriendlyName=Fenwold Tandera for Outlook\nLoadBehavior=2\n");
+  WriteFile(Work() / "mail", "not a store");
+  const Outcome outcome = Run(MailHostProgram(), {"addin.manifest"});
+  EXPECT_EQ(outcome.exitCode, 1);
+  EXPECT_EQ(outcome.err, "pellamor-mail-host: error 75: " + (Work() / "mail").string() + " is a file, not a folder\n");
+  EXPECT_EQ(outcome.out, "");
+}
+
 struct HostFailure {
   const char* manifest;  // nothing: no manifest file at all
   const char* begins;
@@ -335,6 +346,13 @@ INSTANTIATE_TEST_SUITE_P(
                       HostFailure{"[AddIn]\nFriendlyName=nameless\nLoadBehavior=3\n",
                                   "pellamor-mail-host: error 5: Invalid procedure call or argument: "
                                   "addin.manifest names no add-in: its [AddIn] section needs ProgID=<the add-in's class>"},
+                      HostFailure{"[AddIn]\nProgID=Tandera.Connect\n",
+                                  "pellamor-mail-host: error 5: Invalid procedure call or argument: addin.manifest "
+                                  "says not when to load the add-in: its [AddIn] section needs LoadBehavior=<a whole "
+                                  "number> (3 connects it at start-up, 2 leaves it unconnected)\n"},
+                      HostFailure{"[AddIn]\nProgID=Tandera.Connect\nLoadBehavior=at start-up\n",
+                                  "pellamor-mail-host: error 5: Invalid procedure call or argument: addin.manifest "
+                                  "says not when to load the add-in"},
                       HostFailure{"[AddIn]\nProgID=No.Such.AddIn\nLoadBehavior=3\n",
                                   "pellamor-mail-host: error 429: ActiveX component can't create object: no class "
                                   "answers to the ProgID No.Such.AddIn\n"},
