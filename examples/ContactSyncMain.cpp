@@ -23,6 +23,7 @@
 #include "fwMerrowin/AddinState.h"
 #include "fwMerrowin/SyncFolders.h"
 #include "fwMerrowin/AddinWindows.h"
+#include "fwMerrowin/IssueRecords.h"
 #include "fwMerrowin/clsIssues.h"
 #include "fwMerrowin/clsLinks.h"
 #include "fwMerrowin/clsMerrowin.h"
@@ -34,11 +35,11 @@
 #include "fwSyncOutlook/EngineLog.h"
 #include "pellamor/base/Company.h"
 #include "pellamor/session/FWConnection.h"
+#include "platform/automation/Text.h"
 #include "platform/fenwold/RequestProcessor.h"
 #include "platform/forms/Desktop.h"
 #include "platform/forms/ScriptedDisplay.h"
 #include "platform/mail/Application.h"
-#include "platform/automation/Text.h"
 #include "platform/mail/MAPIFolder.h"
 #include "platform/system/Paths.h"
 #include "platform/system/TextFile.h"
@@ -292,10 +293,11 @@ int main(int argc, char** argv) {
   if (tools::AnsweredHelpOrVersion(kTool, arguments)) return 0;
   if (!arguments.empty()) {
     const std::string argument = arguments.front();
-    return tools::Misused(kTool, tools::IsOption(argument)
-                                     ? "unknown option " + argument
-                                     : "no arguments, got " + argument +
-                                           ": the company file is the one the product has open ($PELLAMOR_COMPANY_FILE)");
+    return tools::Misused(kTool,
+                          tools::IsOption(argument)
+                              ? "unknown option " + argument
+                              : "no arguments, got " + argument +
+                                    ": the company file is the one the product has open ($PELLAMOR_COMPANY_FILE)");
   }
   // Every failure ends in a message and the exit status, after what the run
   // printed so far.

@@ -198,9 +198,10 @@ AddInManifest ReadAddInManifest(const std::filesystem::path& file) {
   const auto [stop, failure] = std::from_chars(loadBehavior.data(), end, manifest.loadBehavior);
   if (loadBehavior.empty() || failure != std::errc() || stop != end || manifest.loadBehavior < 0)
     throw automation::RuntimeError(errors::InvalidProcedureCall, {},
-                                   file.string() + " says not when to load the add-in: its [AddIn] section needs "
-                                                   "LoadBehavior=<a whole number> (3 connects it at start-up, 2 "
-                                                   "leaves it unconnected)");
+                                   file.string() +
+                                       " says not when to load the add-in: its [AddIn] section needs "
+                                       "LoadBehavior=<a whole number> (3 connects it at start-up, 2 "
+                                       "leaves it unconnected)");
   return manifest;
 }
 

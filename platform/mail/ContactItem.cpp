@@ -145,7 +145,8 @@ void ContactItem::Save() {
 // it with a title, or without any N) unless a name it is made from changed
 // since the card was read; a name that has become empty leaves it too.
 void ContactItem::PrepareCardForSave(const std::string& entryId) {
-  if (!card_.Find("VERSION")) card_.properties.insert(card_.properties.begin(), {{}, "VERSION", {}, std::string(kWrittenVCardVersion)});
+  if (!card_.Find("VERSION"))
+    card_.properties.insert(card_.properties.begin(), {{}, "VERSION", {}, std::string(kWrittenVCardVersion)});
   if (!card_.Find("UID")) SetOnly(card_, "UID", entryId);
   const VCardProperty* shownNow = card_.Find("FN");
   const bool keepShown = shownNow && !shownNow->value.empty() && (!nameChanged_ || ShownName().empty());
