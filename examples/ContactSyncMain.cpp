@@ -215,12 +215,18 @@ void PrintIssue(const kantrell::clsIssue& issue) {
               << item->OutlookField() << " " << Quoted(item->OutlookValue()) << " on the card\n";
 }
 
-constexpr const char* kHowToResolve =
-    "To resolve an issue, choose the side that is correct in the add-in's wizard: start the mail client\n"
-    "with the add-in (pellamor-mail-host --window PREFIX/share/pellamor/kantrell.addin, PREFIX being where\n"
-    "the package is installed), choose Fenwold > Synchronize Contacts and decide each on the page \"Resolve\n"
-    "Contact Record Conflicts\"; or make the two sides agree (the record in the company file, or the card,\n"
-    "say with khard edit) and run pellamor-contact-sync again. Until then the contact is not synchronised.\n";
+// How the user resolves the issues of the company file's run.
+void PrintHowToResolve(const ombrise::fwDatabase& company) {
+  std::cout << "To resolve an issue, choose the side that is correct in the add-in's wizard: start the mail\n"
+               "client with the add-in over the same company file, store and settings,\n"
+               "  PELLAMOR_COMPANY_FILE="
+            << company.FilePath()
+            << " pellamor-mail-host --window PREFIX/share/pellamor/kantrell.addin\n"
+               "(PREFIX being where the package is installed), choose Fenwold > Synchronize Contacts and\n"
+               "decide each on the page \"Resolve Contact Record Conflicts\"; or make the two sides agree (the\n"
+               "record in the company file, or the card, say with khard edit) and run pellamor-contact-sync\n"
+               "again. Until then the contact is not synchronised.\n";
+}
 
 // What the run did, as the user is told it; the exit status.
 int Report(const AcceptingUser& user, const pellamor::forms::ScriptedDisplay& display) {
@@ -250,7 +256,7 @@ int Report(const AcceptingUser& user, const pellamor::forms::ScriptedDisplay& di
     for (const veltrane::LinkFailure& failure : user.failures)
       std::cout << "    " << failure.name << " (to be " << ResultOf(failure.action) << "): " << failure.reason << "\n";
   }
-  if (issues.Count() > 0) std::cout << kHowToResolve;
+  if (issues.Count() > 0) PrintHowToResolve(*active);
   const std::filesystem::path khardConfig = WriteKhardConfig(book);
   std::cout << "The contacts: khard -c " << khardConfig.string() << " list\n";
   return user.failures.empty() && issues.Count() == 0 ? 0 : tools::kFailed;
