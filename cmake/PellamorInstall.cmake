@@ -1,8 +1,8 @@
 # What `cmake --install` puts under the prefix: the shared libraries with
 # their sonames, the headers a client includes under include/pellamor, the
-# simulated product's tools and the mail client's host, a CMake package
-# (find_package(Pellamor) gives Pellamor::pellamorfw, Pellamor::ombrise, ...)
-# and a pkg-config file per library. The installed libraries and programs
+# simulated product's tools, the mail client's host and the contact sync, a
+# CMake package (find_package(Pellamor) gives Pellamor::pellamorfw,
+# Pellamor::ombrise, ...) and a pkg-config file per library. The installed libraries and programs
 # find each other relative to their own folders, so a tree installed under any
 # prefix runs as it lies.
 include(CMakePackageConfigHelpers)
@@ -10,7 +10,7 @@ include(CMakePackageConfigHelpers)
 set(pellamor_cmake_dir ${CMAKE_INSTALL_LIBDIR}/cmake/Pellamor)
 set(pellamor_libraries platform_automation platform_system platform_xml platform_sqlite platform_ado pellamorfw ombrise
   platform_fenwold platform_mail platform_forms)
-set(pellamor_tools fenwold-sample-company fenwold-request pellamor-mail-host)
+set(pellamor_tools fenwold-sample-company fenwold-request pellamor-mail-host pellamor-contact-sync)
 
 file(RELATIVE_PATH bin_to_lib ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LIBDIR})
 set_target_properties(${pellamor_libraries} PROPERTIES INSTALL_RPATH "$ORIGIN")

@@ -6,12 +6,14 @@
 // address book, "<company> - Contacts", under the store's contacts, links the
 // records to the contacts filed under their names and adds a contact for
 // every other record; later runs carry the changes made on either side.
-// It prints what the run linked, added and changed, what it left as issues,
-// each change it could not carry with the contact's name and the reason, and
-// how to list the contacts with khard. It exits non-zero when the run failed
-// or any change was not carried.
+// It prints what the run linked, added and changed, each change it could not
+// carry with the contact's name and the reason, each contact changed on both
+// sides with the fields in which they differ and how to resolve that, and how
+// to list the contacts with khard. It exits non-zero when the run failed, a
+// change was not carried or a conflict is left; every failure ends in a
+// message, never an abort.
 //
-//   pellamor-contact-sync
+//   pellamor-contact-sync [--help | --version]
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -21,15 +23,19 @@
 #include "fwMerrowin/AddinState.h"
 #include "fwMerrowin/SyncFolders.h"
 #include "fwMerrowin/AddinWindows.h"
+#include "fwMerrowin/IssueRecords.h"
 #include "fwMerrowin/clsIssues.h"
 #include "fwMerrowin/clsLinks.h"
 #include "fwMerrowin/clsMerrowin.h"
 #include "fwMerrowin/wizard/MappingPage.h"
+#include "fwMerrowin/wizard/SmallDialogs.h"
 #include "fwSyncDataShare/fwDatabase.h"
 #include "fwSyncDataShare/fwDatabases.h"
 #include "fwSyncDataShare/fwSyncDataShare.h"
+#include "fwSyncOutlook/EngineLog.h"
 #include "pellamor/base/Company.h"
 #include "pellamor/session/FWConnection.h"
+#include "platform/automation/Text.h"
 #include "platform/fenwold/RequestProcessor.h"
 #include "platform/forms/Desktop.h"
 #include "platform/forms/ScriptedDisplay.h"
@@ -37,14 +43,30 @@
 #include "platform/mail/MAPIFolder.h"
 #include "platform/system/Paths.h"
 #include "platform/system/TextFile.h"
+#include "platform/system/tools/CommandLine.h"
 
 namespace {
 
 namespace kantrell = pellamor::kantrell;
 namespace ombrise = pellamor::ombrise;
 namespace veltrane = pellamor::veltrane;
+namespace tools = pellamor::winsys::tools;
 using pellamor::automation::Ref;
-using pellamor::automation::Variant;
+
+constexpr tools::ToolDescription kTool{
+    "pellamor-contact-sync", "[--help | --version]",
+    "Synchronises the contacts of the mail client's store (the vdir at $PELLAMOR_MAIL_STORE, else\n"
+    "${XDG_DATA_HOME:-~/.local/share}/pellamor/mail) with the customers and vendors of the company\n"
+    "file that the product has open ($PELLAMOR_COMPANY_FILE), as the mail client's add-in does for a\n"
+    "user who accepts what each run proposes. The first run sets the company file up with the\n"
+    "address book \"<company> - Contacts\" and links or adds a contact for every record; later runs\n"
+    "carry what changed on either side. It prints what the run did, each change it could not carry\n"
+    "and each contact changed on both sides (a conflict, left until it is resolved), and the khard\n"
+    "command that lists the contacts.\n\n"
+    "Exit status: 0 when every change was carried and no conflict is left; 1 when the run failed, a\n"
+    "change was not carried or a conflict is left; 2 for a wrong call.\n\n"
+    "  --help           print this help and exit\n"
+    "  --version        print the version and exit\n"};
 
 constexpr int32_t olFolderContacts = 10;
 
@@ -65,8 +87,8 @@ Ref<pellamor::mail::MAPIFolder> ContactsFolder(const std::string& company) {
   const Ref<pellamor::mail::Folders> folders =
       kantrell::ThreadAddinState().OLApp->GetNamespace("MAPI")->GetDefaultFolder(olFolderContacts)->Folders();
   const std::string name = company + " - Contacts";
-  for (int32_t i = 1; i <= folders->Count(); ++i)
-    if (folders->Item(Variant(i))->Name() == name) return folders->Item(Variant(i));
+  for (const Ref<pellamor::mail::MAPIFolder>& folder : *folders)
+    if (folder->Name() == name) return folder;
   return folders->Add(name);
 }
 
@@ -88,18 +110,18 @@ public:
   void ShowProgress(int32_t, int32_t record, int32_t total) override {
     if (total <= 0 || record * 10 / total == shownTenth_) return;
     shownTenth_ = record * 10 / total;
-    std::cerr << "pellamor-contact-sync: " << record << " of " << total << " records applied\n";
+    std::cerr << kTool.name << ": " << record << " of " << total << " records applied\n";
   }
   void ChangeFileName(const std::string&) override {}
   void ShowShuttingDown() override {}
   void CloseWaiting(bool) override {}
 
+  // The add-in's own words for why it could not connect or run.
   void LoadConnErrorMsg(int32_t index, const std::string& description) override {
-    if (index == kantrell::kCriticalError)
-      std::cerr << "pellamor-contact-sync: the synchronisation failed: " << description << "\n";
-    else
-      std::cerr << "pellamor-contact-sync: no connection to the company file (error dialog " << index << ") "
-                << description << "\n";
+    const kantrell::ConnectionErrorText& text = kantrell::ConnectionErrorOf(index);
+    std::cerr << kTool.name << ": " << text.status << ": " << (text.description ? text.description : description);
+    if (text.callToAction) std::cerr << " " << text.callToAction;
+    std::cerr << "\n";
   }
   void LoadFinish(bool cancelled) override { finished = !cancelled; }
 
@@ -172,9 +194,77 @@ std::filesystem::path WriteKhardConfig(const std::filesystem::path& book) {
   return config;
 }
 
-}  // namespace
+// A value of a conflict on one line, quoted: its line breaks as ", ".
+std::string Quoted(const std::string& value) {
+  return "\"" + pellamor::automation::Replace(value, "\r\n", ", ") + "\"";
+}
 
-int main() {
+// An issue the run left, by its name; a conflict with each field in which
+// the record and its contact differ.
+void PrintIssue(const kantrell::clsIssue& issue) {
+  std::cout << "    " << issue.Name();
+  const Ref<kantrell::clsConflictObj> conflict = issue.Issue().As<kantrell::clsConflictObj>();
+  if (issue.IssueType() != kantrell::ktConflict || !conflict) {
+    std::cout << "\n";
+    return;
+  }
+  std::cout << " (" << (conflict->EntType() == veltrane::fwCust ? "customer" : "vendor")
+            << "), changed on both sides:\n";
+  for (const Ref<kantrell::clsConflictItem>& item : *conflict->ConflictItems())
+    std::cout << "      " << item->FenwoldField() << " " << Quoted(item->FenwoldValue()) << " in the company file, "
+              << item->OutlookField() << " " << Quoted(item->OutlookValue()) << " on the card\n";
+}
+
+// How the user resolves the issues of the company file's run.
+void PrintHowToResolve(const ombrise::fwDatabase& company) {
+  std::cout << "To resolve an issue, choose the side that is correct in the add-in's wizard: start the mail\n"
+               "client with the add-in over the same company file, store and settings,\n"
+               "  PELLAMOR_COMPANY_FILE="
+            << company.FilePath()
+            << " pellamor-mail-host --window PREFIX/share/pellamor/kantrell.addin\n"
+               "(PREFIX being where the package is installed), choose Fenwold > Synchronize Contacts and\n"
+               "decide each on the page \"Resolve Contact Record Conflicts\"; or make the two sides agree (the\n"
+               "record in the company file, or the card, say with khard edit) and run pellamor-contact-sync\n"
+               "again. Until then the contact is not synchronised.\n";
+}
+
+// What the run did, as the user is told it; the exit status.
+int Report(const AcceptingUser& user, const pellamor::forms::ScriptedDisplay& display) {
+  for (const pellamor::forms::MessageBox& box : display.MessageBoxes())
+    std::cout << "[" << box.title << "] " << box.text << "\n";
+  const Ref<ombrise::fwDatabase> active = kantrell::SyncSettings().ActiveDB();
+  if (!user.finished || !active || kantrell::ThreadAddinState().RunFailed) {
+    std::cerr << kTool.name << ": the synchronisation did not complete; see the debug log in "
+              << kantrell::SyncSettings().DataDir() << "\n";
+    return tools::kFailed;
+  }
+  const Ref<pellamor::mail::MAPIFolder> folder = kantrell::GetFolder(active->SyncFolderID());
+  const std::filesystem::path book = pellamor::winsys::MailStoreRoot() / folder->Path();
+  std::cout << "Contact synchronisation of " << active->CompanyName() << " with the address book \""
+            << folder->Name() << "\" (" << book.string() << "), " << (user.first ? "first run" : "a later run")
+            << ":\n";
+  const kantrell::clsIssues& issues = kantrell::Issues();
+  if (user.counts.empty() && user.failures.empty() && issues.Count() == 0)
+    std::cout << "  nothing changed on either side since the last run\n";
+  for (const auto& [what, count] : user.counts) std::cout << "  " << count << " " << what << "\n";
+  if (issues.Count() > 0) {
+    std::cout << "  " << issues.Count() << " left as issues until resolved:\n";
+    for (const Ref<kantrell::clsIssue>& issue : issues) PrintIssue(*issue);
+  }
+  if (!user.failures.empty()) {
+    std::cout << "  " << user.failures.size() << " not carried, left for the next run:\n";
+    for (const veltrane::LinkFailure& failure : user.failures)
+      std::cout << "    " << failure.name << " (to be " << ResultOf(failure.action) << "): " << failure.reason << "\n";
+  }
+  if (issues.Count() > 0) PrintHowToResolve(*active);
+  const std::filesystem::path khardConfig = WriteKhardConfig(book);
+  std::cout << "The contacts: khard -c " << khardConfig.string() << " list\n";
+  return user.failures.empty() && issues.Count() == 0 ? 0 : tools::kFailed;
+}
+
+// Runs the synchronisation over the company file that the product has open
+// and reports it; the exit status.
+int Synchronise() {
   pellamor::fenwold::RegisterRequestProcessor();
   // No window appears: a message box is answered with its first button and
   // printed at the end.
@@ -187,33 +277,40 @@ int main() {
   state.CurrentProfile = [] { return std::string("Outlook"); };
 
   const Ref<kantrell::clsMerrowin> controller = pellamor::automation::New<kantrell::clsMerrowin>();
-  controller->ExternalInit();
-  controller->ExternalSync();
-
-  for (const pellamor::forms::MessageBox& box : display.MessageBoxes())
-    std::cout << "[" << box.title << "] " << box.text << "\n";
-  const Ref<ombrise::fwDatabase> active = kantrell::SyncSettings().ActiveDB();
-  if (!user.finished || !active || state.RunFailed) {
-    std::cerr << "pellamor-contact-sync: the synchronisation did not complete; see the debug log in "
-              << kantrell::SyncSettings().DataDir() << "\n";
+  int status = tools::kFailed;
+  try {
+    controller->ExternalInit();
+    controller->ExternalSync();
+    status = Report(user, display);
+  } catch (...) {
+    // The controller lets the mail client and the company file go however
+    // the run ends.
     controller->ShutDown();
-    return 1;
+    throw;
   }
-  const Ref<pellamor::mail::MAPIFolder> folder = kantrell::GetFolder(active->SyncFolderID());
-  const std::filesystem::path book = pellamor::winsys::MailStoreRoot() / folder->Path();
-  std::cout << "Contact synchronisation of " << active->CompanyName() << " with the address book \""
-            << folder->Name() << "\" (" << book.string() << "), " << (user.first ? "first run" : "a later run")
-            << ":\n";
-  if (user.counts.empty() && user.failures.empty())
-    std::cout << "  nothing changed on either side since the last run\n";
-  for (const auto& [what, count] : user.counts) std::cout << "  " << count << " " << what << "\n";
-  std::cout << "  " << kantrell::Issues().Count() << " left as issues (changed on both sides, or refused)\n";
-  if (!user.failures.empty()) {
-    std::cout << "  " << user.failures.size() << " not carried, left for the next run:\n";
-    for (const veltrane::LinkFailure& failure : user.failures)
-      std::cout << "    " << failure.name << " (to be " << ResultOf(failure.action) << "): " << failure.reason << "\n";
-  }
-  std::cout << "The contacts: khard -c " << WriteKhardConfig(book).string() << " list\n";
   controller->ShutDown();
-  return user.failures.empty() ? 0 : 1;
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const auto arguments = tools::Arguments(argc, argv);
+  if (tools::AnsweredHelpOrVersion(kTool, arguments)) return 0;
+  if (!arguments.empty()) {
+    const std::string argument = arguments.front();
+    return tools::Misused(kTool,
+                          tools::IsOption(argument)
+                              ? "unknown option " + argument
+                              : "no arguments, got " + argument +
+                                    ": the company file is the one the product has open ($PELLAMOR_COMPANY_FILE)");
+  }
+  // Every failure ends in a message and the exit status, after what the run
+  // printed so far.
+  try {
+    return Synchronise();
+  } catch (...) {
+    std::cout.flush();
+    return tools::Failed(kTool, veltrane::DescribeFailure(std::current_exception()));
+  }
 }

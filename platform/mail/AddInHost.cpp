@@ -13,11 +13,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <optional>
 #include <set>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include <filesystem>
@@ -192,7 +194,14 @@ AddInManifest ReadAddInManifest(const std::filesystem::path& file) {
     throw automation::RuntimeError(errors::InvalidProcedureCall, {},
                                    file.string() + " names no add-in: its [AddIn] section needs ProgID=<the add-in's class>");
   const std::string loadBehavior = ManifestValue(file, "LoadBehavior");
-  manifest.loadBehavior = loadBehavior.empty() ? 0 : automation::Variant(loadBehavior).ToLong();
+  const char* const end = loadBehavior.data() + loadBehavior.size();
+  const auto [stop, failure] = std::from_chars(loadBehavior.data(), end, manifest.loadBehavior);
+  if (loadBehavior.empty() || failure != std::errc() || stop != end || manifest.loadBehavior < 0)
+    throw automation::RuntimeError(errors::InvalidProcedureCall, {},
+                                   file.string() +
+                                       " says not when to load the add-in: its [AddIn] section needs "
+                                       "LoadBehavior=<a whole number> (3 connects it at start-up, 2 "
+                                       "leaves it unconnected)");
   return manifest;
 }
 

@@ -12,9 +12,9 @@
 //   Module=/usr/lib/pellamor/libkantrell.so   (optional)
 //
 // The module, when given, is loaded first so that it can register its class;
-// the add-in is then created by ProgID. LoadBehavior 3 (bit 1: load at
-// start-up) connects it when the host starts; without that bit the host
-// leaves it alone.
+// the add-in is then created by ProgID. LoadBehavior, a whole number that
+// every manifest gives, says when: 3 (bit 1: load at start-up) connects it
+// when the host starts; without that bit the host leaves it alone.
 #pragma once
 
 #include <cstdint>
@@ -49,7 +49,8 @@ struct PELLAMOR_API AddInManifest {
   std::filesystem::path module;  // empty when the class is registered already
 };
 
-// Error 53 when the file is missing, 5 when it names no ProgID.
+// Error 53 when the file is missing, 5 when it names no ProgID or its
+// LoadBehavior is no whole number (or is missing).
 PELLAMOR_API AddInManifest ReadAddInManifest(const std::filesystem::path& file);
 
 // The add-in as the client lists it: passed to OnConnection as addInInst.

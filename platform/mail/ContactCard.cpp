@@ -249,13 +249,19 @@ Variant ReadField(const Field& field, const VCardProperty* property) {
   }
 }
 
-VCardProperty NewProperty(const Slot& slot) {
+// Whether the card is vCard 4.0: it says so, or it says no version and is
+// written in ours.
+bool IsVersion4(const VCard& card) {
+  const VCardProperty* version = card.Find("VERSION");
+  return (version ? std::string_view(version->value) : kWrittenVCardVersion) == "4.0";
+}
+
+VCardProperty NewProperty(const VCard& card, const Slot& slot) {
   VCardProperty property{{}, std::string(slot.name), {}, {}};
   if (slot.types != "*" && !slot.types.empty()) property.SetParameter("TYPE", SplitValue(slot.types, ','));
-  // The preferred property has the TYPE "pref", vCard 3.0's mark of the
-  // preferred one, which khard shows as the plain label "pref" (4.0's PREF=1
-  // it shows as "pref=1"); the others rank by PREF.
-  if (slot.pref == 1) property.SetParameter("TYPE", {"pref"});
+  // The preferred property is marked as its card's version marks it: 4.0 by
+  // PREF=1, 3.0 and 2.1 by the TYPE "pref"; the others rank by PREF.
+  if (slot.pref == 1 && !IsVersion4(card)) property.SetParameter("TYPE", {"pref"});
   else if (slot.pref != 0) property.SetParameter("PREF", {std::to_string(slot.pref)});
   if (slot.name == "RELATED") property.SetParameter("VALUE", {"text"});
   return property;
@@ -355,7 +361,7 @@ void SetContactProperty(VCard& card, std::string_view name, const Variant& value
   // program gave it.
   if (index && ReadField(field, &card.properties[*index]).ToString() == value.ToString()) return;
   const Slot& slot = kSlots[field.slot];
-  VCardProperty property = index ? card.properties[*index] : NewProperty(slot);
+  VCardProperty property = index ? card.properties[*index] : NewProperty(card, slot);
   const std::optional<std::string> written = WrittenValue(field, property, value);
   // A property read in the form without a TYPE takes the slot's, so that
   // other programs keep it as what it is.

@@ -9,9 +9,10 @@
 //
 // Telephones are told apart by their TYPE set (ignoring "voice" and "pref",
 // which other programs add freely); the e-mail addresses by their rank: the
-// first is written with the TYPE "pref" and read in that form or with
-// PREF=1, the second and third have PREF 2 and 3, and an address with
-// neither fills the first free one. Line breaks read back as CR LF, the
+// first is written as its card's version marks the preferred one (PREF=1 in
+// vCard 4.0, the TYPE "pref" in 3.0 and 2.1) and read in either form, the
+// second and third have PREF 2 and 3, and an address with neither fills the
+// first free one. Line breaks read back as CR LF, the
 // form in which the mail client hands text out, whatever line end the writer
 // used.
 #pragma once
@@ -24,6 +25,10 @@
 #include "platform/mail/VCard.h"
 
 namespace pellamor::mail {
+
+// The vCard version of the cards this layer makes: a card without a VERSION
+// is written in it.
+inline constexpr std::string_view kWrittenVCardVersion = "4.0";
 
 // OlSensitivity.
 enum OlSensitivity : int32_t { olNormal = 0, olPersonal = 1, olPrivate = 2, olConfidential = 3 };

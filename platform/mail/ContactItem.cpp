@@ -22,8 +22,6 @@ using automation::Date;
 using automation::Ref;
 using automation::Variant;
 
-constexpr std::string_view kVCardVersion = "4.0";
-
 // Local time minus UTC, from the clock that the rest of the system uses, in
 // whole minutes: the two readings are a moment apart, and UTC carries
 // milliseconds that local time does not.
@@ -147,7 +145,8 @@ void ContactItem::Save() {
 // it with a title, or without any N) unless a name it is made from changed
 // since the card was read; a name that has become empty leaves it too.
 void ContactItem::PrepareCardForSave(const std::string& entryId) {
-  if (!card_.Find("VERSION")) card_.properties.insert(card_.properties.begin(), {{}, "VERSION", {}, std::string(kVCardVersion)});
+  if (!card_.Find("VERSION"))
+    card_.properties.insert(card_.properties.begin(), {{}, "VERSION", {}, std::string(kWrittenVCardVersion)});
   if (!card_.Find("UID")) SetOnly(card_, "UID", entryId);
   const VCardProperty* shownNow = card_.Find("FN");
   const bool keepShown = shownNow && !shownNow->value.empty() && (!nameChanged_ || ShownName().empty());

@@ -44,9 +44,21 @@ std::optional<StoredFile> StatusOf(const fs::path& file) {
                     static_cast<uint64_t>(status.st_size)};
 }
 
-// The raised error for a failure of the file system.
-automation::ComError StoreError(const std::error_code& code, const std::string& what) {
-  const std::string description = what + ": " + code.message();
+// The file that stands where path, or one of the folders above it, should
+// be a folder: the nearest of them that exists.
+fs::path FileInPlaceOfFolder(const fs::path& path) {
+  std::error_code ignored;
+  for (fs::path at = path; !at.empty(); at = at.parent_path())
+    if (fs::exists(at, ignored) || at == at.parent_path()) return at;
+  return path;
+}
+
+// The raised error for a failure of the file system at path.
+automation::ComError StoreError(const std::error_code& code, const fs::path& path) {
+  if (code == std::errc::not_a_directory)
+    return automation::ComError(errors::PathFileAccessError, mail::errors::kSource,
+                                FileInPlaceOfFolder(path).string() + " is a file, not a folder");
+  const std::string description = path.string() + ": " + code.message();
   if (code == std::errc::no_such_file_or_directory) return automation::ComError(errors::PathNotFound, mail::errors::kSource, description);
   if (code == std::errc::permission_denied || code == std::errc::operation_not_permitted)
     return automation::ComError(errors::PermissionDenied, mail::errors::kSource, description);
@@ -59,9 +71,9 @@ template <typename Work> auto Guarded(const fs::path& path, Work work) {
   try {
     return work();
   } catch (const fs::filesystem_error& failure) {
-    throw StoreError(failure.code(), path.string());
+    throw StoreError(failure.code(), path);
   } catch (const std::system_error& failure) {
-    throw StoreError(failure.code(), path.string());
+    throw StoreError(failure.code(), path);
   }
 }
 
@@ -69,7 +81,7 @@ template <typename Work> auto Guarded(const fs::path& path, Work work) {
 // and so is every card it writes.
 void CreateOwnFolders(const fs::path& folder) {
   if (const std::error_code failure = winsys::CreateFolders(folder, winsys::Readers::OwnerOnly))
-    throw StoreError(failure, folder.string());
+    throw StoreError(failure, folder);
 }
 
 // An exclusive lock on the folder itself, for as long as it lives: the
@@ -78,12 +90,12 @@ class FolderLock {
 public:
   explicit FolderLock(const fs::path& folder) {
     fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd_ < 0) throw StoreError(std::error_code(errno, std::generic_category()), folder.string());
+    if (fd_ < 0) throw StoreError(std::error_code(errno, std::generic_category()), folder);
     while (::flock(fd_, LOCK_EX) != 0) {
       if (errno == EINTR) continue;
       const int failure = errno;
       ::close(fd_);
-      throw StoreError(std::error_code(failure, std::generic_category()), folder.string());
+      throw StoreError(std::error_code(failure, std::generic_category()), folder);
     }
   }
   FolderLock(const FolderLock&) = delete;

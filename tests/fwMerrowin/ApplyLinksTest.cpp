@@ -16,6 +16,7 @@
 #include "fwSyncOutlook/CrossUserLock.h"
 #include "fwSyncOutlook/fwSyncOutlook.h"
 #include "pellamor/extensions/CustomFieldValues.h"
+#include "platform/automation/ComError.h"
 #include "platform/mail/ContactItem.h"
 #include "platform/mail/Items.h"
 #include "platform/mail/MailErrors.h"
@@ -362,6 +363,7 @@ TEST_F(ApplyLinks, ACardChangedElsewhereBeforeTheBatchIsCommittedKeepsTheOtherVe
 struct BatchCommitFault {
   const char* name;
   void (*provoke)(const std::filesystem::path& folder, const std::string& entryID);
+  int32_t error;  // the number the run fails with
 
   friend void PrintTo(const BatchCommitFault& fault, std::ostream* out) { *out << fault.name; }
 };
@@ -404,7 +406,7 @@ TEST_P(ApplyLinksBatchFault, ABatchTheStoreCannotWriteEndsTheRunAndKeepsNoLinkRo
   engine->DoInitialSynchronization(links);
 
   ASSERT_EQ(fault.errors.size(), 1u);
-  EXPECT_EQ(fault.errors[0].rfind(std::to_string(mail::errors::OperationFailed) + " " + folder.string(), 0), 0u)
+  EXPECT_EQ(fault.errors[0].rfind(std::to_string(GetParam().error) + " " + folder.string(), 0), 0u)
       << fault.errors[0];
   EXPECT_NE(DebugLog().find("DoInitialSynchronization - ERROR: " + folder.string()), std::string::npos);
   const auto rows = Rows();
@@ -424,11 +426,13 @@ INSTANTIATE_TEST_SUITE_P(
                                        [](const std::filesystem::path& folder, const std::string&) {
                                          std::filesystem::rename(folder, folder.string() + ".moved");
                                          winsys::WriteTextFile(folder, "no folder");
-                                       }},
+                                       },
+                                       automation::errors::PathFileAccessError},
                       BatchCommitFault{"AFolderWhereACardGoes",
                                        [](const std::filesystem::path& folder, const std::string& entryID) {
                                          std::filesystem::create_directories(folder / (entryID + ".vcf") / "taken");
-                                       }}),
+                                       },
+                                       mail::errors::OperationFailed}),
     [](const ::testing::TestParamInfo<BatchCommitFault>& info) { return std::string(info.param.name); });
 
 // A long call keeps the cross-user lock: it is stamped again at every

@@ -1,7 +1,8 @@
 // The system's programs, run as a user runs them: through their paths, in a
 // folder of their own, with what they print and the files they leave looked
-// at afterwards. The product's two and the mail client's host share their
-// manners (--help, --version, misuse), so one table of calls covers them all.
+// at afterwards. The product's two, the mail client's host and the contact
+// sync share their manners (--help, --version, misuse), so one table of calls
+// covers them all.
 #include <sys/wait.h>
 
 #include <gtest/gtest.h>
@@ -29,6 +30,7 @@ using pellamor::test_support::BuiltPath;
 const char* SampleCompanyProgram() { return BuiltPath("FENWOLD_SAMPLE_COMPANY_PROGRAM"); }
 const char* RequestProgram() { return BuiltPath("FENWOLD_REQUEST_PROGRAM"); }
 const char* MailHostProgram() { return BuiltPath("PELLAMOR_MAIL_HOST_PROGRAM"); }
+const char* ContactSyncProgram() { return BuiltPath("PELLAMOR_CONTACT_SYNC_PROGRAM"); }
 
 constexpr const char* kHostQuery =
     "<?xml version=\"1.0\" ?><!DOCTYPE FWXML PUBLIC '-//BRENNICK//DTD FWXML ZEZ 2.0//EN' ><FWXML>"
@@ -113,8 +115,10 @@ private:
 
   TemporaryFolder work_;
   TemporaryFolder output_;
-  // The mail client's host keeps its store in the work folder too.
+  // The mail client's host keeps its store in the work folder too, and the
+  // contact sync its settings.
   ScopedEnvironment mailStore_{"PELLAMOR_MAIL_STORE", (work_.Path() / "mail").string()};
+  ScopedEnvironment syncSettings_{"PELLAMOR_COMMON_APPDATA", (work_.Path() / "common-appdata").string()};
 };
 
 // ---- --help and --version ----
@@ -147,7 +151,10 @@ INSTANTIATE_TEST_SUITE_P(
         SelfDescription{RequestProgram(), "--help", "usage: fenwold-request COMPANY-FILE"},
         SelfDescription{RequestProgram(), "--version", "fenwold-request (Pellamor) " PELLAMOR_VERSION "\n"},
         SelfDescription{MailHostProgram(), "--help", "usage: pellamor-mail-host MANIFEST\n\nStarts the mail client's"},
-        SelfDescription{MailHostProgram(), "--version", "pellamor-mail-host (Pellamor) " PELLAMOR_VERSION "\n"}));
+        SelfDescription{MailHostProgram(), "--version", "pellamor-mail-host (Pellamor) " PELLAMOR_VERSION "\n"},
+        SelfDescription{ContactSyncProgram(), "--help",
+                        "usage: pellamor-contact-sync [--help | --version]\n\nSynchronises the contacts"},
+        SelfDescription{ContactSyncProgram(), "--version", "pellamor-contact-sync (Pellamor) " PELLAMOR_VERSION "\n"}));
 
 // ---- Calls that are wrong ----
 
@@ -192,7 +199,10 @@ INSTANTIATE_TEST_SUITE_P(
         Misuse{RequestProgram(), {"kept.fww", "a.xml", "b.xml"}, "too many arguments"},
         Misuse{MailHostProgram(), {"--load", "kept.fww"}, "unknown option --load"},
         Misuse{MailHostProgram(), {}, "MANIFEST is missing"},
-        Misuse{MailHostProgram(), {"kept.fww", "kept.fww"}, "one MANIFEST only"}));
+        Misuse{MailHostProgram(), {"kept.fww", "kept.fww"}, "one MANIFEST only"},
+        Misuse{ContactSyncProgram(), {"--dry-run"}, "unknown option --dry-run"},
+        Misuse{ContactSyncProgram(), {"kept.fww"}, "no arguments, got kept.fww: the company file is the one the "
+                                                   "product has open ($PELLAMOR_COMPANY_FILE)"}));
 
 // ---- The sample company ----
 
@@ -310,6 +320,17 @@ TEST_F(ToolsTest, HostsAnAddInOverTheContactStore) {
   EXPECT_TRUE(std::filesystem::is_directory(Work() / "mail" / "contacts"));
 }
 
+// A file where the contact store should be is named as a file.
+TEST_F(ToolsTest, HostNamesAFileGivenAsTheContactStore) {
+  WriteFile(Work() / "addin.manifest",
+            "[AddIn]\nProgID=Tandera.Connect\nFriendlyName=Fenwold Tandera for Outlook\nLoadBehavior=2\n");
+  WriteFile(Work() / "mail", "not a store");
+  const Outcome outcome = Run(MailHostProgram(), {"addin.manifest"});
+  EXPECT_EQ(outcome.exitCode, 1);
+  EXPECT_EQ(outcome.err, "pellamor-mail-host: error 75: " + (Work() / "mail").string() + " is a file, not a folder\n");
+  EXPECT_EQ(outcome.out, "");
+}
+
 struct HostFailure {
   const char* manifest;  // nothing: no manifest file at all
   const char* begins;
@@ -335,6 +356,13 @@ INSTANTIATE_TEST_SUITE_P(
                       HostFailure{"[AddIn]\nFriendlyName=nameless\nLoadBehavior=3\n",
                                   "pellamor-mail-host: error 5: Invalid procedure call or argument: "
                                   "addin.manifest names no add-in: its [AddIn] section needs ProgID=<the add-in's class>"},
+                      HostFailure{"[AddIn]\nProgID=Tandera.Connect\n",
+                                  "pellamor-mail-host: error 5: Invalid procedure call or argument: addin.manifest "
+                                  "says not when to load the add-in: its [AddIn] section needs LoadBehavior=<a whole "
+                                  "number> (3 connects it at start-up, 2 leaves it unconnected)\n"},
+                      HostFailure{"[AddIn]\nProgID=Tandera.Connect\nLoadBehavior=at start-up\n",
+                                  "pellamor-mail-host: error 5: Invalid procedure call or argument: addin.manifest "
+                                  "says not when to load the add-in"},
                       HostFailure{"[AddIn]\nProgID=No.Such.AddIn\nLoadBehavior=3\n",
                                   "pellamor-mail-host: error 429: ActiveX component can't create object: no class "
                                   "answers to the ProgID No.Such.AddIn\n"},

@@ -60,7 +60,7 @@ TEST(ContactCardTest, WritesTheVCardPropertiesThatOtherProgramsRead) {
       {"BusinessTelephoneNumber", "+1 555 0100", "TEL;TYPE=work:+1 555 0100"},
       {"MobileTelephoneNumber", "+1 555 0101", "TEL;TYPE=cell:+1 555 0101"},
       {"BusinessFaxNumber", "+1 555 0102", "TEL;TYPE=work,fax:+1 555 0102"},
-      {"Email1Address", "j@example.com", "EMAIL;TYPE=pref:j@example.com"},
+      {"Email1Address", "j@example.com", "EMAIL;PREF=1:j@example.com"},
       {"Email2Address", "j@example.com", "EMAIL;PREF=2:j@example.com"},
       {"HomeAddressCity", "Springfield", "ADR;TYPE=home:;;;Springfield;;;"},
       {"OtherAddressCity", "Portby", "ADR;TYPE=other:;;;Portby;;;"},
@@ -143,6 +143,30 @@ TEST(ContactCardTest, ThePreferredAddressIsTheFirstInEachVersionsForm) {
     EXPECT_EQ(GetContactProperty(card, "Email1Address").ToString(), "first@example.com");
     EXPECT_EQ(GetContactProperty(card, "Email2Address").ToString(), "other@example.com");
     EXPECT_EQ(GetContactProperty(card, "Email3Address").ToString(), "third@example.com");
+  }
+}
+
+// A new preferred address is marked as its card's version marks it: PREF=1
+// in 4.0 (and in a card without a version, which is written as 4.0), the
+// TYPE "pref" in 3.0 and 2.1; it reads back as the first.
+TEST(ContactCardTest, ThePreferredAddressIsWrittenInItsCardsVersionsForm) {
+  struct Case {
+    const char* version;  // the VERSION line; empty for none
+    const char* line;
+  };
+  const Case cases[] = {
+      {"VERSION:4.0\r\n", "EMAIL;PREF=1:j@example.com"},
+      {"", "EMAIL;PREF=1:j@example.com"},
+      {"VERSION:3.0\r\n", "EMAIL;TYPE=pref:j@example.com"},
+      {"VERSION:2.1\r\n", "EMAIL;TYPE=pref:j@example.com"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.version);
+    VCard card = OneCard((std::string("BEGIN:VCARD\r\n") + c.version + "N:Doe;Jane;;;\r\nEND:VCARD\r\n").c_str());
+    SetContactProperty(card, "Email1Address", "j@example.com");
+    EXPECT_EQ(WriteVCard(card),
+              std::string("BEGIN:VCARD\r\n") + c.version + "N:Doe;Jane;;;\r\n" + c.line + "\r\nEND:VCARD\r\n");
+    EXPECT_EQ(GetContactProperty(ReadBack(card), "Email1Address").ToString(), "j@example.com");
   }
 }
 

@@ -87,8 +87,8 @@ TEST_F(KhardInteropTest, KhardListsTheContactsThatWeWrite) {
                                                      pat->EntryID() + "\tPat O'Neill\tcontacts"));
   EXPECT_THAT(Khard("phone -p"),
               UnorderedElementsAre("+1 555 0100\tJane Doe\twork", "+1 555 0101\tJane Doe\tcell"));
-  // The first address is the preferred one, under khard's plain label for it.
-  EXPECT_THAT(Khard("email -p"), UnorderedElementsAre("jane@example.com\tJane Doe\tpref",
+  // The first address is the preferred one, marked as vCard 4.0 marks it.
+  EXPECT_THAT(Khard("email -p"), UnorderedElementsAre("jane@example.com\tJane Doe\tpref=1",
                                                       "pat@example.com\tPat O'Neill\tpref=2"));
 }
 

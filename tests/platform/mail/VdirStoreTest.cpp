@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include "platform/mail/ContactStore.h"
 #include "platform/mail/MailErrors.h"
 #include "platform/system/Paths.h"
 #include "platform/system/TextFile.h"
@@ -329,6 +330,21 @@ TEST_F(VdirStoreTest, ACardThatMayNotBeReadAndAFolderThatMayNotBeWrittenArePermi
   EXPECT_THAT([&] { mail.ns->GetItemFromID("a", Variant::Missing()); }, RaisesError(automation::errors::PermissionDenied));
   EXPECT_THAT([&] { item->Save(); }, RaisesError(automation::errors::PermissionDenied))
       << "a folder that may not be written";
+}
+
+// A file where the store, a folder above it or one of its address books
+// should be is named as the file it is.
+TEST_F(VdirStoreTest, AFileWhereAFolderShouldBeIsNamedAsAFile) {
+  const fs::path file = mail.Root() / "book";
+  winsys::WriteTextFile(file, "not a folder");
+  const std::string named = file.string() + " is a file, not a folder";
+  for (const fs::path& root : {file, file / "mail"}) {
+    SCOPED_TRACE(root.string());
+    EXPECT_THAT([&] { OpenVdirStore(root); },
+                RaisesError(automation::errors::PathFileAccessError, errors::kSource, named));
+  }
+  EXPECT_THAT([&] { OpenVdirStore(mail.Root())->ListFiles("book"); },
+              RaisesError(automation::errors::PathFileAccessError, errors::kSource, named));
 }
 
 TEST(MailStoreRootTest, ComesFromItsVariableOrTheDataHome) {
