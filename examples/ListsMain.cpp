@@ -14,7 +14,6 @@
 //   pellamor-lists SAVE-FILE CHART-FILE EXPORT-FILE
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <string>
 
@@ -201,8 +200,10 @@ void ShowProfitAndLoss(const std::string& chartFile) {
 // a Jet file (a SQLite file here) made anew with the tables that the export
 // fills, then filled in overwrite mode; the rows it holds counted by SQL.
 void ExportCustomersAndInvoices(pellamor::FWConnection& connection, const std::string& exportFile) {
+  // An empty file is an empty database; it holds the customers' personal
+  // data, so it is its owner's alone from the start.
   std::filesystem::remove(exportFile);
-  std::ofstream(exportFile).close();  // an empty file is an empty database
+  pellamor::winsys::TouchFile(exportFile, pellamor::winsys::Readers::OwnerOnly);
   const auto database = pellamor::automation::New<pellamor::ado::Connection>();
   database->OpenFile(exportFile);
   pellamor::CreateExportTables(*database, pellamor::StandardExportSchema());

@@ -14,7 +14,7 @@
 // guide quotes the text between them as it stands here.
 
 // [includes]
-#include <fstream>
+#include <filesystem>
 #include <iomanip>
 #include <iostream>
 #include <sstream>
@@ -25,6 +25,7 @@
 #include "platform/mail/Application.h"
 #include "platform/mail/ContactItem.h"
 #include "platform/mail/Items.h"
+#include "platform/system/TextFile.h"
 
 using namespace pellamor;
 using automation::ComError;
@@ -219,7 +220,9 @@ void ReadAReport() {
 void ExportToSqlite(FWConnection& connection, const std::string& exportFile) {
   // The export writes into an existing database that holds its tables: a
   // Jet file, which here is a SQLite file, made empty and given the tables.
-  std::ofstream(exportFile).close();
+  // It holds the customers' personal data: it is its owner's alone.
+  std::filesystem::remove(exportFile);
+  winsys::TouchFile(exportFile, winsys::Readers::OwnerOnly);
   const Ref<ado::Connection> database = automation::New<ado::Connection>();
   database->OpenFile(exportFile);
   CreateExportTables(*database, StandardExportSchema());

@@ -425,6 +425,7 @@ bool AssignAt(const Slot& slot, const Variant& value, void* record, Admitter adm
       if constexpr (std::equality_comparable<T>) {
         if (field.setter.kind == SetterRule::Kind::GatedIfChanged && held == converted) return false;
       }
+      RefuseUnkeptValue(field, converted);
       admit(record, field.setter);
       held = std::move(converted);
     }

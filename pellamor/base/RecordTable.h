@@ -74,6 +74,7 @@ template <class R, class T> void Assign(R& record, const Field<R>& field, T valu
     if constexpr (std::equality_comparable<T>) {
       if (field.setter.kind == SetterRule::Kind::GatedIfChanged && held == value) return false;
     }
+    detail::RefuseUnkeptValue(field, value);
     detail::AdmitChange(record, field.setter);
     held = std::move(value);
     return true;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "pellamor/base/TableVocabulary.h"
+#include "pellamor/core/ModConvertDtypes.h"
 
 namespace pellamor::record {
 
@@ -751,6 +752,14 @@ template <class R> void AdmitChange(R& record, const SetterRule& rule) {
   record.Admit(rule);
 }
 template <class R> void AdmitInto(void* record, const SetterRule& rule) { AdmitChange(*static_cast<R*>(record), rule); }
+
+// A value that a public setter would store, refused as the product refuses
+// it: an amount (a value the requests carry to the cent) finer than a cent.
+template <class T> void RefuseUnkeptValue(const FieldInfo& field, const T& value) {
+  if constexpr (std::is_same_v<T, automation::Currency>) {
+    if (NaturalForm<T>(field) == Form::Amount) ModConvertDtypes::RefuseFinerThanCents(value, "Pellamor");
+  }
+}
 }  // namespace detail
 
 // ---- Binding the tables to the record ----

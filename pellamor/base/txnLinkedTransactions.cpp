@@ -51,6 +51,7 @@ void txnLinkedTransaction::SetTxnLineId(const std::string& value) {
 void txnLinkedTransaction::SetAmount(automation::Currency value) {
   if (value == amount_) return;
   if (state_ != foObjectStateNew) throw errors::FieldCannotBeModified.Error("txnLinkedTransaction");
+  ModConvertDtypes::RefuseFinerThanCents(value, "txnLinkedTransaction");
   amount_ = value;
 }
 

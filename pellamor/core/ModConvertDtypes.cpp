@@ -7,6 +7,7 @@
 #include <string>
 
 #include "pellamor/core/SessionState.h"
+#include "platform/automation/ComError.h"
 #include "platform/automation/Format.h"
 #include "platform/automation/Text.h"
 
@@ -194,6 +195,13 @@ std::string AmountToXML(Currency value) {
   text += '.';
   AppendTwoDigits(text, static_cast<int>(cents % 100));
   return text;
+}
+
+void RefuseFinerThanCents(Currency value, std::string_view raiser) {
+  constexpr int64_t kTicksPerCent = Currency::Scale / 100;
+  if (value.Ticks() % kTicksPerCent == 0) return;
+  throw automation::RuntimeError(automation::errors::InvalidProcedureCall, std::string(raiser),
+                                 "an amount holds at most two decimals, not " + value.ToString());
 }
 
 std::string BoolToXML(bool value) { return value ? "1" : "0"; }

@@ -52,6 +52,12 @@ PELLAMOR_API std::string CurrencyToDisplay(automation::Currency value);
 // halves away from zero.
 PELLAMOR_API std::string AmountToXML(automation::Currency value);
 
+// The product keeps an amount to the cent and refuses a finer one: so is an
+// amount that a client sets refused, where it is set, rather than sent
+// rounded while the record keeps it unrounded. Error 5 (Invalid procedure
+// call or argument) from raiser, naming the value.
+PELLAMOR_API void RefuseFinerThanCents(automation::Currency value, std::string_view raiser);
+
 // "1" or "0".
 PELLAMOR_API std::string BoolToXML(bool value);
 

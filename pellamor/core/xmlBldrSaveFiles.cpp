@@ -26,6 +26,10 @@ namespace {
 constexpr std::string_view kSaveFileRoot = "Pellamor";
 constexpr std::string_view kMessages = "FWXMLMsgsRq";
 
+// A save file holds the records' personal data (names, addresses, card
+// numbers): it is its owner's alone.
+constexpr winsys::Readers kSaveFileReaders = winsys::Readers::OwnerOnly;
+
 // The reason a file holds no save file, for the error that says so: a file
 // that is not there is told with the system's reason (not with why its
 // empty text was not read), as any file that cannot be read is.
@@ -55,14 +59,14 @@ void xmlBldr::CloseSaveFile() {
 
 int32_t xmlBldr::SaveToFile(const std::string& Path) {
   CloseSaveFile();
-  winsys::WriteTextFile(LocalPathOf(Path), {fragments_, "\r\n"});
+  winsys::WriteTextFile(LocalPathOf(Path), {fragments_, "\r\n"}, kSaveFileReaders);
   return 0;
 }
 
 // The file is opened before the envelope is begun, so that a file that
 // cannot be written raises before the builder is cleared.
 xmlBldr::SaveFileStream::SaveFileStream(xmlBldr& builder, const std::string& Path)
-    : builder_(builder), file_(std::make_unique<winsys::FileReplacement>(LocalPathOf(Path))) {
+    : builder_(builder), file_(std::make_unique<winsys::FileReplacement>(LocalPathOf(Path), kSaveFileReaders)) {
   builder_.IOClear();
 }
 

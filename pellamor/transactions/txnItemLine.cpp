@@ -9,6 +9,7 @@
 #include "pellamor/base/pmEventSink.h"
 #include "pellamor/base/pmListObjectRef.h"
 #include "pellamor/core/LibraryErrors.h"
+#include "pellamor/core/ModConvertDtypes.h"
 #include "pellamor/core/SessionState.h"
 #include "pellamor/core/VersionGates.h"
 #include "pellamor/extensions/CustomFieldValues.h"
@@ -249,6 +250,7 @@ void txnItemLine::SetIsManuallyClosed(Currency value) {
 void txnItemLine::SetAmount(Currency value) {
   CheckModifiable(true);
   if (ItemTypeCode() == fwItemSubtotal) throw errors::AmountCannotBeModified.Error(kRaiser);
+  ModConvertDtypes::RefuseFinerThanCents(value, kRaiser);
   amount_ = value;
   const bool perUnit = quantity_ != Currency() && quantity_ != Currency::FromInteger(1);
   cost_ = perUnit ? automation::DividedInDouble(value, quantity_.ToDouble()) : value;

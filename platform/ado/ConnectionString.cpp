@@ -61,22 +61,46 @@ std::optional<std::string> ConnectionString::Find(std::string_view key) const {
 
 namespace {
 
-// A key whose value is a secret: PWD, and every key that names a password
-// ("Password", "Jet OLEDB:Database Password", "Jet OLEDB:New Database Password").
+constexpr std::string_view kMask = "********";
+
+// A value nested this deep in quotes is masked whole rather than read.
+constexpr int kDeepestNesting = 4;
+
+bool EndsWithNoCase(std::string_view text, std::string_view end) {
+  return text.size() >= end.size() && automation::EqualsNoCase(text.substr(text.size() - end.size()), end);
+}
+
+// A key whose value is a secret: PWD and its numbered forms (PWD1, PWD2),
+// Pass, Passwd, and every key that names a password ("Password",
+// "Jet OLEDB:Database Password", "Jet OLEDB:New Database Password").
 bool CarriesSecret(std::string_view key) {
-  constexpr std::string_view kPassword = "password";
-  if (automation::EqualsNoCase(key, "PWD")) return true;
-  return key.size() >= kPassword.size() && automation::EqualsNoCase(key.substr(key.size() - kPassword.size()), kPassword);
+  constexpr std::string_view kPwd = "PWD";
+  if (key.size() >= kPwd.size() && automation::EqualsNoCase(key.substr(0, kPwd.size()), kPwd) &&
+      std::all_of(key.begin() + kPwd.size(), key.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return true;
+  return automation::EqualsNoCase(key, "Pass") || automation::EqualsNoCase(key, "Passwd") ||
+         EndsWithNoCase(key, "password");
 }
 
 }  // namespace
 
-std::string ConnectionString::Masked() const {
-  constexpr std::string_view kMask = "********";
+std::string ConnectionString::Masked() const { return MaskedWithin(0); }
+
+// A value that is a connection string of its own (Extended
+// Properties="DSN=books;PWD=...") has its passwords masked alike, and is
+// written back quoted.
+std::string ConnectionString::MaskedWithin(int nesting) const {
   std::string masked = text_;
   // From the last pair back, so that the places of the earlier ones hold.
   for (auto pair = pairs_.rbegin(); pair != pairs_.rend(); ++pair) {
-    if (CarriesSecret(pair->key)) masked.replace(pair->begin, pair->end - pair->begin, kMask);
+    const bool holdsPairs = pair->value.find('=') != std::string::npos;
+    std::string value;
+    if (CarriesSecret(pair->key) || (holdsPairs && nesting == kDeepestNesting))
+      value = kMask;
+    else if (holdsPairs)
+      value = ConnectionStringValue(ConnectionString(pair->value).MaskedWithin(nesting + 1));
+    if (value.empty() || value == ConnectionStringValue(pair->value)) continue;
+    masked.replace(pair->begin, pair->end - pair->begin, value);
   }
   return masked;
 }

@@ -18,11 +18,15 @@ public:
   // The value of the key's last mention; none when it is not there.
   std::optional<std::string> Find(std::string_view key) const;
 
-  // The text as it was given, with every password (the values of PWD and
-  // Password) written as asterisks: the form that a message or a log quotes.
+  // The text as it was given, with every password (the values of PWD,
+  // Password and their kin, in the string itself or in a value that is a
+  // connection string of its own) written as asterisks: the form that a
+  // message or a log quotes.
   std::string Masked() const;
 
 private:
+  std::string MaskedWithin(int nesting) const;
+
   struct Pair {
     std::string key;
     std::string value;

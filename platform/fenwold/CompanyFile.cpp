@@ -1,8 +1,10 @@
 #include "platform/fenwold/CompanyFile.h"
 
 #include <pugixml.hpp>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <map>
 #include <string>
 #include <utility>
@@ -334,18 +336,19 @@ void RequireCompanyFile(const std::filesystem::path& path, Opening opening) {
     throw NoCompanyFile("there is no company file at " + path.string());
 }
 
-std::filesystem::path WriteAheadLogOf(const std::filesystem::path& path) {
-  std::filesystem::path log = path;
-  log += "-wal";
-  return log;
+// A file on a read-only file system (a mounted backup, a snapshot) cannot
+// change while it is read. The system may tell so only when asked to write
+// it (a read-only snapshot of a file system that is not).
+bool CannotChange(const std::filesystem::path& path) {
+  struct statvfs system {};
+  if (statvfs(path.c_str(), &system) == 0 && (system.f_flag & ST_RDONLY) != 0) return true;
+  return access(path.c_str(), W_OK) != 0 && errno == EROFS;
 }
 
 sqlite::OpenMode OpenModeFor(const std::filesystem::path& path, Opening opening) {
   if (opening == Opening::CreateIfMissing) return sqlite::OpenMode::CreateWhenMissing;
   if (MayWrite(path)) return sqlite::OpenMode::ExistingOnly;
-  std::error_code unknown;
-  return std::filesystem::exists(WriteAheadLogOf(path), unknown) ? sqlite::OpenMode::ReadOnly
-                                                                 : sqlite::OpenMode::ReadOnlyUnchanging;
+  return CannotChange(path) ? sqlite::OpenMode::ReadOnlyUnchanging : sqlite::OpenMode::ReadOnly;
 }
 
 // What the file holds, as its tables and the schema it names say.

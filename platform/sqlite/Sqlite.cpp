@@ -40,10 +40,10 @@ void CreateForOwnerAlone(const std::filesystem::path& file) {
   if (descriptor >= 0) close(descriptor);
 }
 
-// The URI that opens file unchanging: every byte but the unreserved ones and
-// the separators percent-encoded, so that no character of the path reads as
-// part of the query.
-std::string UnchangingUri(const std::filesystem::path& file) {
+// The URI of file, for a query to follow: every byte but the unreserved ones
+// and the separators percent-encoded, so that no character of the path reads
+// as part of the query.
+std::string FileUri(const std::filesystem::path& file) {
   static constexpr char kHexDigits[] = "0123456789ABCDEF";
   std::string uri = "file:";
   for (const unsigned char c : file.string()) {
@@ -55,13 +55,33 @@ std::string UnchangingUri(const std::filesystem::path& file) {
       uri += kHexDigits[c & 0xF];
     }
   }
-  return uri + "?immutable=1";
+  return uri;
+}
+
+std::filesystem::path Beside(const std::filesystem::path& file, std::string_view suffix) {
+  std::filesystem::path beside = file;
+  beside += suffix;
+  return beside;
 }
 
 struct OpenArguments {
   std::string name;
   int flags;
+  // Whether the connection keeps the index of the file's log in its own
+  // memory rather than in the index file beside it.
+  bool logIndexInMemory = false;
 };
+
+// A file nobody changes needs no lock and no index beside it. Its log, when
+// it has one (a backup taken with it), holds commits the file does not: it is
+// read whole into the connection's memory, which SQLite does for a connection
+// that holds the file alone.
+OpenArguments UnchangingArguments(const std::filesystem::path& file) {
+  std::error_code unknown;
+  if (!std::filesystem::exists(Beside(file, "-wal"), unknown))
+    return {FileUri(file) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI};
+  return {FileUri(file) + "?vfs=unix-none", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, true};
+}
 
 OpenArguments ArgumentsFor(const std::filesystem::path& file, OpenMode mode) {
   switch (mode) {
@@ -73,7 +93,7 @@ OpenArguments ArgumentsFor(const std::filesystem::path& file, OpenMode mode) {
   case OpenMode::ReadOnly:
     return {file.string(), SQLITE_OPEN_READONLY};
   case OpenMode::ReadOnlyUnchanging:
-    return {UnchangingUri(file), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI};
+    return UnchangingArguments(file);
   }
   return {file.string(), SQLITE_OPEN_READONLY};
 }
@@ -188,30 +208,70 @@ std::string Statement::ColumnOfTable(int column) const {
   return TextOrEmpty(sqlite3_column_origin_name(statement_, column));
 }
 
-Database::Database(const std::filesystem::path& file, OpenMode mode, std::chrono::milliseconds busyTimeout) {
-  const OpenArguments open = ArgumentsFor(file, mode);
+Database::Database(const std::filesystem::path& file, OpenMode mode, std::chrono::milliseconds busyTimeout)
+    : file_(file), mode_(mode), busyTimeout_(busyTimeout) {
+  Open();
+}
+
+Database::FileState Database::StateOf(const std::filesystem::path& file) {
+  FileState state;
+  struct stat status {};
+  if (stat(file.c_str(), &status) == 0) {
+    state.device = status.st_dev;
+    state.inode = status.st_ino;
+    state.size = status.st_size;
+    state.modifiedNanoseconds = static_cast<int64_t>(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec;
+  }
+  std::error_code unknown;
+  state.logIndexBeside =
+      std::filesystem::exists(Beside(file, "-wal"), unknown) && std::filesystem::exists(Beside(file, "-shm"), unknown);
+  return state;
+}
+
+void Database::Open() {
+  std::optional<FileState> state;
+  if (mode_ == OpenMode::ReadOnly) state = StateOf(file_);
+  readAsItStood_ = state && !state->logIndexBeside ? state : std::nullopt;
+  const OpenArguments open = readAsItStood_ ? UnchangingArguments(file_) : ArgumentsFor(file_, mode_);
   if (sqlite3_open_v2(open.name.c_str(), &db_, open.flags, nullptr) != SQLITE_OK) {
     const std::string message = db_ != nullptr ? sqlite3_errmsg(db_) : "out of memory";
-    sqlite3_close(db_);
-    throw DatabaseError("cannot open " + file.string() + ": " + message);
+    Close();
+    throw DatabaseError("cannot open " + file_.string() + ": " + message);
   }
-  sqlite3_busy_timeout(db_, static_cast<int>(busyTimeout.count()));
+  sqlite3_busy_timeout(db_, static_cast<int>(busyTimeout_.count()));
   sqlite3_extended_result_codes(db_, 1);
   try {
+    if (open.logIndexInMemory) {
+      // Nothing is written back from the log: the file is only read.
+      sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+      Execute("PRAGMA locking_mode = EXCLUSIVE");
+    }
     // A company's lists are read whole again and again (every customer,
     // every account), in name order through an index: a cache that holds the
     // whole file spares reading them from it, and keeps such a read from
     // turning into random reads of the file once the file outgrows the cache.
-    Execute("PRAGMA cache_size = -" + std::to_string(CacheKibibytesFor(file)));
+    Execute("PRAGMA cache_size = -" + std::to_string(CacheKibibytesFor(file_)));
   } catch (const DatabaseError&) {
-    sqlite3_close(db_);  // no destructor runs for an object whose constructor failed
+    Close();  // no destructor runs for an object whose constructor failed
     throw;
   }
 }
 
-Database::~Database() {
+void Database::Close() {
   cache_.clear();  // every statement must be finalized before the connection closes
   sqlite3_close(db_);
+  db_ = nullptr;
+}
+
+Database::~Database() { Close(); }
+
+// A writer's commits that reach the file itself (when it closes), or a
+// writer that opens the file and makes the log's index, change what a
+// connection reading the file as it stood would read.
+void Database::ReadCurrentFile() {
+  if (!readAsItStood_ || StateOf(file_) == *readAsItStood_) return;
+  Close();
+  Open();
 }
 
 void Database::Execute(std::string_view sql) {
@@ -246,6 +306,7 @@ std::string SqlPlaceholders(size_t count) {
 }
 
 Transaction::Transaction(Database& db, Access access) : db_(db) {
+  if (access == Access::Read) db_.ReadCurrentFile();
   db_.Execute(access == Access::Write ? "BEGIN IMMEDIATE" : "BEGIN DEFERRED");
 }
 

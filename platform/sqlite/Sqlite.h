@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -100,10 +101,16 @@ private:
 enum class OpenMode {
   CreateWhenMissing,
   ExistingOnly,
-  // For reading only; no change can be made through the connection.
+  // For reading only a file that others may be writing; no change can be
+  // made through the connection. While the file's log and the log's index
+  // are beside it, the connection shares them with the connections that
+  // write it and sees their commits. Without them, nobody has the file open,
+  // and it is read as it stands (as ReadOnlyUnchanging reads it); each read
+  // transaction reads it anew once it has changed or a writer has opened it.
   ReadOnly,
   // For reading only a file that nobody changes while it is open: SQLite
-  // takes no lock on it and makes no file beside it.
+  // takes no lock on it and makes no file beside it. The commits of a log
+  // beside it are read, without the log's index.
   ReadOnlyUnchanging,
 };
 
@@ -138,7 +145,31 @@ public:
   // A statement of its own, for text built at run time.
   std::unique_ptr<Statement> Prepare(std::string_view sql);
 
+  // For a ReadOnly connection that reads the file as it stood when it was
+  // opened: opens it anew when it no longer stands so. Called as a read
+  // transaction begins, when no statement is in use.
+  void ReadCurrentFile();
+
 private:
+  // What tells that a file read as it stands has changed since.
+  struct FileState {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    int64_t size = 0;
+    int64_t modifiedNanoseconds = 0;
+    bool logIndexBeside = false;
+    bool operator==(const FileState&) const = default;
+  };
+  static FileState StateOf(const std::filesystem::path& file);
+
+  void Open();
+  void Close();
+
+  std::filesystem::path file_;
+  OpenMode mode_;
+  std::chrono::milliseconds busyTimeout_;
+  // Set for a ReadOnly connection that reads the file as it stands.
+  std::optional<FileState> readAsItStood_;
   sqlite3* db_ = nullptr;
   std::unordered_map<std::string, std::unique_ptr<Statement>> cache_;
 };

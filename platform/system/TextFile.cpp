@@ -118,8 +118,9 @@ bool IsRegularFile(int fd) {
 // crashed process with the same id left behind. Creating it with open()
 // rather than mkstemp() lets the umask set the mode, so a new file gets the
 // permissions a freshly created one would; a replaced one keeps its own
-// (SetPermissions).
-std::pair<fs::path, int> CreateTemporarySibling(const fs::path& file) {
+// (SetPermissions). A file for its owner alone is never readable by another,
+// not even before its permissions are set.
+std::pair<fs::path, int> CreateTemporarySibling(const fs::path& file, Readers readers) {
   static std::atomic<unsigned> counter{0};
   std::string prefix(".");
   prefix += file.filename().string();
@@ -129,7 +130,7 @@ std::pair<fs::path, int> CreateTemporarySibling(const fs::path& file) {
   for (;;) {
     fs::path candidate = file;
     candidate.replace_filename(prefix + std::to_string(counter++) + ".tmp");
-    const int fd = OpenRetryingInterrupts(candidate, O_WRONLY | O_CREAT | O_EXCL);
+    const int fd = OpenRetryingInterrupts(candidate, O_WRONLY | O_CREAT | O_EXCL, readers);
     if (fd >= 0) return {candidate, fd};
     if (errno != EEXIST) RaiseWriteFailure(file, errno);
   }
@@ -201,7 +202,7 @@ fs::path StageTextFile(const fs::path& file, std::string_view text, Readers read
 }
 
 FileReplacement::FileReplacement(const fs::path& file, Readers readers) : file_(file) {
-  std::tie(temporary_, output_) = CreateTemporarySibling(file);
+  std::tie(temporary_, output_) = CreateTemporarySibling(file, readers);
   SetPermissions(file, output_, readers);
 }
 

@@ -252,13 +252,13 @@ TEST_F(RecordTable, TheAddBodyLeavesOutEmptyValues) {
 
   record->SetProperty("Phone", "555-0100");
   record->SetProperty("Terms", "Net 30");
-  record->SetProperty("CreditLimit", Currency::Parse("1200.505"));
+  record->SetProperty("CreditLimit", Currency::Parse("1200.5"));
   record->SetProperty("OpenBalanceDate", Date::FromParts(2004, 12, 31, 10, 0, 0));
   record->SetProperty("JobStatus", static_cast<int32_t>(fwJobStatusInProgress));
   record->SetProperty("IsActive", false);
   const std::string usBody =
       "<ShipMethodAddRq requestID = \"3\"><ShipMethodAdd><Name>Acme &amp; Co</Name><IsActive>0</IsActive>"
-      "<Phone>555-0100</Phone><TermsRef><FullName>Net 30</FullName></TermsRef><CreditLimit>1200.51</CreditLimit>"
+      "<Phone>555-0100</Phone><TermsRef><FullName>Net 30</FullName></TermsRef><CreditLimit>1200.50</CreditLimit>"
       "<OpenBalanceDate>2004-12-31</OpenBalanceDate><JobStatus>InProgress</JobStatus>"
       "</ShipMethodAdd></ShipMethodAddRq>";
   EXPECT_EQ(Body(record, &xmlBldr::InsertAddRq, 3), usBody);

@@ -249,7 +249,7 @@ TEST_F(AccountBodies, TheAddBodyCarriesTheOpeningBalanceOnlyAboveZero) {
   } cases[] = {
       {"0", "", ""},
       {"-10", "", ""},
-      {"12.345", "", "<OpenBalance>12.35</OpenBalance><OpenBalanceDate>2024-03-15</OpenBalanceDate>"},
+      {"12.3", "", "<OpenBalance>12.30</OpenBalance><OpenBalanceDate>2024-03-15</OpenBalanceDate>"},
       {"5", "2023-06-30", "<OpenBalance>5.00</OpenBalance><OpenBalanceDate>2023-06-30</OpenBalanceDate>"},
   };
   for (const auto& c : cases) {

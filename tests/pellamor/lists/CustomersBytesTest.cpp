@@ -120,7 +120,7 @@ TEST_F(CustomersBytes, ACommitOfNewChangedAndCleanCustomersKeepsItsRequest) {
   for (const char* property : {"CompanyName", "FirstName", "LastName", "Email", "Notes"})
     added->SetProperty(property, Variant(std::string(property) + " of \"New\" & Co"));
   added->SetProperty("JobStartDate", Variant(automation::Date::FromSerial(45000.75)));
-  added->SetProperty("OpeningBalance", Variant(Currency::Parse("-1234.565")));
+  added->SetProperty("OpeningBalance", Variant(Currency::Parse("-1234.57")));
   added->ShipTo()->SetLine1("1 Quay");
   added->ShipTo()->SetState("ON");
   added->CreditCard()->SetCardNumber("5500000000000004");

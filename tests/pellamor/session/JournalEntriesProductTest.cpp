@@ -19,6 +19,7 @@
 #include "platform/fenwold/SampleCompany.h"
 #include "platform/system/Clock.h"
 #include "tests/pellamor/session/ConnectionTestSupport.h"
+#include "tests/support/ComErrors.h"
 
 namespace pellamor {
 namespace {
@@ -73,20 +74,13 @@ TEST_F(JournalEntriesAgainstProduct, ABalancedEntryIsAddedAndReadBackWithItsMemo
   EXPECT_FALSE(lines->Item(Variant(2))->TxnLineId().empty());
 }
 
-// Half cents balance in the library, which counts in ten-thousandths, but
-// each is sent rounded to a cent, and the product counts what it was sent.
-TEST_F(JournalEntriesAgainstProduct, AnEntryTheProductFindsUnbalancedIsRefusedWithItsReason) {
+// Half cents would balance in the library, which counts in ten-thousandths,
+// but not in the product, which counts amounts to the cent: a half cent is
+// refused where it is set.
+TEST_F(JournalEntriesAgainstProduct, AHalfCentIsRefusedWhereItIsSet) {
   const Ref<JournalEntry> entry = master->Add({.TxnDate = Date::FromParts(2024, 6, 1), .RefNumber = "J-2"});
-  entry->Lines()->Add({.Account = "Rent", .Amount = Currency::Parse("0.005"), .IsDebit = true});
-  entry->Lines()->Add({.Account = "Rent", .Amount = Currency::Parse("0.005"), .IsDebit = true});
-  entry->Lines()->Add({.Account = "Checking", .Amount = Currency::Parse("0.01"), .IsDebit = false});
-  EXPECT_EQ(master->Commit(), 1);
-  ASSERT_EQ(entry->Errors()->Count(), 1);
-  const auto refusal = entry->Errors()->Item(Variant(1));
-  EXPECT_EQ(refusal->Number(), errors::ProductRefused.number);
-  EXPECT_EQ(refusal->Field(), "Fenwold: ");
-  EXPECT_EQ(refusal->Description(), "Its debits (0.02) and credits (0.01) do not balance.");
-  EXPECT_EQ(entry->ObjectState(), foObjectStateNew);
+  EXPECT_THAT([&] { entry->Lines()->Add({.Account = "Rent", .Amount = Currency::Parse("0.005"), .IsDebit = true}); },
+              test_support::RaisesError(automation::errors::InvalidProcedureCall));
 }
 
 TEST_F(JournalEntriesAgainstProduct, TheQueriesFindTheEntriesByNumberDateAndAll) {

@@ -92,7 +92,7 @@ TEST_F(InventoryAdjustmentTest, EachLineChoosesItsAdjustmentFromItsItemsSnapshot
       {"0", "10", valueAdjustment("0000010.0000", "35.00")},
       {"5", "20", valueAdjustment("0000015.0000", "45.00")},
       {"4", "10", quantityAdjustment("0000004.0000")},
-      {"4", "10.0001", valueAdjustment("0000014.0000", "35.00")},
+      {"4", "10.01", valueAdjustment("0000014.0000", "35.01")},
       {"0", "0", quantityAdjustment("0000000.0000")},
   };
   for (const auto& c : cases) {

@@ -2,6 +2,7 @@
 // response, what a read line still lets change, and its checks.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "platform/xml/Dom.h"
 #include "tests/pellamor/base/RecordTableChecks.h"
 #include "tests/pellamor/core/CoreTestSupport.h"
+#include "tests/support/ComErrors.h"
 #include "tests/pellamor/transactions/CompanyWithLists.h"
 
 namespace pellamor {
@@ -41,6 +43,24 @@ Ref<JournalEntryLine> ReadLine(const std::string& element) {
 }
 
 class JournalEntryLineTest : public test_support::CompanyWithListsTest {};
+
+// The product keeps an amount to the cent and refuses a finer one: so does
+// the line, where the amount is set, through its setter and its late-bound
+// property alike, and it keeps the amount it held.
+TEST_F(JournalEntryLineTest, AnAmountFinerThanACentIsRefusedWhereItIsSet) {
+  const auto line = New<JournalEntryLine>();
+  line->SetAmount(Currency::Parse("1.01"));
+  const std::function<void()> finer[] = {
+      [&] { line->SetAmount(Currency::Parse("1.0001")); },
+      [&] { automation::PutProperty(*line, "Amount", Variant(Currency::Parse("-2.125"))); },
+  };
+  for (const auto& set : finer) {
+    EXPECT_THAT(set, test_support::RaisesError(automation::errors::InvalidProcedureCall));
+    EXPECT_EQ(line->Amount(), Currency::Parse("1.01"));
+  }
+  automation::PutProperty(*line, "Amount", Variant(Currency::Parse("-2.12")));
+  EXPECT_EQ(line->Amount(), Currency::Parse("-2.12"));
+}
 
 TEST_F(JournalEntryLineTest, WritesItsAccountByNameAndItsOtherReferencesByTheirOwnWriter) {
   const auto line = New<JournalEntryLine>();

@@ -149,7 +149,7 @@ TEST_F(JournalEntryTest, ValidatesLengthsLinesAndAnExactBalance) {
   } cases[] = {
       {"balanced", {{true, "Rent", "100"}, {false, "Checking", "100"}}, 11, 4095, {}},
       {"a cent short", {{true, "Rent", "100"}, {false, "Checking", "99.99"}}, 0, 0, {unbalanced}},
-      {"a hundredth of a cent", {{true, "Rent", "0.0001"}, {false, "Checking", "0"}}, 0, 0, {unbalanced}},
+      {"a cent", {{true, "Rent", "0.01"}, {false, "Checking", "0"}}, 0, 0, {unbalanced}},
       {"no lines", {}, 0, 0, {{errors::NeedsLine.number, "JournalEntryLines"}}},
       {"long number", {{true, "Rent", "1"}, {false, "Checking", "1"}}, 12, 0,
        {{errors::EntryNumberTooLong.number, "RefNumber"}}},

@@ -79,7 +79,7 @@ TEST_F(SalesTaxPaymentCheckTest, AReadCheckHoldsItsLinesRefusesChangesAndPassesV
   EXPECT_EQ(BodyOf(*again, Body::Saved), BodyOf(*check, Body::Saved)) << "the saved form reads back whole";
 }
 
-// The amount is rounded to cents before it is put into words.
+// The amount, in cents, put into words.
 TEST_F(SalesTaxPaymentCheckTest, TheAmountInWordsIsThatOfEveryCheck) {
   const struct {
     const char* amount;
@@ -88,7 +88,7 @@ TEST_F(SalesTaxPaymentCheckTest, TheAmountInWordsIsThatOfEveryCheck) {
       {"0", "Zero and 0/100"},
       {"0.07", "Zero and 7/100"},
       {"1234567.89", "One million Two Hundred Thirty Four thousand Five Hundred Sixty Seven and 89/100"},
-      {"10.996", "Eleven and 0/100"},
+      {"10.99", "Ten and 99/100"},
   };
   for (const auto& c : cases) {
     const auto check = New<SalesTaxPaymentCheck>();

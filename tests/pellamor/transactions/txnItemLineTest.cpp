@@ -13,6 +13,7 @@
 #include "pellamor/transactions/txnItemLines.h"
 #include "tests/pellamor/base/RecordTableChecks.h"
 #include "tests/pellamor/transactions/CompanyWithItems.h"
+#include "tests/support/ComErrors.h"
 
 namespace pellamor {
 namespace {
@@ -277,6 +278,21 @@ TEST_F(ItemLineTest, AnEstimateLineAddsItsMarkup) {
     line->SetQuantity(Money("2"));
     line->SetMarkup(Money("10"));
     EXPECT_EQ(line->Amount(), Money(percent ? "22" : "30"));
+  }
+}
+
+// The product keeps an invoice's amounts to the cent: a line's amount finer
+// than a cent is refused where it is set, and the line keeps its amount and
+// rate, so that the line and its invoice's subtotal never differ by it.
+TEST_F(ItemLineTest, AnAmountFinerThanACentIsRefusedWhereItIsSet) {
+  const Ref<txnItemLine> line = LineOf(foObjectTypeInvoice, "Labor");
+  line->SetAmount(Money("1.01"));
+  for (const char* finer : {"1.0001", "-0.005", "3.333"}) {
+    EXPECT_THAT([&] { line->SetAmount(Money(finer)); },
+                test_support::RaisesError(automation::errors::InvalidProcedureCall, "Pellamor:txnItemLine"))
+        << finer;
+    EXPECT_EQ(line->Amount(), Money("1.01")) << finer;
+    EXPECT_EQ(line->Cost(), Money("1.01")) << finer;
   }
 }
 

@@ -108,6 +108,14 @@ TEST_F(JetFileTest, ARefusedConnectionStringIsQuotedWithoutItsPassword) {
        "Provider=Nope;Data Source=books.mdb;Jet OLEDB:Database Password=********"},
       {"Provider=Nope;Jet OLEDB:New Database Password=S3cretPw9;Data Source=x",
        "Provider=Nope;Jet OLEDB:New Database Password=********;Data Source=x"},
+      {"DRIVER={Nope};UID=Passwd;PWD1=S3cretPw9;Passwd=S3cretPw9;PASS=S3cretPw9;Passage=7",
+       "DRIVER={Nope};UID=Passwd;PWD1=********;Passwd=********;PASS=********;Passage=7"},
+      {"Provider=Nope;Extended Properties=\"DSN=books;PWD=S3cretPw9\";Data Source=x",
+       "Provider=Nope;Extended Properties=\"DSN=books;PWD=********\";Data Source=x"},
+      {"Provider=Nope;Extended Properties='DSN=books;Pwd=\"S3cret;Pw9\"'", "Provider=Nope;Extended Properties=\"DSN=books;Pwd=********\""},
+      {"Provider=Nope;Extended Properties={a={b={c={d={Pwd=S3cretPw9", "Provider=Nope;Extended Properties=a=b=c=d=********"},
+      {"Provider=Nope;Extended Properties=\"Mode=Share Deny None\";Data Source=x",
+       "Provider=Nope;Extended Properties=\"Mode=Share Deny None\";Data Source=x"},
   };
   for (const auto& [text, quoted] : cases) {
     std::string description;

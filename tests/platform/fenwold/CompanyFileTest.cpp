@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 
 #include "tests/platform/fenwold/FenwoldTestSupport.h"
 
@@ -167,6 +168,141 @@ TEST(CompanyFileTest, AFileInAFolderTheUserMayNotWriteIsRead) {
   EXPECT_TRUE(AsOrdinaryUser([&] { return SessionSucceeds(path, "<CustomerQueryRq></CustomerQueryRq>"); }));
   EXPECT_FALSE(fs::exists(Beside(path, "-wal")));
   fs::permissions(shelf, fs::perms::owner_all);
+}
+
+// A session of its own, ended when it goes.
+class OpenSession {
+public:
+  explicit OpenSession(const fs::path& company) : processor_(automation::New<RequestProcessor>()) {
+    processor_->OpenConnection("", "Read-only tests");
+    ticket_ = processor_->BeginSession(company.string(), 2);
+  }
+  OpenSession(const OpenSession&) = delete;
+  OpenSession& operator=(const OpenSession&) = delete;
+  ~OpenSession() { processor_->EndSession(ticket_); }
+
+  std::string Answers(std::string_view messages) {
+    return test_support::Answers(processor_->ProcessRequest(ticket_, Request(messages)));
+  }
+  int CustomersNamed(std::string_view name) {
+    return Count(Answers("<CustomerQueryRq></CustomerQueryRq>"),
+                 ("//CustomerRet[Name='" + std::string(name) + "']").c_str());
+  }
+
+private:
+  automation::Ref<RequestProcessor> processor_;
+  std::string ticket_;
+};
+
+// Runs reader as the user nobody in a process of its own; each time the
+// reader calls the step it is given, runs writer in this process with the
+// step's number (from 0) and lets the reader go on once it returns. The
+// reader's process opens the file itself: no connection of this process is
+// carried into it. True when the reader returns true.
+bool ReadsWhileWritten(const std::function<bool(const std::function<void()>&)>& reader,
+                       const std::function<void(int)>& writer) {
+  int toWriter[2];
+  int toReader[2];
+  if (pipe(toWriter) != 0 || pipe(toReader) != 0) return false;
+  const passwd* nobody = getpwnam("nobody");
+  const pid_t child = nobody != nullptr ? fork() : -1;
+  if (child == 0) {
+    const auto step = [&] {
+      char signal = 's';
+      if (write(toWriter[1], &signal, 1) != 1 || read(toReader[0], &signal, 1) != 1) _exit(1);
+    };
+    const bool dropped =
+        setgroups(0, nullptr) == 0 && setgid(nobody->pw_gid) == 0 && setuid(nobody->pw_uid) == 0;
+    _exit(dropped && reader(step) ? 0 : 1);
+  }
+  close(toWriter[1]);
+  char signal = 0;
+  for (int step = 0; child > 0 && read(toWriter[0], &signal, 1) == 1; ++step) {
+    writer(step);
+    if (write(toReader[1], &signal, 1) != 1) break;
+  }
+  close(toWriter[0]);
+  close(toReader[0]);
+  close(toReader[1]);
+  int status = 0;
+  return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A user who may read a company but not write it reads it while its owner
+// writes it: every request of a session held open sees the owner's commits
+// as they are made, whether the owner opened the file before the reader or
+// after, and whether the owner's session is still open.
+TEST(CompanyFileTest, AReaderSeesWhatTheOwnerWritesMeanwhile) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can read as another user, who may not write the file";
+  const struct {
+    const char* name;
+    bool ownerOpensFirst;
+    bool ownerEndsSession;
+  } cases[] = {
+      {"the owner opens after the reader and stays", false, false},
+      {"the owner opens after the reader and leaves", false, true},
+      {"the owner opens before the reader", true, false},
+  };
+  for (const auto& c : cases) {
+    const TemporaryFolder folder;
+    fs::permissions(folder.Path(), fs::perms::all);
+    const fs::path path = folder.Path() / "Shared.fww";
+    CreateCompanyFile(path);
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                              fs::perms::others_read);
+    std::optional<OpenSession> owner;
+    const bool sawTheChange = ReadsWhileWritten(
+        [&](const std::function<void()>& step) {
+          if (MayWrite(path)) return false;
+          if (c.ownerOpensFirst) step();
+          OpenSession reader(path);
+          if (reader.CustomersNamed("Later") != 0) return false;
+          step();
+          return reader.CustomersNamed("Later") == 1;
+        },
+        [&](int step) {
+          if (!owner) owner.emplace(path);
+          if (c.ownerOpensFirst && step == 0) return;
+          owner->Answers("<CustomerAddRq><CustomerAdd><Name>Later</Name></CustomerAdd></CustomerAddRq>");
+          if (c.ownerEndsSession) owner.reset();
+        });
+    EXPECT_TRUE(sawTheChange) << c.name;
+    owner.reset();
+    EXPECT_FALSE(fs::exists(Beside(path, "-wal"))) << c.name << ": the reader left the log behind";
+  }
+}
+
+// A backup taken with its log, without the log's index, in a folder the user
+// may not write: it opens, with the commits its log holds, and nothing is
+// left beside it.
+TEST(CompanyFileTest, ABackupWithALogAndNoIndexIsReadWithTheLogsCommits) {
+  const TemporaryFolder folder;
+  const fs::path live = folder.Path() / "Live.fww";
+  CreateCompanyFile(live);
+  {
+    // Read by another connection meanwhile, the file is not brought up to
+    // date from its log when the session closes: the added customer is in
+    // the log alone.
+    Database holder(live, sqlite::OpenMode::ExistingOnly);
+    Transaction reading(holder, Access::Read);
+    ASSERT_TRUE(holder.Cached("SELECT count(*) FROM meta")->Step());
+    ASSERT_TRUE(SessionSucceeds(live, "<CustomerAddRq><CustomerAdd><Name>Logged</Name></CustomerAdd></CustomerAddRq>"));
+    const fs::path shelf = folder.Path() / "backup";
+    fs::create_directory(shelf);
+    for (std::string_view suffix : {"", "-wal"})
+      fs::copy_file(Beside(live, suffix), Beside(shelf / "Archive.fww", suffix));
+  }
+  const fs::path path = folder.Path() / "backup" / "Archive.fww";
+  ASSERT_GT(fs::file_size(Beside(path, "-wal")), 0u);
+  fs::permissions(folder.Path(), fs::perms::all);
+  for (std::string_view suffix : {"", "-wal"})
+    fs::permissions(Beside(path, suffix), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+
+  EXPECT_TRUE(AsOrdinaryUser([&] { return !MayWrite(path); }));
+  EXPECT_TRUE(AsOrdinaryUser([&] {
+    return SessionSucceeds(path, "<CustomerQueryRq><FullName>Logged</FullName></CustomerQueryRq>");
+  }));
+  EXPECT_FALSE(fs::exists(Beside(path, "-shm")));
 }
 
 }  // namespace
