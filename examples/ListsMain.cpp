@@ -20,7 +20,6 @@
 #include "examples/report/ReportOutput.h"
 #include "pellamor/base/Address.h"
 #include "pellamor/base/Company.h"
-#include "pellamor/core/ModConvertDtypes.h"
 #include "pellamor/core/pmErrors.h"
 #include "pellamor/dbexport/ExportSchema.h"
 #include "pellamor/lists/Customer.h"
@@ -31,7 +30,6 @@
 #include "pellamor/session/TypedCollections.h"
 #include "pellamor/transactions/Invoices.h"
 #include "pellamor/base/txnLinkedTransactions.h"
-#include "pellamor/transactions/Invoices.h"
 #include "pellamor/transactions/txnItemLine.h"
 #include "pellamor/transactions/txnItemLines.h"
 #include "platform/ado/Connection.h"
@@ -61,7 +59,7 @@ constexpr int32_t kVendorsShown = 3;
 // for the sample's balances.
 std::string Amount(pellamor::automation::Currency value) {
   constexpr size_t kWidth = 12;
-  std::string text = pellamor::examples::GroupedAmount(pellamor::ModConvertDtypes::AmountToXML(value));
+  std::string text = pellamor::automation::FormatNumber(value, "#,##0.00");
   if (text.size() < kWidth) text.insert(0, kWidth - text.size(), ' ');
   return text;
 }

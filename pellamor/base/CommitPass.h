@@ -19,7 +19,6 @@
 #include "pellamor/base/KeptBodies.h"
 #include "pellamor/base/ListPolicy.h"
 #include "pellamor/base/MemberSet.h"
-#include "platform/automation/Export.h"
 
 namespace pellamor {
 
@@ -38,7 +37,9 @@ struct CommitRules {
   std::string_view (*addedAs)(const Record& record) = nullptr;
 };
 
-class PELLAMOR_API CommitPass {
+// The collections' engine: its header is installed because the collections'
+// headers hold it, but the library keeps its functions to itself.
+class CommitPass {
 public:
   // Handed the members a commit stored, in the order of the answers.
   using StoredMembers = std::function<void(const std::vector<automation::Ref<Record>>& stored)>;

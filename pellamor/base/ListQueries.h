@@ -20,7 +20,6 @@
 #include "pellamor/base/MemberSet.h"
 #include "platform/automation/BoundedArray.h"
 #include "platform/automation/Date.h"
-#include "platform/automation/Export.h"
 #include "platform/automation/NamedArguments.h"
 
 namespace pellamor::xmldom {
@@ -83,7 +82,9 @@ struct QueryTarget {
   MemberSet::RowLoading rowLoading{};
 };
 
-class PELLAMOR_API ListQueries {
+// The collections' engine: its header is installed because the collections'
+// headers hold it, but the library keeps its functions to itself.
+class ListQueries {
 public:
   // Writes the elements of a query inside its <XQueryRq>.
   using Elements = std::function<void(xmlBldr&)>;
