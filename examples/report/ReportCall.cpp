@@ -23,17 +23,19 @@ struct NamedRow {
 };
 
 // The rows of one enumeration of report settings, in the order of its members.
-template <typename Enumeration>
-struct RowsOf;
+template <typename Enumeration> struct RowsOf;
 
+// clang-format off
 #define FO_ENUM(type) template <> struct RowsOf<type> { static constexpr NamedRow rows[] = {
 #define FO_ENUM_ROW(member, code, description, xmlTag) {member, description},
 #define FO_ENUM_END() }; };
 #include "pellamor/core/ReportEnumTypes.def"
+// clang-format on
 
 constexpr auto kReportRows = [] {
   std::array<NamedRow, std::size(report_rows::kReports)> rows{};
-  for (size_t i = 0; i < rows.size(); ++i) rows[i] = {report_rows::kReports[i].code, report_rows::kReports[i].description};
+  for (size_t i = 0; i < rows.size(); ++i)
+    rows[i] = {report_rows::kReports[i].code, report_rows::kReports[i].description};
   return rows;
 }();
 
@@ -45,7 +47,8 @@ std::string WithoutBlanks(std::string_view text) {
 }
 
 bool SameIgnoringCase(std::string_view one, std::string_view other) {
-  return std::ranges::equal(one, other, [](unsigned char a, unsigned char b) { return std::tolower(a) == std::tolower(b); });
+  return std::ranges::equal(one, other,
+                            [](unsigned char a, unsigned char b) { return std::tolower(a) == std::tolower(b); });
 }
 
 // The code of the row that `value` names, or the misuse that names the
@@ -65,8 +68,9 @@ std::variant<int32_t, std::string> CodeOf(std::span<const NamedRow> rows, std::s
 // A date as YYYY-MM-DD that is a day of the calendar, or the misuse that
 // names the option and the value.
 std::optional<std::string> DateMisuse(std::string_view option, const std::string& value) {
-  const bool shaped = value.size() == 10 && value[4] == '-' && value[7] == '-' &&
-                      std::all_of(value.begin(), value.end(), [](unsigned char c) { return std::isdigit(c) || c == '-'; });
+  const bool shaped =
+      value.size() == 10 && value[4] == '-' && value[7] == '-' &&
+      std::all_of(value.begin(), value.end(), [](unsigned char c) { return std::isdigit(c) || c == '-'; });
   if (!shaped) return std::string(option) + " " + value + ": not a date of the form YYYY-MM-DD";
   const std::chrono::year_month_day day{std::chrono::year(std::stoi(value.substr(0, 4))),
                                         std::chrono::month(static_cast<unsigned>(std::stoi(value.substr(5, 2)))),
@@ -89,8 +93,7 @@ std::optional<std::string> PeriodMisuse(const ReportCall& call) {
   if (call.from.empty()) return std::nullopt;
   if (auto misuse = DateMisuse("--from", call.from)) return misuse;
   if (auto misuse = DateMisuse("--to", call.to)) return misuse;
-  if (call.to < call.from)
-    return "--from " + call.from + " --to " + call.to + ": the period ends before it begins";
+  if (call.to < call.from) return "--from " + call.from + " --to " + call.to + ": the period ends before it begins";
   return std::nullopt;
 }
 
@@ -101,7 +104,7 @@ std::variant<ReportCall, std::string> ReadReportCall(const std::vector<std::stri
   Names names;
   for (size_t at = 0; at < arguments.size(); ++at) {
     const std::string& argument = arguments[at];
-    std::string* value = argument == "--report" ? &names.report
+    std::string* value = argument == "--report"  ? &names.report
                          : argument == "--macro" ? &names.macro
                          : argument == "--from"  ? &call.from
                          : argument == "--to"    ? &call.to

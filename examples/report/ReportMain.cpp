@@ -46,7 +46,8 @@ int Run(const ReportCall& call) {
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   if (arguments.size() == 1 && arguments[0] == "--help") {
-    std::cout << pellamor::examples::kReportUsage << "\n\nRuns a report (a name of the report table, default ProfitAndLossStandard) on the\n"
+    std::cout << pellamor::examples::kReportUsage
+              << "\n\nRuns a report (a name of the report table, default ProfitAndLossStandard) on the\n"
               << "company file over the period a date macro names (default All) or from one date to\n"
               << "another, prints it as a table and, with --svg, writes it as a chart.\n";
     return 0;
