@@ -60,6 +60,13 @@ inline constexpr LibraryError NoCompany{
 // The product's own status message is the description.
 inline constexpr LibraryError ProductRefused{Number(0x800403E9), ""};
 inline constexpr LibraryError DatabaseConnectionFailed{Number(0x800403E9), "Unable to open database connection."};
+// A table of the export's that keeps its text in a character set narrower
+// than the company's (latin1, say): the detail names the column.
+inline constexpr LibraryError TextColumnTooNarrow{
+    Number(0x80040409),
+    "The database cannot hold every character of the company's text: the column {}. Convert its table to "
+    "utf8mb4 (ALTER TABLE ... CONVERT TO CHARACTER SET utf8mb4).",
+    "Pellamor"};
 inline constexpr LibraryError FieldCannotBeModified{Number(0x800403EA), "Field cannot be modified"};
 
 // The cases a record or collection does not handle (RaiseLibError).

@@ -6,7 +6,6 @@
 #include "pellamor/core/SessionState.h"
 #include "pellamor/dbexport/CustomFieldColumns.h"
 #include "pellamor/dbexport/DatabaseExport.h"
-#include "pellamor/dbexport/ExportSchema.h"
 #include "pellamor/dbexport/ExportState.h"
 #include "pellamor/dbexport/ExportWriting.h"
 #include "pellamor/dbexport/RecordLoop.h"
@@ -38,49 +37,6 @@ bool IsMySqlConnectionString(const std::string& connectionString) {
   return connectionString.find("MySQL ODBC") != std::string::npos;
 }
 
-// The export's own tables, as an SQL list of texts: the names are the
-// schema's, plain words.
-std::string ExportTableNames() {
-  std::string names;
-  for (const ExportTable& table : ExportTablesOf(StandardExportSchema(), true))
-    names += (names.empty() ? "'" : ", '") + table.name + "'";
-  return names;
-}
-
-// A server keeps text in the character set of each column, and one that
-// cannot hold every character (latin1, a server's own default) would refuse
-// the company's text value by value. A database whose export tables do so
-// is refused before anything is written, naming a column that shows it, one
-// of the table being exported where it has one; the database's other tables
-// are none of the export's business.
-void RequireUnicodeText(const automation::Ref<ado::Connection>& connection, std::string_view exportedTable) {
-  static const std::string exportTables = ExportTableNames();
-  auto narrow = automation::New<ado::Recordset>();
-  narrow->Open(
-      "SELECT TABLE_NAME, COLUMN_NAME, CHARACTER_SET_NAME FROM information_schema.COLUMNS "
-      "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME IN (" + exportTables + ") "
-      "AND CHARACTER_SET_NAME NOT IN ('utf8mb4', 'utf16', 'utf16le', 'utf32') "
-      "ORDER BY TABLE_NAME, ORDINAL_POSITION",
-      connection);
-  if (narrow->Eof()) return;
-  const auto text = [&](std::string_view column) { return narrow->GetField(column)->Value().ToString(); };
-  const auto column = [&] {
-    return text("TABLE_NAME") + "." + text("COLUMN_NAME") + " keeps its text in the character set " +
-           text("CHARACTER_SET_NAME");
-  };
-  std::string shown;
-  for (; !narrow->Eof(); narrow->MoveNext()) {
-    const bool exported = text("TABLE_NAME") == exportedTable;
-    if (shown.empty() || exported) shown = column();
-    if (exported) break;
-  }
-  throw automation::ComError(
-      errors::DatabaseConnectionFailed.number, "Pellamor",
-      "The database cannot hold every character of the company's text: the column " + shown +
-          ". Set the server's character set to utf8mb4 (character-set-server = utf8mb4) and convert the tables "
-          "made before (ALTER TABLE ... CONVERT TO CHARACTER SET utf8mb4).");
-}
-
 // The client's connection: the object handed to adoConnection when it has
 // a connection string, else a new one on adoConnStr.
 void UseClientConnection(ExportState& state) {
@@ -97,7 +53,8 @@ void UseClientConnection(ExportState& state) {
     throw errors::DatabaseConnectionFailed.Error("Pellamor");
   }
   state.isMySql = IsMySqlConnectionString(state.connection->ConnectionString());
-  if (state.connection->IsMySql()) RequireUnicodeText(state.connection, state.tableName);
+  // The table named is refused before anything is cleared or written.
+  RequireUnicodeText(state.tableName);
 }
 
 // An existing database file, never made: a missing one is an error. The
@@ -179,6 +136,7 @@ void Begin(ExportState& state, const std::string& path, const std::string& table
   state.databasePath = path;
   state.tableName = table;
   state.ownerTable = table;
+  state.textChecked.clear();
   state.elementName.clear();
   state.elementText.Clear();
   state.recordKey.clear();

@@ -116,6 +116,9 @@ struct ExportState {
 
   automation::Ref<LogFile> log;
 
+  // The tables of the export whose character sets have been looked at.
+  std::unordered_set<std::string> textChecked;
+
   // The recordsets that the detail tables' new rows are added to, by table:
   // opened at a table's first row and kept until the export ends.
   std::unordered_map<std::string, automation::Ref<ado::Recordset>> detailTables;

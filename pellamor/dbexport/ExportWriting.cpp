@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "pellamor/core/LibraryErrors.h"
 #include "pellamor/core/ModConvertDtypes.h"
 #include "pellamor/dbexport/ExportState.h"
 #include "platform/ado/Errors.h"
@@ -57,7 +58,25 @@ bool UpperCaseIs(std::string_view name, std::string_view capitals) {
   return IsAscii(name) ? AsciiUpperCaseIs(name, capitals) : automation::UCase(name) == capitals;
 }
 
+void RequireUnicodeText(const std::string& table) {
+  ExportState& state = State();
+  if (!state.connection->IsMySql() || !state.textChecked.insert(table).second) return;
+  auto narrow = automation::New<ado::Recordset>();
+  const automation::Variant name(table);
+  narrow->Open("SELECT COLUMN_NAME, CHARACTER_SET_NAME FROM information_schema.COLUMNS "
+               "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ? "
+               "AND CHARACTER_SET_NAME NOT IN ('utf8mb4', 'utf16', 'utf16le', 'utf32') ORDER BY ORDINAL_POSITION",
+               state.connection, ado::CursorType::ForwardOnly, ado::LockType::ReadOnly, {&name, 1});
+  if (narrow->Eof()) return;
+  const auto text = [&](std::string_view column) { return narrow->GetField(column)->Value().ToString(); };
+  const LibraryError& refusal = errors::TextColumnTooNarrow;
+  throw automation::ComError(refusal.number, std::string(refusal.source),
+                             refusal.Describe(table + "." + text("COLUMN_NAME") +
+                                              " keeps its text in the character set " + text("CHARACTER_SET_NAME")));
+}
+
 automation::Ref<ado::Recordset> OpenForNewRows(std::string_view table, ado::CursorType cursor) {
+  RequireUnicodeText(std::string(table));
   const ExportState& state = State();
   const std::string name = state.connection->QuotedName(table);
   auto recordset = automation::New<ado::Recordset>();

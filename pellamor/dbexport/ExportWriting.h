@@ -16,10 +16,18 @@
 
 namespace pellamor::dbexport {
 
+// A server keeps text in the character set of each column, and one that
+// cannot hold every character (latin1, a server's own default) would refuse
+// the company's text value by value. A table that the export writes and
+// whose text columns do so raises TextColumnTooNarrow, naming the first such
+// column, the first time the export comes to the table; the database's other
+// tables are none of the export's business. A database file holds Unicode.
+void RequireUnicodeText(const std::string& table);
+
 // The table's columns with no row read, ready for new rows, each of which
 // it keeps only until the next is saved: no writer reads its rows back. The
 // client cursor reads what it opens whole; the one-row query keeps that to
-// the column list.
+// the column list. The table must hold every character (RequireUnicodeText).
 automation::Ref<ado::Recordset> OpenForNewRows(std::string_view table,
                                                ado::CursorType cursor = ado::CursorType::ForwardOnly);
 

@@ -244,6 +244,7 @@ void DeleteTxnLineDetails(const std::string& recordType, const std::string& iden
 
 void StampHistory(const std::string& table) {
   if (Session().databaseMode == kReSynchMode) return;
+  RequireUnicodeText("history");
   auto history = automation::New<ado::Recordset>();
   history->SetCursorLocation(ado::CursorLocation::Client);
   const std::vector<automation::Variant> values{automation::Variant(table)};

@@ -328,10 +328,12 @@ void BindOptional(Statement& statement, int index, const std::optional<std::stri
 }
 
 // A mistyped path must not become a new, empty company: only an explicit
-// creation makes one.
+// creation makes one. A folder named as the company is said to be one.
 void RequireCompanyFile(const std::filesystem::path& path, Opening opening) {
   if (opening == Opening::CreateIfMissing) return;
   std::error_code error;
+  if (std::filesystem::is_directory(path, error))
+    throw NoCompanyFile("there is no company file at " + path.string() + ": it is a folder");
   if (!std::filesystem::is_regular_file(path, error) || std::filesystem::file_size(path, error) == 0 || error)
     throw NoCompanyFile("there is no company file at " + path.string());
 }

@@ -15,8 +15,19 @@
 namespace pellamor::sqlite {
 namespace {
 
+std::string FileOf(sqlite3* db) {
+  const char* file = sqlite3_db_filename(db, "main");
+  return file != nullptr ? file : "the database";
+}
+
 // Another session holding the write lock finishes its request in far less.
+// A lock held past that wait is named with the file it holds: SQLite's own
+// text names neither.
 [[noreturn]] void Fail(sqlite3* db, std::string_view what) {
+  const int code = sqlite3_errcode(db) & 0xFF;
+  if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
+    throw FileInUse(std::string(what) + ": another program holds " + FileOf(db) + " and did not let go of it (" +
+                    sqlite3_errmsg(db) + ")");
   throw DatabaseError(std::string(what) + ": " + sqlite3_errmsg(db));
 }
 

@@ -34,6 +34,13 @@ public:
   using DatabaseError::DatabaseError;
 };
 
+// A statement that waited its while for a lock that another connection
+// holds on the file, and did not get it.
+class PELLAMOR_API FileInUse : public DatabaseError {
+public:
+  using DatabaseError::DatabaseError;
+};
+
 class PELLAMOR_API Statement {
 public:
   Statement(sqlite3* db, std::string_view sql);

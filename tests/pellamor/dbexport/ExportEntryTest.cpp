@@ -398,27 +398,40 @@ TEST_P(ExportToAServer, AServerThatStopsAnsweringEndsTheExportAsALostConnectionW
               ElementsAre(ElementsAre("C1"), ElementsAre("C2"), ElementsAre("C3")));
 }
 
-// A database whose export tables keep text in a character set that cannot
-// hold every character (made by hand, or by an earlier version) is refused
-// before anything is written, with the setting to change.
-// The column named is one of the table being exported, and the message is
-// the database's alone: no record was being written.
-TEST_P(ExportToAServer, ADatabaseWhoseTextCannotHoldEveryCharacterIsRefusedBeforeAnythingIsWritten) {
-  Target().CreateTables("Customer: &list\nVendor: &list\nhistory: TableName(64) ModifiedDate@ FWWFile*");
-  Target().Execute("ALTER TABLE Customer CONVERT TO CHARACTER SET latin1");
+// A table that the export writes and that keeps text in a character set
+// that cannot hold every character (made by hand, or by an earlier version)
+// is refused with the column and the statement that converts it: the table
+// named before anything is written, a line table when the export comes to
+// it, with the export's rows rolled back. A table that the export does not
+// write is none of its business, an export table among them.
+TEST_P(ExportToAServer, ATableItWritesThatCannotHoldEveryCharacterIsRefusedAndNoOther) {
+  Target().CreateTables(std::string(kInvoiceTables) + "\nCustomer: &list\nVendor: &list");
   Target().Execute("ALTER TABLE Vendor CONVERT TO CHARACTER SET latin1");
-  for (const std::string table : {"Customer", "Vendor"}) {
-    SCOPED_TRACE(table);
-    const ComError failure = RaisedBy([&] { Target().Export(Customers(3), table); });
-    EXPECT_EQ(failure.Number(), errors::DatabaseConnectionFailed.number);
+  Target().Execute("ALTER TABLE InvoiceLineDetail CONVERT TO CHARACTER SET latin1");
+  Target().Export(QueryResponse("CustomerQueryRs", Customer("C-1", "Dvořák of Łódź")), "Customer");
+  EXPECT_THAT(Target().Rows("SELECT Name FROM Customer"), ElementsAre(ElementsAre("Dvořák of Łódź")));
+  const struct {
+    std::string table;
+    std::string response;
+    std::string column;
+  } cases[] = {
+      {"Vendor", QueryResponse("VendorQueryRs", "<VendorRet><ListID>V-1</ListID><Name>Ann</Name></VendorRet>"),
+       "Vendor.ListID"},
+      {"Invoice", QueryResponse("InvoiceQueryRs", InvoiceRet("T-1", LineRet("L-1"))), "InvoiceLineDetail.IDKey"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.table);
+    const int stamped = Target().Count("history");
+    const ComError failure = RaisedBy([&] { Target().Export(c.response, c.table); });
+    EXPECT_EQ(failure.Number(), errors::TextColumnTooNarrow.number);
+    EXPECT_EQ(failure.Source(), "Pellamor");
     EXPECT_THAT(failure.Description(),
-                HasSubstr("the column " + table + ".ListID keeps its text in the character set latin1. "));
-    EXPECT_THAT(failure.Description(), HasSubstr("character-set-server = utf8mb4"));
-    EXPECT_THAT(failure.Description(), EndsWith("CONVERT TO CHARACTER SET utf8mb4)."));
-    EXPECT_EQ(Target().Count(table), 0);
+                HasSubstr("The database cannot hold every character of the company's text: the column " + c.column +
+                          " keeps its text in the character set latin1. Convert its table to utf8mb4 (ALTER TABLE "
+                          "... CONVERT TO CHARACTER SET utf8mb4)."));
+    EXPECT_EQ(Target().Count(c.table), 0);
+    EXPECT_EQ(Target().Count("history"), stamped);
   }
-  EXPECT_EQ(Target().Count("history"), 0);
-  EXPECT_THAT(host.events, ::testing::IsEmpty());
 }
 
 // The export's tables hold every character in a database whose default

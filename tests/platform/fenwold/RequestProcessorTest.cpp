@@ -157,12 +157,14 @@ TEST_F(RequestProcessorTest, AMissingOrEmptyFileIsNoCompanyAndStaysAsItWas) {
 }
 
 // A company file that is not there is named with what chose it, so that a
-// user knows what to change.
+// user knows what to change; a folder is said to be one.
 TEST_F(RequestProcessorTest, AMissingCompanyFileIsNamedWithWhatChoseIt) {
   processor_->OpenConnection("", "Tests");
   ScopedEnvironment drives("PELLAMOR_DRIVE_ROOT", folder_.Path().string());
   std::filesystem::create_directories(ProductIniFile().parent_path());
   const std::string gone = FilePath("Gone.fww").string();
+  const std::string folder = FilePath("Books.fww").string();
+  std::filesystem::create_directories(folder);
   const std::string goneFromIni = (folder_.Path() / "c" / "Books" / "Gone.fww").string();
   const std::string cannotOpen = "Fenwold could not open the company file ";
   const struct {
@@ -177,6 +179,10 @@ TEST_F(RequestProcessorTest, AMissingCompanyFileIsNamedWithWhatChoseIt) {
        cannotOpen + gone + ": there is no company file at " + gone +
            ". The program named this file; a session that names none opens the file PELLAMOR_COMPANY_FILE "
            "chooses."},
+      {"a folder the program names", folder, std::nullopt, std::nullopt, errors::SessionRefused,
+       cannotOpen + folder + ": there is no company file at " + folder +
+           ": it is a folder. The program named this file; a session that names none opens the file "
+           "PELLAMOR_COMPANY_FILE chooses."},
       {"a file the variable chooses", "", gone, std::nullopt, errors::SessionRefused,
        cannotOpen + gone + ": there is no company file at " + gone +
            ". PELLAMOR_COMPANY_FILE chooses this file: set it to a company file, which fenwold-sample-company "

@@ -1,8 +1,10 @@
-// The SQLite layer's open modes, the permissions of the files it creates and
-// its count of changed rows.
+// The SQLite layer's open modes, the permissions of the files it creates,
+// its count of changed rows and a lock that another connection holds.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <string>
 
 #include "platform/sqlite/Sqlite.h"
 #include "tests/platform/system/SystemTestSupport.h"
@@ -48,6 +50,29 @@ TEST(SqliteDatabase, ChangesCountsTheRowsOfTheLastStatement) {
   EXPECT_EQ(db.Changes(), 2);
   db.Execute("DELETE FROM t WHERE v = 7");
   EXPECT_EQ(db.Changes(), 0);
+}
+
+// A write or a read that another connection's lock keeps waiting past its
+// while fails as the file in use, naming the file; once the lock is let go
+// the same connection works on.
+TEST(SqliteDatabase, ALockHeldPastTheWaitIsTheFileInUseNamed) {
+  const TemporaryFolder folder;
+  const std::filesystem::path file = folder.Path() / "held.db";
+  Database holder(file);
+  holder.Execute("CREATE TABLE t (v INTEGER)");
+  Database waiting(file, OpenMode::ExistingOnly, std::chrono::milliseconds(0));
+  const std::string held = "another program holds " + file.string() + " and did not let go of it (database is locked)";
+  holder.Execute("BEGIN EXCLUSIVE");
+  for (const char* sql : {"INSERT INTO t VALUES (1)", "SELECT count(*) FROM t"}) {
+    try {
+      waiting.Execute(sql);
+      ADD_FAILURE() << sql << " ran";
+    } catch (const FileInUse& failure) {
+      EXPECT_EQ(failure.what(), "cannot run a statement: " + held) << sql;
+    }
+  }
+  holder.Execute("ROLLBACK");
+  EXPECT_NO_THROW(waiting.Execute("INSERT INTO t VALUES (1)"));
 }
 
 }  // namespace
