@@ -1,7 +1,6 @@
 #include "platform/mail/VCard.h"
 
 #include "platform/automation/Text.h"
-#include "platform/xml/ControlCharacters.h"
 #include "platform/xml/Utf8.h"
 #include "platform/xml/Windows1252.h"
 
@@ -282,21 +281,22 @@ bool DecodeValue(VCardProperty& property) {
   return true;
 }
 
-// The control characters that a card another program wrote may hold and
-// that no program reading it should meet (an escape, a NUL, a CSI): every
-// one but the tab and the line feed, which a parameter's value holds as the
-// escape ^n says.
-bool IsStrayControl(char32_t character) {
-  return xmldom::IsControlCharacter(character) && character != '\t' && character != '\n';
-}
-
-// text without its stray control characters; a byte that is no UTF-8 stays.
+// text without the control characters that a card another program wrote
+// may hold and that no program reading it should meet (an escape, a NUL, a
+// CSI): every one but the tab and the line feed, which a parameter's value
+// holds as the escape ^n says. Read byte by byte, since a parameter's value
+// may hold bytes that are no UTF-8: an 8-bit control is the pair C2 80 to C2
+// 9F, which dropping what stood between a stray C2 and such a byte makes.
 std::string WithoutStrayControls(std::string_view text) {
   std::string kept;
-  for (size_t pos = 0; pos < text.size();) {
-    const size_t start = pos;
-    const std::optional<char32_t> character = xmldom::NextUtf8Character(text, pos);
-    if (!character || !IsStrayControl(*character)) kept.append(text.substr(start, pos - start));
+  for (const char c : text) {
+    const auto byte = static_cast<uint8_t>(c);
+    if ((byte < 0x20 && c != '\t' && c != '\n') || byte == 0x7F) continue;
+    if (byte >= 0x80 && byte <= 0x9F && !kept.empty() && static_cast<uint8_t>(kept.back()) == 0xC2) {
+      kept.pop_back();
+      continue;
+    }
+    kept += c;
   }
   return kept;
 }

@@ -143,6 +143,9 @@ TEST(VCardTest, DropsTheControlCharactersOfValuesAnotherProgramWrote) {
       {"in a parameter's value", "item1.EMAIL;TYPE=\"wo\x1Brk\";X-A=a^nb:jane@example.com",
        "item1.EMAIL;TYPE=work;X-A=a^nb:jane@example.com"},
       {"a tab", "NOTE:a\tb", "NOTE:a\tb"},
+      // A stray byte of another code page and the byte after a dropped one
+      // would make an 8-bit control: both go.
+      {"joining stray bytes", "EMAIL;X-A=a\xC2\x01\x8E" "b:jane@example.com", "EMAIL;X-A=ab:jane@example.com"},
       // The value is read as the parameters say once they are written back.
       {"in the encoding's name", "NOTE;ENCODING=QUOTED-PRINTABLE\x01:a=3Db", "NOTE:a=b"},
       {"in a property's name", "X-NO\x1BTE:text", nullptr},
