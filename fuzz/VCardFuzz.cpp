@@ -1,8 +1,10 @@
 // The vCard reader and writer on any text that another program may have left
 // in the contact store: a text that reads as cards is written back, and what
 // is written reads again as the same cards, property by property (group,
-// name, parameters, value). The writer must end on any value, its lines no
-// longer than the folding width.
+// name, parameters, value), and is written again byte for byte as it was.
+// The writer must end on any value, its lines no longer than the folding
+// width, and no control character that the card another program wrote held
+// may reach what is written: the tab alone stays, and line feeds end lines.
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -40,6 +42,23 @@ bool LinesFitTheWidth(const std::string& text) {
   return true;
 }
 
+// A control character other than the tab (U+0000 to U+001F, DEL, U+0080 to
+// U+009F), read here byte by byte: a line feed counts unless it ends a line,
+// and an 8-bit control is its two bytes in UTF-8.
+bool HoldsControlCharacters(const std::string& text) {
+  for (size_t at = 0; at < text.size(); ++at) {
+    const auto byte = static_cast<uint8_t>(text[at]);
+    if (byte == '\r' && at + 1 < text.size() && text[at + 1] == '\n') {
+      ++at;
+      continue;
+    }
+    const bool eightBit = byte == 0xC2 && at + 1 < text.size() && static_cast<uint8_t>(text[at + 1]) <= 0x9F &&
+                          static_cast<uint8_t>(text[at + 1]) >= 0x80;
+    if ((byte < 0x20 && byte != '\t') || byte == 0x7F || eightBit) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -47,9 +66,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!cards) return 0;
   for (const mail::VCard& card : *cards) {
     const std::string written = mail::WriteVCard(card);
-    if (!LinesFitTheWidth(written)) std::abort();
+    if (!LinesFitTheWidth(written) || HoldsControlCharacters(written)) std::abort();
     const std::optional<std::vector<mail::VCard>> again = mail::ParseVCards(written);
     if (!again || again->size() != 1 || !SameCard(card, again->front())) std::abort();
+    if (mail::WriteVCard(again->front()) != written) std::abort();
   }
   return 0;
 }

@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 #include "pellamor/base/CacheLines.h"
@@ -208,9 +209,11 @@ class ResponseRows::Reader {
 public:
   enum class Text : uint8_t { AsItStands, MadeReady };
 
-  // Reads `text` into `rows`, which keep its values; the text must outlive the reader.
-  Reader(ResponseRows& rows, const std::string& text, RowKeyRule keyRule, Text kind)
-      : rows_(rows), values_(rows.values_), keyRule_(keyRule) {
+  // Reads `text` into `rows`, which keep its values; the text must outlive
+  // the reader. Made ready, the text is changed where the parser changes it.
+  Reader(ResponseRows& rows, std::string& text, RowKeyRule keyRule, Text kind)
+      : rows_(rows), values_(rows.values_), keyRule_(keyRule),
+        madeReady_(kind == Text::MadeReady ? text.data() : nullptr) {
     // No value is longer than its text (a reference is decoded to fewer
     // bytes than it takes, a line end to no more): room for the whole text
     // is made at once, and cut to what the values took at the end.
@@ -228,6 +231,13 @@ public:
     idPath_ = rows_.ChildPath(kRowPath, keyRule == RowKeyRule::TxnID ? "TxnID" : "ListID");
     parentPath_ = rows_.ChildPath(rows_.ChildPath(kRowPath, "ParentRef"), "FullName");
   }
+
+  // The text as it was, for the DOM to read where the pass fails.
+  ~Reader() {
+    if (changedAt_) madeReady_[*changedAt_] = '?';
+  }
+  Reader(const Reader&) = delete;
+  Reader& operator=(const Reader&) = delete;
 
   // False at the first fault.
   bool Read() {
@@ -493,12 +503,18 @@ private:
   }
 
   // The parser reads an XML declaration's pseudo-attributes as an element's,
-  // with its "?>" taken for "/>": the first "/>" after them ends it, and a
-  // ">" before that leaves it open like an element, until a "</xml>".
+  // with its "?>" made "/>" in the text: the first "/>" after them ends it,
+  // and a ">" before that leaves it open like an element, until a "</xml>".
+  // Where they end before the "?>", the "/>" stays in the text after them,
+  // which reads so: a text read as it stands is given up there, and read
+  // again made ready, changed as the parser changes it.
   size_t DeclarationEnd(size_t targetAt, size_t targetEnd, size_t close) {
     const size_t stop = Attributes(targetEnd, close);
     if (stop == kFault) return kFault;
     if (stop == close) return After(close, 2);
+    if (madeReady_ == nullptr) return kFault;
+    madeReady_[close] = '/';
+    changedAt_ = close;
     if (At(stop) == '/') return ClosesAt(stop + 1) ? After(stop + 1, 1) : kFault;
     if (At(stop) != '>') return kFault;
     Frame open{static_cast<uint32_t>(targetAt), static_cast<uint32_t>(targetEnd - targetAt), Role::Ignored};
@@ -875,6 +891,8 @@ private:
   std::string decoded_;        // a value decoded, before it joins them
   RowKeyRule keyRule_;
   const char* begin_ = nullptr;
+  char* madeReady_;  // the text, where it is read made ready
+  std::optional<size_t> changedAt_;  // where the pass changed it, as the parser does
   size_t end_ = 0;
   char closingByte_ = '\0';  // the last byte where the end of the text may stand for it
   std::vector<Frame> frames_;

@@ -10,6 +10,7 @@
 #include "pellamor/core/SessionState.h"
 #include "pellamor/core/xmlBldr.h"
 #include "platform/automation/Text.h"
+#include "platform/xml/ControlCharacters.h"
 #include "platform/xml/Utf8.h"
 #include "platform/xml/Windows1252.h"
 
@@ -21,7 +22,8 @@ namespace {
 
 // What each ASCII character becomes: itself (empty), a reference, or a
 // refusal (the C0 controls other than tab, line feed and carriage return,
-// which no XML document may carry and the product's parser refuses).
+// which no XML document may carry and the product's parser refuses, and
+// DEL, which no text a person types holds).
 struct AsciiEscape {
   std::string_view replacement;
   bool refused = false;
@@ -30,6 +32,7 @@ struct AsciiEscape {
 constexpr std::array<AsciiEscape, 128> AsciiEscapes = [] {
   std::array<AsciiEscape, 128> table{};
   for (char32_t c = 0; c < 0x20; ++c) table[c].refused = c != '\t' && c != '\n' && c != '\r';
+  table[0x7F].refused = true;
   table['&'].replacement = "&amp;";
   table['>'].replacement = "&gt;";
   table['"'].replacement = "&quot;";
@@ -64,15 +67,25 @@ void AppendCodeReference(std::string& out, unsigned code) {
   out.append("&#").append(std::string_view(digits, static_cast<size_t>(end - digits))).append(";");
 }
 
+// Whether the product stores the character as it was sent. It reads the
+// 8-bit controls U+0080 to U+009F as the Windows-1252 characters of their
+// codes (U+009B, the CSI, as U+203A), and no text a person types holds them
+// or a mark that turns the direction of the text around it; no XML document
+// may hold the non-characters U+FFFE and U+FFFF.
+bool IsStorable(char32_t character) {
+  return !xmldom::IsControlCharacter(character) && !xmldom::IsDirectionControl(character) && character != 0xFFFE &&
+         character != 0xFFFF;
+}
+
 // The product reads requests in Windows-1252, so a character of that code
 // page above 127 travels as a reference with its code there, not with its
 // Unicode value. Characters the code page lacks pass as they are. Returns
-// the length of the character, or nothing for what no XML document may hold:
-// a byte that is not UTF-8, or one of the non-characters U+FFFE and U+FFFF.
+// the length of the character, or nothing for a byte that is not UTF-8 or
+// a character the product would not store as it is.
 std::optional<size_t> AppendNonAscii(std::string& out, std::string_view text, size_t pos) {
   size_t end = pos;
   const std::optional<char32_t> character = xmldom::NextUtf8Character(text, end);
-  if (!character || *character == 0xFFFE || *character == 0xFFFF) return std::nullopt;
+  if (!character || !IsStorable(*character)) return std::nullopt;
   const std::optional<uint8_t> code = xmldom::UnicodeToWindows1252(*character);
   if (code && *code >= 0x80)
     AppendCodeReference(out, *code);
@@ -120,13 +133,15 @@ std::string HexCode(char32_t value, size_t width) {
 }
 
 // What stands at text[pos], that AppendEscaped refused: "the control
-// character U+0000", "the non-character U+FFFE" or "the byte 0xE9 (not UTF-8)".
+// character U+0000", "the direction control U+202E", "the non-character
+// U+FFFE" or "the byte 0xE9 (not UTF-8)".
 std::string RefusedCharacter(std::string_view text, size_t pos) {
-  const auto byte = static_cast<unsigned char>(text[pos]);
-  if (byte < 0x80) return "the control character U+" + HexCode(byte, 4);
-  if (const std::optional<char32_t> character = xmldom::NextUtf8Character(text, pos))
-    return "the non-character U+" + HexCode(*character, 4);
-  return "the byte 0x" + HexCode(byte, 2) + " (not UTF-8)";
+  const std::optional<char32_t> character = xmldom::NextUtf8Character(text, pos);
+  if (!character) return "the byte 0x" + HexCode(static_cast<unsigned char>(text[pos - 1]), 2) + " (not UTF-8)";
+  const std::string code = "U+" + HexCode(*character, 4);
+  if (xmldom::IsControlCharacter(*character)) return "the control character " + code;
+  if (xmldom::IsDirectionControl(*character)) return "the direction control " + code;
+  return "the non-character " + code;
 }
 
 [[noreturn]] void RaiseUnstorableText(std::string_view field, std::string_view text, size_t pos) {
@@ -134,6 +149,21 @@ std::string RefusedCharacter(std::string_view text, size_t pos) {
   const std::string detail = std::string(field) + " holds " + RefusedCharacter(text, pos) + " at character " +
                              std::to_string(automation::CharCount(text.substr(0, pos)) + 1);
   throw automation::ComError(errors::UnstorableText.number, "XMLBldr", errors::UnstorableText.Describe(detail));
+}
+
+// The elements that hold one line: names, and the ways a name is reached.
+// The product's parser reads a carriage return as a line feed and keeps a
+// line break in a name, where no list, report or form shows it as one.
+bool IsOneLineElement(std::string_view tag) {
+  if (tag.ends_with("Name")) return true;
+  for (const std::string_view oneLine : {"Email", "Phone", "AltPhone", "Fax", "Contact", "AltContact", "Salutation"})
+    if (tag == oneLine) return true;
+  return false;
+}
+
+std::optional<size_t> FirstLineBreak(std::string_view text) {
+  const size_t at = text.find_first_of("\r\n");
+  return at == std::string_view::npos ? std::nullopt : std::optional(at);
 }
 
 }  // namespace
@@ -148,7 +178,8 @@ std::string xmlBldr::EscapeXML(std::string_view text) {
 
 void xmlBldr::AppendValue(size_t fragmentStart, std::string_view value, std::string_view field,
                           std::string_view attributeOf) {
-  const std::optional<size_t> refused = AppendEscaped(fragments_, value);
+  std::optional<size_t> refused = AppendEscaped(fragments_, value);
+  if (!refused && attributeOf.empty() && IsOneLineElement(field)) refused = FirstLineBreak(value);
   if (!refused) return;
   // The request stays as it was before the fragment, which is not written.
   fragments_.resize(fragmentStart);
@@ -163,7 +194,7 @@ void xmlBldr::AppendValue(size_t fragmentStart, std::string_view value, std::str
 void xmlBldr::AppendElement(std::string_view tag, std::string_view value) {
   const size_t start = fragments_.size();
   // Most values need no escaping: the element is then written in one piece.
-  if (PlainRun(value) == value.size()) {
+  if (PlainRun(value) == value.size() && !(IsOneLineElement(tag) && FirstLineBreak(value))) {
     fragments_.resize(start + 2 * tag.size() + value.size() + 5);
     char* at = fragments_.data() + start;
     *at++ = '<';

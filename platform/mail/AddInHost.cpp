@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <set>
@@ -53,11 +54,14 @@ uint64_t EndOf(uint64_t offset, uint64_t size) {
 
 // What the loader reads of a shared object before it maps it: how many bytes
 // it must have (the end of its program headers and of the furthest segment
-// they name), the libraries it needs and the folders of its run path.
+// they name), the libraries it needs and the folders it names to find them:
+// its run path (DT_RUNPATH), or else its old-style DT_RPATH, which serves the
+// libraries that those it needs need too.
 struct ObjectHeaders {
   uint64_t extent = 0;
   std::vector<std::string> needed;
   std::vector<std::string> runPath;
+  std::vector<std::string> rPath;
 };
 
 // The text at a virtual address of the object, through the segment that
@@ -76,30 +80,41 @@ std::string TextAt(int fd, const std::vector<ElfW(Phdr)>& segments, uint64_t add
   return {};
 }
 
-// The libraries and the run path that the object's dynamic section names.
+// The folders of a search path, which a colon or a semicolon parts; an empty
+// one is the current folder, as the loader takes it.
+std::vector<std::string> Folders(std::string_view path) {
+  std::vector<std::string> folders;
+  for (size_t from = 0; from <= path.size();) {
+    const size_t to = std::min(path.find_first_of(":;", from), path.size());
+    const std::string_view folder = path.substr(from, to - from);
+    folders.emplace_back(folder.empty() ? "." : folder);
+    from = to + 1;
+  }
+  return folders;
+}
+
+// The libraries and the search paths that the object's dynamic section names.
 void ReadDynamicSection(int fd, const std::vector<ElfW(Phdr)>& segments, ObjectHeaders& headers) {
   const auto dynamic = std::find_if(segments.begin(), segments.end(),
                                     [](const ElfW(Phdr)& segment) { return segment.p_type == PT_DYNAMIC; });
   if (dynamic == segments.end()) return;
   std::vector<uint64_t> needed;
   std::optional<uint64_t> runPath;
+  std::optional<uint64_t> rPath;
   uint64_t strings = 0;
   for (uint64_t at = dynamic->p_offset; at + sizeof(ElfW(Dyn)) <= dynamic->p_offset + dynamic->p_filesz;
        at += sizeof(ElfW(Dyn))) {
     ElfW(Dyn) entry{};
     if (!ReadAt(fd, at, &entry, sizeof entry) || entry.d_tag == DT_NULL) break;
     if (entry.d_tag == DT_NEEDED) needed.push_back(entry.d_un.d_val);
-    if (entry.d_tag == DT_RUNPATH || (entry.d_tag == DT_RPATH && !runPath)) runPath = entry.d_un.d_val;
+    if (entry.d_tag == DT_RUNPATH) runPath = entry.d_un.d_val;
+    if (entry.d_tag == DT_RPATH) rPath = entry.d_un.d_val;
     if (entry.d_tag == DT_STRTAB) strings = entry.d_un.d_ptr;
   }
   for (const uint64_t name : needed) headers.needed.push_back(TextAt(fd, segments, strings + name));
-  if (!runPath) return;
-  const std::string path = TextAt(fd, segments, strings + *runPath);
-  for (size_t from = 0; from <= path.size();) {
-    const size_t to = std::min(path.find(':', from), path.size());
-    headers.runPath.push_back(path.substr(from, to - from));
-    from = to + 1;
-  }
+  // The loader ignores the old-style path of an object that has a run path.
+  if (runPath) headers.runPath = Folders(TextAt(fd, segments, strings + *runPath));
+  else if (rPath) headers.rPath = Folders(TextAt(fd, segments, strings + *rPath));
 }
 
 // Nothing for a file that is no ELF object of this machine's class, which
@@ -123,54 +138,119 @@ std::optional<ObjectHeaders> ReadObjectHeaders(int fd) {
   return headers;
 }
 
-// The file that the loader takes for a library the object at `object`
-// needs from its run path ("$ORIGIN" is the object's own folder); nothing
-// for one it finds elsewhere, among the system's libraries.
-std::optional<std::filesystem::path> FoundOnRunPath(const std::filesystem::path& object, const std::string& name,
-                                                    const std::vector<std::string>& runPath) {
-  if (name.empty() || name.find('/') != std::string::npos) return std::nullopt;
-  for (std::string folder : runPath) {
+// The headers of the object at path; nothing for one that cannot be read.
+std::optional<ObjectHeaders> ReadObjectHeaders(const std::filesystem::path& object, uint64_t& size) {
+  const int fd = ::open(object.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat status {};
+  const bool sized = ::fstat(fd, &status) == 0;
+  std::optional<ObjectHeaders> headers = ReadObjectHeaders(fd);
+  ::close(fd);
+  size = static_cast<uint64_t>(status.st_size);
+  return sized ? headers : std::nullopt;
+}
+
+// The folders with "$ORIGIN" as the folder of the object that names them.
+std::vector<std::string> Expanded(std::vector<std::string> folders, const std::filesystem::path& object) {
+  for (std::string& folder : folders)
     for (const std::string_view origin : {"${ORIGIN}", "$ORIGIN"})
       for (size_t at; (at = folder.find(origin)) != std::string::npos;)
         folder.replace(at, origin.size(), object.parent_path().string());
+  return folders;
+}
+
+// The old-style paths of the objects that load an object, its loader's first:
+// the loader searches them for the libraries the object needs, unless the
+// object has a run path of its own.
+using LoaderPaths = std::vector<std::string>;
+
+// Those that the loader takes for a module this host opens: the old-style
+// paths of the object that opens it and of the program.
+LoaderPaths HostLoaderPaths() {
+  LoaderPaths paths;
+  std::vector<std::filesystem::path> objects;
+  static const char kInThisObject = 0;
+  if (Dl_info self{}; ::dladdr(&kInThisObject, &self) != 0 && self.dli_fname != nullptr)
+    objects.emplace_back(self.dli_fname);
+  std::error_code unknown;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", unknown);
+  if (objects.empty() || !std::filesystem::equivalent(objects.front(), program, unknown)) objects.push_back(program);
+  for (const std::filesystem::path& object : objects) {
+    uint64_t size = 0;
+    if (const std::optional<ObjectHeaders> headers = ReadObjectHeaders(object, size))
+      for (std::string& folder : Expanded(headers->rPath, object)) paths.push_back(std::move(folder));
+  }
+  return paths;
+}
+
+// The folders of LD_LIBRARY_PATH, "$ORIGIN" being the program's folder.
+std::vector<std::string> LibraryPath() {
+  const char* path = std::getenv("LD_LIBRARY_PATH");
+  if (path == nullptr || *path == '\0') return {};
+  std::error_code unknown;
+  return Expanded(Folders(path), std::filesystem::read_symlink("/proc/self/exe", unknown));
+}
+
+// Whether the process has the library already, which the loader then takes
+// without opening a file.
+bool AlreadyLoaded(const std::string& name) {
+  void* loaded = ::dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD);
+  if (loaded != nullptr) ::dlclose(loaded);
+  return loaded != nullptr;
+}
+
+// The file that the loader takes for a library that object needs, searched
+// as the loader searches: the object's old-style path and those of the
+// objects that load it (unless it has a run path), LD_LIBRARY_PATH, its run
+// path. Nothing for one that the process has already, or that the loader
+// finds elsewhere, among the system's libraries.
+std::optional<std::filesystem::path> FoundLibrary(const std::filesystem::path& object, const std::string& name,
+                                                  const ObjectHeaders& headers, const LoaderPaths& loaderPaths) {
+  if (name.empty() || name.find('/') != std::string::npos || AlreadyLoaded(name)) return std::nullopt;
+  std::vector<std::string> folders;
+  if (headers.runPath.empty()) {
+    folders = Expanded(headers.rPath, object);
+    folders.insert(folders.end(), loaderPaths.begin(), loaderPaths.end());
+  }
+  for (std::string& folder : LibraryPath()) folders.push_back(std::move(folder));
+  for (std::string& folder : Expanded(headers.runPath, object)) folders.push_back(std::move(folder));
+  for (const std::string& folder : folders) {
     std::error_code unknown;
     const std::filesystem::path file = std::filesystem::path(folder) / name;
-    if (!folder.empty() && std::filesystem::exists(file, unknown)) return file;
+    if (std::filesystem::is_regular_file(file, unknown)) return file;
   }
   return std::nullopt;
 }
 
 // A module shorter than its program headers say (a copy or an update that
-// was cut off) is refused, and so is every library it needs from its own
-// run path, checked the same way, for the loader maps those with it: it
-// would map the missing part, and the process would die with SIGBUS when it
-// touched it.
-void RefuseTruncated(const std::filesystem::path& object, const std::string& neededBy,
+// was cut off) is refused, and so is every library that the loader would
+// load with it from outside the system's libraries, checked the same way:
+// it would map the missing part, and the process would die with SIGBUS when
+// it touched it.
+void RefuseTruncated(const std::filesystem::path& object, const std::string& neededBy, const LoaderPaths& loaderPaths,
                      std::set<std::filesystem::path>& checked) {
   std::error_code unknown;
   if (!checked.insert(std::filesystem::weakly_canonical(object, unknown)).second) return;
-  const int fd = ::open(object.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return;  // the loader says why it cannot be opened
-  struct stat status {};
-  const bool sized = ::fstat(fd, &status) == 0;
-  const std::optional<ObjectHeaders> headers = ReadObjectHeaders(fd);
-  ::close(fd);
-  const auto size = static_cast<uint64_t>(status.st_size);
-  if (!sized || !headers) return;
+  uint64_t size = 0;
+  // One that cannot be opened or read the loader refuses with its own message.
+  const std::optional<ObjectHeaders> headers = ReadObjectHeaders(object, size);
+  if (!headers) return;
   if (headers->extent > size)
     throw automation::RuntimeError(errors::FileNotFound, {},
                                    object.string() + neededBy + ": the module is cut off, as an interrupted copy or "
                                                                 "update leaves it: its headers ask for " +
                                        std::to_string(headers->extent) + " bytes, the file has " + std::to_string(size));
+  LoaderPaths theirLoaders = Expanded(headers->rPath, object);
+  theirLoaders.insert(theirLoaders.end(), loaderPaths.begin(), loaderPaths.end());
   for (const std::string& name : headers->needed)
-    if (const std::optional<std::filesystem::path> library = FoundOnRunPath(object, name, headers->runPath))
-      RefuseTruncated(*library, " (a library that " + object.filename().string() + " needs)", checked);
+    if (const std::optional<std::filesystem::path> library = FoundLibrary(object, name, *headers, loaderPaths))
+      RefuseTruncated(*library, " (a library that " + object.filename().string() + " needs)", theirLoaders, checked);
 }
 
 // Loads the module for good; error 53, saying why, for one that cannot be.
 void* LoadModule(const std::filesystem::path& module) {
   std::set<std::filesystem::path> checked;
-  RefuseTruncated(module, "", checked);
+  RefuseTruncated(module, "", HostLoaderPaths(), checked);
   void* loaded = dlopen(module.c_str(), RTLD_NOW | RTLD_GLOBAL);
   // The loader's own message names the module and says what failed.
   if (loaded == nullptr) throw automation::RuntimeError(errors::FileNotFound, {}, dlerror());

@@ -2,6 +2,7 @@
 
 #include "platform/automation/ComError.h"
 #include "platform/automation/Text.h"
+#include "platform/xml/ControlCharacters.h"
 #include "platform/xml/Utf8.h"
 
 #include <algorithm>
@@ -274,33 +275,60 @@ std::string HexByte(char byte) {
   return {'0', 'x', kDigits[value >> 4], kDigits[value & 0xF]};
 }
 
-// The first control character of text that no field holds: every one but
-// the tab and the line breaks (a NUL, an escape, a delete), which no person
-// types and which reach every program that reads the card.
-std::optional<size_t> FirstControlCharacter(std::string_view text) {
-  for (size_t at = 0; at < text.size(); ++at) {
-    const auto byte = static_cast<uint8_t>(text[at]);
-    if ((byte < 0x20 && byte != '\t' && byte != '\r' && byte != '\n') || byte == 0x7F) return at;
+// The character as a description names it: "U+009B".
+std::string CodePoint(char32_t character) {
+  constexpr std::string_view kDigits = "0123456789ABCDEF";
+  std::string code;
+  for (int shift = character > 0xFFFF ? 20 : 12; shift >= 0; shift -= 4) code += kDigits[(character >> shift) & 0xF];
+  return "U+" + code;
+}
+
+// A field of one line: every field but the note and the streets of the
+// addresses, which the mail client shows on several lines.
+bool IsOneLine(const Field& field) {
+  const std::string_view property = kSlots[field.slot].name;
+  return property != "NOTE" && !(property == "ADR" && field.component == 2);
+}
+
+// Why a field refuses a character, or nothing when it takes it. No field
+// holds a control character but the tab and, in a field of several lines,
+// the line breaks (a NUL, an escape, a delete, an 8-bit control), nor a mark
+// that turns the direction of the text: each reaches every program that
+// reads the card, which acts on it rather than show it.
+std::optional<std::string_view> Refusal(char32_t character, bool oneLine) {
+  if (character == '\t') return std::nullopt;
+  if (character == '\r' || character == '\n') {
+    if (oneLine) return "a line break";
+    return std::nullopt;
   }
+  if (xmldom::IsControlCharacter(character)) return "a control character";
+  if (xmldom::IsDirectionControl(character)) return "a direction control";
   return std::nullopt;
 }
 
 // The value as text for the field. The card is UTF-8, which other programs
 // read back as it is: text that is not (a byte of another code page, a
-// malformed sequence), or that holds a control character, is refused,
-// naming the field, the byte and where it stands, and the card stays as it
-// was.
+// malformed sequence), or that holds a character the field refuses, is
+// refused, naming the field, the byte or the character and where it stands,
+// and the card stays as it was.
 std::string TextFor(const Field& field, const Variant& value) {
   std::string text = value.ToString();
-  const auto refuse = [&](size_t at, const char* what) {
+  const auto refuse = [&](size_t at, const std::string& what) {
     // Positions count characters; a stray byte counts as one.
     const size_t position = automation::CharCount(std::string_view(text).substr(0, at)) + 1;
     throw automation::RuntimeError(automation::errors::InvalidProcedureCall, {},
-                                   std::string(field.name) + " holds the byte " + HexByte(text[at]) + " (" + what +
-                                       ") at character " + std::to_string(position));
+                                   std::string(field.name) + " holds " + what + " at character " +
+                                       std::to_string(position));
   };
-  if (const std::optional<size_t> stray = xmldom::FirstNonUtf8Byte(text)) refuse(*stray, "not UTF-8");
-  if (const std::optional<size_t> control = FirstControlCharacter(text)) refuse(*control, "a control character");
+  if (const std::optional<size_t> stray = xmldom::FirstNonUtf8Byte(text))
+    refuse(*stray, "the byte " + HexByte(text[*stray]) + " (not UTF-8)");
+  for (size_t at = 0, next = 0; at < text.size(); at = next) {
+    const char32_t character = *xmldom::NextUtf8Character(text, next);
+    const std::optional<std::string_view> refusal = Refusal(character, IsOneLine(field));
+    if (!refusal) continue;
+    const std::string named = character < 0x80 ? "the byte " + HexByte(text[at]) : "the character " + CodePoint(character);
+    refuse(at, named + " (" + std::string(*refusal) + ")");
+  }
   return text;
 }
 

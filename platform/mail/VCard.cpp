@@ -281,18 +281,51 @@ bool DecodeValue(VCardProperty& property) {
   return true;
 }
 
+// text without the control characters that a card another program wrote
+// may hold and that no program reading it should meet (an escape, a NUL, a
+// CSI): every one but the tab and the line feed, which a parameter's value
+// holds as the escape ^n says. Read byte by byte, since a parameter's value
+// may hold bytes that are no UTF-8: an 8-bit control is the pair C2 80 to C2
+// 9F, which dropping what stood between a stray C2 and such a byte makes.
+std::string WithoutStrayControls(std::string_view text) {
+  std::string kept;
+  for (const char c : text) {
+    const auto byte = static_cast<uint8_t>(c);
+    if ((byte < 0x20 && c != '\t' && c != '\n') || byte == 0x7F) continue;
+    if (byte >= 0x80 && byte <= 0x9F && !kept.empty() && static_cast<uint8_t>(kept.back()) == 0xC2) {
+      kept.pop_back();
+      continue;
+    }
+    kept += c;
+  }
+  return kept;
+}
+
+bool HoldsStrayControls(std::string_view text) { return WithoutStrayControls(text).size() != text.size(); }
+
+// The parameters' values without their stray control characters, which the
+// card is written back without: read so before they say how to read the
+// property's value.
+void DropStrayControls(std::vector<VCardParameter>& parameters) {
+  for (VCardParameter& parameter : parameters)
+    for (std::string& value : parameter.values) value = WithoutStrayControls(value);
+}
+
 // Every property has a name, and a group that a dot ends is not empty. A
 // property that starts with a blank (after an empty line, which ends no
 // fold) would be written as the fold of the line before it. A quote belongs
 // in a parameter's value alone: one in a name would pair with a quote of a
 // value, which the writer escapes, and the line would read otherwise once
-// written.
+// written. No name holds a stray control character, which a name could not
+// be written back without and still be the name it is.
 bool HasNamesThatReadBack(const VCardProperty& property, std::string_view groupAndName) {
-  const auto quoted = [](std::string_view name) { return name.find('"') != std::string_view::npos; };
+  const auto unfit = [](std::string_view name) {
+    return name.find('"') != std::string_view::npos || HoldsStrayControls(name);
+  };
   return !property.name.empty() && !groupAndName.starts_with('.') && !IsFolded(groupAndName) &&
-         !quoted(groupAndName) &&
+         !unfit(groupAndName) &&
          std::none_of(property.parameters.begin(), property.parameters.end(),
-                      [&](const VCardParameter& p) { return quoted(p.name); });
+                      [&](const VCardParameter& p) { return unfit(p.name); });
 }
 
 std::optional<VCardProperty> ParseProperty(std::string_view line) {
@@ -306,8 +339,10 @@ std::optional<VCardProperty> ParseProperty(std::string_view line) {
   property.name = UCase(property.spelling);
   property.parameters = ParseParameters(line.substr(0, colon));
   if (!HasNamesThatReadBack(property, head[0])) return std::nullopt;
+  DropStrayControls(property.parameters);
   property.value = std::string(line.substr(colon + 1));
   if (!DecodeValue(property)) return std::nullopt;
+  property.value = WithoutStrayControls(property.value);
   return property;
 }
 

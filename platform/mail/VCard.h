@@ -11,7 +11,9 @@
 // surrogate or a value beyond U+10FFFF makes the card unreadable). Values
 // are kept as written (still escaped) so that a property we do not
 // understand is written back as it came; only the transfer encodings are
-// undone on reading, so the card is
+// undone on reading, and the control characters other than the tab dropped
+// from values (a name that holds one makes the card unreadable), so the
+// card is
 // written back as plain UTF-8 with the ENCODING and CHARSET parameters gone
 // (a line break that quoted-printable carried is kept as the escape "\n",
 // which every version reads, since a value is written on one line).

@@ -374,6 +374,10 @@ TEST(ResponseRowsTest, RefusesWhatTheDomRefusesWithItsReason) {
       "<a/>\n<",
       std::string("<a>\0</a>", 8),
       "just text",
+      // The "?>" after a declaration's pseudo-attributes, which the parser
+      // makes "/>", ends an instruction no more.
+      "<?xml v='1.0' /><FWXML><FWXMLMsgsRs><CustomerQueryRs><CustomerRet><Name>a<?e?>b</Name></CustomerRet>"
+      "</CustomerQueryRs></FWXMLMsgsRs></FWXML>",
   };
   for (const std::string& text : cases) {
     const ResponseRows rows = ResponseRows::Read(text, RowKeyRule::ListID);
@@ -385,6 +389,20 @@ TEST(ResponseRowsTest, RefusesWhatTheDomRefusesWithItsReason) {
     EXPECT_TRUE(rows.Responses().empty()) << text;
     EXPECT_TRUE(rows.Rows().empty()) << text;
   }
+}
+
+// A declaration whose pseudo-attributes end before its "?>": the parser
+// makes that "?>" a "/>", which the text after the declaration holds, and
+// the rows read that text as the DOM holds it.
+TEST(ResponseRowsTest, ReadsTheTextAfterADeclarationCutShortAsTheDomHoldsIt) {
+  const std::string text = "<?xml v='1.0' /><FWXML><FWXMLMsgsRs><CustomerQueryRs><CustomerRet><Name>a?>b</Name>"
+                           "</CustomerRet></CustomerQueryRs></FWXMLMsgsRs></FWXML>";
+  const ResponseRows rows = ResponseRows::Read(text, RowKeyRule::FullName);
+  ASSERT_EQ(rows.Rows().size(), 1U) << rows.ParseError().reason;
+  EXPECT_EQ(rows.Text(rows.Rows()[0].key), "a/>b");
+  xmldom::Document document = xmldom::Document::New();
+  ASSERT_TRUE(document.LoadXml(text));
+  EXPECT_EQ(document.DocumentElement().Text(), "a/>b") << "the only text of the answer";
 }
 
 // A reference to a character that no XML document may hold is a fault

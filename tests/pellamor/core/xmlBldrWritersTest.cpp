@@ -105,9 +105,7 @@ TEST(EscapeXML, SpecialsAndWindows1252Codes) {
       {"\u00a0\u00ff", "&#160;&#255;"},
       {"\u4e2d\u6587", "\u4e2d\u6587"},           // outside Windows-1252: unchanged
       {"\U0001F600", "\U0001F600"},
-      // The code page's five unassigned codes stand for these controls.
-      {"\u0081\u008d\u008f\u0090\u009d", "&#129;&#141;&#143;&#144;&#157;"},
-      {"\u0080", "\u0080"},                       // a control the code page lacks
+      {"\u2029\u200f", "\u2029\u200f"},           // a paragraph break and a direction mark, which override nothing
   };
   for (const auto& c : cases) EXPECT_EQ(xmlBldr::EscapeXML(c.text), c.escaped) << c.text;
 }
@@ -130,6 +128,18 @@ TEST(EscapeXML, RefusesTextThatNoRequestMayCarry) {
       {"\xf4\x90\x80\x80", "The text holds the byte 0xF4 (not UTF-8) at character 1"},  // beyond U+10FFFF
       {"a\uFFFEb", "The text holds the non-character U+FFFE at character 2"},
       {"\uFFFF", "The text holds the non-character U+FFFF at character 1"},
+      {"del\x7f", "The text holds the control character U+007F at character 4"},
+      // The 8-bit controls, which the product would store as the code page's
+      // characters of their codes, even those it leaves unassigned.
+      {"ls \u009b2J", "The text holds the control character U+009B at character 4"},
+      {"\u0080", "The text holds the control character U+0080 at character 1"},
+      {"\u0081", "The text holds the control character U+0081 at character 1"},
+      {"\u00e9\u009f", "The text holds the control character U+009F at character 2"},
+      // The marks that show the text after them in another order.
+      {"invoice\u202etxt.exe", "The text holds the direction control U+202E at character 8"},
+      {"\u202a", "The text holds the direction control U+202A at character 1"},
+      {"a\u2066b\u2069", "The text holds the direction control U+2066 at character 2"},
+      {"\u2069", "The text holds the direction control U+2069 at character 1"},
   };
   for (const auto& c : cases) {
     EXPECT_THAT([&] { xmlBldr::EscapeXML(c.text); },
@@ -140,7 +150,7 @@ TEST(EscapeXML, RefusesTextThatNoRequestMayCarry) {
 }
 
 TEST(EscapeXML, CarriesTheLineEndsTabsAndEveryOtherCharacter) {
-  const std::string text = "c\td\ne\rf\x7f\u0085\uFFFD\U0010FFFF";
+  const std::string text = "c\td\ne\rf\u0101\uFFFD\U0010FFFF";
   EXPECT_EQ(xmlBldr::EscapeXML(text), text);
 }
 
@@ -159,6 +169,19 @@ TEST_F(xmlBldrWriters, AValueTheProductCannotStoreIsRefusedNamingItsFieldAndNotW
        "requestID of CustomerQueryRq holds the byte 0xFF (not UTF-8) at character 1"},
       {"EnterValueOnly", [&] { builder->EnterValueOnly("\x07"); },
        "The text of EnterValueOnly holds the control character U+0007 at character 1"},
+      {"an 8-bit control", [&] { builder->CreateElement("Name", "Acme \u009b2J"); },
+       "Name holds the control character U+009B at character 6"},
+      {"a direction override", [&] { builder->CreateElement("Memo", "Invoice \u202eFDP.exe"); },
+       "Memo holds the direction control U+202E at character 9"},
+      // A field of one line refuses a line break, which a text of several does not.
+      {"a line break in an e-mail address", [&] { builder->CreateElement("Email", "jane@example.com\r\nBcc: x"); },
+       "Email holds the control character U+000D at character 17"},
+      {"a line break in a name", [&] { builder->CreateElement2("LastName", "Doe\nSmith", false, Currency()); },
+       "LastName holds the control character U+000A at character 4"},
+      {"a line break in a reference's name", [&] { builder->CreateElement("FullName", "Acme:\nJob"); },
+       "FullName holds the control character U+000A at character 6"},
+      {"a line break beside a character to escape", [&] { builder->CreateElement("Phone", "555 & \n556"); },
+       "Phone holds the control character U+000A at character 7"},
   };
   for (const auto& c : cases) {
     EXPECT_THAT(c.write, test_support::RaisesError(errors::UnstorableText.number, "XMLBldr",
@@ -166,9 +189,11 @@ TEST_F(xmlBldrWriters, AValueTheProductCannotStoreIsRefusedNamingItsFieldAndNotW
         << c.what;
     EXPECT_EQ(builder->GetXML(), "<Phone>555</Phone>") << c.what << ": nothing of the refused fragment is written";
   }
-  // A value written while no element is refused stays whole.
+  // A value written while no element is refused stays whole; a text of
+  // several lines keeps its line breaks.
   builder->CreateElement("Fax", "556");
-  EXPECT_EQ(builder->GetXML(), "<Phone>555</Phone><Fax>556</Fax>");
+  builder->CreateElement("Memo", "first\r\nsecond");
+  EXPECT_EQ(builder->GetXML(), "<Phone>555</Phone><Fax>556</Fax><Memo>first\r\nsecond</Memo>");
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
 
 #include "platform/automation/ClassRegistry.h"
 #include "platform/xml/Utf8.h"
@@ -159,34 +162,95 @@ TEST_F(AddInHostTest, RefusesAModuleThatIsCutOff) {
   EXPECT_TRUE(host.AddIn()->Connect()) << "a whole module loads";
 }
 
-// A whole module whose library beside it (found through the module's run
-// path) was cut off: the loader would map the library with the module, and
-// the host would die of SIGBUS. The library is named, and once it is whole
-// the module loads.
+// A whole module with a library beside it that was cut off: the loader
+// would map the library with the module, and the host would die of SIGBUS.
+// The library is named, and once it is whole the module loads. The module
+// finds it through its run path ("$ORIGIN"), or through its old-style path
+// (DT_RPATH), which also serves the libraries that the module's libraries
+// need: there the cut library is needed by a whole one beside the module
+// that names no folder for it.
 TEST_F(AddInHostTest, RefusesAModuleWhoseLibraryBesideItIsCutOff) {
+  const struct {
+    const char* label;
+    const char* module;  // the variable that names the built module
+    const char* whole;   // a library beside it, whole; nullptr: none
+    const char* cut;     // the library that is cut off
+    const char* neededBy;
+  } cases[] = {
+      {"through the module's run path", "ADDIN_FIXTURE_MODULE", nullptr, "libaddin_fixture_library.so",
+       "libaddin_fixture_module.so"},
+      {"through the module's old-style path", "ADDIN_FIXTURE_OLD_STYLE_MODULE", "libaddin_fixture_chain_library.so",
+       "libaddin_fixture_deep_library.so", "libaddin_fixture_chain_library.so"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::filesystem::path built = ::pellamor::test_support::BuiltPath(c.module);
+    const std::filesystem::path folder = temp.Path() / built.stem();
+    std::filesystem::create_directory(folder);
+    const std::filesystem::path module = folder / built.filename();
+    std::filesystem::copy_file(built, module);
+    if (c.whole != nullptr) std::filesystem::copy_file(built.parent_path() / c.whole, folder / c.whole);
+    const std::filesystem::path library = folder / c.cut;
+    const std::string whole = winsys::ReadTextFile(built.parent_path() / c.cut);
+    winsys::WriteTextFile(library, std::string_view(whole).substr(0, 4096));
+    const std::string manifest = "[AddIn]\nProgID=Test.RecordingAddIn\nLoadBehavior=3\nModule=" + module.string() + "\n";
+
+    AddInHost refused(mail.app);
+    EXPECT_THAT([&] { refused.Start(Manifest(manifest)); },
+                Throws<automation::ComError>(AllOf(
+                    Property(&automation::ComError::Number, automation::errors::FileNotFound),
+                    Property(&automation::ComError::Description,
+                             HasSubstr(library.string() + " (a library that " + c.neededBy +
+                                       " needs): the module is cut off")))));
+    EXPECT_TRUE(calls.empty());
+
+    winsys::WriteTextFile(library, whole);
+    AddInHost host(mail.app);
+    host.Start(Manifest(manifest));
+    EXPECT_TRUE(host.AddIn()->Connect()) << "with its libraries whole, the module loads";
+    host.Shutdown();
+    calls.clear();
+  }
+}
+
+// The host program with LD_LIBRARY_PATH naming a folder that holds a cut
+// copy of the library a module needs: the loader would take that copy before
+// any other, and the host would die of SIGBUS. It ends with error 53 naming
+// the copy instead; with the copy whole, it loads the module.
+TEST_F(AddInHostTest, TheHostRefusesAModuleWhoseLibraryOnTheLibraryPathIsCutOff) {
   const std::filesystem::path built = ::pellamor::test_support::BuiltPath("ADDIN_FIXTURE_MODULE");
-  const std::filesystem::path folder = temp.Path() / "addin";
-  std::filesystem::create_directory(folder);
-  const std::filesystem::path module = folder / built.filename();
+  const std::filesystem::path modules = temp.Path() / "addin";
+  const std::filesystem::path libraries = temp.Path() / "libraries";
+  std::filesystem::create_directory(modules);
+  std::filesystem::create_directory(libraries);
+  const std::filesystem::path module = modules / built.filename();
   std::filesystem::copy_file(built, module);
-  const std::filesystem::path library = folder / "libaddin_fixture_library.so";
+  const std::filesystem::path library = libraries / "libaddin_fixture_library.so";
   const std::string whole = winsys::ReadTextFile(built.parent_path() / library.filename());
   winsys::WriteTextFile(library, std::string_view(whole).substr(0, 4096));
-  const std::string manifest = "[AddIn]\nProgID=Test.RecordingAddIn\nLoadBehavior=3\nModule=" + module.string() + "\n";
+  winsys::WriteTextFile(temp.Path() / "addin.manifest",
+                        "[AddIn]\nProgID=Test.Unregistered\nFriendlyName=Cut\nLoadBehavior=2\nModule=" +
+                            module.string() + "\n");
+  const auto host = [&] {
+    const std::string command = "cd '" + temp.Path().string() + "' && PELLAMOR_MAIL_STORE=mail LD_LIBRARY_PATH='" +
+                                libraries.string() + "' '" +
+                                ::pellamor::test_support::BuiltPath("PELLAMOR_MAIL_HOST_PROGRAM") +
+                                "' addin.manifest >out 2>err";
+    const int status = std::system(command.c_str());
+    return std::pair(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status),
+                     winsys::ReadTextFile(temp.Path() / "out") + winsys::ReadTextFile(temp.Path() / "err"));
+  };
 
-  AddInHost refused(mail.app);
-  EXPECT_THAT([&] { refused.Start(Manifest(manifest)); },
-              Throws<automation::ComError>(AllOf(
-                  Property(&automation::ComError::Number, automation::errors::FileNotFound),
-                  Property(&automation::ComError::Description,
-                           HasSubstr(library.string() + " (a library that " + module.filename().string() +
-                                     " needs): the module is cut off")))));
-  EXPECT_TRUE(calls.empty());
+  const auto [refusedStatus, refusedOutput] = host();
+  EXPECT_EQ(refusedStatus, 1);
+  EXPECT_THAT(refusedOutput, HasSubstr("pellamor-mail-host: error 53: "));
+  EXPECT_THAT(refusedOutput, HasSubstr(library.string() + " (a library that " + module.filename().string() +
+                                       " needs): the module is cut off"));
 
   winsys::WriteTextFile(library, whole);
-  AddInHost host(mail.app);
-  host.Start(Manifest(manifest));
-  EXPECT_TRUE(host.AddIn()->Connect()) << "with its library whole, the module loads";
+  const auto [status, output] = host();
+  EXPECT_EQ(status, 0) << output;
+  EXPECT_EQ(output, "Cut: not loaded at start-up\n");
 }
 
 }  // namespace

@@ -251,9 +251,11 @@ TEST(ContactCardTest, RefusesTextThatIsNotUtf8NamingTheProperty) {
   }
 }
 
-// Control characters other than the tab and the line breaks are refused as
-// bytes that are not UTF-8 are; a tab and line breaks stay.
-TEST(ContactCardTest, RefusesControlCharactersButKeepsTabsAndLineBreaks) {
+// Control characters other than the tab and the line breaks (the 8-bit
+// ones too), the marks that turn the text's direction, and line breaks in a
+// field of one line are refused as bytes that are not UTF-8 are; a tab
+// stays, and so do the line breaks of the note and the streets.
+TEST(ContactCardTest, RefusesControlsDirectionMarksAndLineBreaksInOneLineFields) {
   struct Case {
     const char* property;
     std::string value;
@@ -266,7 +268,27 @@ TEST(ContactCardTest, RefusesControlCharactersButKeepsTabsAndLineBreaks) {
        "Invalid procedure call or argument: Body holds the byte 0x1B (a control character) at character 11"},
       {"CompanyName", "Abbot\x7FMarine",
        "Invalid procedure call or argument: CompanyName holds the byte 0x7F (a control character) at character 6"},
+      {"LastName", "Doe\xC2\x9B" "2J",
+       "Invalid procedure call or argument: LastName holds the character U+009B (a control character) at character 4"},
+      {"Body", "\xC2\x80",
+       "Invalid procedure call or argument: Body holds the character U+0080 (a control character) at character 1"},
+      {"CompanyName", "Acme \xE2\x80\xAE" "fdp.exe",
+       "Invalid procedure call or argument: CompanyName holds the character U+202E (a direction control) at character 6"},
+      {"Body", "a \xE2\x81\xA6" "b",
+       "Invalid procedure call or argument: Body holds the character U+2066 (a direction control) at character 3"},
+      {"HomeAddressCity", "\xE2\x80\xAA" "Town",
+       "Invalid procedure call or argument: HomeAddressCity holds the character U+202A (a direction control) at character 1"},
+      {"Email1Address", "jane@example.com\r\nBcc: all@example.com",
+       "Invalid procedure call or argument: Email1Address holds the byte 0x0D (a line break) at character 17"},
+      {"FirstName", "Jane\nDoe",
+       "Invalid procedure call or argument: FirstName holds the byte 0x0A (a line break) at character 5"},
+      {"BusinessAddressCity", "Harbour\r",
+       "Invalid procedure call or argument: BusinessAddressCity holds the byte 0x0D (a line break) at character 8"},
+      {"Categories", "Key,\nSupplier",
+       "Invalid procedure call or argument: Categories holds the byte 0x0A (a line break) at character 5"},
       {"Body", "First line\r\nSecond\tline", nullptr},
+      {"JobTitle", "Buyer\tNorth", nullptr},
+      {"LastName", "Jos\xC3\xA9 \xE2\x80\x8F", nullptr},  // a direction mark turns nothing after it
       {"BusinessAddressStreet", "1 Quay\r\nHarbour Row", nullptr},
   };
   for (const Case& c : cases) {

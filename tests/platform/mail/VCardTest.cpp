@@ -123,6 +123,48 @@ TEST(VCardTest, RefusesACardWithASequenceInUtf8FormThatIsNoCharacter) {
     EXPECT_FALSE(ParseVCards("BEGIN:VCARD\r\nVERSION:3.0\r\n" + c.line + "\r\nEND:VCARD\r\n").has_value()) << c.label;
 }
 
+// A card another program wrote may hold control characters, which every
+// program that reads the card after a save would meet: they are dropped
+// from the values it is read with, and so written back without them, the
+// rest of the line as it was; a tab stays. A name that holds one is no name
+// the card can be written back with: the card cannot be read.
+TEST(VCardTest, DropsTheControlCharactersOfValuesAnotherProgramWrote) {
+  const struct {
+    const char* label;
+    std::string line;
+    const char* written;  // nullptr: the card cannot be read
+  } cases[] = {
+      {"an escape", "NOTE:red \x1B[31mtext", "NOTE:red [31mtext"},
+      {"a NUL and a delete", std::string("FN:Ja\0ne\x7F Doe", 13), "FN:Jane Doe"},
+      {"a bare carriage return", "TITLE:Buyer\rManager", "TITLE:BuyerManager"},
+      {"the 8-bit CSI", "N:Doe\xC2\x9B" "2J;Jane;;;", "N:Doe2J;Jane;;;"},
+      {"an 8-bit control in Windows-1252", "NOTE;CHARSET=ISO-8859-1:caf\xE9\x81", "NOTE:caf\xC3\xA9"},
+      {"in quoted-printable", "NOTE;ENCODING=QUOTED-PRINTABLE:bell=07 and=1B", "NOTE:bell and"},
+      {"in a parameter's value", "item1.EMAIL;TYPE=\"wo\x1Brk\";X-A=a^nb:jane@example.com",
+       "item1.EMAIL;TYPE=work;X-A=a^nb:jane@example.com"},
+      {"a tab", "NOTE:a\tb", "NOTE:a\tb"},
+      // A stray byte of another code page and the byte after a dropped one
+      // would make an 8-bit control: both go.
+      {"joining stray bytes", "EMAIL;X-A=a\xC2\x01\x8E" "b:jane@example.com", "EMAIL;X-A=ab:jane@example.com"},
+      // The value is read as the parameters say once they are written back.
+      {"in the encoding's name", "NOTE;ENCODING=QUOTED-PRINTABLE\x01:a=3Db", "NOTE:a=b"},
+      {"in a property's name", "X-NO\x1BTE:text", nullptr},
+      {"in a group", "it\x07" "em1.EMAIL:jane@example.com", nullptr},
+      {"in a parameter's name", "EMAIL;TY\xC2\x9BPE=work:jane@example.com", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    const auto cards = ParseVCards("BEGIN:VCARD\r\nVERSION:3.0\r\n" + c.line + "\r\nEND:VCARD\r\n");
+    if (c.written == nullptr) {
+      EXPECT_FALSE(cards.has_value());
+      continue;
+    }
+    ASSERT_TRUE(cards.has_value());
+    EXPECT_EQ(WriteVCard(cards->front()),
+              std::string("BEGIN:VCARD\r\nVERSION:3.0\r\n") + c.written + "\r\nEND:VCARD\r\n");
+  }
+}
+
 TEST(VCardTest, WritesFoldedLinesThatReadBackTheSame) {
   VCard card;
   const std::string longNote = EscapeText(std::string(70, 'x') + " \xC3\xA9\xC3\xA9\xC3\xA9 ; " + std::string(100, 'y'));
