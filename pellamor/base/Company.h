@@ -120,7 +120,7 @@ private:
   const automation::Ref<automation::Object>& Held(CompanyCollection collection) const;
   std::string DefaultAccount(std::string& cache, fwEnumAccountType type);
   automation::Date ActivityTime(const char* element);
-  xmlBldr& Builder();
+  PELLAMOR_LOCAL xmlBldr& Builder();
 
   std::string name_;
   std::string legalName_;

@@ -199,8 +199,8 @@ public:
   // its table writes, which it keeps, or, given `unkept`, describes there
   // for KeepWritten. XMLInsert, XMLModify and XMLQueryRs write the same
   // under the thread's state.
-  void WriteBody(KeptBodies::Body body, xmlBldr& builder, const BodyState& state,
-                 KeptBodies::Unkept* unkept = nullptr);
+  PELLAMOR_LOCAL void WriteBody(KeptBodies::Body body, xmlBldr& builder, const BodyState& state,
+                                KeptBodies::Unkept* unkept = nullptr);
   // WriteBody of that body under state, as the builder's writers of a held
   // record take it (xmlBldr::HeldBody); state must outlive the writer.
   auto BodyWriter(KeptBodies::Body body, const BodyState& state, KeptBodies::Unkept* unkept = nullptr) {

@@ -170,7 +170,7 @@ protected:
 private:
   using Store = automation::KeyedCollection<automation::Ref<DataExtensionDefinition>>;
 
-  xmlBldr& Builder();
+  PELLAMOR_LOCAL xmlBldr& Builder();
   void RequireMaster() const;
   bool WriteRequest(const automation::Ref<DataExtensionDefinition>& definition, int32_t position);
   // The position from 1 of that very object; 0 when it is no member.

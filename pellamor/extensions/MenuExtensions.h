@@ -38,7 +38,7 @@ public:
   // ---- Library-internal ----
 
   // One element named tag for each condition, holding its text.
-  void WriteEach(xmlBldr& builder, const std::string& tag) const;
+  PELLAMOR_LOCAL void WriteEach(xmlBldr& builder, const std::string& tag) const;
 
   const automation::MemberTable* Members() const noexcept override;
 
