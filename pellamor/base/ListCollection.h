@@ -251,9 +251,10 @@ protected:
   int32_t pmList_GetAll(int32_t MaxReturned, const std::string& sMDBPath) override;
   automation::Ref<pmListObject> pmList_GetByFullName(const std::string& sFullName) override;
   automation::Ref<pmListObject> pmList_GetByListID(const std::string& sListID) override;
-  bool pmList_AddRequests(const automation::Ref<xmlBldr>& oXmlBldr, bool bAsQueryRs) override;
-  bool pmList_AddRequest(const automation::Ref<pmListObject>& o, const automation::Ref<xmlBldr>& oXmlBldr,
-                         bool bAsQueryRs, int32_t iRequestID) override;
+  PELLAMOR_LOCAL bool pmList_AddRequests(const automation::Ref<xmlBldr>& oXmlBldr, bool bAsQueryRs) override;
+  PELLAMOR_LOCAL bool pmList_AddRequest(const automation::Ref<pmListObject>& o,
+                                        const automation::Ref<xmlBldr>& oXmlBldr, bool bAsQueryRs,
+                                        int32_t iRequestID) override;
   int32_t pmList_AddObject(const automation::Ref<pmListObject>& o) override;
 
 private:

@@ -70,8 +70,8 @@ public:
 protected:
   ~DataExtension() override;
 
-  int32_t pmBase_XMLInsert(const automation::Ref<xmlBldr>& cxmlbldr) override;
-  int32_t pmBase_XMLModify(const automation::Ref<xmlBldr>& cxmlbldr) override;
+  PELLAMOR_LOCAL int32_t pmBase_XMLInsert(const automation::Ref<xmlBldr>& cxmlbldr) override;
+  PELLAMOR_LOCAL int32_t pmBase_XMLModify(const automation::Ref<xmlBldr>& cxmlbldr) override;
   foEnumListObjectType pmBase_ObjectType() const override;
   automation::Variant pmBase_FromDom(const xmldom::Node& obj) override;
 

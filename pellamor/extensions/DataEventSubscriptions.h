@@ -103,7 +103,7 @@ public:
   const automation::MemberTable* Members() const noexcept override;
 
 protected:
-  int32_t pmBase_XMLInsert(const automation::Ref<xmlBldr>& cxmlbldr) override;
+  PELLAMOR_LOCAL int32_t pmBase_XMLInsert(const automation::Ref<xmlBldr>& cxmlbldr) override;
 
 private:
   bool trackLostEvents_ = false;

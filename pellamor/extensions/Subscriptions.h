@@ -98,7 +98,7 @@ protected:
   PELLAMOR_LOCAL void WriteSubscriberAndCallback(xmlBldr& builder, const std::string& subscriberId) const;
   virtual void ReadSubscriberId(const std::string& /*value*/) {}
 
-  int32_t pmBase_XMLModify(const automation::Ref<xmlBldr>& cxmlbldr) override;
+  PELLAMOR_LOCAL int32_t pmBase_XMLModify(const automation::Ref<xmlBldr>& cxmlbldr) override;
   automation::Variant pmBase_FromDom(const xmldom::Node& obj) override;
 
 private:
@@ -248,7 +248,7 @@ public:
   const automation::MemberTable* Members() const noexcept override;
 
 protected:
-  int32_t pmBase_XMLInsert(const automation::Ref<xmlBldr>& cxmlbldr) override;
+  PELLAMOR_LOCAL int32_t pmBase_XMLInsert(const automation::Ref<xmlBldr>& cxmlbldr) override;
   foEnumListObjectType pmBase_ObjectType() const override { return foObjectTypeUISubscription; }
 
 private:
