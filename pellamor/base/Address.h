@@ -81,7 +81,7 @@ public:
   // Writes the eight children of the aggregate, empty ones too; the state
   // element is "County" in the Australian edition, "Province" in the other
   // editions outside the US, "State" in the US.
-  int32_t ToXML(xmlBldr& builder) const;
+  PELLAMOR_LOCAL int32_t ToXML(xmlBldr& builder) const;
   // The setter rule of a field, applied to the state before it is stored.
   void Admit(const SetterRule& rule);
 

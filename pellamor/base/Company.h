@@ -86,7 +86,7 @@ public:
   // named after its list type to Errors.
   bool ValidateAll();
   // Writes the company as a vendor record of a save file; always 0.
-  int32_t XMLVendorQueryRs(const automation::Ref<xmlBldr>& cxmlbldr, int16_t iRequestId);
+  PELLAMOR_LOCAL int32_t XMLVendorQueryRs(const automation::Ref<xmlBldr>& cxmlbldr, int16_t iRequestId);
   // Sends the cleared status of a transaction or one of its lines; the
   // response is not looked at. Always 0.
   int32_t SetClearedStatus(fwClearedStatusType ClearedStatus, const std::string& TxnId,
@@ -120,7 +120,7 @@ private:
   const automation::Ref<automation::Object>& Held(CompanyCollection collection) const;
   std::string DefaultAccount(std::string& cache, fwEnumAccountType type);
   automation::Date ActivityTime(const char* element);
-  xmlBldr& Builder();
+  PELLAMOR_LOCAL xmlBldr& Builder();
 
   std::string name_;
   std::string legalName_;

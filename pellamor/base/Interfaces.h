@@ -155,9 +155,10 @@ protected:
   virtual int32_t pmList_GetAll(int32_t MaxReturned, const std::string& sMDBPath);
   virtual automation::Ref<pmListObject> pmList_GetByFullName(const std::string& sFullName);
   virtual automation::Ref<pmListObject> pmList_GetByListID(const std::string& sListID);
-  virtual bool pmList_AddRequests(const automation::Ref<xmlBldr>& oXmlBldr, bool bAsQueryRs);
-  virtual bool pmList_AddRequest(const automation::Ref<pmListObject>& o, const automation::Ref<xmlBldr>& oXmlBldr,
-                                 bool bAsQueryRs, int32_t iRequestID);
+  PELLAMOR_LOCAL virtual bool pmList_AddRequests(const automation::Ref<xmlBldr>& oXmlBldr, bool bAsQueryRs);
+  PELLAMOR_LOCAL virtual bool pmList_AddRequest(const automation::Ref<pmListObject>& o,
+                                                const automation::Ref<xmlBldr>& oXmlBldr, bool bAsQueryRs,
+                                                int32_t iRequestID);
   virtual int32_t pmList_AddObject(const automation::Ref<pmListObject>& o);
 };
 

@@ -113,12 +113,12 @@ public:
   // stands for the record, otherwise what the writer writes, which is kept,
   // or, given `unkept`, described there and not kept. A writer that raises
   // keeps nothing.
-  void Write(Body body, Writer writer, const Record& record, xmlBldr& builder, const BodyState& state,
-             Unkept* unkept = nullptr);
+  PELLAMOR_LOCAL void Write(Body body, Writer writer, const Record& record, xmlBldr& builder, const BodyState& state,
+                            Unkept* unkept = nullptr);
   // Keeps a body that Write described as unkept, from the text of the
   // builder it was written into, which still holds it where it was written;
   // false, keeping nothing, when it no longer stands under state.
-  bool Keep(const Unkept& written, const xmlBldr& builder, const BodyState& state);
+  PELLAMOR_LOCAL bool Keep(const Unkept& written, const xmlBldr& builder, const BodyState& state);
   // Drops the bodies and the verdict of the checks.
   void Drop() noexcept;
   // Ask the processor's cache for the bodies kept, then, once they have

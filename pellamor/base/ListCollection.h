@@ -138,8 +138,8 @@ public:
   // Replaces the members by the records of one status ("ActiveOnly",
   // "InactiveOnly", "All"), at most MaxReturned of them when it is above 0;
   // moreElements follow ActiveStatus. The result is Count.
-  int32_t QueryByStatus(fwEnumActiveStatus status, int32_t MaxReturned, const std::string& sMDBPath,
-                        const QueryElements& moreElements = {});
+  PELLAMOR_LOCAL int32_t QueryByStatus(fwEnumActiveStatus status, int32_t MaxReturned, const std::string& sMDBPath,
+                                       const QueryElements& moreElements = {});
   automation::Ref<pmListObject> GetByFullName(const std::string& sFullName, const ExportQuery& given = {});
   automation::Ref<pmListObject> GetByListID(const std::string& sListID, const ExportQuery& given = {});
   // The list queries of a list without balances. GetAll and GetActive
@@ -183,9 +183,9 @@ public:
   int32_t IndexOfMember(const automation::Object& record) const;
   // The commit's passes, with requestIDs = positions: every valid member, or
   // one member; bAsQueryRs writes the saved Ret form instead (save files).
-  int32_t AddAllRequests(xmlBldr& builder, bool bAsQueryRs);
-  bool AddMemberRequest(const automation::Ref<Record>& record, xmlBldr& builder, bool bAsQueryRs,
-                        int32_t requestID);
+  PELLAMOR_LOCAL int32_t AddAllRequests(xmlBldr& builder, bool bAsQueryRs);
+  PELLAMOR_LOCAL bool AddMemberRequest(const automation::Ref<Record>& record, xmlBldr& builder, bool bAsQueryRs,
+                                       int32_t requestID);
 
   const automation::MemberTable* Members() const noexcept override = 0;
 
@@ -224,17 +224,18 @@ protected:
   // The query request of the collection's record type around elements, with
   // the custom-field tag unless told otherwise; the response, whatever its
   // status.
-  xmldom::Document SendQuery(const QueryElements& elements, bool withRequestID, bool withCustomFields = true);
+  PELLAMOR_LOCAL xmldom::Document SendQuery(const QueryElements& elements, bool withRequestID,
+                                            bool withCustomFields = true);
   // MaxReturned, then the filter; the members are replaced on success.
-  int32_t FilteredQuery(const QueryElements& filter, std::optional<int32_t> MaxReturned,
-                        const std::optional<std::string>& sMDBPath, bool withCustomFields = true);
+  PELLAMOR_LOCAL int32_t FilteredQuery(const QueryElements& filter, std::optional<int32_t> MaxReturned,
+                                       const std::optional<std::string>& sMDBPath, bool withCustomFields = true);
   // The query road for a list of records; the result is Count.
-  int32_t QueryList(const QueryElements& elements, const std::string& sMDBPath, QueryLoad load,
-                    bool withRequestID = false, bool withCustomFields = true);
+  PELLAMOR_LOCAL int32_t QueryList(const QueryElements& elements, const std::string& sMDBPath, QueryLoad load,
+                                   bool withRequestID = false, bool withCustomFields = true);
   // The query road for one record, added to the members; Nothing when the
   // request failed, the response went to the export, or it held no record.
-  automation::Ref<Record> QueryOne(const QueryElements& elements, const std::string& sMDBPath,
-                                       bool withRequestID, bool withCustomFields = true);
+  PELLAMOR_LOCAL automation::Ref<Record> QueryOne(const QueryElements& elements, const std::string& sMDBPath,
+                                                  bool withRequestID, bool withCustomFields = true);
 
   foEnumListType pmList_ListType() const override;
   automation::Ref<automation::Object> pmList_NewEnum() const override;
@@ -250,9 +251,10 @@ protected:
   int32_t pmList_GetAll(int32_t MaxReturned, const std::string& sMDBPath) override;
   automation::Ref<pmListObject> pmList_GetByFullName(const std::string& sFullName) override;
   automation::Ref<pmListObject> pmList_GetByListID(const std::string& sListID) override;
-  bool pmList_AddRequests(const automation::Ref<xmlBldr>& oXmlBldr, bool bAsQueryRs) override;
-  bool pmList_AddRequest(const automation::Ref<pmListObject>& o, const automation::Ref<xmlBldr>& oXmlBldr,
-                         bool bAsQueryRs, int32_t iRequestID) override;
+  PELLAMOR_LOCAL bool pmList_AddRequests(const automation::Ref<xmlBldr>& oXmlBldr, bool bAsQueryRs) override;
+  PELLAMOR_LOCAL bool pmList_AddRequest(const automation::Ref<pmListObject>& o,
+                                        const automation::Ref<xmlBldr>& oXmlBldr, bool bAsQueryRs,
+                                        int32_t iRequestID) override;
   int32_t pmList_AddObject(const automation::Ref<pmListObject>& o) override;
 
 private:
@@ -263,7 +265,7 @@ private:
   automation::Ref<Record> ReadMember(const xmldom::Node& ret);
   automation::Ref<Record> ReadMember(const RowRef& ret);
   // A member loaded from a row, made when first needed.
-  automation::Ref<Record> ReadMember(const MemberSet::LoadedRow& row);
+  PELLAMOR_LOCAL automation::Ref<Record> ReadMember(const MemberSet::LoadedRow& row);
   MemberSet::RowLoading RowMembers();
   // The record a Ret element of that name is read into.
   automation::Ref<Record> NewMemberFor(std::string_view retElement) const;

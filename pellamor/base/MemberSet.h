@@ -37,7 +37,9 @@
 
 namespace pellamor {
 
-class PELLAMOR_API MemberSet {
+// Only Made is exported: the inline walks over the members (the iterator,
+// At, Snapshot) call it wherever they are compiled.
+class MemberSet {
   static constexpr uint32_t kNoLoad = UINT32_MAX;
   // A record, or the row of a load it is made from on first need.
   struct Member {
@@ -228,8 +230,8 @@ private:
   // walk over the members reaches next (Ahead::Asked); a look-up by
   // identifier, which reaches members anywhere, asks for nothing.
   enum class Ahead : uint8_t { Asked, NotAsked };
-  const automation::Ref<Record>& Made(const Member& member, RowChecked checked = RowChecked::Yes,
-                                      Ahead ahead = Ahead::Asked) const;
+  PELLAMOR_API const automation::Ref<Record>& Made(const Member& member, RowChecked checked = RowChecked::Yes,
+                                                   Ahead ahead = Ahead::Asked) const;
   // The member's identifier, from its record or its row.
   std::string_view IdentifierAt(const Member& member) const;
   static std::string_view IdentifierOfRow(const Load& load, uint32_t row);

@@ -199,8 +199,8 @@ public:
   // its table writes, which it keeps, or, given `unkept`, describes there
   // for KeepWritten. XMLInsert, XMLModify and XMLQueryRs write the same
   // under the thread's state.
-  void WriteBody(KeptBodies::Body body, xmlBldr& builder, const BodyState& state,
-                 KeptBodies::Unkept* unkept = nullptr);
+  PELLAMOR_LOCAL void WriteBody(KeptBodies::Body body, xmlBldr& builder, const BodyState& state,
+                                KeptBodies::Unkept* unkept = nullptr);
   // WriteBody of that body under state, as the builder's writers of a held
   // record take it (xmlBldr::HeldBody); state must outlive the writer.
   auto BodyWriter(KeptBodies::Body body, const BodyState& state, KeptBodies::Unkept* unkept = nullptr) {
@@ -442,9 +442,9 @@ protected:
 
   // The bodies of the record's tables; the builder writes the element tags
   // around each itself.
-  int32_t pmBase_XMLInsert(const automation::Ref<xmlBldr>& cxmlbldr) override;
-  int32_t pmBase_XMLQueryRs(const automation::Ref<xmlBldr>& cxmlbldr) override;
-  int32_t pmBase_XMLModify(const automation::Ref<xmlBldr>& cxmlbldr) override;
+  PELLAMOR_LOCAL int32_t pmBase_XMLInsert(const automation::Ref<xmlBldr>& cxmlbldr) override;
+  PELLAMOR_LOCAL int32_t pmBase_XMLQueryRs(const automation::Ref<xmlBldr>& cxmlbldr) override;
+  PELLAMOR_LOCAL int32_t pmBase_XMLModify(const automation::Ref<xmlBldr>& cxmlbldr) override;
   foEnumListObjectType pmBase_ObjectType() const override;
   automation::Variant pmBase_FromDom(const xmldom::Node& obj) override;
 

@@ -97,7 +97,7 @@ protected:
   // Add and Commit work only on the master collection (0x800403FD).
   void RequireMaster() const;
   // The collection's own builder, created on first use.
-  xmlBldr& Builder();
+  PELLAMOR_LOCAL xmlBldr& Builder();
 
   // How a save file's rows become members, as a query's rows do.
   virtual MemberSet::RowLoading SavedRowLoading() = 0;

@@ -297,15 +297,15 @@ using LineFilter = bool (*)(const automation::Object& line);
 // One line as one aggregate in its `body`, under the element its kind
 // chooses (LineKind::elementOf), else `element`, once its kind has prepared
 // it (LineKind::prepare).
-PELLAMOR_API void WriteLine(const LineKind& kind, automation::Object& line, LineBody body,
-                            std::string_view element, xmlBldr& builder);
+void WriteLine(const LineKind& kind, automation::Object& line, LineBody body, std::string_view element,
+               xmlBldr& builder);
 // The same aggregate written as the line stands, its kind's preparation
 // left out: for a line whose kind does not prepare it.
-PELLAMOR_API void WriteLineAsItStands(const LineKind& kind, const automation::Object& line, LineBody body,
-                                      std::string_view element, xmlBldr& builder);
+void WriteLineAsItStands(const LineKind& kind, const automation::Object& line, LineBody body, std::string_view element,
+                         xmlBldr& builder);
 
 // Every line of `lines` that `only` admits, each as WriteLine writes it.
-PELLAMOR_API void WriteLines(const LineSet& lines, const LineKind& kind, LineBody body, std::string_view element,
-                             xmlBldr& builder, LineFilter only = nullptr);
+void WriteLines(const LineSet& lines, const LineKind& kind, LineBody body, std::string_view element, xmlBldr& builder,
+                LineFilter only = nullptr);
 
 }  // namespace pellamor::record

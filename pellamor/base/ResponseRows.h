@@ -114,10 +114,10 @@ public:
   // Sends the request that the builder holds and reads the answer, the
   // builder's status read from its first answer by the rules of a response
   // document's (xmlBldr::NewSendRequestText, xmlBldr::ReadStatus).
-  static ResponseRows ReadAnswerTo(xmlBldr& builder, RowKeyRule keyRule);
+  PELLAMOR_LOCAL static ResponseRows ReadAnswerTo(xmlBldr& builder, RowKeyRule keyRule);
   // ReadAnswerTo that leaves the request in the builder
   // (xmlBldr::NewSendRequestTextKept).
-  static ResponseRows ReadAnswerKeepingRequest(xmlBldr& builder, RowKeyRule keyRule);
+  PELLAMOR_LOCAL static ResponseRows ReadAnswerKeepingRequest(xmlBldr& builder, RowKeyRule keyRule);
 
   // Why the text was not read: the DOM's reason and offset; Failed() is false
   // after a text that was read.
@@ -198,7 +198,7 @@ public:
 
 private:
   // The answer read, and the builder's status read from its first answer.
-  static ResponseRows ReadAnswer(xmlBldr& builder, std::string answer, RowKeyRule keyRule);
+  PELLAMOR_LOCAL static ResponseRows ReadAnswer(xmlBldr& builder, std::string answer, RowKeyRule keyRule);
   class Reader;
   friend class Reader;
 

@@ -73,7 +73,7 @@ public:
   // chosen here and handed back: "ParentRef" for a parent reference (which
   // first takes the list identifier of its resolved record), otherwise the
   // list type's key followed by "Ref" ("CustomerTypeRef").
-  void ToXML(xmlBldr& builder, std::string& tag);
+  PELLAMOR_LOCAL void ToXML(xmlBldr& builder, std::string& tag);
 
   const automation::MemberTable* Members() const noexcept override;
 

@@ -50,13 +50,13 @@ PELLAMOR_API automation::Ref<pmListObject> ResolveParent(pmListObject& record, f
 // Writes <tag><FullName>..</FullName></tag> when the reference has a full
 // name (or ForceFullName, even an empty one), else the same with its list
 // identifier, else nothing; nothing at all below MinVersion.
-PELLAMOR_API void WriteRefXML(const pmListObjectRef& ref, xmlBldr& builder, const std::string& tag, bool ForceFullName,
-                              automation::Currency MinVersion);
+void WriteRefXML(const pmListObjectRef& ref, xmlBldr& builder, const std::string& tag, bool ForceFullName,
+                 automation::Currency MinVersion);
 // Writes <tag><ListID>..</ListID><FullName>..</FullName></tag> with each of
 // the two the reference holds, as the product's answers carry them; nothing
 // when it holds neither, and nothing at all below MinVersion.
-PELLAMOR_API void WriteWholeRefXML(const pmListObjectRef& ref, xmlBldr& builder, const std::string& tag,
-                                   automation::Currency MinVersion);
+void WriteWholeRefXML(const pmListObjectRef& ref, xmlBldr& builder, const std::string& tag,
+                      automation::Currency MinVersion);
 
 // Gives every record of the list whose parent the list holds (by full name,
 // whatever key the parent is held under) a reference in its parent's

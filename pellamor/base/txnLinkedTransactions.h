@@ -53,7 +53,7 @@ public:
   // Fills the member from the children of a LinkedTxn (or BillToPay,
   // CreditToApply) element; the member ends Clean.
   void ParseRet(const RowNode& element);
-  void ToXML(xmlBldr& builder) const;
+  PELLAMOR_LOCAL void ToXML(xmlBldr& builder) const;
 
   const automation::MemberTable* Members() const noexcept override;
 
@@ -101,7 +101,7 @@ public:
   void SetObjectState(foEnumObjectState) noexcept {}
   // Appends a member read from the element, keyed by its TxnID when it has one.
   void AddRead(const RowNode& element);
-  void ToXML(xmlBldr& builder) const;
+  PELLAMOR_LOCAL void ToXML(xmlBldr& builder) const;
 
   const automation::MemberTable* Members() const noexcept override;
 

@@ -34,9 +34,9 @@ public:
   const automation::MemberTable* Members() const noexcept override;
 
 protected:
-  virtual int32_t pmBase_XMLInsert(const automation::Ref<xmlBldr>& cxmlbldr);
-  virtual int32_t pmBase_XMLQueryRs(const automation::Ref<xmlBldr>& cxmlbldr);
-  virtual int32_t pmBase_XMLModify(const automation::Ref<xmlBldr>& cxmlbldr);
+  PELLAMOR_LOCAL virtual int32_t pmBase_XMLInsert(const automation::Ref<xmlBldr>& cxmlbldr);
+  PELLAMOR_LOCAL virtual int32_t pmBase_XMLQueryRs(const automation::Ref<xmlBldr>& cxmlbldr);
+  PELLAMOR_LOCAL virtual int32_t pmBase_XMLModify(const automation::Ref<xmlBldr>& cxmlbldr);
   virtual foEnumListObjectType pmBase_ObjectType() const;
   virtual automation::Variant pmBase_FromDom(const xmldom::Node& obj);
 };

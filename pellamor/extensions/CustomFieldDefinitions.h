@@ -96,9 +96,9 @@ public:
 protected:
   ~DataExtensionDefinition() override;
 
-  int32_t pmBase_XMLInsert(const automation::Ref<xmlBldr>& cxmlbldr) override;
-  int32_t pmBase_XMLQueryRs(const automation::Ref<xmlBldr>& cxmlbldr) override;
-  int32_t pmBase_XMLModify(const automation::Ref<xmlBldr>& cxmlbldr) override;
+  PELLAMOR_LOCAL int32_t pmBase_XMLInsert(const automation::Ref<xmlBldr>& cxmlbldr) override;
+  PELLAMOR_LOCAL int32_t pmBase_XMLQueryRs(const automation::Ref<xmlBldr>& cxmlbldr) override;
+  PELLAMOR_LOCAL int32_t pmBase_XMLModify(const automation::Ref<xmlBldr>& cxmlbldr) override;
   foEnumListObjectType pmBase_ObjectType() const override;
   automation::Variant pmBase_FromDom(const xmldom::Node& obj) override;
 
@@ -170,7 +170,7 @@ protected:
 private:
   using Store = automation::KeyedCollection<automation::Ref<DataExtensionDefinition>>;
 
-  xmlBldr& Builder();
+  PELLAMOR_LOCAL xmlBldr& Builder();
   void RequireMaster() const;
   bool WriteRequest(const automation::Ref<DataExtensionDefinition>& definition, int32_t position);
   // The position from 1 of that very object; 0 when it is no member.

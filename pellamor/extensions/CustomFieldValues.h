@@ -63,15 +63,15 @@ public:
   void ReadAcceptance(const xmldom::Node& answered);
   // The request of a value that reports New (an add) or Dirty (a modify, or
   // a delete when it holds its type's empty value); false when it wrote none.
-  bool WriteRequest(xmlBldr& builder, int32_t position);
+  PELLAMOR_LOCAL bool WriteRequest(xmlBldr& builder, int32_t position);
 
   const automation::MemberTable* Members() const noexcept override;
 
 protected:
   ~DataExtension() override;
 
-  int32_t pmBase_XMLInsert(const automation::Ref<xmlBldr>& cxmlbldr) override;
-  int32_t pmBase_XMLModify(const automation::Ref<xmlBldr>& cxmlbldr) override;
+  PELLAMOR_LOCAL int32_t pmBase_XMLInsert(const automation::Ref<xmlBldr>& cxmlbldr) override;
+  PELLAMOR_LOCAL int32_t pmBase_XMLModify(const automation::Ref<xmlBldr>& cxmlbldr) override;
   foEnumListObjectType pmBase_ObjectType() const override;
   automation::Variant pmBase_FromDom(const xmldom::Node& obj) override;
 
@@ -79,8 +79,8 @@ private:
   enum class Request : uint8_t { Add, Modify, Delete };
 
   bool HoldsEmptyValue() const;
-  void WriteElement(xmlBldr& builder, Request request) const;
-  void WriteOwner(xmlBldr& builder, Request request) const;
+  PELLAMOR_LOCAL void WriteElement(xmlBldr& builder, Request request) const;
+  PELLAMOR_LOCAL void WriteOwner(xmlBldr& builder, Request request) const;
 
   std::string txnLineId_;
   automation::Variant userData_;

@@ -53,7 +53,7 @@ public:
   bool IsTransaction() const noexcept;
   // At least one operation, and no merge of a transaction.
   bool IsComplete() const noexcept;
-  void ToXML(xmlBldr& builder) const;
+  PELLAMOR_LOCAL void ToXML(xmlBldr& builder) const;
 
   const automation::MemberTable* Members() const noexcept override;
 
@@ -103,7 +103,7 @@ public:
   const automation::MemberTable* Members() const noexcept override;
 
 protected:
-  int32_t pmBase_XMLInsert(const automation::Ref<xmlBldr>& cxmlbldr) override;
+  PELLAMOR_LOCAL int32_t pmBase_XMLInsert(const automation::Ref<xmlBldr>& cxmlbldr) override;
 
 private:
   bool trackLostEvents_ = false;

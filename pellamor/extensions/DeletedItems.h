@@ -76,7 +76,7 @@ protected:
   ~DeletedItems() override;
 
 private:
-  xmlBldr& Builder();
+  PELLAMOR_LOCAL xmlBldr& Builder();
 
   std::vector<automation::Ref<DeletedItem>> members_;
   mutable automation::Ref<pmErrors> errors_;

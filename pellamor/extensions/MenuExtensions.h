@@ -38,7 +38,7 @@ public:
   // ---- Library-internal ----
 
   // One element named tag for each condition, holding its text.
-  void WriteEach(xmlBldr& builder, const std::string& tag) const;
+  PELLAMOR_LOCAL void WriteEach(xmlBldr& builder, const std::string& tag) const;
 
   const automation::MemberTable* Members() const noexcept override;
 
@@ -59,7 +59,7 @@ public:
   automation::Ref<mnuConditions> EnabledIfNots() const { return Made(enabledIfNots_); }
   void SetEnabledIfNots(const automation::Ref<mnuConditions>& value) { enabledIfNots_ = value; }
   // The DisplayCondition aggregate, also when every list is empty.
-  void ToXML(const automation::Ref<xmlBldr>& builder) const;
+  PELLAMOR_LOCAL void ToXML(const automation::Ref<xmlBldr>& builder) const;
 
   const automation::MemberTable* Members() const noexcept override;
 
@@ -86,7 +86,7 @@ public:
   void SetDisplayConditions(const automation::Ref<mnuDisplayCondition>& value) { displayConditions_ = value; }
   // The MenuItem aggregate: MenuText, EventTag (also when empty) and the
   // entry's DisplayCondition.
-  void ToXML(const automation::Ref<xmlBldr>& builder) const;
+  PELLAMOR_LOCAL void ToXML(const automation::Ref<xmlBldr>& builder) const;
 
   const automation::MemberTable* Members() const noexcept override;
 
@@ -109,7 +109,7 @@ public:
   int32_t Count() const noexcept { return static_cast<int32_t>(items_.size()); }
   void Remove(const automation::Variant& vntIndexKey);
   // Every entry's MenuItem, in order.
-  void ToXML(const automation::Ref<xmlBldr>& builder) const;
+  PELLAMOR_LOCAL void ToXML(const automation::Ref<xmlBldr>& builder) const;
 
   const automation::MemberTable* Members() const noexcept override;
 
@@ -143,7 +143,7 @@ public:
   const automation::MemberTable* Members() const noexcept override;
 
 protected:
-  int32_t pmBase_XMLInsert(const automation::Ref<xmlBldr>& cxmlbldr) override;
+  PELLAMOR_LOCAL int32_t pmBase_XMLInsert(const automation::Ref<xmlBldr>& cxmlbldr) override;
   foEnumListObjectType pmBase_ObjectType() const override { return foObjectTypeUIExtensionSubscription; }
 
 private:

@@ -95,10 +95,10 @@ protected:
 
   // SubscriberID, then COMCallbackInfo with AppName and either ProgID or,
   // when there is none, CLSID.
-  void WriteSubscriberAndCallback(xmlBldr& builder, const std::string& subscriberId) const;
+  PELLAMOR_LOCAL void WriteSubscriberAndCallback(xmlBldr& builder, const std::string& subscriberId) const;
   virtual void ReadSubscriberId(const std::string& /*value*/) {}
 
-  int32_t pmBase_XMLModify(const automation::Ref<xmlBldr>& cxmlbldr) override;
+  PELLAMOR_LOCAL int32_t pmBase_XMLModify(const automation::Ref<xmlBldr>& cxmlbldr) override;
   automation::Variant pmBase_FromDom(const xmldom::Node& obj) override;
 
 private:
@@ -129,7 +129,7 @@ protected:
   using SubscriptionRecord::SubscriptionRecord;
 
   // The subscriber, the callback and the delivery policy.
-  void WriteHead(xmlBldr& builder) const;
+  PELLAMOR_LOCAL void WriteHead(xmlBldr& builder) const;
   void ReadSubscriberId(const std::string& value) override { subscriberId_ = value; }
 
 private:
@@ -209,7 +209,7 @@ protected:
   // (ProgId empty when omitted).
   void Append(const automation::Ref<SubscriptionRecord>& record, const std::string& AppName,
               const std::optional<std::string>& ProgId);
-  xmlBldr& Builder();
+  PELLAMOR_LOCAL xmlBldr& Builder();
   // Starts a request in the message set, and sends it.
   void Start(MessageSet set);
   xmldom::Document Send(MessageSet set);
@@ -248,7 +248,7 @@ public:
   const automation::MemberTable* Members() const noexcept override;
 
 protected:
-  int32_t pmBase_XMLInsert(const automation::Ref<xmlBldr>& cxmlbldr) override;
+  PELLAMOR_LOCAL int32_t pmBase_XMLInsert(const automation::Ref<xmlBldr>& cxmlbldr) override;
   foEnumListObjectType pmBase_ObjectType() const override { return foObjectTypeUISubscription; }
 
 private:

@@ -49,7 +49,7 @@ public:
   // Reads the children of a CreditCardInfo aggregate; the card ends Clean.
   void ParseRet(const RowNode& element);
   // Writes the children of the aggregate that the customer opened.
-  void ToXML(xmlBldr& builder) const;
+  PELLAMOR_LOCAL void ToXML(xmlBldr& builder) const;
   // Takes over the six card fields of another card through the setters.
   void CopyFrom(const CreditCard& source);
   void Admit(const SetterRule& rule);

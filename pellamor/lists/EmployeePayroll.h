@@ -64,7 +64,7 @@ public:
   // ParseRet reads it, raising what it raises.
   static std::string WageItemIn(const RowNode& element);
   // The wage item reference, then the rate or the percentage.
-  void ToXML(xmlBldr& builder, WageItemNaming naming = WageItemNaming::AsReferenced) const;
+  PELLAMOR_LOCAL void ToXML(xmlBldr& builder, WageItemNaming naming = WageItemNaming::AsReferenced) const;
 
   const automation::MemberTable* Members() const noexcept override;
 
@@ -108,7 +108,7 @@ public:
   // named is taken.
   static void CheckRet(const RowNode& element, const RowNode& block);
   // One Earnings aggregate per line.
-  void ToXML(xmlBldr& builder, WageItemNaming naming = WageItemNaming::AsReferenced) const;
+  PELLAMOR_LOCAL void ToXML(xmlBldr& builder, WageItemNaming naming = WageItemNaming::AsReferenced) const;
 
   const automation::MemberTable* Members() const noexcept override;
 
@@ -144,7 +144,7 @@ public:
   // Raises what ParseRet raises for the element, keeping nothing.
   static void CheckRet(const RowNode& element);
   // <TagName> with the three durations, the period when set and the reset flag.
-  void ToXML(xmlBldr& builder, const std::string& TagName) const;
+  PELLAMOR_LOCAL void ToXML(xmlBldr& builder, const std::string& TagName) const;
   // Takes the values it holds now as those of the company file (its
   // employee was read); before that, the values of a new accrual.
   void NoteValuesAsRead() { asRead_ = ValuesNow(); }

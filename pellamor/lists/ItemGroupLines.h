@@ -85,7 +85,7 @@ public:
   // The new Count.
   int32_t AppendLine(const automation::Ref<itemGroupLine>& line);
   // Writes one line in the form of its owner's kind; always 0.
-  static int32_t WriteLine(const itemGroupLine& line, xmlBldr& builder, fwEnumItemType owner);
+  PELLAMOR_LOCAL static int32_t WriteLine(const itemGroupLine& line, xmlBldr& builder, fwEnumItemType owner);
   void RemoveAll();
   // The lines in their order, for the owners that walk them.
   std::vector<automation::Ref<itemGroupLine>> Lines() const;

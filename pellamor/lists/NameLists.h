@@ -47,8 +47,8 @@ public:
 
   // Left out while no operator is given; the operator's lookup refuses a bad
   // code before anything is sent.
-  static void WriteBalanceFilter(xmlBldr& builder, std::optional<fwEnumOperator> BalanceFilter,
-                                 std::optional<automation::Currency> Balance);
+  PELLAMOR_LOCAL static void WriteBalanceFilter(xmlBldr& builder, std::optional<fwEnumOperator> BalanceFilter,
+                                                std::optional<automation::Currency> Balance);
 
 private:
   void WriteFilter(xmlBldr& builder) const { WriteBalanceFilter(builder, given_.BalanceFilter, given_.Balance); }

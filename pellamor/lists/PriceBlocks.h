@@ -57,8 +57,8 @@ public:
   void ParseRet(const RowNode& element);
   // The add form (also the owner's saved form) and the modify form, each
   // with its aggregate.
-  void ToXML(xmlBldr& builder) const;
-  void ToModXML(xmlBldr& builder) const;
+  PELLAMOR_LOCAL void ToXML(xmlBldr& builder) const;
+  PELLAMOR_LOCAL void ToModXML(xmlBldr& builder) const;
 
 protected:
   ItemPriceBlock() = default;
@@ -95,8 +95,8 @@ private:
   friend struct SalesOrPurchaseTable;
 
   void Read(const RowNode& element) override;
-  void WriteAdd(xmlBldr& builder) const override;
-  void WriteModify(xmlBldr& builder) const override;
+  PELLAMOR_LOCAL void WriteAdd(xmlBldr& builder) const override;
+  PELLAMOR_LOCAL void WriteModify(xmlBldr& builder) const override;
   void Check() override;
 
   std::string description_;
@@ -129,8 +129,8 @@ private:
   friend struct SalesAndPurchaseTable;
 
   void Read(const RowNode& element) override;
-  void WriteAdd(xmlBldr& builder) const override;
-  void WriteModify(xmlBldr& builder) const override;
+  PELLAMOR_LOCAL void WriteAdd(xmlBldr& builder) const override;
+  PELLAMOR_LOCAL void WriteModify(xmlBldr& builder) const override;
   void Check() override;
 
   std::string salesDescription_;

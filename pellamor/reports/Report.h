@@ -160,11 +160,11 @@ public:
   const automation::MemberTable* Members() const noexcept override;
 
 private:
-  void WriteRequestBody(xmlBldr& builder, const rptDescriptor& descriptor);
-  void WriteBudget(xmlBldr& builder);
-  void WritePeriod(xmlBldr& builder, const rptDescriptor& descriptor);
-  void WriteDetailLayout(xmlBldr& builder, fwEnumReportType kind);
-  void WriteSummaryLayout(xmlBldr& builder);
+  PELLAMOR_LOCAL void WriteRequestBody(xmlBldr& builder, const rptDescriptor& descriptor);
+  PELLAMOR_LOCAL void WriteBudget(xmlBldr& builder);
+  PELLAMOR_LOCAL void WritePeriod(xmlBldr& builder, const rptDescriptor& descriptor);
+  PELLAMOR_LOCAL void WriteDetailLayout(xmlBldr& builder, fwEnumReportType kind);
+  PELLAMOR_LOCAL void WriteSummaryLayout(xmlBldr& builder);
   void ReadReport(const xmldom::Node& report);
   // The settings back to a new report's, then each element of the definition.
   void ReadDefinition(const xmldom::Node& definition);

@@ -48,7 +48,7 @@ public:
   // Writes the filter's aggregate when it holds anything. With children,
   // a second name or identifier is refused (0x80040640) before anything is
   // written.
-  virtual void WriteTo(xmlBldr& builder);
+  PELLAMOR_LOCAL virtual void WriteTo(xmlBldr& builder);
 
 protected:
   explicit rptNameFilter(std::string_view aggregate) noexcept : aggregate_(aggregate) {}
@@ -68,7 +68,7 @@ private:
 class PELLAMOR_API rptTypedFilter : public rptNameFilter {
 public:
   void Reset() override;
-  void WriteTo(xmlBldr& builder) override;
+  PELLAMOR_LOCAL void WriteTo(xmlBldr& builder) override;
 
 protected:
   rptTypedFilter(std::string_view aggregate, std::string_view typeElement, foEnumerationType typeTable) noexcept
@@ -128,7 +128,7 @@ public:
   // names none); other children are passed over.
   void FromDom(const xmldom::Node& obj);
 
-  void WriteTo(xmlBldr& builder) const;
+  PELLAMOR_LOCAL void WriteTo(xmlBldr& builder) const;
 
   const automation::MemberTable* Members() const noexcept override;
 
@@ -155,7 +155,7 @@ public:
 
   // Writes the filters that hold anything: accounts, names, items, classes,
   // transaction types.
-  void WriteTo(xmlBldr& builder);
+  PELLAMOR_LOCAL void WriteTo(xmlBldr& builder);
 
   const automation::MemberTable* Members() const noexcept override;
 

@@ -79,7 +79,7 @@ protected:
 
   // MaxReturned, the filter, PaidStatus, IncludeLineItems, then the linked
   // transactions as a query of the kind asks for them.
-  int32_t Filtered(const ListQueries::Elements& filter, const PaidTxnQuery& given, LinkedQuery query);
+  PELLAMOR_LOCAL int32_t Filtered(const ListQueries::Elements& filter, const PaidTxnQuery& given, LinkedQuery query);
 
 private:
   int32_t ByNames(std::string_view query, NameFilter filter, const automation::BoundedArray<std::string>& names,

@@ -91,7 +91,7 @@ public:
 
 private:
   // PaidStatus, then IncludeLineItems, after the filter.
-  int32_t Filtered(const ListQueries::Elements& filter, const PaidTxnQuery& given);
+  PELLAMOR_LOCAL int32_t Filtered(const ListQueries::Elements& filter, const PaidTxnQuery& given);
   int32_t ByNames(std::string_view query, NameFilter filter, const automation::BoundedArray<std::string>& names,
                   bool WithChildren, const PaidTxnQuery& given);
   int32_t BySingleName(NameFilter filter, const std::string& name, bool WithChildren, const LineItemsQuery& given);

@@ -78,7 +78,7 @@ public:
 
 private:
   // MaxReturned, the filter, then IncludeLineItems.
-  int32_t Filtered(const ListQueries::Elements& filter, const TxnQuery& given);
+  PELLAMOR_LOCAL int32_t Filtered(const ListQueries::Elements& filter, const TxnQuery& given);
 };
 
 }  // namespace pellamor

@@ -79,7 +79,7 @@ public:
 
 private:
   // MaxReturned, the filter, then IncludeLineItems.
-  int32_t Filtered(const ListQueries::Elements& filter, const TxnQuery& given);
+  PELLAMOR_LOCAL int32_t Filtered(const ListQueries::Elements& filter, const TxnQuery& given);
   // The filter of one name, then IncludeLineItems; 0.
   int32_t BySingleName(NameFilter filter, const std::string& name, bool WithChildren, const LineItemsQuery& given);
 };

@@ -94,16 +94,17 @@ protected:
   SalesCollection(const TxnPolicy& policy, SalesQueryOrder order = SalesQueryOrder::PaidStatusFirst,
                   SalesLinks links = {});
 
-  void WriteLinkedTxns(xmlBldr& builder, LinkedQuery query) const override;
+  PELLAMOR_LOCAL void WriteLinkedTxns(xmlBldr& builder, LinkedQuery query) const override;
 
 private:
   // IncludeLinkedTxns "true", where the session's version takes it.
-  void WriteIncludeLinkedTxns(xmlBldr& builder) const;
+  PELLAMOR_LOCAL void WriteIncludeLinkedTxns(xmlBldr& builder) const;
   // PaidStatus, IncludeLineItems and IncludeLinkedTxns, in the order given.
-  ListQueries::Elements Switches(std::optional<fwEnumPaidStatus> PaidStatus, std::optional<bool> IncludeLineItems,
-                                 bool lineItemsFirst = false) const;
-  int32_t Filtered(const ListQueries::Elements& filter, const ListQueries::Elements& switches,
-                   std::optional<int32_t> MaxReturned, const std::optional<std::string>& sMDBPath);
+  PELLAMOR_LOCAL ListQueries::Elements Switches(std::optional<fwEnumPaidStatus> PaidStatus,
+                                                std::optional<bool> IncludeLineItems,
+                                                bool lineItemsFirst = false) const;
+  PELLAMOR_LOCAL int32_t Filtered(const ListQueries::Elements& filter, const ListQueries::Elements& switches,
+                                  std::optional<int32_t> MaxReturned, const std::optional<std::string>& sMDBPath);
   SalesQueryOrder order_;
   SalesLinks links_;
   bool includeLinkedTxns_ = false;

@@ -81,7 +81,7 @@ public:
 
 private:
   // IncludeLinkedTxns "true" when the flag is set.
-  void WriteIncludeLinkedTxns(xmlBldr& builder) const;
+  PELLAMOR_LOCAL void WriteIncludeLinkedTxns(xmlBldr& builder) const;
   // The filter of one name, then IncludeLinkedTxns; 0.
   int32_t BySingleName(NameFilter filter, const std::string& name, bool WithChildren,
                        const std::optional<std::string>& sMDBPath);

@@ -242,7 +242,7 @@ public:
   // collection's builder are left alone. The response's status is not looked
   // at: a response without the record (deleted since, or refused) raises 91
   // from the type name and leaves the record as it was.
-  void ReloadMember(Record& record, const ListQueries::Elements& linked);
+  PELLAMOR_LOCAL void ReloadMember(Record& record, const ListQueries::Elements& linked);
   // The same read into a new record of the type, record left as it was. A
   // record whose read brought linked transactions (linksHeld) asks for them
   // again, whatever this collection's own setting says, and one whose read
@@ -277,8 +277,8 @@ protected:
   // the export) and each type's query follows, its records after the
   // others'. Without withCustomFields the query asks for no custom fields,
   // whatever IncludeDataExtensions says. The result is Count.
-  int32_t QueryList(const ListQueries::Elements& elements, const std::optional<std::string>& sMDBPath,
-                    bool withCustomFields = true);
+  PELLAMOR_LOCAL int32_t QueryList(const ListQueries::Elements& elements, const std::optional<std::string>& sMDBPath,
+                                   bool withCustomFields = true);
   // The entity or account queries: Errors and the members emptied, then the
   // names checked before anything is sent: an array never dimensioned enters
   // 0x800403FB (its field the query's name), more than one name with
@@ -288,23 +288,25 @@ protected:
   // result is Count.
   // TimeTrackingEntity: the time entries' own filter of the names that worked.
   enum class NameFilter : uint8_t { Entity, Account, TimeTrackingEntity };
-  int32_t QueryByNames(std::string_view query, NameFilter filter, const automation::BoundedArray<std::string>& names,
-                       bool WithChildren, std::optional<int32_t> MaxReturned, const ListQueries::Elements& more,
-                       const std::optional<std::string>& sMDBPath);
+  PELLAMOR_LOCAL int32_t QueryByNames(std::string_view query, NameFilter filter,
+                                      const automation::BoundedArray<std::string>& names, bool WithChildren,
+                                      std::optional<int32_t> MaxReturned, const ListQueries::Elements& more,
+                                      const std::optional<std::string>& sMDBPath);
   // GetByTxnID's road: a member holding the TxnID, else the record the
   // product gives for TxnID followed by `more`.
-  automation::Ref<Record> LookUp(const std::string& TxnId, const ListQueries::Elements& more,
-                                     const std::optional<std::string>& sMDBPath);
+  PELLAMOR_LOCAL automation::Ref<Record> LookUp(const std::string& TxnId, const ListQueries::Elements& more,
+                                                const std::optional<std::string>& sMDBPath);
   // GetMultiple's road: one TxnID per element, then `more`; the members are
   // replaced when the product answers, and a refusal enters its status and
   // message in Errors. A query without a TxnID would ask for every record:
   // an array never dimensioned raises 9 and an empty one sends nothing and
   // leaves the members and Errors as they were, as a list's queries by a
   // list of values do. Custom fields are asked for as QueryList says.
-  void QueryMultiple(const automation::BoundedArray<std::string>& TxnIds, const ListQueries::Elements& more,
-                     const std::optional<std::string>& sMDBPath, bool withCustomFields = true);
+  PELLAMOR_LOCAL void QueryMultiple(const automation::BoundedArray<std::string>& TxnIds,
+                                    const ListQueries::Elements& more, const std::optional<std::string>& sMDBPath,
+                                    bool withCustomFields = true);
   // IncludeLineItems "true", written when asked for.
-  static void WriteIncludeLineItems(xmlBldr& builder, bool IncludeLineItems);
+  PELLAMOR_LOCAL static void WriteIncludeLineItems(xmlBldr& builder, bool IncludeLineItems);
   // The kinds of query, as the collections that can ask for the transactions
   // linked to their members differ in which of them ask.
   enum class LinkedQuery : uint8_t {
@@ -315,48 +317,52 @@ protected:
   };
   // What such a collection writes after IncludeLineItems in a query of the
   // kind. Nothing by default.
-  virtual void WriteLinkedTxns(xmlBldr& builder, LinkedQuery query) const;
+  PELLAMOR_LOCAL virtual void WriteLinkedTxns(xmlBldr& builder, LinkedQuery query) const;
   // PaidStatus by its request text, unless it is "all" (or left out). The
   // text is looked up here, before anything is written: a code outside the
   // table raises 0x800403EF and the query sends nothing.
-  static ListQueries::Elements PaidStatusFilter(std::optional<fwEnumPaidStatus> PaidStatus);
+  PELLAMOR_LOCAL static ListQueries::Elements PaidStatusFilter(std::optional<fwEnumPaidStatus> PaidStatus);
   // The filters the transaction queries share, each one element.
-  static void WriteDateMacro(xmlBldr& builder, fwEnumDateMacro DateMacro);
+  PELLAMOR_LOCAL static void WriteDateMacro(xmlBldr& builder, fwEnumDateMacro DateMacro);
   // TxnDateRangeFilter, or ModifiedDateRangeFilter with UseModifiedDate.
-  static void WriteDateSpan(xmlBldr& builder, automation::Date FromDate, automation::Date ToDate,
-                            bool UseModifiedDate);
-  static void WriteRefNumberRange(xmlBldr& builder, const std::string& FromRefNumber, const std::string& ToRefNumber);
+  PELLAMOR_LOCAL static void WriteDateSpan(xmlBldr& builder, automation::Date FromDate, automation::Date ToDate,
+                                           bool UseModifiedDate);
+  PELLAMOR_LOCAL static void WriteRefNumberRange(xmlBldr& builder, const std::string& FromRefNumber,
+                                                 const std::string& ToRefNumber);
   // The match type is looked up when the filter is made, so that a bad one
   // sends nothing.
-  static ListQueries::Elements RefNumberMatchFilter(const std::string& MatchString, fwEnumMatchType MatchType);
+  PELLAMOR_LOCAL static ListQueries::Elements RefNumberMatchFilter(const std::string& MatchString,
+                                                                   fwEnumMatchType MatchType);
   // <EntityFilter> or <AccountFilter> of one name: FullName, or
   // FullNameWithChildren with WithChildren; an empty name too.
-  static void WriteOneNameFilter(xmlBldr& builder, NameFilter filter, const std::string& name, bool WithChildren);
+  PELLAMOR_LOCAL static void WriteOneNameFilter(xmlBldr& builder, NameFilter filter, const std::string& name,
+                                                bool WithChildren);
   // The date filter, then an entity's of one name (WriteOneNameFilter) when
   // one is named: the date queries of the orders and the invoices.
-  static ListQueries::Elements DatedForEntity(const ListQueries::Elements& dates,
-                                              const std::optional<std::string>& Entity,
-                                              std::optional<bool> WithChildren);
+  PELLAMOR_LOCAL static ListQueries::Elements DatedForEntity(const ListQueries::Elements& dates,
+                                                             const std::optional<std::string>& Entity,
+                                                             std::optional<bool> WithChildren);
   // The element of a name filter ("EntityFilter").
   static std::string_view FilterTag(NameFilter filter);
 
 private:
   // The road of the collection's own type, or of one of its product types.
-  ListQueries QueryRoad(xmlBldr& builder, const ProductType* as = nullptr);
+  PELLAMOR_LOCAL ListQueries QueryRoad(xmlBldr& builder, const ProductType* as = nullptr);
   // A list query of each product type, or of the type alone with load.
-  int32_t QueryEachType(const ListQueries::Elements& elements, const std::string& sMDBPath, ListQueries::Load load,
-                        bool withCustomFields = true);
+  PELLAMOR_LOCAL int32_t QueryEachType(const ListQueries::Elements& elements, const std::string& sMDBPath,
+                                       ListQueries::Load load, bool withCustomFields = true);
   // The type the product keeps the transaction as, for its deletion: the
   // collection's, or the product type of the record GetByTxnID finds
   // (0x80040407 when it finds none).
   std::string DeletedTypeOf(const std::string& TxnId);
   // Reads record's TxnID again, lines included, then `linked`, into `into`.
-  void ReadWithLinesInto(const Record& record, Record& into, const ListQueries::Elements& linked);
+  PELLAMOR_LOCAL void ReadWithLinesInto(const Record& record, Record& into, const ListQueries::Elements& linked);
   int32_t SendDeletion(std::string_view request, std::string_view typeTag, const LibraryError& refused,
                        const std::string& TxnId, std::optional<bool> bRemove);
   MemberSet::RowLoading SavedRowLoading() override;
   bool TakesTwoSteps(const automation::Ref<automation::Object>& member) const;
-  bool SendNumbered(const automation::Ref<automation::Object>& member, xmlBldr& builder, CommitPass& pass);
+  PELLAMOR_LOCAL bool SendNumbered(const automation::Ref<automation::Object>& member, xmlBldr& builder,
+                                   CommitPass& pass);
 
   const TxnPolicy& policy_;
   CommitStyle commitStyle_{CommitStyle::Builder::Own, CommitStyle::FailedMember::ByPosition,

@@ -39,7 +39,7 @@ protected:
   };
   LinkingCollection(const TxnPolicy& policy, const Links& links) : BankingCollection(policy), links_(links) {}
 
-  void WriteLinkedTxns(xmlBldr& builder, LinkedQuery query) const override;
+  PELLAMOR_LOCAL void WriteLinkedTxns(xmlBldr& builder, LinkedQuery query) const override;
 
 private:
   const Links links_;

@@ -61,7 +61,7 @@ public:
   const automation::MemberTable* Members() const noexcept override;
 
   // <SetCredit> with the credit's TxnID and amount.
-  void ToXML(xmlBldr& builder) const;
+  PELLAMOR_LOCAL void ToXML(xmlBldr& builder) const;
   // Credits have no rules of their own: Errors is emptied and the credit passes.
   bool Validate();
   // Every value of a credit is settable.
@@ -108,7 +108,7 @@ public:
   const automation::MemberTable* Members() const noexcept override;
 
   void SetEventSink(const automation::Ref<pmEventSink>& value);
-  void ToXML(xmlBldr& builder) const;
+  PELLAMOR_LOCAL void ToXML(xmlBldr& builder) const;
   automation::Currency Total() const;
   // The credits in order.
   const automation::KeyedCollection<automation::Ref<txnDetailLine>>& Credits() const noexcept { return credits_; }
