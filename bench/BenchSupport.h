@@ -20,7 +20,6 @@
 #include <fstream>
 #include <functional>
 #include <map>
-#include <set>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -701,7 +700,7 @@ void MeasureLookups(benchmark::State& state, const std::vector<std::string>& ide
     for (size_t at = 0; at < identifiers.size(); ++at) positions.emplace(identifiers[at], at);
     return positions;
   };
-  const Positions kept = positionsOf();
+  const Positions kept = map == MapOfIdentifiers::Kept ? positionsOf() : Positions{};
   std::vector<std::string> wanted;
   for (size_t i = 0; i < kLookups; ++i) wanted.push_back(identifiers[i * identifiers.size() / kLookups]);
   const auto findIn = [&](const Positions& positions) {

@@ -134,7 +134,7 @@ struct NewCustomer {
   std::string phone, email, contact;
 };
 
-// The request adding `customers`, written by hand.
+// A customer's add, written by hand.
 void AppendCustomerAdd(std::string& out, const NewCustomer& customer) {
   using by_hand::Element;
   Element(out, "<Name>", customer.name, "</Name>");
@@ -149,6 +149,7 @@ void AppendCustomerAdd(std::string& out, const NewCustomer& customer) {
   Element(out, "<Contact>", customer.contact, "</Contact>");
 }
 
+// The request adding `customers`, written by hand.
 void AppendCustomerAdds(std::string& out, const std::vector<NewCustomer>& customers) {
   out += kRequestStart;
   by_hand::AppendNumbered(out, customers, "<CustomerAddRq requestID = \"", "\"><CustomerAdd>",

@@ -197,9 +197,6 @@ void AddNewInvoices(Invoices& master) {
   }
 }
 
-// A company whose lists hold what a new invoice names: its customer, its
-// receivables account, the lines' items, their tax code and income account;
-// validation asks the product nothing.
 // A new invoice as a client holds it: a line of an item, or of text alone.
 struct NewInvoiceLine {
   std::string item, description, quantity, rate, amount;
@@ -284,6 +281,9 @@ private:
   std::vector<NewInvoice> invoices_;
 };
 
+// A company whose lists hold what a new invoice names: its customer, its
+// receivables account, the lines' items, their tax code and income account;
+// validation asks the product nothing.
 void BM_CommitStored(benchmark::State& state) {
   PreparedProcessor::InstallInSession("<?xml version=\"1.0\" ?><FWXML/>");
   const Ref<Company> company = New<Company>();

@@ -76,20 +76,20 @@ public:
 private:
   bool AddCustomer(const std::string& name, int at) {
     const auto customers = collections_.Customers();
-    const std::string company = "Company of " + name;
-    const auto customer = customers->Add({.Name = name, .CompanyName = company, .Email = EmailOf(name),
-                                          .Phone = PhoneOf(at)});
+    const std::string company = "Company of " + name, phone = PhoneOf(at), email = EmailOf(name);
+    const auto customer = customers->Add({.Name = name, .CompanyName = company, .Email = email, .Phone = phone});
     if (customers->Commit(Ref<Object>(customer)) != 0) return false;
     customersAdded_.push_back(name);
-    std::cout << "customer\t" << name << "\t" << PhoneOf(at) << "\t" << EmailOf(name) << "\t" << company << "\n";
+    std::cout << "customer\t" << name << "\t" << phone << "\t" << email << "\t" << company << "\n";
     return true;
   }
 
   bool AddVendor(const std::string& name, int at) {
     const auto vendors = collections_.Vendors();
-    const auto vendor = vendors->Add({.Name = name, .Email = EmailOf(name), .Phone = PhoneOf(at)});
+    const std::string phone = PhoneOf(at), email = EmailOf(name);
+    const auto vendor = vendors->Add({.Name = name, .Email = email, .Phone = phone});
     if (vendors->Commit(Ref<Object>(vendor)) != 0) return false;
-    std::cout << "vendor\t" << name << "\t" << PhoneOf(at) << "\t" << EmailOf(name) << "\n";
+    std::cout << "vendor\t" << name << "\t" << phone << "\t" << email << "\n";
     return true;
   }
 

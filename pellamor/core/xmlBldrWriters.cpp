@@ -161,9 +161,12 @@ bool IsOneLineElement(std::string_view tag) {
   return false;
 }
 
-std::optional<size_t> FirstLineBreak(std::string_view text) {
-  const size_t at = text.find_first_of("\r\n");
-  return at == std::string_view::npos ? std::nullopt : std::optional(at);
+// Where the first line break of a one-line element's value stands. The
+// value is searched first: most hold none, and then the tag is never compared.
+std::optional<size_t> LineBreakInOneLineElement(std::string_view tag, std::string_view value) {
+  const size_t at = value.find_first_of("\r\n");
+  if (at == std::string_view::npos || !IsOneLineElement(tag)) return std::nullopt;
+  return at;
 }
 
 }  // namespace
@@ -179,7 +182,7 @@ std::string xmlBldr::EscapeXML(std::string_view text) {
 void xmlBldr::AppendValue(size_t fragmentStart, std::string_view value, std::string_view field,
                           std::string_view attributeOf) {
   std::optional<size_t> refused = AppendEscaped(fragments_, value);
-  if (!refused && attributeOf.empty() && IsOneLineElement(field)) refused = FirstLineBreak(value);
+  if (!refused && attributeOf.empty()) refused = LineBreakInOneLineElement(field, value);
   if (!refused) return;
   // The request stays as it was before the fragment, which is not written.
   fragments_.resize(fragmentStart);
@@ -194,7 +197,7 @@ void xmlBldr::AppendValue(size_t fragmentStart, std::string_view value, std::str
 void xmlBldr::AppendElement(std::string_view tag, std::string_view value) {
   const size_t start = fragments_.size();
   // Most values need no escaping: the element is then written in one piece.
-  if (PlainRun(value) == value.size() && !(IsOneLineElement(tag) && FirstLineBreak(value))) {
+  if (PlainRun(value) == value.size() && !LineBreakInOneLineElement(tag, value)) {
     fragments_.resize(start + 2 * tag.size() + value.size() + 5);
     char* at = fragments_.data() + start;
     *at++ = '<';

@@ -110,8 +110,7 @@ using T = TransactionCollection;
 using C = SalesCollection;
 
 inline constexpr automation::Member DeleteAndVoid[] = {Method<&T::Delete>("Delete"), Method<&T::Void>("Void")};
-inline constexpr automation::Member IncludeLinkedTxns[] = {Get<&C::IncludeLinkedTxns>("IncludeLinkedTxns"),
-                                                           Let<&C::SetIncludeLinkedTxns>("IncludeLinkedTxns")};
+inline constexpr const auto& IncludeLinkedTxns = collection_members::kIncludeLinkedTxnsOf<C>;
 inline constexpr automation::Member DatedQueries[] = {Method<&C::GetByDateMacro>("GetByDateMacro"),
                                                       Method<&C::GetByDateSpan>("GetByDateSpan")};
 // From the entity query to GetAll.

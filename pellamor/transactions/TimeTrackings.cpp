@@ -10,16 +10,6 @@ using automation::Ref;
 
 namespace {
 
-constexpr TxnPolicy kTimeTrackings{
-    .type = TimeTracking::kType,
-    .txnIdOf = &TxnIdOf<TimeTracking>,
-    .refusals = {.field = "Fenwold: "},
-    .keys = TxnKeys::None,
-    .readKey = ReadKey::None,
-    .commitKeys = CommitKeys::Positions,
-    .setCollectionKey = &SetCollectionKeyOf<TimeTracking>,
-};
-
 std::string_view DateFilterOf(bool UseModifiedDate) { return UseModifiedDate ? "Modified" : "Txn"; }
 
 using P = AddParameter;
@@ -37,7 +27,7 @@ constexpr P kTimeTrackingsAddRows[] = {
 
 const TxnAdds TimeTrackings::kAdds{.rows = {kTimeTrackingsAddRows, A::kCount}, .errors = Adds::Errors::Kept};
 
-TimeTrackings::TimeTrackings() : TransactionCollection(kTimeTrackings) {}
+TimeTrackings::TimeTrackings() : TransactionCollection(kPositionedPolicy<TimeTracking>) {}
 
 Ref<TimeTracking> TimeTrackings::Add(const TimeTrackingAdd& given) {
   return AddFrom(kAdds, given.Arguments()).As<TimeTracking>();

@@ -17,11 +17,10 @@ constexpr SystemAccount kSystemAccounts[] = {
 // What a posting adds to the balance of the name it names: a debit to
 // receivables raises what the customer owes, a credit to payables what the
 // company owes the vendor; other accounts leave names alone.
-int64_t NameBalanceMove(RecordStore& records, const Posting& posting) {
+int64_t NameBalanceMove(const Posting& posting, std::string_view accountType) {
   if (!posting.movesNameBalance || posting.nameId.empty()) return 0;
-  const std::string type = AccountTypeOf(records, posting.accountId);
-  if (type == "AccountsReceivable") return posting.amount;
-  if (type == "AccountsPayable") return -posting.amount;
+  if (accountType == "AccountsReceivable") return posting.amount;
+  if (accountType == "AccountsPayable") return -posting.amount;
   return 0;
 }
 
@@ -54,8 +53,9 @@ std::string AccountTypeOf(RecordStore& records, std::string_view accountId) {
   return doc.document_element().child_value("AccountType");
 }
 
-void Ledger::RequirePostable(const PostedTransaction& transaction, const Posting& posting) {
-  const std::string_view nameType = NameTypeOn(AccountTypeOf(records_, posting.accountId));
+void Ledger::RequirePostable(const PostedTransaction& transaction, const Posting& posting,
+                             std::string_view accountType) {
+  const std::string_view nameType = NameTypeOn(accountType);
   if (nameType.empty()) return;
   const auto name = records_.ById(posting.nameId);
   if (!posting.movesMoney && name && name->type == nameType) return;
@@ -68,8 +68,15 @@ void Ledger::RequirePostable(const PostedTransaction& transaction, const Posting
 }
 
 void Ledger::Replace(const PostedTransaction& transaction) {
-  for (const Posting& posting : transaction.postings)
-    if (posting.amount != 0 && !posting.accountId.empty()) RequirePostable(transaction, posting);
+  // The type of each posting's account, looked up once for its check and its
+  // name's balance; empty for a posting that is not kept.
+  std::vector<std::string> accountTypes;
+  accountTypes.reserve(transaction.postings.size());
+  for (const Posting& posting : transaction.postings) {
+    const bool kept = posting.amount != 0 && !posting.accountId.empty();
+    accountTypes.push_back(kept ? AccountTypeOf(records_, posting.accountId) : std::string());
+    if (kept) RequirePostable(transaction, posting, accountTypes.back());
+  }
   Remove(transaction.txnId);
   auto move = db_.Cached("INSERT INTO stock_moves (txn_id, txn_date, item_id, quantity, value) VALUES (?, ?, ?, ?, ?)");
   for (const StockMove& stock : transaction.stock) {
@@ -85,9 +92,10 @@ void Ledger::Replace(const PostedTransaction& transaction) {
   auto insert = db_.Cached(
       "INSERT INTO postings (txn_id, txn_type, txn_date, ref_number, account_id, amount, name_id, class_id, memo, "
       "open_key, due_date, name_balance) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-  for (const Posting& posting : transaction.postings) {
+  for (size_t at = 0; at < transaction.postings.size(); ++at) {
+    const Posting& posting = transaction.postings[at];
     if (posting.amount == 0 || posting.accountId.empty()) continue;
-    const int64_t move = NameBalanceMove(records_, posting);
+    const int64_t move = NameBalanceMove(posting, accountTypes[at]);
     insert->Reset();
     insert->Bind(1, transaction.txnId)
         .Bind(2, transaction.txnType)

@@ -141,7 +141,7 @@ public:
 private:
   // Fails the message when the posting names receivables or payables as
   // Replace does not allow.
-  void RequirePostable(const PostedTransaction& transaction, const Posting& posting);
+  void RequirePostable(const PostedTransaction& transaction, const Posting& posting, std::string_view accountType);
   // Moves the balance the account holds by amount: a posting that takes it
   // beyond what the product stores fails the message.
   void AddToAccount(const std::string& accountId, int64_t amount);

@@ -322,9 +322,10 @@ std::string TextFor(const Field& field, const Variant& value) {
   };
   if (const std::optional<size_t> stray = xmldom::FirstNonUtf8Byte(text))
     refuse(*stray, "the byte " + HexByte(text[*stray]) + " (not UTF-8)");
+  const bool oneLine = IsOneLine(field);
   for (size_t at = 0, next = 0; at < text.size(); at = next) {
     const char32_t character = *xmldom::NextUtf8Character(text, next);
-    const std::optional<std::string_view> refusal = Refusal(character, IsOneLine(field));
+    const std::optional<std::string_view> refusal = Refusal(character, oneLine);
     if (!refusal) continue;
     const std::string named = character < 0x80 ? "the byte " + HexByte(text[at]) : "the character " + CodePoint(character);
     refuse(at, named + " (" + std::string(*refusal) + ")");
