@@ -524,8 +524,9 @@ inline void ElementIfAny(std::string& out, std::string_view open, std::string_vi
 }
 
 // An address as a client holds it.
+// Every part starts empty, so that a client names only the parts it fills.
 struct Address {
-  std::string line1, line2, line3, line4, city, state, postalCode, country;
+  std::string line1{}, line2{}, line3{}, line4{}, city{}, state{}, postalCode{}, country{};
 };
 
 inline Address AddressOf(const pugi::xml_node address) {

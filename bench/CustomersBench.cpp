@@ -130,7 +130,7 @@ struct NewCustomer {
   std::string name;
   bool isActive = true;
   std::string companyName, firstName, lastName;
-  by_hand::Address billTo, shipTo;
+  by_hand::Address billTo{}, shipTo{};
   std::string phone, email, contact;
 };
 

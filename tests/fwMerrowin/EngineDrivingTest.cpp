@@ -782,16 +782,21 @@ protected:
   void ExpectNothingLost() {
     for (const auto& [name, pair] : pairs) {
       SCOPED_TRACE(name);
-      if (!pair.entryID.empty())
+      if (!pair.entryID.empty()) {
         EXPECT_EQ(Values(CardField(pair.entryID, "BusinessTelephoneNumber"), CardField(pair.entryID, "Email1Address"),
                          GetContactItem(pair.entryID)->FileAs()),
                   pair.card);
-      if (!pair.listID.empty())
+      }
+      if (!pair.listID.empty()) {
         EXPECT_EQ(Values(RecordPhone(pair.listID), RecordField(pair.listID, "Email"), RecordField(pair.listID, "Name")),
                   pair.record);
-      if (pair.conflict) EXPECT_TRUE(RowOf(pair.entryID).OLDirty && RowOf(pair.entryID).FWDirty) << "a conflict kept";
-      if (!pair.conflict && !pair.cardChanged && !pair.recordChanged && !pair.cardDeleted)
+      }
+      if (pair.conflict) {
+        EXPECT_TRUE(RowOf(pair.entryID).OLDirty && RowOf(pair.entryID).FWDirty) << "a conflict kept";
+      }
+      if (!pair.conflict && !pair.cardChanged && !pair.recordChanged && !pair.cardDeleted) {
         EXPECT_FALSE(pair.entryID.empty() || pair.listID.empty()) << "a pair with nothing waiting";
+      }
     }
   }
 

@@ -438,15 +438,18 @@ protected:
       if (row.kind == "DataRow") section += row.amounts.contains(2) ? row.amounts.at(2) : 0;
       if (row.kind != "SubtotalRow") continue;
       totals[row.label] = row.amounts.contains(2) ? row.amounts.at(2) : 0;
-      if (row.label.starts_with("Total ") || row.label == "TOTAL ASSETS") EXPECT_EQ(totals[row.label], section) << row.label;
+      if (row.label.starts_with("Total ") || row.label == "TOTAL ASSETS") {
+        EXPECT_EQ(totals[row.label], section) << row.label;
+      }
     }
     if (totals.contains("Gross Profit")) {
       EXPECT_EQ(totals["Gross Profit"], totals["Total Income"] - totals["Total COGS"]);
       EXPECT_EQ(totals["Net Ordinary Income"], totals["Gross Profit"] - totals["Total Expense"]);
       EXPECT_EQ(Figure(answer, "Net Income"), totals["Net Ordinary Income"]);
     }
-    if (totals.contains("Total Equity"))
+    if (totals.contains("Total Equity")) {
       EXPECT_EQ(Figure(answer, "TOTAL LIABILITIES & EQUITY"), totals["Total Liabilities"] + totals["Total Equity"]);
+    }
   }
   // A report of rows and one TOTAL row: each column of the TOTAL row is the
   // sum of that column of the data rows.
