@@ -19,8 +19,10 @@ automation::Date FromCalendar(const std::tm& time) {
 
 class SystemClock final : public Clock {
 public:
+  // The same clock as UtcNow's: time() reads a coarser one, which can still
+  // name the second before the one UtcNow has reached.
   automation::Date Now() const override {
-    const std::time_t now = std::time(nullptr);
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     std::tm local{};
     localtime_r(&now, &local);
     return FromCalendar(local);

@@ -18,6 +18,10 @@ double SerialOfUnixTime(std::time_t time) {
   return kUnixEpochSerial + static_cast<double>(time) * kSecond;
 }
 
+// The system clock's second, cut, as time() gives it, but from the clock
+// the real clock reads: time() reads a coarser one, which can lag it.
+double CutSecondNow() { return SerialOfUnixTime(std::chrono::system_clock::to_time_t(std::chrono::system_clock::now())); }
+
 // Sets TZ for a scope; the C library reads it again only on tzset().
 class ScopedTimeZone {
 public:
@@ -46,12 +50,12 @@ TEST(ClockTest, RealClockGivesUtcWithMilliseconds) {
 
 TEST(ClockTest, RealClockReadsTheSystemTime) {
   const ScopedTimeZone fiveHoursBehindUtc("EST5");
-  const double before = SerialOfUnixTime(std::time(nullptr));
+  const double before = CutSecondNow();
   const Date utc = CurrentClock().UtcNow();
   const Date local = CurrentClock().Now();
-  const double after = SerialOfUnixTime(std::time(nullptr));
+  const double after = CutSecondNow();
 
-  // time() gives whole seconds, cut: a reading with milliseconds taken
+  // CutSecondNow gives whole seconds: a reading with milliseconds taken
   // within the second `after` names lies up to a whole second past it.
   EXPECT_GE(utc.Serial(), before - kSecond / 2);
   EXPECT_LE(utc.Serial(), after + kSecond);
