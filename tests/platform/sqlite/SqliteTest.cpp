@@ -92,25 +92,37 @@ int64_t RowsIn(Database& db) {
   return count->Integer(0);
 }
 
-// A reader whose opening failed (the file was no database for a moment) is
-// not left without a connection: its next read opens the file again.
+// What stands in for the company file while a reader opens it anew.
+std::filesystem::path replacedAsTheReaderOpens;
+std::filesystem::path noDatabase;
+
+// A reader whose opening failed (the file was no database for a moment, as
+// a writer opened it) is not left without a connection: its next read opens
+// the file again.
 TEST(SqliteReader, AReaderWhoseOpeningFailedOpensAgainAtItsNextRead) {
   const TemporaryFolder folder;
   const std::filesystem::path file = folder.Path() / "company.db";
-  const std::filesystem::path kept = folder.Path() / "kept.db";
   {
-    Database writer(file);
-    writer.Execute("PRAGMA journal_mode = WAL; CREATE TABLE t (v INTEGER); INSERT INTO t VALUES (1)");
+    Database first(file);
+    first.Execute("PRAGMA journal_mode = WAL; CREATE TABLE t (v INTEGER); INSERT INTO t VALUES (1)");
   }
-  std::filesystem::copy_file(file, kept);
   Database reader(file, OpenMode::ReadOnly);
   ASSERT_EQ(RowsIn(reader), 1);
-  const std::filesystem::path other = folder.Path() / "other";
-  std::ofstream(other) << std::string(8192, 'x');
-  std::filesystem::rename(other, file);
+  Database writer(file, OpenMode::ExistingOnly);
+  writer.Execute("INSERT INTO t VALUES (2)");
+  const std::filesystem::path kept = folder.Path() / "kept.db";
+  std::filesystem::create_hard_link(file, kept);
+  replacedAsTheReaderOpens = file;
+  noDatabase = folder.Path() / "other";
+  std::ofstream(noDatabase) << std::string(8192, 'x');
+  const OpeningHook before = SetOpeningHook([](const std::filesystem::path&) {
+    std::error_code ignored;
+    std::filesystem::rename(noDatabase, replacedAsTheReaderOpens, ignored);
+  });
   EXPECT_THROW(RowsIn(reader), DatabaseError);
+  SetOpeningHook(before);
   std::filesystem::rename(kept, file);
-  EXPECT_EQ(RowsIn(reader), 1);
+  EXPECT_EQ(RowsIn(reader), 2);
 }
 
 // The writer that a test closes as a reader opens the file.
