@@ -11,7 +11,6 @@
 #include <cctype>
 #include <cstdint>
 #include <filesystem>
-#include <mutex>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -376,8 +375,8 @@ Database::~Database() { Close(); }
 
 // A writer's commits that reach the file itself (when it closes), or a
 // writer that opens the file and makes the log's index, change what a
-// connection reading the file as it stood would read.
-// A connection whose last opening failed is opened again.
+// connection reading the file as it stood would read. A connection whose
+// last opening failed is opened again.
 void Database::ReadCurrentFile() {
   if (db_ != nullptr && (!readAsItStood_ || StateOf(file_) == *readAsItStood_)) return;
   Close();
