@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <unordered_map>
 
 #include "platform/forms/Controls.h"
@@ -681,6 +682,18 @@ std::vector<std::string> QtDisplay::LayoutFaults(const Form& form) const {
           !IsBackdrop(*second->second) && first->second->geometry().intersects(second->second->geometry()))
         faults.push_back(Describe(*first->first) + " overlaps " + Describe(*second->first));
   return faults;
+}
+
+std::vector<std::string> QtDisplay::EmptyPictures(const Container& container) const {
+  std::vector<std::string> empty;
+  for (const Control* control : container.Children()) {
+    const QWidget* widget = Widget(*control);
+    if (widget == nullptr || !widget->isVisibleTo(widget->window())) continue;
+    if (dynamic_cast<const PictureBox*>(control) != nullptr && static_cast<const QLabel*>(widget)->pixmap().isNull())
+      empty.push_back(Describe(*control));
+    if (const auto* inner = dynamic_cast<const Container*>(control)) std::ranges::copy(EmptyPictures(*inner), std::back_inserter(empty));
+  }
+  return empty;
 }
 
 void QtDisplay::FormLoaded(Form& form) {

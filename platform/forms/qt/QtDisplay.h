@@ -37,6 +37,9 @@ public:
   // frame covers is not shown). One line each, naming the controls; empty
   // when the window is clean.
   std::vector<std::string> LayoutFaults(const Form& form) const;
+  // The picture boxes in the container, and in the frames in it, that show
+  // on the screen with no picture drawn: their file is missing or unreadable.
+  std::vector<std::string> EmptyPictures(const Container& container) const;
   // Runs input once the event loop runs next: inside a modal form's loop
   // when one is about to start, as a person's input arrives.
   static void WhenTheLoopRuns(std::function<void()> input);
