@@ -202,16 +202,16 @@ void RunPage::LayOut() {
       {lblTallyVendors0, "0 Vendor(s) have been matched", {40, 114, 476, 20}, kMatched},
       {lblUnmatched, "Found, Unmatched Contacts", {40, 146, 476, 20}, kBold},
       {lblTallyUnmatched0, "0 contact(s) have no matches", {40, 168, 476, 20}, kUnmatched},
-      // A later run's tallies cover the first run's, the status pictures
-      // left of them showing for both.
-      {fraAfterImport, {36, 44, 480, 160}},
-      {lblModifiedGroup, "Modified Contacts", {4, 8, 472, 20}, kBold},
-      {lblTallyCustomer1, "0 Modified customers detected", {4, 30, 472, 20}, kMatched},
-      {lblTallyVendors1, "0 Modified vendors detected", {4, 52, 472, 20}, kMatched},
-      {lblIssuesGroup, "Issues Detected", {4, 76, 472, 20}, kBold},
-      {lblTallyTotal1, "0 Issues detected", {4, 98, 472, 20}, kUnmatched},
-      {lblNewGroup, "New, Unmatched Contacts", {4, 118, 472, 20}, kBold},
-      {lblTallyUnmatched1, "0 Contacts have no matches", {4, 138, 472, 20}, kUnmatched},
+      // A later run's tallies cover the first run's, line for line where
+      // they can, the status pictures left of them showing for both.
+      {fraAfterImport, {36, 44, 480, 168}},
+      {lblModifiedGroup, "Modified Contacts", {4, 4, 472, 20}, kBold},
+      {lblTallyCustomer1, "0 Modified customers detected", {4, 26, 472, 20}, kMatched},
+      {lblTallyVendors1, "0 Modified vendors detected", {4, 48, 472, 20}, kMatched},
+      {lblIssuesGroup, "Issues Detected", {4, 70, 472, 20}, kBold},
+      {lblTallyTotal1, "0 Issues detected", {4, 92, 472, 20}, kUnmatched},
+      {lblNewGroup, "New, Unmatched Contacts", {4, 124, 472, 20}, kBold},
+      {lblTallyUnmatched1, "0 Contacts have no matches", {4, 146, 472, 20}, kUnmatched},
       {PictureStatus[0], {12, 48, 20, 20}},
       {PictureStatus[1], {12, 70, 20, 20}},
       {PictureStatus[2], {12, 92, 20, 20}},

@@ -26,24 +26,8 @@ namespace {
 
 using forms::QtDisplay;
 using forms::ScriptedDisplay;
-using test_support::PicturesFolder;
-
-// Saves the window's picture; the file's size, 0 when none was written. The
-// window as pictured cuts no label and draws no control over another.
-uintmax_t Picture(const QtDisplay& display, const forms::Form& form, const std::string& name) {
-  EXPECT_EQ(display.LayoutFaults(form), std::vector<std::string>{}) << name;
-  const std::filesystem::path file = PicturesFolder() / (name + ".png");
-  std::filesystem::remove(file);
-  if (!display.SaveScreenshot(form, file)) return 0;
-  return std::filesystem::file_size(file);
-}
-
-// A page of the wizard as Picture keeps it, every picture on it drawn: the
-// band at the top, the status pictures beside the tallies.
-uintmax_t WizardPicture(const QtDisplay& display, const frmWizard& wizard, const std::string& name) {
-  EXPECT_EQ(display.EmptyPictures(wizard), std::vector<std::string>{}) << name;
-  return Picture(display, wizard, name);
-}
+using test_support::Picture;
+using test_support::WizardPicture;
 
 // One click of a walk through the wizard: the control clicked, then the
 // page that shows and the name of its picture.
