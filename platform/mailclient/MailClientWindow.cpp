@@ -215,7 +215,8 @@ struct MailClientWindow::Impl {
       const Ref<mail::ContactItem> contact = items->Item(at);
       names << Q(contact->FileAs().empty() ? contact->FullName() : contact->FileAs());
     }
-    std::ranges::stable_sort(names, [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    std::ranges::stable_sort(names,
+                             [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
     contacts->clear();
     contacts->addItems(names);
     window.setWindowTitle(Q(explorer->CurrentFolder()->Name() + " - Mail"));

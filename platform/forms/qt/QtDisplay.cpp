@@ -327,8 +327,8 @@ namespace {
 // boxes wrapped theirs; a Qt box draws its text on one line.
 void ShowMarkCaption(const std::string& caption, QAbstractButton& box, QStyle::PixelMetric mark,
                      QStyle::PixelMetric spacing) {
-  const int room = box.width() - box.style()->pixelMetric(mark, nullptr, &box) -
-                   box.style()->pixelMetric(spacing, nullptr, &box);
+  const int room =
+      box.width() - box.style()->pixelMetric(mark, nullptr, &box) - box.style()->pixelMetric(spacing, nullptr, &box);
   const QFontMetrics metrics(box.font());
   QString text;
   QString line;
@@ -666,7 +666,8 @@ std::vector<std::string> QtDisplay::LayoutFaults(const Form& form) const {
       faults.push_back(Describe(*control) + " fills its edges with \"" + button->text().toStdString() + "\"");
     const auto* box = dynamic_cast<const QAbstractButton*>(widget);
     if (box != nullptr && !dynamic_cast<const QPushButton*>(widget) && !TextFits(*box))
-      faults.push_back(Describe(*control) + " cuts \"" + box->text().replace(QLatin1Char('\n'), QLatin1Char(' ')).toStdString() + "\"");
+      faults.push_back(Describe(*control) + " cuts \"" +
+                       box->text().replace(QLatin1Char('\n'), QLatin1Char(' ')).toStdString() + "\"");
     if (const auto* table = dynamic_cast<const QTableWidget*>(widget)) CheckGrid(*table, Describe(*control), faults);
   }
   for (const auto& [control, widget] : shown) {
@@ -691,7 +692,8 @@ std::vector<std::string> QtDisplay::EmptyPictures(const Container& container) co
     if (widget == nullptr || !widget->isVisibleTo(widget->window())) continue;
     if (dynamic_cast<const PictureBox*>(control) != nullptr && static_cast<const QLabel*>(widget)->pixmap().isNull())
       empty.push_back(Describe(*control));
-    if (const auto* inner = dynamic_cast<const Container*>(control)) std::ranges::copy(EmptyPictures(*inner), std::back_inserter(empty));
+    if (const auto* inner = dynamic_cast<const Container*>(control))
+      std::ranges::copy(EmptyPictures(*inner), std::back_inserter(empty));
   }
   return empty;
 }

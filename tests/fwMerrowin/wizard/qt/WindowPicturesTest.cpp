@@ -339,12 +339,14 @@ TEST_F(WindowPicturesTest, TheReviewPages) {
     Issues().Add(conflict, ktConflict, "Contact m1");
     conflict->ConflictItems()->Add("Business Phone", "555-0101", "Phone", "555-0199");
     AddLink(Link("a1", "L2", veltrane::NoOutlookMatch, veltrane::OutlookAdd))->SetName("Anchor Bay");
-    pictures.emplace_back("frmWizard-review-7-run-working", WizardPicture(display, shown, "frmWizard-review-7-run-working"));
+    pictures.emplace_back("frmWizard-review-7-run-working",
+                          WizardPicture(display, shown, "frmWizard-review-7-run-working"));
     shown.NotifyWorkComplete(false);
   };
   WhenShown(shown, [&] {
     ScriptedDisplay::Click(shown, "Command1", kNextButton);
-    for (const char* name : {"frmWizard-review-7-run", "frmWizard-8-categories", "frmWizard-9-issues", "frmWizard-10-accept"}) {
+    for (const char* name :
+         {"frmWizard-review-7-run", "frmWizard-8-categories", "frmWizard-9-issues", "frmWizard-10-accept"}) {
       pictures.emplace_back(name, WizardPicture(display, shown, name));
       if (shown.CurrentPage() == kPageIssues)
         ScriptedDisplay::Click(shown, "cmdOLWins");

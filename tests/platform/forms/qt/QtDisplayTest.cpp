@@ -172,9 +172,12 @@ TEST_F(QtDisplayTest, TheLayoutFaultsNameWhatIsCutOrDrawnOver) {
   const std::vector<std::string> expected{
       "agree cuts \"I agree to every word of the terms\"",
       "button fills its edges with \"&Synchronize\"",
-      "grid reaches outside its container", "grid lies under the caption \"Panel\"", "grid scrolls sideways",
+      "grid reaches outside its container",
+      "grid lies under the caption \"Panel\"",
+      "grid scrolls sideways",
       "note cuts \"A sentence far too long for the little box it is given to show in\"",
-      "note lies under the caption \"Panel\"", "grid overlaps note"};
+      "note lies under the caption \"Panel\"",
+      "grid overlaps note"};
   std::vector<std::string> faults = display.LayoutFaults(form);
   std::ranges::sort(faults);
   std::vector<std::string> sorted = expected;
@@ -234,7 +237,8 @@ TEST_F(QtDisplayTest, APanelHidesWhatLiesWholeUnderItAsTheOriginalWindowsDrewIt)
 
   ui.before.SetVisible(true);
   ui.under.SetCaption("Still under the panel");
-  EXPECT_EQ(shown(), (Names{"cover", "onCover", "after", "partly"})) << "a change of a covered control leaves it covered";
+  EXPECT_EQ(shown(), (Names{"cover", "onCover", "after", "partly"}))
+      << "a change of a covered control leaves it covered";
 
   ui.cover.Move(10, 150, 300, 100);
   EXPECT_EQ(shown(), (Names{"under", "before", "cover", "onCover", "after", "partly"})) << "the panel moved away";
