@@ -146,9 +146,9 @@ TEST_F(WindowPicturesTest, TheWizardsPagesAsALaterRunWalksThem) {
   EXPECT_EQ(controller.runs, std::vector<bool>{false});
 }
 
-// A later run that left a record the product refused and a contact changed
-// on both sides: the run page, each issue, then, both left for later, the
-// end.
+// A later run that left a record the product refused, a contact changed on
+// both sides and a duplicate name: the run page, each issue, then, all left
+// for later, the end.
 TEST_F(WindowPicturesTest, TheIssuesOfALaterRunWithAnErrorAndAConflict) {
   SetUpCompany(false);
   WizardReview pages;
@@ -162,18 +162,22 @@ TEST_F(WindowPicturesTest, TheIssuesOfALaterRunWithAnErrorAndAConflict) {
     conflict->SetEntType(veltrane::fwCust);
     Issues().Add(conflict, ktConflict, "Contact m1");
     conflict->ConflictItems()->Add("Business Phone", "555-0101", "Phone", "555-0199");
+    const auto duplicate = automation::New<clsConflictObj>();
+    duplicate->SetIsDupe(true);
+    Issues().Add(duplicate, ktDuplicate, "Harbour Lights");
   });
   WhenShown(shown, [&] {
     Walk(shown, {{"Command1", kNextButton, kPageRun, "frmWizard-errors-7-run"},
                  {"Command1", kNextButton, kPageIssues, "frmWizard-errors-9-error"},
                  {"Command2", -1, kPageIssues, "frmWizard-errors-9-conflict"},
+                 {"Command2", -1, kPageIssues, "frmWizard-errors-9-duplicate"},
                  {"Command2", -1, kPageComplete, "frmWizard-errors-11-complete"}});
     ScriptedDisplay::Click(shown, "Command1", kCancelButton);
   });
 
   shown.LoadWizard(controller, false);
 
-  ExpectEveryPictureKept(5);
+  ExpectEveryPictureKept(6);
 }
 
 TEST_F(WindowPicturesTest, TheSmallDialogsAsTheyAreShown) {
