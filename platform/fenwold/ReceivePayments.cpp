@@ -144,6 +144,8 @@ void Apply(RequestContext& request, const Application& application, pugi::xml_no
   const int64_t taken = TakenOff(application);
   pugi::xml_document doc;
   const pugi::xml_node invoice = RequireOpen(request, kInvoice, application.txnId, taken, "BalanceRemaining", ret, doc);
+  if (application.discount != 0 && !application.discountAccount)
+    throw MessageFailed(DiscountWithoutAccount("ReceivePayment", application.txnId));
   ApplyToInvoice(request, application.txnId, ret, taken);
 
   pugi::xml_node applied = ret.append_child("AppliedToTxnRet");
@@ -155,7 +157,7 @@ void Apply(RequestContext& request, const Application& application, pugi::xml_no
   AppendText(applied, "Amount", FormatAmount(application.amount));
   if (application.discount != 0) {
     AppendText(applied, "DiscountAmount", FormatAmount(application.discount));
-    if (application.discountAccount) AppendReference(applied, "DiscountAccountRef", *application.discountAccount);
+    AppendReference(applied, "DiscountAccountRef", *application.discountAccount);
   }
   for (const Credit& credit : application.credits) UseCreditOf(request, credit, ret, applied);
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "tests/platform/fenwold/BooksTestSupport.h"
 
@@ -427,6 +428,50 @@ TEST_F(KeptTransactionsTest, StockMovesAtTheAverageCost) {
   SendOk(Delete("Bill", bill));
   EXPECT_EQ(stock(), "7.00 at 1.7857 is 12.50");
   ExpectIdentities();
+}
+
+// A discount names the account it is booked to: a payment by a customer, by
+// check or by card that takes one without naming it is refused, naming what
+// it misses, and the books stay as they were; one that names it is kept.
+TEST_F(KeptTransactionsTest, ADiscountNamesTheAccountItIsBookedTo) {
+  const std::string customer = Customer();
+  const std::string invoice = Invoice(customer, "190.00");
+  const std::string vendor = Vendor();
+  const std::string bill = Bill(vendor, "120.00");
+  const auto applied = [](const std::string& txnId, std::string_view account) {
+    return Wrapped("AppliedToTxnAdd", Wrapped("TxnID", txnId) +
+                                          "<PaymentAmount>50.00</PaymentAmount><DiscountAmount>5.00</DiscountAmount>" +
+                                          std::string(account));
+  };
+  const auto received = [&](std::string_view account) {
+    return Add("ReceivePayment", Ref("CustomerRef", customer) +
+                                     "<TxnDate>2024-02-05</TxnDate><TotalAmount>50.00</TotalAmount>" +
+                                     applied(invoice, account));
+  };
+  const auto paid = [&](std::string_view type, std::string_view from, std::string_view account) {
+    return Add(type, Ref("PayeeEntityRef", vendor) + "<TxnDate>2024-02-06</TxnDate>" + std::string(from) +
+                         applied(bill, account));
+  };
+  const std::string check = Named("BankAccountRef", "Checking");
+  const std::string card = Named("CreditCardAccountRef", "Company Card");
+  const std::string account = Named("DiscountAccountRef", "Sales");
+  const struct {
+    std::string message, status;
+  } cases[] = {
+      {received(""), "3140"},
+      {paid("BillPaymentCheck", check, ""), "3140"},
+      {paid("BillPaymentCreditCard", card, ""), "3140"},
+      {received(account), "0"},
+      {paid("BillPaymentCheck", check, account), "0"},
+  };
+  for (const auto& c : cases) {
+    const std::string answer = Send(c.message);
+    EXPECT_EQ(Find(answer, "//@statusCode"), c.status) << answer;
+    if (c.status != "0") EXPECT_THAT(Find(answer, "//@statusMessage"), ::testing::HasSubstr("DiscountAccountRef"));
+    ExpectIdentities();
+  }
+  EXPECT_EQ(Field("Invoice", invoice, "BalanceRemaining"), "135.00");
+  EXPECT_EQ(Field("Bill", bill, "OpenAmount"), "65.00");
 }
 
 }  // namespace
