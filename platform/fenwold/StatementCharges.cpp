@@ -16,17 +16,6 @@ constexpr int64_t kOne = 10'000;
 
 int64_t AmountOf(const pugi::xml_node& ret, const char* tag) { return ParseAmount(ret.child_value(tag)).value_or(0); }
 
-// Fails the message when the charge names an account that is not an
-// accounts-receivable account.
-void RequireReceivablesAccount(RequestContext& request, const pugi::xml_node& ret) {
-  const pugi::xml_node account = ret.child("ARAccountRef");
-  if (!account) return;
-  const auto record = request.records.ById(account.child_value("ListID"));
-  if (!record ||
-      std::string_view(ParseStored(*record).document_element().child_value("AccountType")) != "AccountsReceivable")
-    throw MessageFailed(InvalidReference("Account", account.child_value("FullName"), "Charge"));
-}
-
 // Writes the header of an add or modify into ret, after its identity
 // elements, with the amounts the product computes, and keeps the charge.
 Status WriteAndKeep(MessageContext& message, const TransactionType& type, const pugi::xml_node& input,
@@ -40,7 +29,6 @@ Status WriteAndKeep(MessageContext& message, const TransactionType& type, const 
   FieldReader(message, type.name, inMod)
       .Assemble(type.header, input, stored, ret, computed, [&](std::string_view tag) { return inMod && IsModIdentity(tag); });
   if (!ret.child("CustomerRef")) Refuse("Charge needs a CustomerRef.");
-  RequireReceivablesAccount(request, ret);
 
   const bool repriced = !inMod || input.child("Rate") || input.child("Quantity");
   if (repriced && !input.child("Amount"))

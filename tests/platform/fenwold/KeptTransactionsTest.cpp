@@ -474,5 +474,39 @@ TEST_F(KeptTransactionsTest, ADiscountNamesTheAccountItIsBookedTo) {
   EXPECT_EQ(Field("Bill", bill, "OpenAmount"), "65.00");
 }
 
+// What a payment applies comes off receivables or payables: a payment whose
+// A/R account or a bill payment whose A/P account is of another kind is
+// refused, added or modified, and changes nothing.
+TEST_F(KeptTransactionsTest, APaymentsReceivablesOrPayablesAccountIsOfThatKind) {
+  SendOk(Add("Account", "<Name>Second Receivables</Name><AccountType>AccountsReceivable</AccountType>") +
+         Add("Account", "<Name>Second Payables</Name><AccountType>AccountsPayable</AccountType>"));
+  const std::string customer = Customer();
+  const std::string vendor = Vendor();
+  const std::string payment = Payment(customer, "25.00");
+  const auto received = [&](std::string_view account) {
+    return Add("ReceivePayment", Ref("CustomerRef", customer) + "<TxnDate>2024-02-05</TxnDate>" +
+                                     Named("ARAccountRef", account) + "<TotalAmount>25.00</TotalAmount>");
+  };
+  const auto paid = [&](std::string_view account) {
+    return Add("BillPaymentCheck", Ref("PayeeEntityRef", vendor) + Named("APAccountRef", account) +
+                                       "<TxnDate>2024-02-06</TxnDate>" + Named("BankAccountRef", "Checking") +
+                                       Wrapped("AppliedToTxnAdd", Wrapped("TxnID", Bill(vendor, "30.00")) +
+                                                                      "<PaymentAmount>30.00</PaymentAmount>"));
+  };
+  const struct {
+    std::string answer, status;
+  } cases[] = {
+      {Send(received("Checking")), "3140"},
+      {Send(paid("Checking")), "3140"},
+      {Modify("ReceivePayment", payment, Named("ARAccountRef", "Accounts Payable")), "3140"},
+      {Send(received("Second Receivables")), "0"},
+      {Send(paid("Accounts Payable")), "0"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Find(c.answer, "//@statusCode"), c.status) << c.answer;
+    ExpectIdentities();
+  }
+}
+
 }  // namespace
 }  // namespace pellamor::fenwold::test_support::books::kept
