@@ -508,5 +508,27 @@ TEST_F(KeptTransactionsTest, APaymentsReceivablesOrPayablesAccountIsOfThatKind) 
   }
 }
 
+// An inventory adjustment moves value between the stock and its account,
+// which never holds what a name owes or is owed: receivables and payables
+// are refused, a customer named or not.
+TEST_F(KeptTransactionsTest, AnInventoryAdjustmentsAccountIsNeitherReceivablesNorPayables) {
+  const auto adjusted = [&](std::string_view account) {
+    return Send(Add(
+        "InventoryAdjustment",
+        Named("AccountRef", account) + "<TxnDate>2024-02-10</TxnDate>" + Ref("CustomerRef", Customer()) +
+            Wrapped("InventoryAdjustmentLineAdd", Named("ItemRef", "Paper Ream") +
+                                                      "<QuantityAdjustment><QuantityDifference>-1</QuantityDifference>"
+                                                      "</QuantityAdjustment>")));
+  };
+  const struct {
+    std::string account, status;
+  } cases[] = {{"Accounts Receivable", "3140"}, {"Accounts Payable", "3140"}, {"Cost of Goods Sold", "0"}};
+  for (const auto& c : cases) {
+    const std::string answer = adjusted(c.account);
+    EXPECT_EQ(Find(answer, "//@statusCode"), c.status) << answer;
+    ExpectIdentities();
+  }
+}
+
 }  // namespace
 }  // namespace pellamor::fenwold::test_support::books::kept
