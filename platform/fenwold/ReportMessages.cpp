@@ -644,16 +644,18 @@ ClosedBooks CloseBooks(RequestContext& context, const std::vector<Account>& acco
 }
 
 // A transaction's receivables or payables stand for it whole, whose lines
-// may be of several classes: the balances of one class do not balance, and
-// the balance sheet and the trial balance refuse a class filter.
-void RequireNoClassFilter(const ReportRequest& request) {
+// may be of several classes and name others than its own name: the balances
+// of one class or one name do not balance, and the balance sheet and the
+// trial balance refuse a class or a name filter.
+void RequireWholeTransactions(const ReportRequest& request) {
   if (request.classes.given) CannotFilter("ReportClassFilter");
+  if (request.names.given) CannotFilter("ReportEntityFilter");
 }
 
 // The balance sheet shows what the years before the one it stands in earned
 // as Retained Earnings, and that year's result as its Net Income.
 Status BalanceSheet(MessageContext& message, const ReportRequest& request) {
-  RequireNoClassFilter(request);
+  RequireWholeTransactions(request);
   RequestContext& context = message.request;
   const std::vector<Account> accounts = Accounts(context);
   const ClosedBooks books = CloseBooks(context, accounts, request);
@@ -681,7 +683,7 @@ Status TrialBalance(MessageContext& message, const ReportRequest& request) {
   // Every account with a balance is listed; the product offers no choice of rows here.
   if (request.returnRowsGiven)
     return Failure(status::ReportCannotBeMade, "ReturnRows is not offered for the trial balance.");
-  RequireNoClassFilter(request);
+  RequireWholeTransactions(request);
   const std::vector<Account> accounts = Accounts(message.request);
   const ClosedBooks books = CloseBooks(message.request, accounts, request);
   std::vector<std::pair<std::string, int64_t>> rows;  // label and debits less credits

@@ -530,5 +530,19 @@ TEST_F(KeptTransactionsTest, AnInventoryAdjustmentsAccountIsNeitherReceivablesNo
   }
 }
 
+// A trial balance or a balance sheet of one name would not balance: each
+// transaction's receivables stand for all its lines, whoever they name. Both
+// refuse a name filter, as they refuse a class filter; the profit and loss
+// takes it.
+TEST_F(KeptTransactionsTest, TheTrialBalanceAndTheBalanceSheetRefuseANameFilter) {
+  const std::string filter = Wrapped("ReportEntityFilter", Wrapped("ListID", Customer()));
+  const struct {
+    std::string type, status;
+  } cases[] = {{"TrialBalance", "3151"}, {"BalanceSheetStandard", "3151"}, {"ProfitAndLossStandard", "0"}};
+  for (const auto& c : cases)
+    EXPECT_EQ(Find(Report("GeneralSummary", c.type, "2023-04-01", "2024-03-31", filter), "//@statusCode"), c.status)
+        << c.type;
+}
+
 }  // namespace
 }  // namespace pellamor::fenwold::test_support::books::kept
