@@ -544,5 +544,91 @@ TEST_F(KeptTransactionsTest, TheTrialBalanceAndTheBalanceSheetRefuseANameFilter)
         << c.type;
 }
 
+// ---- The cash basis ----
+// A bank or card account reads alike on both bases: a bill's or a vendor
+// credit's line on one moves it at once; the document's expense lines
+// still wait for what settles it.
+TEST_F(KeptTransactionsTest, ABillsLinesOnBankOrCardAccountsMoveThemAtOnceOnTheCashBasis) {
+  const std::string cash = "<ReportBasis>Cash</ReportBasis>";
+  const auto both = [&](std::string_view account) {
+    return std::pair{BalanceOf(account),
+                     Figure(Report("GeneralSummary", "BalanceSheetStandard", {}, "2024-03-31", cash), account)};
+  };
+  const auto supplies = [&] {
+    return Figure(Report("GeneralSummary", "ProfitAndLossStandard", "2024-02-01", "2024-02-29", cash),
+                  "Office Supplies");
+  };
+  const std::string vendor = Vendor();
+  const auto line = [](std::string_view account, std::string_view amount) {
+    return Wrapped("ExpenseLineAdd", Named("AccountRef", account) + Wrapped("Amount", amount));
+  };
+  const int64_t suppliesBefore = supplies();
+  const std::string bill = IdOf(
+      SendOk(Add("Bill", Ref("VendorRef", vendor) + "<TxnDate>2024-02-01</TxnDate>" + line("Office Supplies", "50.00") +
+                             line("Checking", "30.00") + line("Company Card", "20.00"))));
+  SendOk(Add("VendorCredit", Ref("VendorRef", vendor) + "<TxnDate>2024-02-01</TxnDate>" + line("Checking", "12.00")));
+  for (const char* account : {"Checking", "Company Card"}) {
+    const auto [accrual, onCash] = both(account);
+    EXPECT_EQ(accrual, onCash) << account;
+  }
+  EXPECT_EQ(supplies(), suppliesBefore);
+  ExpectIdentities();
+  SendOk(Add("BillPaymentCheck",
+             Ref("PayeeEntityRef", vendor) + "<TxnDate>2024-02-06</TxnDate>" + Named("BankAccountRef", "Checking") +
+                 Wrapped("AppliedToTxnAdd", Wrapped("TxnID", bill) + "<PaymentAmount>100.00</PaymentAmount>")));
+  EXPECT_EQ(supplies(), suppliesBefore + 500'000);
+  const auto [accrual, onCash] = both("Checking");
+  EXPECT_EQ(accrual, onCash);
+  ExpectIdentities();
+}
+// The cash-basis shares of the settlements of a document add up to it
+// exactly: an invoice or a bill of three lines paid in three parts counts
+// its whole amount, and leaves its name owing nothing.
+TEST_F(KeptTransactionsTest, ADocumentPaidInPartsCountsItsWholeAmountOnTheCashBasis) {
+  const std::string cash = "<ReportBasis>Cash</ReportBasis>";
+  const auto net = [&] {
+    return Figure(Report("GeneralSummary", "ProfitAndLossStandard", "2024-02-01", "2024-02-29", cash), "Net Income");
+  };
+  // What the name owes or is owed on the cash basis, by its row, which is
+  // found by its full name without an XPath (a name may hold a quote).
+  const auto owedBy = [&](std::string_view report, const std::string& listId) {
+    const std::string name = Find(Send(Wrapped(report == "CustomerBalanceSummary" ? "CustomerQueryRq" : "VendorQueryRq",
+                                               Wrapped("ListID", listId))),
+                                  "//FullName");
+    pugi::xml_document doc;
+    doc.load_string(Report("GeneralSummary", report, {}, "2024-03-31", cash).c_str());
+    for (const pugi::xpath_node row : doc.select_nodes("//DataRow"))
+      if (name == row.node().find_child_by_attribute("ColData", "colID", "1").attribute("value").value())
+        return ParseAmount(row.node().find_child_by_attribute("ColData", "colID", "2").attribute("value").value())
+            .value_or(0);
+    return int64_t{0};
+  };
+  const std::string customer = Customer();
+  const std::string vendor = Vendor();
+  const int64_t netBefore = net();
+  const int64_t customerBefore = owedBy("CustomerBalanceSummary", customer);
+  const int64_t vendorBefore = owedBy("VendorBalanceSummary", vendor);
+  std::string lines, expenses;
+  for (int n = 0; n < 3; ++n) {
+    lines += Wrapped("InvoiceLineAdd", Named("ItemRef", "Consulting") + "<Amount>10.00</Amount>");
+    expenses += Wrapped("ExpenseLineAdd", Named("AccountRef", "Office Supplies") + "<Amount>5.00</Amount>");
+  }
+  const std::string invoice =
+      IdOf(SendOk(Add("Invoice", Ref("CustomerRef", customer) + "<TxnDate>2024-02-01</TxnDate>" + lines)));
+  const std::string bill =
+      IdOf(SendOk(Add("Bill", Ref("VendorRef", vendor) + "<TxnDate>2024-02-01</TxnDate>" + expenses)));
+  for (int n = 0; n < 3; ++n) {
+    Payment(customer, "10.00",
+            Wrapped("AppliedToTxnAdd", Wrapped("TxnID", invoice) + "<PaymentAmount>10.00</PaymentAmount>"));
+    SendOk(Add("BillPaymentCheck",
+               Ref("PayeeEntityRef", vendor) + "<TxnDate>2024-02-06</TxnDate>" + Named("BankAccountRef", "Checking") +
+                   Wrapped("AppliedToTxnAdd", Wrapped("TxnID", bill) + "<PaymentAmount>5.00</PaymentAmount>")));
+  }
+  EXPECT_EQ(net() - netBefore, 150'000);
+  EXPECT_EQ(owedBy("CustomerBalanceSummary", customer), customerBefore);
+  EXPECT_EQ(owedBy("VendorBalanceSummary", vendor), vendorBefore);
+  ExpectIdentities();
+}
+
 }  // namespace
 }  // namespace pellamor::fenwold::test_support::books::kept
