@@ -301,14 +301,15 @@ PELLAMOR_API pugi::xml_node AppendStored(pugi::xml_node parent, std::string_view
 
 // ---- What is applied to an invoice, and credits used (SalesTransactions.cpp) ----
 // Applies amount (ten-thousandths) of the payment or credit whose Ret is
-// applied to the invoice invoiceTxnId: the invoice lists it in a LinkedTxn
-// of that amount taken off, and its AppliedAmount, BalanceRemaining and
-// IsPaid follow. An invoice the company file does not hold fails the message.
-PELLAMOR_API void ApplyToInvoice(RequestContext& request, std::string_view invoiceTxnId,
+// applied to the invoice (or, type "Charge", the statement charge)
+// invoiceTxnId: it lists the payment in a LinkedTxn of that amount taken
+// off, and its BalanceRemaining, IsPaid and an invoice's AppliedAmount
+// follow. One the company file does not hold fails the message.
+PELLAMOR_API void ApplyToInvoice(RequestContext& request, std::string_view type, std::string_view invoiceTxnId,
                                  const pugi::xml_node& applied, int64_t amount);
-// Gives the invoice back what the payment or credit appliedTxnId applied to
-// it; an invoice the company file no longer holds is left alone.
-PELLAMOR_API void WithdrawFromInvoice(RequestContext& request, std::string_view invoiceTxnId,
+// Gives the invoice or charge back what the payment or credit appliedTxnId
+// applied to it; one the company file no longer holds is left alone.
+PELLAMOR_API void WithdrawFromInvoice(RequestContext& request, std::string_view type, std::string_view invoiceTxnId,
                                       std::string_view appliedTxnId);
 // Uses amount of the credit memo creditTxnId in the payment whose Ret is
 // payment: the memo lists the payment in a LinkedTxn of that amount taken

@@ -2,7 +2,8 @@
 // customer, to be paid from a statement: its amount is its rate times its
 // quantity unless the request gives one (a modify that gives neither rate
 // nor quantity keeps it). Its posting to receivables raises the customer's
-// balance, as every sale's does.
+// balance, as every sale's does; the payments applied to it are linked to it
+// as to an invoice, and lower what remains of it.
 #include <string>
 
 #include "platform/fenwold/FieldReader.h"
@@ -38,6 +39,7 @@ Status WriteAndKeep(MessageContext& message, const TransactionType& type, const 
   const int64_t open = Sum(openBefore, amount - AmountOf(stored, "Amount"), "BalanceRemaining");
   SetHeader(ret, type.header, "BalanceRemaining", FormatAmount(open));
   SetHeader(ret, type.header, "IsPaid", open == 0 ? "true" : "false");
+  for (pugi::xml_node link : stored.children("LinkedTxn")) ret.append_copy(link);
   KeepTransaction(message, type.name, ret);
   return Success();
 }

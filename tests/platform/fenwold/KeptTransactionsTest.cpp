@@ -630,5 +630,36 @@ TEST_F(KeptTransactionsTest, ADocumentPaidInPartsCountsItsWholeAmountOnTheCashBa
   ExpectIdentities();
 }
 
+// A payment applies to a statement charge as to an invoice: the charge is
+// paid, its income counts on the cash basis when it is, and a deleted
+// payment gives the charge back what it paid.
+TEST_F(KeptTransactionsTest, APaymentPaysAStatementChargeAsAnInvoice) {
+  const std::string cash = "<ReportBasis>Cash</ReportBasis>";
+  const auto income = [&] {
+    return Figure(Report("GeneralSummary", "ProfitAndLossStandard", "2024-02-01", "2024-02-29", cash), "Net Income");
+  };
+  const std::string customer = Customer();
+  const int64_t owed = BalanceOfName("CustomerQueryRq", customer);
+  const int64_t before = income();
+  const std::string charge = IdOf(SendOk(Add("Charge", Ref("CustomerRef", customer) + "<TxnDate>2024-02-01</TxnDate>" +
+                                                           Named("ItemRef", "Consulting") + "<Amount>95.00</Amount>")));
+  const std::string invoice = Invoice(customer, "40.00");
+  const std::string payment =
+      Payment(customer, "135.00",
+              Wrapped("AppliedToTxnAdd", Wrapped("TxnID", charge) + "<PaymentAmount>95.00</PaymentAmount>") +
+                  Wrapped("AppliedToTxnAdd", Wrapped("TxnID", invoice) + "<PaymentAmount>40.00</PaymentAmount>"));
+  EXPECT_EQ(Field("Charge", charge, "BalanceRemaining"), "0.00");
+  EXPECT_EQ(Field("Charge", charge, "IsPaid"), "true");
+  EXPECT_EQ(Field("ReceivePayment", payment, "UnusedPayment"), "0.00");
+  EXPECT_EQ(BalanceOfName("CustomerQueryRq", customer), owed);
+  EXPECT_EQ(income() - before, 1'350'000);
+  ExpectIdentities();
+  SendOk(Delete("ReceivePayment", payment));
+  EXPECT_EQ(Field("Charge", charge, "BalanceRemaining"), "95.00");
+  EXPECT_EQ(Field("Charge", charge, "IsPaid"), "false");
+  EXPECT_EQ(income(), before);
+  ExpectIdentities();
+}
+
 }  // namespace
 }  // namespace pellamor::fenwold::test_support::books::kept
