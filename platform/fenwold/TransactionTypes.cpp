@@ -339,10 +339,11 @@ constexpr FieldSpec kTimeTrackingHeader[] = {
 // clang-format on
 constexpr std::string_view kTimeTrackingEntityRefs[] = {"EntityRef"};
 
-// What an invoice, a credit or a bill keeps while it is paid or used, and a
+// What an invoice, a charge, a credit or a bill keeps while it is paid or
+// used (its name and the account what it holds open is kept on), and a
 // payment or a receipt while it is deposited.
-constexpr std::string_view kKeepsCustomer[] = {"CustomerRef/ListID"};
-constexpr std::string_view kKeepsVendor[] = {"VendorRef/ListID"};
+constexpr std::string_view kKeepsCustomer[] = {"CustomerRef/ListID", "ARAccountRef/ListID"};
+constexpr std::string_view kKeepsVendor[] = {"VendorRef/ListID", "APAccountRef/ListID"};
 constexpr std::string_view kKeepsDeposited[] = {"CustomerRef/ListID", "TotalAmount", "DepositToAccountRef/ListID"};
 
 // The documents made from an estimate, a sales order, a purchase order and an item receipt.

@@ -661,5 +661,40 @@ TEST_F(KeptTransactionsTest, APaymentPaysAStatementChargeAsAnInvoice) {
   ExpectIdentities();
 }
 
+// An invoice, a charge or a bill that a payment paid stays on its
+// receivables or payables account, as it stays with its name; one that
+// nothing paid may move.
+TEST_F(KeptTransactionsTest, APaidInvoiceChargeOrBillStaysOnItsAccount) {
+  SendOk(Add("Account", "<Name>Second Receivables</Name><AccountType>AccountsReceivable</AccountType>") +
+         Add("Account", "<Name>Second Payables</Name><AccountType>AccountsPayable</AccountType>"));
+  const std::string customer = Customer();
+  const std::string paid = Invoice(customer, "190.00");
+  const std::string charge = IdOf(SendOk(Add("Charge", Ref("CustomerRef", customer) + "<TxnDate>2024-02-01</TxnDate>" +
+                                                           Named("ItemRef", "Consulting") + "<Amount>40.00</Amount>")));
+  Payment(customer, "130.00",
+          Wrapped("AppliedToTxnAdd", Wrapped("TxnID", paid) + "<PaymentAmount>100.00</PaymentAmount>") +
+              Wrapped("AppliedToTxnAdd", Wrapped("TxnID", charge) + "<PaymentAmount>30.00</PaymentAmount>"));
+  const std::string open = Invoice(customer, "30.00");
+  const std::string vendor = Vendor();
+  const std::string bill = Bill(vendor, "60.00");
+  SendOk(Add("BillPaymentCheck",
+             Ref("PayeeEntityRef", vendor) + "<TxnDate>2024-02-06</TxnDate>" + Named("BankAccountRef", "Checking") +
+                 Wrapped("AppliedToTxnAdd", Wrapped("TxnID", bill) + "<PaymentAmount>20.00</PaymentAmount>")));
+  const std::string receivables = Named("ARAccountRef", "Second Receivables");
+  const struct {
+    std::string type, txnId, reference, status;
+  } cases[] = {
+      {"Invoice", paid, receivables, "3170"},
+      {"Charge", charge, receivables, "3170"},
+      {"Bill", bill, Named("APAccountRef", "Second Payables"), "3170"},
+      {"Invoice", open, receivables, "0"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Find(Modify(c.type, c.txnId, c.reference), "//@statusCode"), c.status) << c.type;
+    ExpectIdentities();
+  }
+  EXPECT_EQ(Field("Invoice", paid, "BalanceRemaining"), "90.00");
+}
+
 }  // namespace
 }  // namespace pellamor::fenwold::test_support::books::kept
