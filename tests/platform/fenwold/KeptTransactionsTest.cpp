@@ -696,5 +696,35 @@ TEST_F(KeptTransactionsTest, APaidInvoiceChargeOrBillStaysOnItsAccount) {
   EXPECT_EQ(Field("Invoice", paid, "BalanceRemaining"), "90.00");
 }
 
+// An item's stock is held on its asset account: while it holds any, the
+// account stays; an item without stock may change it.
+TEST_F(KeptTransactionsTest, AnItemHoldingStockKeepsItsAssetAccount) {
+  SendOk(Add("Account", "<Name>Stock Elsewhere</Name><AccountType>OtherCurrentAsset</AccountType>") +
+         Add("ItemInventory", "<Name>Toner</Name>" + Named("IncomeAccountRef", "Sales") +
+                                  Named("COGSAccountRef", "Cost of Goods Sold") +
+                                  Named("AssetAccountRef", "Inventory Asset")));
+  const auto moved = [&](std::string_view query, std::string_view item) {
+    const std::string stored = Send(Wrapped(std::string(query) + "QueryRq", Wrapped("FullName", item)));
+    return Send(
+        Wrapped(std::string(query) + "ModRq",
+                Wrapped(std::string(query) + "Mod", Wrapped("ListID", Find(stored, "//ListID")) +
+                                                        Wrapped("EditSequence", Find(stored, "//EditSequence")) +
+                                                        Named("AssetAccountRef", "Stock Elsewhere"))));
+  };
+  const struct {
+    std::string type, item, status;
+  } cases[] = {
+      {"ItemInventory", "Paper Ream", "3170"},
+      {"ItemInventoryAssembly", Find(Send("<ItemInventoryAssemblyQueryRq/>"), "//ItemInventoryAssemblyRet/FullName"),
+       "3170"},
+      {"ItemInventory", "Toner", "0"},
+  };
+  for (const auto& c : cases) {
+    const std::string answer = moved(c.type, c.item);
+    EXPECT_EQ(Find(answer, "//@statusCode"), c.status) << answer;
+    ExpectIdentities();
+  }
+}
+
 }  // namespace
 }  // namespace pellamor::fenwold::test_support::books::kept
