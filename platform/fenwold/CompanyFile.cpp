@@ -18,7 +18,7 @@
 namespace pellamor::fenwold {
 namespace {
 
-constexpr std::string_view kSchemaVersion = "6";
+constexpr std::string_view kSchemaVersion = "7";
 constexpr int64_t kFirstListNumber = 0x80000001;
 
 constexpr std::string_view kSchema = R"sql(
@@ -232,6 +232,13 @@ CREATE TABLE IF NOT EXISTS account_balances (
 );
 )sql";
 
+// Added by schema 7: whether a transaction was voided, which only a void
+// sets. A file of an older schema reads as voided each transaction whose
+// memo its void marked, as the product then told a voided one.
+constexpr std::string_view kVoidSchema = R"sql(
+ALTER TABLE transactions ADD COLUMN voided INTEGER NOT NULL DEFAULT 0;  -- 1 once voided
+)sql";
+
 constexpr std::string_view kSumAccountBalances = R"sql(
 INSERT OR REPLACE INTO account_balances (account_id, amount)
   SELECT account_id, sum(amount) FROM postings GROUP BY account_id;
@@ -365,7 +372,7 @@ Contents ContentsOf(Database& db) {
   auto schema = db.Cached("SELECT value FROM meta WHERE key = 'schema'");
   const std::string version = schema->Step() ? schema->Text(0) : std::string();
   if (version == kSchemaVersion) return Contents::Company;
-  if (version == "1" || version == "2" || version == "3" || version == "4" || version == "5")
+  if (version == "1" || version == "2" || version == "3" || version == "4" || version == "5" || version == "6")
     return Contents::OlderCompany;
   return version.empty() ? Contents::Other : Contents::NewerCompany;
 }
@@ -441,10 +448,48 @@ void CompanyFile::UpgradeFromOlderSchema() {
   db_.Execute(kTransactionSchema);
   db_.Execute(kMoveJournalEntries);
   db_.Execute(kLedgerSchema);
-  db_.Execute(kStockSchema);
-  SeedOpeningStock();
-  db_.Execute(kSumAccountBalances);
+  if (!HasVoidedColumn()) {
+    db_.Execute(kVoidSchema);
+    MarkVoidsOfOlderSchema();
+  }
+  if (!HasStockMoves()) {
+    db_.Execute(kStockSchema);
+    SeedOpeningStock();
+    db_.Execute(kSumAccountBalances);
+  }
   db_.Cached("UPDATE meta SET value = ? WHERE key = 'schema'")->Bind(1, kSchemaVersion).Run();
+}
+
+bool CompanyFile::HasStockMoves() {
+  auto table = db_.Cached("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'stock_moves'");
+  const bool found = table->Step();
+  table->Reset();
+  return found;
+}
+
+bool CompanyFile::HasVoidedColumn() {
+  auto column = db_.Cached("SELECT 1 FROM pragma_table_info('transactions') WHERE name = 'voided'");
+  const bool found = column->Step();
+  column->Reset();
+  return found;
+}
+
+void CompanyFile::MarkVoidsOfOlderSchema() {
+  std::vector<std::string> voided;
+  auto rows = db_.Cached("SELECT txn_id, ret FROM transactions");
+  while (rows->Step()) {
+    pugi::xml_document doc;
+    const std::string ret = rows->Text(1);
+    doc.load_buffer(ret.data(), ret.size());
+    if (std::string_view(doc.document_element().child_value("Memo")).starts_with("VOID:"))
+      voided.push_back(rows->Text(0));
+  }
+  rows->Reset();
+  auto mark = db_.Cached("UPDATE transactions SET voided = 1 WHERE txn_id = ?");
+  for (const std::string& txnId : voided) {
+    mark->Reset();
+    mark->Bind(1, txnId).Run();
+  }
 }
 
 void CompanyFile::SeedOpeningStock() {
@@ -512,6 +557,7 @@ void CompanyFile::CreateCompany(automation::Date now) {
   db_.Execute(kTransactionSchema);
   db_.Execute(kLedgerSchema);
   db_.Execute(kStockSchema);
+  db_.Execute(kVoidSchema);
   auto meta = db_.Cached("INSERT INTO meta (key, value) VALUES (?, ?)");
   meta->Bind(1, "schema").Bind(2, kSchemaVersion).Run();
   meta->Reset();

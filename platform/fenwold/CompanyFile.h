@@ -95,6 +95,11 @@ private:
   // Posts, under the account's ListID, what takes the balance of the asset
   // account to worth, dated `dated`, against Opening Balance Equity.
   void OpenStockAccount(const std::string& accountId, int64_t worth, const std::string& dated);
+  bool HasStockMoves();
+  bool HasVoidedColumn();
+  // Marks as voided each transaction of a file of an older schema whose
+  // memo its void marked.
+  void MarkVoidsOfOlderSchema();
   int64_t NextCounter(std::string_view name);
 
   std::filesystem::path path_;

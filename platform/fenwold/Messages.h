@@ -83,10 +83,6 @@ PELLAMOR_API void AddToBalance(RecordStore& records, std::string_view listId, in
 // The queries of every transaction type the product keeps; the message's
 // name gives the type.
 PELLAMOR_API Status AnswerTransactionQuery(MessageContext& message);
-// Whether the transaction whose Ret is ret was voided: the void marks its
-// memo. What it took back then is not taken back again when it is voided
-// again or deleted, and a voided deposit holds none of its payments.
-PELLAMOR_API bool IsVoided(const pugi::xml_node& ret);
 // TxnDelRq and TxnVoidRq, of the transaction types the product keeps.
 PELLAMOR_API Status AnswerTxnDel(MessageContext& message);
 PELLAMOR_API Status AnswerTxnVoid(MessageContext& message);

@@ -726,5 +726,32 @@ TEST_F(KeptTransactionsTest, AnItemHoldingStockKeepsItsAssetAccount) {
   }
 }
 
+// Whether a transaction is voided is a state that only a void sets: a memo
+// that reads like a void's is text, and the sale, payment or receipt that
+// carries it posts what it holds, is paid and deposited as any other.
+TEST_F(KeptTransactionsTest, AMemoThatReadsLikeAVoidVoidsNothing) {
+  const std::string customer = Customer();
+  const int64_t owed = BalanceOfName("CustomerQueryRq", customer);
+  const std::string invoice = IdOf(SendOk(
+      Add("Invoice", Ref("CustomerRef", customer) + "<TxnDate>2024-02-01</TxnDate><Memo>VOID: a client's note</Memo>" +
+                         Wrapped("InvoiceLineAdd", Named("ItemRef", "Consulting") + "<Amount>100.00</Amount>"))));
+  EXPECT_EQ(BalanceOfName("CustomerQueryRq", customer), owed + 1'000'000);
+  const std::string payment =
+      Payment(customer, "90.00",
+              Wrapped("AppliedToTxnAdd", Wrapped("TxnID", invoice) + "<PaymentAmount>90.00</PaymentAmount>"));
+  EXPECT_EQ(Find(Modify("Invoice", invoice, "<Memo>VOID: still owed</Memo>"), "//@statusCode"), "0");
+  EXPECT_EQ(Find(Modify("ReceivePayment", payment, "<Memo>VOID: by hand</Memo>"), "//@statusCode"), "0");
+  EXPECT_EQ(BalanceOfName("CustomerQueryRq", customer), owed + 100'000);
+  EXPECT_EQ(Field("Invoice", invoice, "BalanceRemaining"), "10.00");
+  const std::string receipt = IdOf(SendOk(Add(
+      "SalesReceipt", Ref("CustomerRef", customer) + "<TxnDate>2024-02-02</TxnDate><Memo>VOID:</Memo>" +
+                          Wrapped("SalesReceiptLineAdd", Named("ItemRef", "Consulting") + "<Amount>40.00</Amount>"))));
+  ExpectIdentities();
+  SendOk(Add("Deposit", "<TxnDate>2024-02-10</TxnDate>" + Named("DepositToAccountRef", "Checking") +
+                            Wrapped("DepositLineAdd", Wrapped("PaymentTxnID", receipt)) +
+                            Wrapped("DepositLineAdd", Wrapped("PaymentTxnID", payment))));
+  ExpectIdentities();
+}
+
 }  // namespace
 }  // namespace pellamor::fenwold::test_support::books::kept
