@@ -234,7 +234,8 @@ CREATE TABLE IF NOT EXISTS account_balances (
 
 // Added by schema 7: whether a transaction was voided, which only a void
 // sets. A file of an older schema reads as voided each transaction whose
-// memo its void marked, as the product then told a voided one.
+// memo its void marked, as the product then told a voided one, and its
+// "Undeposited Funds" takes the special kind the product now finds it by.
 constexpr std::string_view kVoidSchema = R"sql(
 ALTER TABLE transactions ADD COLUMN voided INTEGER NOT NULL DEFAULT 0;  -- 1 once voided
 )sql";
@@ -451,6 +452,7 @@ void CompanyFile::UpgradeFromOlderSchema() {
   if (!HasVoidedColumn()) {
     db_.Execute(kVoidSchema);
     MarkVoidsOfOlderSchema();
+    MarkUndepositedFunds();
   }
   if (!HasStockMoves()) {
     db_.Execute(kStockSchema);
@@ -490,6 +492,23 @@ void CompanyFile::MarkVoidsOfOlderSchema() {
     mark->Reset();
     mark->Bind(1, txnId).Run();
   }
+}
+
+void CompanyFile::MarkUndepositedFunds() {
+  auto funds = db_.Cached(
+      "SELECT record_id, ret FROM records WHERE type = 'Account' AND full_name = 'Undeposited Funds' "
+      "AND category = 'OtherCurrentAsset'");
+  const bool found = funds->Step();
+  const std::string listId = found ? funds->Text(0) : std::string();
+  const std::string stored = found ? funds->Text(1) : std::string();
+  funds->Reset();
+  if (!found) return;
+  pugi::xml_document doc;
+  doc.load_buffer(stored.data(), stored.size());
+  pugi::xml_node ret = doc.document_element();
+  if (ret.child("SpecialAccountType")) return;
+  ret.insert_child_after("SpecialAccountType", ret.child("AccountType")).text() = "UndepositedFunds";
+  db_.Cached("UPDATE records SET ret = ? WHERE record_id = ?")->Bind(1, XmlText(ret)).Bind(2, listId).Run();
 }
 
 void CompanyFile::SeedOpeningStock() {

@@ -100,6 +100,9 @@ private:
   // Marks as voided each transaction of a file of an older schema whose
   // memo its void marked.
   void MarkVoidsOfOlderSchema();
+  // Gives the undeposited funds of a file of an older schema, which the
+  // product found by their name, their SpecialAccountType.
+  void MarkUndepositedFunds();
   int64_t NextCounter(std::string_view name);
 
   std::filesystem::path path_;

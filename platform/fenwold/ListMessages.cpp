@@ -451,6 +451,10 @@ Status AnswerListAdd(MessageContext& message) {
     if (!type.balance.total.empty()) computed[type.balance.total] = FormatAmount(opening);
   }
   if (const auto cost = OpeningAverageCost(type, input)) computed["AverageCost"] = *cost;
+  if (type.name == "Account")
+    if (std::string kind = SpecialKindOfNewAccount(request, identity.fullName, input.child_value("AccountType"));
+        !kind.empty())
+      computed["SpecialAccountType"] = std::move(kind);
 
   pugi::xml_document doc;
   pugi::xml_node ret = identity.WriteInto(doc, type);

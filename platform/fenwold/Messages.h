@@ -114,9 +114,17 @@ PELLAMOR_API void GiveBackToSalesOrders(RequestContext& request, const pugi::xml
 PELLAMOR_API Status AnswerDepositAdd(MessageContext& message);
 PELLAMOR_API Status AnswerReceivePaymentToDepositQuery(MessageContext& message);
 PELLAMOR_API Status AnswerSalesTaxPaymentCheckAdd(MessageContext& message);
-// input, copied into copy, with the undeposited-funds account as its
-// DepositToAccountRef when it names none.
-pugi::xml_node WithDepositAccount(const pugi::xml_node& input, pugi::xml_document& copy);
+// input (of a transaction of the type), copied into copy, with the
+// undeposited-funds account as its DepositToAccountRef when it names none.
+// That account is the one of its special kind, whatever it is called; a
+// company that holds none fails the message.
+pugi::xml_node WithDepositAccount(RequestContext& request, std::string_view type, const pugi::xml_node& input,
+                                  pugi::xml_document& copy);
+// The SpecialAccountType an account added as fullName of the accountType
+// takes: "UndepositedFunds" for the first "Undeposited Funds" of the other
+// current assets, which then keeps it whatever it is called; empty for
+// another.
+std::string SpecialKindOfNewAccount(RequestContext& request, std::string_view fullName, std::string_view accountType);
 
 // ---- Customer payments (ReceivePayments.cpp) ----
 // A payment pays invoices of its customer; it waits in the undeposited funds

@@ -241,7 +241,7 @@ Status WritePaymentAndKeep(MessageContext& message, const TransactionType& type,
   if (!inMod) computed["TxnDate"] = FormatDate(request.Now());
   pugi::xml_document withAccount;
   FieldReader(message, type.name, inMod)
-      .Assemble(type.header, inMod ? input : WithDepositAccount(input, withAccount), stored, ret,
+      .Assemble(type.header, inMod ? input : WithDepositAccount(request, type.name, input, withAccount), stored, ret,
                 computed, isOwnElement);
   if (!ret.child("CustomerRef")) Refuse("ReceivePayment needs a CustomerRef.");
 

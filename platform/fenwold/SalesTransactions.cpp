@@ -512,8 +512,8 @@ Status WriteAndKeep(MessageContext& message, const TransactionType& type, const 
   pugi::xml_document withAccount;
   const bool deposited = !inMod && HasField(type, "DepositToAccountRef");
   FieldReader(message, type.name, inMod)
-      .Assemble(type.header, deposited ? WithDepositAccount(given, withAccount) : given, stored, ret, computed,
-                isIdentityOrLine);
+      .Assemble(type.header, deposited ? WithDepositAccount(request, type.name, given, withAccount) : given, stored,
+                ret, computed, isIdentityOrLine);
   if (!ret.child("CustomerRef")) Refuse(std::string(type.name) + " needs a CustomerRef.");
   if (!inMod) {
     // An older request leaves the number to the user. An empty RefNumber

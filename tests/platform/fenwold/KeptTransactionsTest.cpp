@@ -753,5 +753,34 @@ TEST_F(KeptTransactionsTest, AMemoThatReadsLikeAVoidVoidsNothing) {
   ExpectIdentities();
 }
 
+// The undeposited funds are the account of that special kind, whatever its
+// name: renamed, it still takes the payments and receipts that name no
+// account, and a deposit takes them from it.
+TEST_F(KeptTransactionsTest, TheUndepositedFundsAreFoundByTheirKindWhateverTheirName) {
+  const auto renamed = [&](std::string_view from, std::string_view to) {
+    const std::string stored = Send(Wrapped("AccountQueryRq", Wrapped("FullName", from)));
+    return Send(Wrapped(
+        "AccountModRq",
+        Wrapped("AccountMod", Wrapped("ListID", Find(stored, "//ListID")) +
+                                  Wrapped("EditSequence", Find(stored, "//EditSequence")) + Wrapped("Name", to))));
+  };
+  EXPECT_EQ(Find(renamed("Undeposited Funds", "Cash Waiting"), "//@statusCode"), "0");
+  EXPECT_EQ(Find(Send("<AccountQueryRq><FullName>Cash Waiting</FullName></AccountQueryRq>"), "//SpecialAccountType"),
+            "UndepositedFunds");
+  const std::string customer = Customer();
+  const std::string payment = Payment(customer, "64.00");
+  const std::string receipt = IdOf(SendOk(Add(
+      "SalesReceipt", Ref("CustomerRef", customer) + "<TxnDate>2024-02-02</TxnDate>" +
+                          Wrapped("SalesReceiptLineAdd", Named("ItemRef", "Consulting") + "<Amount>40.00</Amount>"))));
+  const std::string waiting = Send("<ReceivePaymentToDepositQueryRq/>");
+  for (const std::string& txnId : {payment, receipt}) {
+    EXPECT_EQ(Count(waiting, ("//ReceivePaymentToDepositRet[TxnID='" + txnId + "']").c_str()), 1) << txnId;
+    SendOk(Add("Deposit", "<TxnDate>2024-02-10</TxnDate>" + Named("DepositToAccountRef", "Checking") +
+                              Wrapped("DepositLineAdd", Wrapped("PaymentTxnID", txnId))));
+  }
+  EXPECT_EQ(Find(renamed("Cash Waiting", "Undeposited Funds"), "//@statusCode"), "0");
+  ExpectIdentities();
+}
+
 }  // namespace
 }  // namespace pellamor::fenwold::test_support::books::kept
