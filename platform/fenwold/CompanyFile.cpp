@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -511,6 +512,66 @@ void CompanyFile::MarkUndepositedFunds() {
   db_.Cached("UPDATE records SET ret = ? WHERE record_id = ?")->Bind(1, XmlText(ret)).Bind(2, listId).Run();
 }
 
+namespace {
+
+// A move of an item's stock that a transaction of an older file made.
+struct OlderMove {
+  std::string txnId;
+  std::string date;
+  std::string itemId;
+  int64_t quantity;
+  int64_t value;
+};
+
+// The lines that moved stock in a transaction of a type, each moving its
+// quantity and value (in the tags named) the way `sign` says: a purchase's
+// item lines into stock, a return's out, an adjustment's by their differences.
+struct StockLines {
+  std::string_view type;
+  const char* path;
+  const char* quantityTag;
+  const char* valueTag;
+  int sign;
+};
+// clang-format off
+constexpr StockLines kOlderStockLines[] = {
+    {"Bill", ".//ItemLineRet", "Quantity", "Amount", 1},
+    {"Check", ".//ItemLineRet", "Quantity", "Amount", 1},
+    {"CreditCardCharge", ".//ItemLineRet", "Quantity", "Amount", 1},
+    {"VendorCredit", ".//ItemLineRet", "Quantity", "Amount", -1},
+    {"CreditCardCredit", ".//ItemLineRet", "Quantity", "Amount", -1},
+    {"InventoryAdjustment", "InventoryAdjustmentLineRet", "QuantityDifference", "ValueDifference", 1},
+};
+// clang-format on
+
+// What the purchases and adjustments of an older file moved of the stocked
+// items, as their lines say; a voided one moved nothing.
+std::vector<OlderMove> OlderStockMoves(Database& db, const std::set<std::string>& stocked) {
+  std::vector<OlderMove> moves;
+  auto rows = db.Cached("SELECT txn_id, txn_date, ret FROM transactions WHERE type = ? AND voided = 0");
+  for (const StockLines& lines : kOlderStockLines) {
+    rows->Reset();
+    rows->Bind(1, lines.type);
+    while (rows->Step()) {
+      pugi::xml_document doc;
+      const std::string ret = rows->Text(2);
+      doc.load_buffer(ret.data(), ret.size());
+      for (const pugi::xpath_node found : doc.document_element().select_nodes(lines.path)) {
+        const pugi::xml_node line = found.node();
+        const std::string itemId = line.child("ItemRef").child_value("ListID");
+        if (!stocked.contains(itemId)) continue;
+        moves.push_back({rows->Text(0), rows->Text(1), itemId,
+                         lines.sign * ParseAmount(line.child_value(lines.quantityTag)).value_or(0),
+                         lines.sign * ParseAmount(line.child_value(lines.valueTag)).value_or(0)});
+      }
+    }
+  }
+  rows->Reset();
+  return moves;
+}
+
+}  // namespace
+
 void CompanyFile::SeedOpeningStock() {
   struct Opening {
     std::string itemId;
@@ -520,6 +581,13 @@ void CompanyFile::SeedOpeningStock() {
     std::string accountId;
   };
   std::vector<Opening> openings;
+  std::set<std::string> stocked;
+  // What each asset account holds of the items: what they are worth now.
+  struct Worth {
+    int64_t value = 0;
+    std::string dated;  // the first item's opening
+  };
+  std::map<std::string, Worth> accounts;
   auto items = db_.Cached(
       "SELECT record_id, time_created, ret FROM records WHERE type IN ('ItemInventory', 'ItemInventoryAssembly') "
       "AND NOT EXISTS (SELECT 1 FROM stock_moves WHERE item_id = record_id)");
@@ -529,23 +597,40 @@ void CompanyFile::SeedOpeningStock() {
     const pugi::xml_node ret = doc.document_element();
     const int64_t quantity = ParseAmount(ret.child_value("QuantityOnHand")).value_or(0);
     const int64_t cost = ParseAmount(ret.child_value("AverageCost")).value_or(0);
-    openings.push_back({items->Text(0), items->Text(1).substr(0, 10), quantity, WholeCents(Extended(quantity, cost)),
-                        ret.child("AssetAccountRef").child_value("ListID")});
-  }
-  items->Reset();
-  auto move = db_.Cached("INSERT INTO stock_moves (txn_id, txn_date, item_id, quantity, value) VALUES (?1, ?2, ?1, ?3, ?4)");
-  struct Worth {
-    int64_t value = 0;
-    std::string dated;  // the first item's opening
-  };
-  std::map<std::string, Worth> accounts;
-  for (const Opening& opening : openings) {
-    move->Reset();
-    move->Bind(1, opening.itemId).Bind(2, opening.date).Bind(3, opening.quantity).Bind(4, opening.value).Run();
+    const Opening opening{items->Text(0), items->Text(1).substr(0, 10), quantity, WholeCents(Extended(quantity, cost)),
+                          ret.child("AssetAccountRef").child_value("ListID")};
+    openings.push_back(opening);
+    stocked.insert(opening.itemId);
     if (opening.accountId.empty()) continue;
     Worth& worth = accounts[opening.accountId];
     worth.value = Sum(worth.value, opening.value, "Balance");
     if (worth.dated.empty() || opening.date < worth.dated) worth.dated = opening.date;
+  }
+  items->Reset();
+  // What the transactions moved is theirs, so that a void or a deletion
+  // takes it with their postings; the opening stock is the rest.
+  const std::vector<OlderMove> moved = OlderStockMoves(db_, stocked);
+  auto txnMove =
+      db_.Cached("INSERT INTO stock_moves (txn_id, txn_date, item_id, quantity, value) VALUES (?, ?, ?, ?, ?)");
+  for (const OlderMove& older : moved) {
+    txnMove->Reset();
+    txnMove->Bind(1, older.txnId)
+        .Bind(2, older.date)
+        .Bind(3, older.itemId)
+        .Bind(4, older.quantity)
+        .Bind(5, older.value)
+        .Run();
+    for (Opening& opening : openings) {
+      if (opening.itemId != older.itemId) continue;
+      opening.quantity = Sum(opening.quantity, -older.quantity, "QuantityOnHand");
+      opening.value = Sum(opening.value, -older.value, "Balance");
+    }
+  }
+  auto move =
+      db_.Cached("INSERT INTO stock_moves (txn_id, txn_date, item_id, quantity, value) VALUES (?1, ?2, ?1, ?3, ?4)");
+  for (const Opening& opening : openings) {
+    move->Reset();
+    move->Bind(1, opening.itemId).Bind(2, opening.date).Bind(3, opening.quantity).Bind(4, opening.value).Run();
   }
   for (const auto& [accountId, worth] : accounts) OpenStockAccount(accountId, worth.value, worth.dated);
 }
