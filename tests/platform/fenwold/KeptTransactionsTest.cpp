@@ -544,7 +544,126 @@ TEST_F(KeptTransactionsTest, TheTrialBalanceAndTheBalanceSheetRefuseANameFilter)
         << c.type;
 }
 
+// An invoice, a charge or a bill that a payment paid stays on its
+// receivables or payables account, as it stays with its name; one that
+// nothing paid may move.
+TEST_F(KeptTransactionsTest, APaidInvoiceChargeOrBillStaysOnItsAccount) {
+  SendOk(Add("Account", "<Name>Second Receivables</Name><AccountType>AccountsReceivable</AccountType>") +
+         Add("Account", "<Name>Second Payables</Name><AccountType>AccountsPayable</AccountType>"));
+  const std::string customer = Customer();
+  const std::string paid = Invoice(customer, "190.00");
+  const std::string charge = IdOf(SendOk(Add("Charge", Ref("CustomerRef", customer) + "<TxnDate>2024-02-01</TxnDate>" +
+                                                           Named("ItemRef", "Consulting") + "<Amount>40.00</Amount>")));
+  Payment(customer, "130.00",
+          Wrapped("AppliedToTxnAdd", Wrapped("TxnID", paid) + "<PaymentAmount>100.00</PaymentAmount>") +
+              Wrapped("AppliedToTxnAdd", Wrapped("TxnID", charge) + "<PaymentAmount>30.00</PaymentAmount>"));
+  const std::string open = Invoice(customer, "30.00");
+  const std::string vendor = Vendor();
+  const std::string bill = Bill(vendor, "60.00");
+  SendOk(Add("BillPaymentCheck",
+             Ref("PayeeEntityRef", vendor) + "<TxnDate>2024-02-06</TxnDate>" + Named("BankAccountRef", "Checking") +
+                 Wrapped("AppliedToTxnAdd", Wrapped("TxnID", bill) + "<PaymentAmount>20.00</PaymentAmount>")));
+  const std::string receivables = Named("ARAccountRef", "Second Receivables");
+  const struct {
+    std::string type, txnId, reference, status;
+  } cases[] = {
+      {"Invoice", paid, receivables, "3170"},
+      {"Charge", charge, receivables, "3170"},
+      {"Bill", bill, Named("APAccountRef", "Second Payables"), "3170"},
+      {"Invoice", open, receivables, "0"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Find(Modify(c.type, c.txnId, c.reference), "//@statusCode"), c.status) << c.type;
+    ExpectIdentities();
+  }
+  EXPECT_EQ(Field("Invoice", paid, "BalanceRemaining"), "90.00");
+}
+// An item's stock is held on its asset account: while it holds any, the
+// account stays; an item without stock may change it.
+TEST_F(KeptTransactionsTest, AnItemHoldingStockKeepsItsAssetAccount) {
+  SendOk(Add("Account", "<Name>Stock Elsewhere</Name><AccountType>OtherCurrentAsset</AccountType>") +
+         Add("ItemInventory", "<Name>Toner</Name>" + Named("IncomeAccountRef", "Sales") +
+                                  Named("COGSAccountRef", "Cost of Goods Sold") +
+                                  Named("AssetAccountRef", "Inventory Asset")));
+  const auto moved = [&](std::string_view query, std::string_view item) {
+    const std::string stored = Send(Wrapped(std::string(query) + "QueryRq", Wrapped("FullName", item)));
+    return Send(
+        Wrapped(std::string(query) + "ModRq",
+                Wrapped(std::string(query) + "Mod", Wrapped("ListID", Find(stored, "//ListID")) +
+                                                        Wrapped("EditSequence", Find(stored, "//EditSequence")) +
+                                                        Named("AssetAccountRef", "Stock Elsewhere"))));
+  };
+  const struct {
+    std::string type, item, status;
+  } cases[] = {
+      {"ItemInventory", "Paper Ream", "3170"},
+      {"ItemInventoryAssembly", Find(Send("<ItemInventoryAssemblyQueryRq/>"), "//ItemInventoryAssemblyRet/FullName"),
+       "3170"},
+      {"ItemInventory", "Toner", "0"},
+  };
+  for (const auto& c : cases) {
+    const std::string answer = moved(c.type, c.item);
+    EXPECT_EQ(Find(answer, "//@statusCode"), c.status) << answer;
+    ExpectIdentities();
+  }
+}
+// Whether a transaction is voided is a state that only a void sets: a memo
+// that reads like a void's is text, and the sale, payment or receipt that
+// carries it posts what it holds, is paid and deposited as any other.
+TEST_F(KeptTransactionsTest, AMemoThatReadsLikeAVoidVoidsNothing) {
+  const std::string customer = Customer();
+  const int64_t owed = BalanceOfName("CustomerQueryRq", customer);
+  const std::string invoice = IdOf(SendOk(
+      Add("Invoice", Ref("CustomerRef", customer) + "<TxnDate>2024-02-01</TxnDate><Memo>VOID: a client's note</Memo>" +
+                         Wrapped("InvoiceLineAdd", Named("ItemRef", "Consulting") + "<Amount>100.00</Amount>"))));
+  EXPECT_EQ(BalanceOfName("CustomerQueryRq", customer), owed + 1'000'000);
+  const std::string payment =
+      Payment(customer, "90.00",
+              Wrapped("AppliedToTxnAdd", Wrapped("TxnID", invoice) + "<PaymentAmount>90.00</PaymentAmount>"));
+  EXPECT_EQ(Find(Modify("Invoice", invoice, "<Memo>VOID: still owed</Memo>"), "//@statusCode"), "0");
+  EXPECT_EQ(Find(Modify("ReceivePayment", payment, "<Memo>VOID: by hand</Memo>"), "//@statusCode"), "0");
+  EXPECT_EQ(BalanceOfName("CustomerQueryRq", customer), owed + 100'000);
+  EXPECT_EQ(Field("Invoice", invoice, "BalanceRemaining"), "10.00");
+  const std::string receipt = IdOf(SendOk(Add(
+      "SalesReceipt", Ref("CustomerRef", customer) + "<TxnDate>2024-02-02</TxnDate><Memo>VOID:</Memo>" +
+                          Wrapped("SalesReceiptLineAdd", Named("ItemRef", "Consulting") + "<Amount>40.00</Amount>"))));
+  ExpectIdentities();
+  SendOk(Add("Deposit", "<TxnDate>2024-02-10</TxnDate>" + Named("DepositToAccountRef", "Checking") +
+                            Wrapped("DepositLineAdd", Wrapped("PaymentTxnID", receipt)) +
+                            Wrapped("DepositLineAdd", Wrapped("PaymentTxnID", payment))));
+  ExpectIdentities();
+}
+// The undeposited funds are the account of that special kind, whatever its
+// name: renamed, it still takes the payments and receipts that name no
+// account, and a deposit takes them from it.
+TEST_F(KeptTransactionsTest, TheUndepositedFundsAreFoundByTheirKindWhateverTheirName) {
+  const auto renamed = [&](std::string_view from, std::string_view to) {
+    const std::string stored = Send(Wrapped("AccountQueryRq", Wrapped("FullName", from)));
+    return Send(Wrapped(
+        "AccountModRq",
+        Wrapped("AccountMod", Wrapped("ListID", Find(stored, "//ListID")) +
+                                  Wrapped("EditSequence", Find(stored, "//EditSequence")) + Wrapped("Name", to))));
+  };
+  EXPECT_EQ(Find(renamed("Undeposited Funds", "Cash Waiting"), "//@statusCode"), "0");
+  EXPECT_EQ(Find(Send("<AccountQueryRq><FullName>Cash Waiting</FullName></AccountQueryRq>"), "//SpecialAccountType"),
+            "UndepositedFunds");
+  const std::string customer = Customer();
+  const std::string payment = Payment(customer, "64.00");
+  const std::string receipt = IdOf(SendOk(Add(
+      "SalesReceipt", Ref("CustomerRef", customer) + "<TxnDate>2024-02-02</TxnDate>" +
+                          Wrapped("SalesReceiptLineAdd", Named("ItemRef", "Consulting") + "<Amount>40.00</Amount>"))));
+  const std::string waiting = Send("<ReceivePaymentToDepositQueryRq/>");
+  for (const std::string& txnId : {payment, receipt}) {
+    EXPECT_EQ(Count(waiting, ("//ReceivePaymentToDepositRet[TxnID='" + txnId + "']").c_str()), 1) << txnId;
+    SendOk(Add("Deposit", "<TxnDate>2024-02-10</TxnDate>" + Named("DepositToAccountRef", "Checking") +
+                              Wrapped("DepositLineAdd", Wrapped("PaymentTxnID", txnId))));
+  }
+  EXPECT_EQ(Find(renamed("Cash Waiting", "Undeposited Funds"), "//@statusCode"), "0");
+  ExpectIdentities();
+}
+
 // ---- The cash basis ----
+
 // A bank or card account reads alike on both bases: a bill's or a vendor
 // credit's line on one moves it at once; the document's expense lines
 // still wait for what settles it.
@@ -629,7 +748,6 @@ TEST_F(KeptTransactionsTest, ADocumentPaidInPartsCountsItsWholeAmountOnTheCashBa
   EXPECT_EQ(owedBy("VendorBalanceSummary", vendor), vendorBefore);
   ExpectIdentities();
 }
-
 // A payment applies to a statement charge as to an invoice: the charge is
 // paid, its income counts on the cash basis when it is, and a deleted
 // payment gives the charge back what it paid.
@@ -658,127 +776,6 @@ TEST_F(KeptTransactionsTest, APaymentPaysAStatementChargeAsAnInvoice) {
   EXPECT_EQ(Field("Charge", charge, "BalanceRemaining"), "95.00");
   EXPECT_EQ(Field("Charge", charge, "IsPaid"), "false");
   EXPECT_EQ(income(), before);
-  ExpectIdentities();
-}
-
-// An invoice, a charge or a bill that a payment paid stays on its
-// receivables or payables account, as it stays with its name; one that
-// nothing paid may move.
-TEST_F(KeptTransactionsTest, APaidInvoiceChargeOrBillStaysOnItsAccount) {
-  SendOk(Add("Account", "<Name>Second Receivables</Name><AccountType>AccountsReceivable</AccountType>") +
-         Add("Account", "<Name>Second Payables</Name><AccountType>AccountsPayable</AccountType>"));
-  const std::string customer = Customer();
-  const std::string paid = Invoice(customer, "190.00");
-  const std::string charge = IdOf(SendOk(Add("Charge", Ref("CustomerRef", customer) + "<TxnDate>2024-02-01</TxnDate>" +
-                                                           Named("ItemRef", "Consulting") + "<Amount>40.00</Amount>")));
-  Payment(customer, "130.00",
-          Wrapped("AppliedToTxnAdd", Wrapped("TxnID", paid) + "<PaymentAmount>100.00</PaymentAmount>") +
-              Wrapped("AppliedToTxnAdd", Wrapped("TxnID", charge) + "<PaymentAmount>30.00</PaymentAmount>"));
-  const std::string open = Invoice(customer, "30.00");
-  const std::string vendor = Vendor();
-  const std::string bill = Bill(vendor, "60.00");
-  SendOk(Add("BillPaymentCheck",
-             Ref("PayeeEntityRef", vendor) + "<TxnDate>2024-02-06</TxnDate>" + Named("BankAccountRef", "Checking") +
-                 Wrapped("AppliedToTxnAdd", Wrapped("TxnID", bill) + "<PaymentAmount>20.00</PaymentAmount>")));
-  const std::string receivables = Named("ARAccountRef", "Second Receivables");
-  const struct {
-    std::string type, txnId, reference, status;
-  } cases[] = {
-      {"Invoice", paid, receivables, "3170"},
-      {"Charge", charge, receivables, "3170"},
-      {"Bill", bill, Named("APAccountRef", "Second Payables"), "3170"},
-      {"Invoice", open, receivables, "0"},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(Find(Modify(c.type, c.txnId, c.reference), "//@statusCode"), c.status) << c.type;
-    ExpectIdentities();
-  }
-  EXPECT_EQ(Field("Invoice", paid, "BalanceRemaining"), "90.00");
-}
-
-// An item's stock is held on its asset account: while it holds any, the
-// account stays; an item without stock may change it.
-TEST_F(KeptTransactionsTest, AnItemHoldingStockKeepsItsAssetAccount) {
-  SendOk(Add("Account", "<Name>Stock Elsewhere</Name><AccountType>OtherCurrentAsset</AccountType>") +
-         Add("ItemInventory", "<Name>Toner</Name>" + Named("IncomeAccountRef", "Sales") +
-                                  Named("COGSAccountRef", "Cost of Goods Sold") +
-                                  Named("AssetAccountRef", "Inventory Asset")));
-  const auto moved = [&](std::string_view query, std::string_view item) {
-    const std::string stored = Send(Wrapped(std::string(query) + "QueryRq", Wrapped("FullName", item)));
-    return Send(
-        Wrapped(std::string(query) + "ModRq",
-                Wrapped(std::string(query) + "Mod", Wrapped("ListID", Find(stored, "//ListID")) +
-                                                        Wrapped("EditSequence", Find(stored, "//EditSequence")) +
-                                                        Named("AssetAccountRef", "Stock Elsewhere"))));
-  };
-  const struct {
-    std::string type, item, status;
-  } cases[] = {
-      {"ItemInventory", "Paper Ream", "3170"},
-      {"ItemInventoryAssembly", Find(Send("<ItemInventoryAssemblyQueryRq/>"), "//ItemInventoryAssemblyRet/FullName"),
-       "3170"},
-      {"ItemInventory", "Toner", "0"},
-  };
-  for (const auto& c : cases) {
-    const std::string answer = moved(c.type, c.item);
-    EXPECT_EQ(Find(answer, "//@statusCode"), c.status) << answer;
-    ExpectIdentities();
-  }
-}
-
-// Whether a transaction is voided is a state that only a void sets: a memo
-// that reads like a void's is text, and the sale, payment or receipt that
-// carries it posts what it holds, is paid and deposited as any other.
-TEST_F(KeptTransactionsTest, AMemoThatReadsLikeAVoidVoidsNothing) {
-  const std::string customer = Customer();
-  const int64_t owed = BalanceOfName("CustomerQueryRq", customer);
-  const std::string invoice = IdOf(SendOk(
-      Add("Invoice", Ref("CustomerRef", customer) + "<TxnDate>2024-02-01</TxnDate><Memo>VOID: a client's note</Memo>" +
-                         Wrapped("InvoiceLineAdd", Named("ItemRef", "Consulting") + "<Amount>100.00</Amount>"))));
-  EXPECT_EQ(BalanceOfName("CustomerQueryRq", customer), owed + 1'000'000);
-  const std::string payment =
-      Payment(customer, "90.00",
-              Wrapped("AppliedToTxnAdd", Wrapped("TxnID", invoice) + "<PaymentAmount>90.00</PaymentAmount>"));
-  EXPECT_EQ(Find(Modify("Invoice", invoice, "<Memo>VOID: still owed</Memo>"), "//@statusCode"), "0");
-  EXPECT_EQ(Find(Modify("ReceivePayment", payment, "<Memo>VOID: by hand</Memo>"), "//@statusCode"), "0");
-  EXPECT_EQ(BalanceOfName("CustomerQueryRq", customer), owed + 100'000);
-  EXPECT_EQ(Field("Invoice", invoice, "BalanceRemaining"), "10.00");
-  const std::string receipt = IdOf(SendOk(Add(
-      "SalesReceipt", Ref("CustomerRef", customer) + "<TxnDate>2024-02-02</TxnDate><Memo>VOID:</Memo>" +
-                          Wrapped("SalesReceiptLineAdd", Named("ItemRef", "Consulting") + "<Amount>40.00</Amount>"))));
-  ExpectIdentities();
-  SendOk(Add("Deposit", "<TxnDate>2024-02-10</TxnDate>" + Named("DepositToAccountRef", "Checking") +
-                            Wrapped("DepositLineAdd", Wrapped("PaymentTxnID", receipt)) +
-                            Wrapped("DepositLineAdd", Wrapped("PaymentTxnID", payment))));
-  ExpectIdentities();
-}
-
-// The undeposited funds are the account of that special kind, whatever its
-// name: renamed, it still takes the payments and receipts that name no
-// account, and a deposit takes them from it.
-TEST_F(KeptTransactionsTest, TheUndepositedFundsAreFoundByTheirKindWhateverTheirName) {
-  const auto renamed = [&](std::string_view from, std::string_view to) {
-    const std::string stored = Send(Wrapped("AccountQueryRq", Wrapped("FullName", from)));
-    return Send(Wrapped(
-        "AccountModRq",
-        Wrapped("AccountMod", Wrapped("ListID", Find(stored, "//ListID")) +
-                                  Wrapped("EditSequence", Find(stored, "//EditSequence")) + Wrapped("Name", to))));
-  };
-  EXPECT_EQ(Find(renamed("Undeposited Funds", "Cash Waiting"), "//@statusCode"), "0");
-  EXPECT_EQ(Find(Send("<AccountQueryRq><FullName>Cash Waiting</FullName></AccountQueryRq>"), "//SpecialAccountType"),
-            "UndepositedFunds");
-  const std::string customer = Customer();
-  const std::string payment = Payment(customer, "64.00");
-  const std::string receipt = IdOf(SendOk(Add(
-      "SalesReceipt", Ref("CustomerRef", customer) + "<TxnDate>2024-02-02</TxnDate>" +
-                          Wrapped("SalesReceiptLineAdd", Named("ItemRef", "Consulting") + "<Amount>40.00</Amount>"))));
-  const std::string waiting = Send("<ReceivePaymentToDepositQueryRq/>");
-  for (const std::string& txnId : {payment, receipt}) {
-    EXPECT_EQ(Count(waiting, ("//ReceivePaymentToDepositRet[TxnID='" + txnId + "']").c_str()), 1) << txnId;
-    SendOk(Add("Deposit", "<TxnDate>2024-02-10</TxnDate>" + Named("DepositToAccountRef", "Checking") +
-                              Wrapped("DepositLineAdd", Wrapped("PaymentTxnID", txnId))));
-  }
-  EXPECT_EQ(Find(renamed("Cash Waiting", "Undeposited Funds"), "//@statusCode"), "0");
   ExpectIdentities();
 }
 
