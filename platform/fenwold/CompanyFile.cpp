@@ -5,8 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <deque>
 #include <map>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -525,7 +525,11 @@ struct OlderMove {
 
 // The lines that moved stock in a transaction of a type, each moving its
 // quantity and value (in the tags named) the way `sign` says: a purchase's
-// item lines into stock, a return's out, an adjustment's by their differences.
+// item lines into stock, a return's out, an adjustment's by their
+// differences. A sale's lines (no value tag) moved the value its postings
+// took out of the item's asset account, line after line; a sale that posted
+// none (the product did not cost its sales yet) moved nothing of its own,
+// and stays within the opening stock.
 struct StockLines {
   std::string_view type;
   const char* path;
@@ -541,28 +545,53 @@ constexpr StockLines kOlderStockLines[] = {
     {"VendorCredit", ".//ItemLineRet", "Quantity", "Amount", -1},
     {"CreditCardCredit", ".//ItemLineRet", "Quantity", "Amount", -1},
     {"InventoryAdjustment", "InventoryAdjustmentLineRet", "QuantityDifference", "ValueDifference", 1},
+    {"Invoice", ".//InvoiceLineRet", "Quantity", nullptr, -1},
+    {"SalesReceipt", ".//SalesReceiptLineRet", "Quantity", nullptr, -1},
+    {"CreditMemo", ".//CreditMemoLineRet", "Quantity", nullptr, 1},
 };
 // clang-format on
 
-// What the purchases and adjustments of an older file moved of the stocked
-// items, as their lines say; a voided one moved nothing.
-std::vector<OlderMove> OlderStockMoves(Database& db, const std::set<std::string>& stocked) {
+// What each account's postings of the transaction txnId moved, in the order
+// they were posted.
+std::map<std::string, std::deque<int64_t>> PostedByAccount(Database& db, const std::string& txnId) {
+  std::map<std::string, std::deque<int64_t>> posted;
+  auto rows = db.Cached("SELECT account_id, amount FROM postings WHERE txn_id = ? ORDER BY id");
+  rows->Bind(1, txnId);
+  while (rows->Step()) posted[rows->Text(0)].push_back(rows->Integer(1));
+  rows->Reset();
+  return posted;
+}
+
+// What the purchases, adjustments and sales of an older file moved of the
+// stocked items (each named with its asset account), as their lines and
+// postings say; a voided one moved nothing.
+std::vector<OlderMove> OlderStockMoves(Database& db, const std::map<std::string, std::string>& stocked) {
   std::vector<OlderMove> moves;
   auto rows = db.Cached("SELECT txn_id, txn_date, ret FROM transactions WHERE type = ? AND voided = 0");
   for (const StockLines& lines : kOlderStockLines) {
     rows->Reset();
     rows->Bind(1, lines.type);
     while (rows->Step()) {
+      const std::string txnId = rows->Text(0);
       pugi::xml_document doc;
       const std::string ret = rows->Text(2);
       doc.load_buffer(ret.data(), ret.size());
+      auto posted = lines.valueTag ? std::map<std::string, std::deque<int64_t>>() : PostedByAccount(db, txnId);
       for (const pugi::xpath_node found : doc.document_element().select_nodes(lines.path)) {
         const pugi::xml_node line = found.node();
-        const std::string itemId = line.child("ItemRef").child_value("ListID");
-        if (!stocked.contains(itemId)) continue;
-        moves.push_back({rows->Text(0), rows->Text(1), itemId,
-                         lines.sign * ParseAmount(line.child_value(lines.quantityTag)).value_or(0),
-                         lines.sign * ParseAmount(line.child_value(lines.valueTag)).value_or(0)});
+        const auto item = stocked.find(line.child("ItemRef").child_value("ListID"));
+        const int64_t quantity = lines.sign * ParseAmount(line.child_value(lines.quantityTag)).value_or(0);
+        if (item == stocked.end() || (!lines.valueTag && quantity == 0)) continue;
+        int64_t value = 0;
+        if (lines.valueTag) {
+          value = lines.sign * ParseAmount(line.child_value(lines.valueTag)).value_or(0);
+        } else {
+          std::deque<int64_t>& costs = posted[item->second];
+          if (costs.empty()) continue;
+          value = costs.front();
+          costs.pop_front();
+        }
+        moves.push_back({txnId, rows->Text(1), item->first, quantity, value});
       }
     }
   }
@@ -581,7 +610,7 @@ void CompanyFile::SeedOpeningStock() {
     std::string accountId;
   };
   std::vector<Opening> openings;
-  std::set<std::string> stocked;
+  std::map<std::string, std::string> stocked;  // each item's asset account
   // What each asset account holds of the items: what they are worth now.
   struct Worth {
     int64_t value = 0;
@@ -600,7 +629,7 @@ void CompanyFile::SeedOpeningStock() {
     const Opening opening{items->Text(0), items->Text(1).substr(0, 10), quantity, WholeCents(Extended(quantity, cost)),
                           ret.child("AssetAccountRef").child_value("ListID")};
     openings.push_back(opening);
-    stocked.insert(opening.itemId);
+    stocked.emplace(opening.itemId, opening.accountId);
     if (opening.accountId.empty()) continue;
     Worth& worth = accounts[opening.accountId];
     worth.value = Sum(worth.value, opening.value, "Balance");

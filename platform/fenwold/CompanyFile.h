@@ -88,7 +88,7 @@ private:
   void CreateCompany(automation::Date now);
   void UpgradeFromOlderSchema();
   // Gives each stocked item of a file whose stock its records alone held the
-  // stock moves its purchases and adjustments made, and the rest of its
+  // stock moves its purchases, adjustments and sales made, and the rest of its
   // quantity on hand, at its average cost, as the opening move of its stock;
   // each asset account of such items is brought to what they are worth,
   // against Opening Balance Equity, so that the books hold the stock the items do.

@@ -102,9 +102,9 @@ TEST_F(BooksAcrossStepsTest, AnOlderFilesBooksHoldTheStockItsItemsHold) {
   ExpectIdentities("2023-04-01", "2024-03-31");
 }
 
-// An older file's purchases and adjustments of stock keep what they moved
-// of it: voided or deleted, each takes its stock with its postings, and the
-// inventory asset stays what the items are worth.
+// An older file's purchases, adjustments and sales of stock keep what they
+// moved of it: voided or deleted, each takes its stock with its postings,
+// and the inventory asset stays what the items are worth.
 TEST_F(BooksAcrossStepsTest, AnOlderFilesStockPurchaseTakesItsStockWhenVoided) {
   MakeOlder();
   const auto onHand = [&](std::string_view query, std::string_view item) {
@@ -115,6 +115,14 @@ TEST_F(BooksAcrossStepsTest, AnOlderFilesStockPurchaseTakesItsStockWhenVoided) {
   const auto txnOf = [&](std::string_view query, std::string_view ref) {
     return Find(Send(Wrapped(query, Wrapped("RefNumber", ref))), "//TxnID");
   };
+  // An invoice that nothing paid, which sold paper: its TxnID and the quantity.
+  pugi::xml_document invoices;
+  invoices.load_string(Send("<InvoiceQueryRq><IncludeLineItems>true</IncludeLineItems></InvoiceQueryRq>").c_str());
+  const pugi::xml_node sale =
+      invoices.select_node("//InvoiceRet[AppliedAmount='0.00'][InvoiceLineRet/ItemRef/FullName='Paper Ream']").node();
+  const std::string sold = Find(Send(Wrapped("InvoiceQueryRq", Wrapped("TxnID", sale.child_value("TxnID")) +
+                                                                   "<IncludeLineItems>true</IncludeLineItems>")),
+                                "//InvoiceLineRet[ItemRef/FullName='Paper Ream']/Quantity");
   const struct {
     std::string message, query, item;
     int64_t quantity;  // what undoing it takes out of stock
@@ -124,6 +132,8 @@ TEST_F(BooksAcrossStepsTest, AnOlderFilesStockPurchaseTakesItsStockWhenVoided) {
       {Wrapped("TxnDelRq", "<TxnDelType>InventoryAdjustment</TxnDelType>" +
                                Wrapped("TxnID", txnOf("InventoryAdjustmentQueryRq", "ADJ-2"))),
        "ItemInventoryAssembly", "Paper Box", -20'000},
+      {Wrapped("TxnVoidRq", "<TxnVoidType>Invoice</TxnVoidType>" + Wrapped("TxnID", sale.child_value("TxnID"))),
+       "ItemInventory", "Paper Ream", -ParseAmount(sold).value_or(0)},
   };
   for (const auto& c : cases) {
     const int64_t before = onHand(c.query, c.item);
