@@ -144,5 +144,31 @@ TEST_F(BooksAcrossStepsTest, AnOlderFilesStockPurchaseTakesItsStockWhenVoided) {
   }
 }
 
+// A file from before the product kept whether a transaction was voided told
+// a voided one by the mark its void left on its memo: opened, each such
+// transaction stays voided, and a modify of it is refused as before.
+TEST_F(BooksAcrossStepsTest, AnOlderFilesVoidedTransactionsStayVoided) {
+  const std::string customer =
+      Find(Send("<CustomerQueryRq><MaxReturned>1</MaxReturned></CustomerQueryRq>"), "//ListID");
+  const std::string payment = IdOf(SendOk(
+      "<ReceivePaymentAddRq><ReceivePaymentAdd>" + Wrapped("CustomerRef", Wrapped("ListID", customer)) +
+      "<TxnDate>2024-02-05</TxnDate><TotalAmount>45.00</TotalAmount></ReceivePaymentAdd></ReceivePaymentAddRq>"));
+  SendOk(Wrapped("TxnVoidRq", "<TxnVoidType>ReceivePayment</TxnVoidType>" + Wrapped("TxnID", payment)));
+  processor_->EndSession(ticket_);
+  {
+    CompanyFile file(Path());
+    file.Db().Execute("ALTER TABLE transactions DROP COLUMN voided; UPDATE meta SET value = '6' WHERE key = 'schema'");
+  }
+  ticket_ = processor_->BeginSession(Path().string(), 2);
+  const std::string sequence =
+      Find(Send(Wrapped("ReceivePaymentQueryRq", Wrapped("TxnID", payment))), "//EditSequence");
+  const std::string answer =
+      Send(Wrapped("ReceivePaymentModRq",
+                   Wrapped("ReceivePaymentMod", Wrapped("TxnID", payment) + Wrapped("EditSequence", sequence) +
+                                                    "<TotalAmount>45.00</TotalAmount>")));
+  EXPECT_THAT(answer, ::testing::HasSubstr("was voided and cannot be modified"));
+  ExpectIdentities("2023-04-01", "2024-03-31");
+}
+
 }  // namespace
 }  // namespace pellamor::fenwold::test_support::books
