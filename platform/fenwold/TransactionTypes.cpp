@@ -340,8 +340,9 @@ constexpr FieldSpec kTimeTrackingHeader[] = {
 constexpr std::string_view kTimeTrackingEntityRefs[] = {"EntityRef"};
 
 // What an invoice, a charge, a credit or a bill keeps while it is paid or
-// used (its name and the account what it holds open is kept on), and a
-// payment or a receipt while it is deposited.
+// used (its name and the account what it holds open is kept on), a payment
+// or a receipt while it is deposited, and an item receipt while a bill holds
+// its lines.
 constexpr std::string_view kKeepsCustomer[] = {"CustomerRef/ListID", "ARAccountRef/ListID"};
 constexpr std::string_view kKeepsVendor[] = {"VendorRef/ListID", "APAccountRef/ListID"};
 constexpr std::string_view kKeepsDeposited[] = {"CustomerRef/ListID", "TotalAmount", "DepositToAccountRef/ListID"};
@@ -364,7 +365,7 @@ constexpr TransactionType kTransactionTypes[] = {
     {"VendorCredit", kVendorCreditHeader, kPurchaseLines, kVendorRefs, "AccountsPayable", "APAccountRef", nullptr,
      kKeepsVendor},
     {"ItemReceipt", kItemReceiptHeader, kPurchaseLines, kVendorRefs, "AccountsPayable", "APAccountRef",
-     &GiveBackToOrders, {}, kTakenInByBills},
+     &GiveBackToOrders, kPurchaseLines, kTakenInByBills},
     {"PurchaseOrder", kPurchaseOrderHeader, kPurchaseOrderLines, kVendorRefs, {}, "AccountRef", nullptr, {},
      kTakenInByPurchases},
     {"ReceivePayment", kReceivePaymentHeader, kReceivePaymentLines, kCustomerRefs, {}, "ARAccountRef", &TakeBackPayment,
