@@ -151,12 +151,15 @@ std::string RefusedCharacter(std::string_view text, size_t pos) {
   throw automation::ComError(errors::UnstorableText.number, "XMLBldr", errors::UnstorableText.Describe(detail));
 }
 
-// The elements that hold one line: names, and the ways a name is reached.
-// The product's parser reads a carriage return as a line feed and keeps a
-// line break in a name, where no list, report or form shows it as one.
+// The elements that hold one line: names, and the ways a name is reached,
+// numbers, and the lines of an address. The product's parser reads a
+// carriage return as a line feed and keeps a line break in a name, where no
+// list, report or form shows it as one.
 bool IsOneLineElement(std::string_view tag) {
   if (tag.ends_with("Name")) return true;
-  for (const std::string_view oneLine : {"Email", "Phone", "AltPhone", "Fax", "Contact", "AltContact", "Salutation"})
+  for (const std::string_view oneLine :
+       {"Email", "Phone", "AltPhone", "Fax", "Contact", "AltContact", "Salutation", "AccountNumber", "ResaleNumber",
+        "Addr1", "Addr2", "Addr3", "Addr4", "Addr5", "City", "State", "PostalCode", "Country"})
     if (tag == oneLine) return true;
   return false;
 }
@@ -177,6 +180,13 @@ std::string xmlBldr::EscapeXML(std::string_view text) {
   if (const std::optional<size_t> refused = AppendEscaped(escaped, text))
     RaiseUnstorableText("The text", text, *refused);
   return escaped;
+}
+
+void xmlBldr::RequireStorableText(std::string_view field, std::string_view value) {
+  std::string escaped;
+  std::optional<size_t> refused = AppendEscaped(escaped, value);
+  if (!refused) refused = LineBreakInOneLineElement(field.substr(0, field.find(' ')), value);
+  if (refused) RaiseUnstorableText(field, value, *refused);
 }
 
 void xmlBldr::AppendValue(size_t fragmentStart, std::string_view value, std::string_view field,
