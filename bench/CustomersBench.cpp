@@ -125,28 +125,49 @@ void AddNewCustomersNamed(Customers& master, int customers) {
                 .BillToPostalCode = "62701"});
 }
 
-// A new customer as a client holds it.
+// A new customer as a client holds it: the parts of its billing address
+// that it fills, and no shipping address.
 struct NewCustomer {
+  struct BillTo {
+    std::string line1, city, state, postalCode;
+  };
   std::string name;
   bool isActive = true;
   std::string companyName, firstName, lastName;
-  by_hand::Address billTo{}, shipTo{};
+  BillTo billTo;
   std::string phone, email, contact;
 };
 
-// A customer's add, written by hand.
+// A customer's add, written as the plainest client writes it: the fixed
+// tags between two values, the empty address lines and the empty shipping
+// address among them, as one literal each.
 void AppendCustomerAdd(std::string& out, const NewCustomer& customer) {
-  using by_hand::Element;
-  Element(out, "<Name>", customer.name, "</Name>");
-  by_hand::AppendFlag(out, "<IsActive>", customer.isActive, "</IsActive>");
-  Element(out, "<CompanyName>", customer.companyName, "</CompanyName>");
-  Element(out, "<FirstName>", customer.firstName, "</FirstName>");
-  Element(out, "<LastName>", customer.lastName, "</LastName>");
-  by_hand::AppendAddress(out, "<BillAddress>", customer.billTo, "</BillAddress>");
-  by_hand::AppendAddress(out, "<ShipAddress>", customer.shipTo, "</ShipAddress>");
-  Element(out, "<Phone>", customer.phone, "</Phone>");
-  Element(out, "<Email>", customer.email, "</Email>");
-  Element(out, "<Contact>", customer.contact, "</Contact>");
+  using by_hand::AppendEscaped;
+  out += "<Name>";
+  AppendEscaped(out, customer.name);
+  out += customer.isActive ? "</Name><IsActive>1</IsActive><CompanyName>" : "</Name><IsActive>0</IsActive><CompanyName>";
+  AppendEscaped(out, customer.companyName);
+  out += "</CompanyName><FirstName>";
+  AppendEscaped(out, customer.firstName);
+  out += "</FirstName><LastName>";
+  AppendEscaped(out, customer.lastName);
+  out += "</LastName><BillAddress><Addr1>";
+  AppendEscaped(out, customer.billTo.line1);
+  out += "</Addr1><Addr2></Addr2><Addr3></Addr3><Addr4></Addr4><City>";
+  AppendEscaped(out, customer.billTo.city);
+  out += "</City><State>";
+  AppendEscaped(out, customer.billTo.state);
+  out += "</State><PostalCode>";
+  AppendEscaped(out, customer.billTo.postalCode);
+  out += "</PostalCode><Country></Country></BillAddress><ShipAddress><Addr1></Addr1><Addr2></Addr2><Addr3></Addr3>"
+         "<Addr4></Addr4><City></City><State></State><PostalCode></PostalCode><Country></Country></ShipAddress>"
+         "<Phone>";
+  AppendEscaped(out, customer.phone);
+  out += "</Phone><Email>";
+  AppendEscaped(out, customer.email);
+  out += "</Email><Contact>";
+  AppendEscaped(out, customer.contact);
+  out += "</Contact>";
 }
 
 // The request adding `customers`, written by hand.
@@ -166,13 +187,16 @@ public:
     const pugi::xml_document document = by_hand::Parsed(request);
     for (const pugi::xml_node message : by_hand::MessagesOf(document)) {
       const pugi::xml_node add = message.child("CustomerAdd");
+      const pugi::xml_node billTo = add.child("BillAddress");
       customers_.push_back({.name = ValueOf(add, "Name"),
                             .isActive = ValueOf(add, "IsActive") == "1",
                             .companyName = ValueOf(add, "CompanyName"),
                             .firstName = ValueOf(add, "FirstName"),
                             .lastName = ValueOf(add, "LastName"),
-                            .billTo = by_hand::AddressOf(add.child("BillAddress")),
-                            .shipTo = by_hand::AddressOf(add.child("ShipAddress")),
+                            .billTo = {.line1 = ValueOf(billTo, "Addr1"),
+                                       .city = ValueOf(billTo, "City"),
+                                       .state = ValueOf(billTo, "State"),
+                                       .postalCode = ValueOf(billTo, "PostalCode")},
                             .phone = ValueOf(add, "Phone"),
                             .email = ValueOf(add, "Email"),
                             .contact = ValueOf(add, "Contact")});
