@@ -138,35 +138,31 @@ struct NewCustomer {
   std::string phone, email, contact;
 };
 
-// A customer's add, written as the plainest client writes it: the fixed
-// tags between two values, the empty address lines and the empty shipping
-// address among them, as one literal each.
+// A customer's add, written as the plainest client writes it: each value
+// escaped after the fixed tags before it, which are one literal each (the
+// empty address lines and the empty shipping address among them).
 void AppendCustomerAdd(std::string& out, const NewCustomer& customer) {
-  using by_hand::AppendEscaped;
-  out += "<Name>";
-  AppendEscaped(out, customer.name);
-  out += customer.isActive ? "</Name><IsActive>1</IsActive><CompanyName>" : "</Name><IsActive>0</IsActive><CompanyName>";
-  AppendEscaped(out, customer.companyName);
-  out += "</CompanyName><FirstName>";
-  AppendEscaped(out, customer.firstName);
-  out += "</FirstName><LastName>";
-  AppendEscaped(out, customer.lastName);
-  out += "</LastName><BillAddress><Addr1>";
-  AppendEscaped(out, customer.billTo.line1);
-  out += "</Addr1><Addr2></Addr2><Addr3></Addr3><Addr4></Addr4><City>";
-  AppendEscaped(out, customer.billTo.city);
-  out += "</City><State>";
-  AppendEscaped(out, customer.billTo.state);
-  out += "</State><PostalCode>";
-  AppendEscaped(out, customer.billTo.postalCode);
-  out += "</PostalCode><Country></Country></BillAddress><ShipAddress><Addr1></Addr1><Addr2></Addr2><Addr3></Addr3>"
-         "<Addr4></Addr4><City></City><State></State><PostalCode></PostalCode><Country></Country></ShipAddress>"
-         "<Phone>";
-  AppendEscaped(out, customer.phone);
-  out += "</Phone><Email>";
-  AppendEscaped(out, customer.email);
-  out += "</Email><Contact>";
-  AppendEscaped(out, customer.contact);
+  const std::pair<std::string_view, const std::string*> tagsThenValue[] = {
+      {"<Name>", &customer.name},
+      {customer.isActive ? "</Name><IsActive>1</IsActive><CompanyName>" : "</Name><IsActive>0</IsActive><CompanyName>",
+       &customer.companyName},
+      {"</CompanyName><FirstName>", &customer.firstName},
+      {"</FirstName><LastName>", &customer.lastName},
+      {"</LastName><BillAddress><Addr1>", &customer.billTo.line1},
+      {"</Addr1><Addr2></Addr2><Addr3></Addr3><Addr4></Addr4><City>", &customer.billTo.city},
+      {"</City><State>", &customer.billTo.state},
+      {"</State><PostalCode>", &customer.billTo.postalCode},
+      {"</PostalCode><Country></Country></BillAddress><ShipAddress><Addr1></Addr1><Addr2></Addr2><Addr3></Addr3>"
+       "<Addr4></Addr4><City></City><State></State><PostalCode></PostalCode><Country></Country></ShipAddress>"
+       "<Phone>",
+       &customer.phone},
+      {"</Phone><Email>", &customer.email},
+      {"</Email><Contact>", &customer.contact},
+  };
+  for (const auto& [tags, value] : tagsThenValue) {
+    out += tags;
+    by_hand::AppendEscaped(out, *value);
+  }
   out += "</Contact>";
 }
 
