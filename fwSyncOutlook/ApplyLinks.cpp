@@ -303,12 +303,14 @@ RefusalText ApplyFenwoldAdd(const LinkView& link, FolderStamps& stamps) {
   return std::nullopt;
 }
 
-// The refusal when the product refused the changed record.
+// The refusal when the product refused the changed record. The record is
+// the one the passes read and weighed against its contact, customer or
+// vendor alike: one that another user changed since (while the user
+// reviewed the run, say) bears an edit sequence the product refuses, so
+// that the other user's change is never written over unseen.
 RefusalText ApplyFenwoldMod(const LinkView& link) {
   const fwEntType type = link.EntType() == fwCust ? fwCust : fwVend;
   const Ref<mail::ContactItem> contact = RequireContactFromID(link.Text("EntryID"));
-  // A vendor is read afresh, not from what an earlier pass left.
-  if (type == fwVend) MasterRecords(fwVend)->Clear();
   const Ref<Record> record = RequireRecord(type, link.Text("ListID"));
   PopulateFenwoldFields(contact, *record, type, ThreadActiveSettings());
   return Committed(type, record, contact->FileAs(), "Modification", true);

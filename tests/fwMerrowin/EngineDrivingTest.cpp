@@ -34,6 +34,7 @@
 #include "fwSyncOutlook/dbManager.h"
 #include "platform/automation/Format.h"
 #include "platform/mail/ContactCard.h"
+#include "platform/mail/MailErrors.h"
 #include "platform/mail/VCard.h"
 #include "platform/sqlite/Sqlite.h"
 #include "platform/system/TextFile.h"
@@ -125,7 +126,7 @@ protected:
   // written again, its file's time (and its REV, unless kept) the clock's now.
   void EditElsewhere(const std::string& entryID, const std::string& phone, const char* property = "BusinessTelephoneNumber",
                      Rev rev = Rev::Renewed) {
-    const std::filesystem::path file = mail.Root() / syncFolder->Path() / (entryID + ".vcf");
+    const std::filesystem::path file = CardFile(entryID);
     mail::VCard card = mail::ParseVCards(winsys::ReadTextFile(file)).value().front();
     mail::SetContactProperty(card, property, automation::Variant(phone));
     const automation::Date now = clock.UtcNow();
@@ -134,6 +135,14 @@ protected:
     winsys::WriteTextFile(file, mail::WriteVCard(card));
     const auto seconds = std::chrono::seconds(std::llround((now.Serial() - 25'569.0) * 86'400.0));
     std::filesystem::last_write_time(file, std::chrono::file_clock::from_sys(std::chrono::sys_seconds(seconds)));
+  }
+
+  // The card's file in the address book that holds it: the sync folder
+  // unless the card was moved.
+  std::filesystem::path CardFile(const std::string& entryID) {
+    const std::string name = entryID + ".vcf";
+    if (std::filesystem::exists(mail.Root() / syncFolder->Path() / name)) return mail.Root() / syncFolder->Path() / name;
+    return mail.Root() / GetContactItem(entryID)->Parent()->Path() / name;
   }
 
   // One synchronisation during whose apply run the folder takes no card (a
@@ -156,8 +165,9 @@ protected:
   }
 
   std::string RecordPhone(const std::string& listID) { return RecordField(listID, "Phone"); }
-  std::string RecordField(const std::string& listID, const std::string& element) {
-    const std::string record = Send("<CustomerQueryRq><ListID>" + listID + "</ListID></CustomerQueryRq>");
+  // A field of the customer, or of the record of that type ("Vendor").
+  std::string RecordField(const std::string& listID, const std::string& element, const std::string& type = "Customer") {
+    const std::string record = Send("<" + type + "QueryRq><ListID>" + listID + "</ListID></" + type + "QueryRq>");
     const std::string open = "<" + element + ">";
     const size_t from = record.find(open);
     if (from == std::string::npos) return "";
@@ -180,6 +190,25 @@ protected:
     for (const std::string& name : names) pairs.emplace_back(AddCustomer(name), SaveContact(name)->EntryID());
     Synchronise();
     return pairs;
+  }
+
+  // A customer and a vendor linked by one first run, with their phone and
+  // e-mail synchronised: record type, list ID and entry ID of each.
+  std::vector<std::tuple<std::string, std::string, std::string>> LinkedCustomerAndVendor() {
+    company->SetVendPhoneMap("Business Phone");
+    company->SetVendEmailMap("Email");
+    const std::string vendor = AddVendor("Dune Supplies");
+    const std::string vendorCard = SaveContact("Dune Supplies")->EntryID();
+    const auto [customer, customerCard] = LinkedPair();
+    return {{"Customer", customer, customerCard}, {"Vendor", vendor, vendorCard}};
+  }
+
+  // From now on a pair changed on both sides is left for the user, after a
+  // first run that took the company file's side.
+  void RaiseConflicts() {
+    company = addin.SyncSettings->Databases()->Item(automation::Variant(companyPath.string()));
+    company->SetSyncConflictAction(ombrise::fwRaiseConflict);
+    addin.SyncSettings->SaveManifest();
   }
 
   std::string SavedLastSyncDate() const {
@@ -390,9 +419,9 @@ TEST_F(EngineDrivingTest, EditsMadeElsewhereDuringARunOrRightAfterItAreCarriedBy
 // not carried; the next run meets the two as a conflict and writes neither
 // over the other.
 TEST_F(EngineDrivingTest, ACardChangedElsewhereWhileTheRunWritesItKeepsBothChangesForTheNextRun) {
-  company->SetSyncConflictAction(ombrise::fwRaiseConflict);
   const std::vector<std::string> names = {"Abbot Marine", "Brook Farm", "Cove Inn"};
   const std::vector<std::pair<std::string, std::string>> pairs = LinkedPairs(names);
+  RaiseConflicts();
   for (const auto& [listID, entryID] : pairs) ASSERT_EQ(RowOf(entryID).ListID, listID) << DebugLog();
   AdvanceMinutes(10);
   for (const auto& [listID, entryID] : pairs) ModifyRecord("Customer", listID, "<Phone>555-0111</Phone>");
@@ -442,6 +471,239 @@ TEST_F(EngineDrivingTest, ACardChangedElsewhereWhileTheRunWritesItKeepsBothChang
     EXPECT_EQ(RecordPhone(listID), "555-0111");
     EXPECT_EQ(RecordField(listID, "Email"), "");
     EXPECT_EQ(CardField(entryID, "Email1Address"), "new@example.com");
+  }
+}
+
+// The names of the issues the last run left of that type.
+std::vector<std::string> IssueNames(ktIssueType type) {
+  std::vector<std::string> names;
+  for (int32_t i = 1; i <= Issues().Count(); ++i)
+    if (const Ref<clsIssue> issue = Issues().Item(automation::Variant(i)); issue->IssueType() == type)
+      names.push_back(issue->Name());
+  return names;
+}
+
+// The company file changes the phone of a customer whose card has grown too
+// large for the mail client to read, and of a vendor whose card another
+// program cut short: neither change is dropped. Each run names the record
+// among its issues and keeps the change waiting; once the card can be read
+// again, the company's phone reaches it and is never written back over.
+TEST_F(EngineDrivingTest, ARecordChangedWhileItsCardCannotBeReadWaitsUntilItCan) {
+  company->SetCustPhoneMap("Business Phone");
+  company->SetVendPhoneMap("Business Phone");
+  addin.SyncSettings->SaveManifest();
+  const std::string abbot = AddCustomer("Abbot Marine"), dune = AddVendor("Dune Supplies");
+  const std::vector<std::pair<std::string, std::string>> records = {{"Customer", abbot}, {"Vendor", dune}};
+  const std::vector<std::string> cards = {SaveContact("Abbot Marine")->EntryID(), SaveContact("Dune Supplies")->EntryID()};
+  Synchronise();
+  std::vector<std::filesystem::path> files;
+  std::vector<std::string> readable;
+  for (const std::string& entryID : cards) {
+    files.push_back(mail.Root() / syncFolder->Path() / (entryID + ".vcf"));
+    readable.push_back(winsys::ReadTextFile(files.back()));
+  }
+  AdvanceMinutes(10);
+  std::string large = readable[0];
+  large.insert(large.rfind("END:VCARD"), "PHOTO:" + std::string(mail::errors::kLargestCardBytes, 'x') + "\r\n");
+  winsys::WriteTextFile(files[0], large);
+  winsys::WriteTextFile(files[1], readable[1].substr(0, readable[1].rfind("END:VCARD")));
+  for (const auto& [type, listID] : records) ModifyRecord(type, listID, "<Phone>555-0111</Phone>");
+
+  for (int run = 0; run < 2; ++run) {
+    AdvanceMinutes(1);
+    Synchronise();
+    EXPECT_THAT(IssueNames(ktError), ::testing::UnorderedElementsAre("Abbot Marine", "Dune Supplies")) << DebugLog();
+    for (const std::string& entryID : cards) EXPECT_TRUE(RowOf(entryID).FWDirty) << "the change waits";
+    AdvanceMinutes(10);
+  }
+
+  // The user mends both cards, and saves them again.
+  for (size_t i = 0; i < files.size(); ++i) {
+    winsys::WriteTextFile(files[i], readable[i]);
+    EditElsewhere(cards[i], "mended@example.com", "Email1Address");
+  }
+  for (int run = 0; run < 2; ++run) {
+    AdvanceMinutes(1);
+    Synchronise();
+    AdvanceMinutes(10);
+  }
+  EXPECT_TRUE(Issues().Count() == 0) << DebugLog();
+  for (size_t i = 0; i < records.size(); ++i) {
+    SCOPED_TRACE(records[i].first);
+    EXPECT_EQ(RecordField(records[i].second, "Phone", records[i].first), "555-0111");
+    EXPECT_EQ(CardField(cards[i], "BusinessTelephoneNumber"), "555-0111");
+  }
+}
+
+// khard changes the phone on the cards of a customer and a vendor; while the
+// user reviews the run, another user changes each record's e-mail. The apply
+// run writes neither card over the other user's change: it says it did not
+// carry the card's phone, and the next run meets the two as a conflict.
+TEST_F(EngineDrivingTest, ARecordAnotherUserChangesDuringTheReviewIsNotWrittenOver) {
+  const std::vector<std::tuple<std::string, std::string, std::string>> pairs = LinkedCustomerAndVendor();
+  RaiseConflicts();
+  for (const auto& [type, listID, entryID] : pairs) ASSERT_EQ(RowOf(entryID).ListID, listID) << DebugLog();
+
+  AdvanceMinutes(10);
+  for (const auto& [type, listID, entryID] : pairs) EditElsewhere(entryID, "555-0122");
+  AdvanceMinutes(1);
+  Synchronise([&] {
+    for (const auto& [type, listID, entryID] : pairs) ModifyRecord(type, listID, "<Email>other@example.com</Email>");
+  });
+  std::vector<std::string> notCarried;
+  for (const LinkFailure& failure : failedLinks) notCarried.push_back(failure.name);
+  EXPECT_THAT(notCarried, ::testing::UnorderedElementsAre("Abbot Marine", "Dune Supplies")) << DebugLog();
+
+  AdvanceMinutes(10);
+  Synchronise();
+  for (const auto& [type, listID, entryID] : pairs) {
+    SCOPED_TRACE(type);
+    EXPECT_EQ(RecordField(listID, "Email", type), "other@example.com");
+    EXPECT_EQ(RecordField(listID, "Phone", type), "");
+    EXPECT_EQ(CardField(entryID, "BusinessTelephoneNumber"), "555-0122");
+    EXPECT_EQ(CardField(entryID, "Email1Address"), "");
+    EXPECT_TRUE(RowOf(entryID).OLDirty && RowOf(entryID).FWDirty) << "a conflict for the user";
+  }
+}
+
+// The user moves the cards of a customer and a vendor to another address
+// book, then changes their e-mail there: the next run carries it, and the
+// company's later phone change reaches each card where it is, its e-mail
+// kept.
+TEST_F(EngineDrivingTest, ACardMovedToAnotherAddressBookIsReadWhereItIs) {
+  const std::vector<std::tuple<std::string, std::string, std::string>> pairs = LinkedCustomerAndVendor();
+  const Ref<mail::MAPIFolder> family = mail.Contacts()->Folders()->Add("Family");
+  for (const auto& [type, listID, entryID] : pairs) GetContactItem(entryID)->Move(family);
+  AdvanceMinutes(10);
+  for (const auto& [type, listID, entryID] : pairs) EditElsewhere(entryID, type + "@example.com", "Email1Address");
+  AdvanceMinutes(1);
+  Synchronise();
+  for (const auto& [type, listID, entryID] : pairs)
+    EXPECT_EQ(RecordField(listID, "Email", type), type + "@example.com") << type << DebugLog();
+
+  AdvanceMinutes(10);
+  for (const auto& [type, listID, entryID] : pairs) ModifyRecord(type, listID, "<Phone>555-0111</Phone>");
+  AdvanceMinutes(1);
+  Synchronise();
+  EXPECT_TRUE(failedLinks.empty()) << DebugLog();
+  for (const auto& [type, listID, entryID] : pairs) {
+    SCOPED_TRACE(type);
+    EXPECT_EQ(CardField(entryID, "BusinessTelephoneNumber"), "555-0111");
+    EXPECT_EQ(CardField(entryID, "Email1Address"), type + "@example.com");
+    EXPECT_EQ(RecordField(listID, "Email", type), type + "@example.com");
+    EXPECT_EQ(GetContactItem(entryID)->Parent()->EntryID(), family->EntryID());
+  }
+  EXPECT_EQ(Issues().Count(), 0);
+}
+
+// Copies of the linked cards, UID and all, lie in two other address books:
+// the links keep to their cards in the sync folder, whose edits are carried
+// and which take the company's changes, the copies left alone. Once a card
+// has left the sync folder and both copies remain, the run cannot tell
+// which is the record's card: it names the record and keeps its change
+// waiting, guessing neither.
+TEST_F(EngineDrivingTest, ACopyOfALinkedCardInAnotherBookIsNeverTakenForIt) {
+  const std::vector<std::tuple<std::string, std::string, std::string>> pairs = LinkedCustomerAndVendor();
+  std::vector<std::filesystem::path> copies;
+  for (const char* book : {"Archive", "Backup"}) {
+    const Ref<mail::MAPIFolder> folder = mail.Contacts()->Folders()->Add(book);
+    for (const auto& [type, listID, entryID] : pairs) {
+      copies.push_back(mail.Root() / folder->Path() / (entryID + ".vcf"));
+      std::filesystem::copy_file(CardFile(entryID), copies.back());
+    }
+  }
+  AdvanceMinutes(10);
+  for (const auto& [type, listID, entryID] : pairs) EditElsewhere(entryID, type + "@example.com", "Email1Address");
+  AdvanceMinutes(1);
+  Synchronise();
+  AdvanceMinutes(10);
+  for (const auto& [type, listID, entryID] : pairs) ModifyRecord(type, listID, "<Phone>555-0111</Phone>");
+  AdvanceMinutes(1);
+  Synchronise();
+  for (const auto& [type, listID, entryID] : pairs) {
+    SCOPED_TRACE(type);
+    EXPECT_EQ(RecordField(listID, "Email", type), type + "@example.com") << DebugLog();
+    const std::string card = winsys::ReadTextFile(mail.Root() / syncFolder->Path() / (entryID + ".vcf"));
+    EXPECT_THAT(card, ::testing::HasSubstr("555-0111"));
+    EXPECT_FALSE(RowOf(entryID).OLDirty || RowOf(entryID).FWDirty);
+  }
+  for (const std::filesystem::path& copy : copies)
+    EXPECT_THAT(winsys::ReadTextFile(copy), ::testing::Not(::testing::HasSubstr("555-0111"))) << copy;
+  EXPECT_TRUE(failedLinks.empty());
+  EXPECT_EQ(Issues().Count(), 0);
+
+  AdvanceMinutes(10);
+  for (const auto& [type, listID, entryID] : pairs) {
+    std::filesystem::remove(mail.Root() / syncFolder->Path() / (entryID + ".vcf"));
+    ModifyRecord(type, listID, "<Phone>555-0122</Phone>");
+  }
+  AdvanceMinutes(1);
+  Synchronise();
+  EXPECT_THAT(IssueNames(ktError), ::testing::UnorderedElementsAre("Abbot Marine", "Dune Supplies")) << DebugLog();
+  for (const auto& [type, listID, entryID] : pairs) EXPECT_TRUE(RowOf(entryID).FWDirty) << type;
+  for (const std::filesystem::path& copy : copies)
+    EXPECT_THAT(winsys::ReadTextFile(copy), ::testing::Not(::testing::HasSubstr("555-0122"))) << copy;
+}
+
+// A first run meets a customer and a vendor whose cards hold another phone:
+// two conflicts, left for the user. Whatever changes later on either side
+// (the customer's card gets an e-mail, the vendor a fax in the company file),
+// each stays a conflict with both sides held, run after run, until the
+// sides agree.
+TEST_F(EngineDrivingTest, AConflictAFirstRunFoundStaysUntilItIsResolved) {
+  company->SetSyncConflictAction(ombrise::fwRaiseConflict);
+  company->SetCustPhoneMap("Business Phone");
+  company->SetVendPhoneMap("Business Phone");
+  company->SetCustEmailMap("Email");
+  company->SetVendEmailMap("Email");
+  company->SetCustFaxMap("Business Fax Number");
+  company->SetVendFaxMap("Business Fax Number");
+  addin.SyncSettings->SaveManifest();
+  struct Side {
+    const char* type;
+    std::string name, listID, entryID;
+  };
+  std::vector<Side> sides = {{"Customer", "Abbot Marine", AddCustomer("Abbot Marine"), {}},
+                             {"Vendor", "Dune Supplies", AddVendor("Dune Supplies"), {}}};
+  for (Side& side : sides) {
+    ModifyRecord(side.type, side.listID, "<LastName>" + side.name + "</LastName><Phone>555-0001</Phone>");
+    const Ref<mail::ContactItem> card = SaveContact(side.name);
+    card->SetProperty("BusinessTelephoneNumber", automation::Variant("555-0002"));
+    card->Save();
+    side.entryID = card->EntryID();
+  }
+  Synchronise();
+  for (const Side& side : sides) EXPECT_THAT(ActionsFor(side.name), Contains(ConflictResolve)) << side.name;
+
+  AdvanceMinutes(10);
+  EditElsewhere(sides[0].entryID, "abbot@example.com", "Email1Address");
+  ModifyRecord("Vendor", sides[1].listID, "<Fax>555-0009</Fax>");
+  for (int run = 0; run < 2; ++run) {
+    AdvanceMinutes(1);
+    Synchronise();
+    for (const Side& side : sides) {
+      SCOPED_TRACE(side.name + " run " + std::to_string(run));
+      EXPECT_THAT(ActionsFor(side.name), Contains(ConflictResolve)) << DebugLog();
+      EXPECT_EQ(RecordField(side.listID, "Phone", side.type), "555-0001");
+      EXPECT_EQ(CardField(side.entryID, "BusinessTelephoneNumber"), "555-0002");
+      EXPECT_TRUE(RowOf(side.entryID).OLDirty && RowOf(side.entryID).FWDirty) << "both sides held";
+    }
+    EXPECT_EQ(RecordField(sides[0].listID, "Email"), "");
+    EXPECT_EQ(CardField(sides[1].entryID, "BusinessFaxNumber"), "");
+    AdvanceMinutes(10);
+  }
+
+  // The user makes the two sides agree: the conflicts are gone.
+  for (const Side& side : sides) EditElsewhere(side.entryID, "555-0001");
+  EditElsewhere(sides[0].entryID, "", "Email1Address");
+  EditElsewhere(sides[1].entryID, "555-0009", "BusinessFaxNumber");
+  AdvanceMinutes(1);
+  Synchronise();
+  AdvanceMinutes(10);
+  Synchronise();
+  for (const Side& side : sides) {
+    EXPECT_THAT(ActionsFor(side.name), ::testing::Not(Contains(ConflictResolve))) << side.name;
+    EXPECT_FALSE(RowOf(side.entryID).OLDirty || RowOf(side.entryID).FWDirty) << side.name;
   }
 }
 
@@ -628,9 +890,9 @@ protected:
 
   void SetUp() override {
     EngineDrivingTest::SetUp();
-    company->SetSyncConflictAction(ombrise::fwRaiseConflict);
     const std::vector<std::string> names = {"Pair 0", "Pair 1"};
     const std::vector<std::pair<std::string, std::string>> linked = LinkedPairs(names);
+    RaiseConflicts();
     for (size_t i = 0; i < linked.size(); ++i) {
       Pair& pair = pairs[names[i]];
       pair.listID = linked[i].first;
