@@ -55,15 +55,27 @@ CREATE TABLE IF NOT EXISTS RecordAdds (
 );
 )";
 
-bool HasRecordAdds(sqlite::Database& db) {
+const char kCarriedCountriesSchema[] = R"(
+CREATE TABLE IF NOT EXISTS CarriedCountries (
+  EntryID TEXT NOT NULL COLLATE NOCASE,
+  Address TEXT NOT NULL,
+  Country TEXT NOT NULL,
+  PRIMARY KEY (EntryID, Address)
+);
+)";
+
+bool HasTable(sqlite::Database& db, const std::string& name) {
   try {
-    sqlite::CachedStatement query = db.Cached("SELECT count(*) FROM sqlite_master WHERE name = 'RecordAdds'");
+    sqlite::CachedStatement query = db.Cached("SELECT count(*) FROM sqlite_master WHERE name = ?");
+    query->Bind(1, name);
     query->Step();
     return query->Integer(0) != 0;
   } catch (const sqlite::DatabaseError& failure) {
     RaiseFailure(failure);
   }
 }
+
+bool HasRecordAdds(sqlite::Database& db) { return HasTable(db, "RecordAdds"); }
 
 bool HasNoTables(sqlite::Database& db) {
   try {

@@ -33,6 +33,12 @@ extern const char kSchema[];
 extern const char kRecordAddsSchema[];
 // Whether the database holds the record adds' table.
 PELLAMOR_API bool HasRecordAdds(sqlite::Database& db);
+// The country each address of a contact's link last carried between the card
+// and the record (dbManager::KeepCarriedCountries), made when one is first
+// kept: a file written before it has none.
+extern const char kCarriedCountriesSchema[];
+// Whether the database holds a table of that name.
+PELLAMOR_API bool HasTable(sqlite::Database& db, const std::string& name);
 
 // The error that refuses a second link for an entry ID, as the desktop
 // database raised it; the add path branches on it.

@@ -34,6 +34,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -199,6 +200,12 @@ public:
   // (RecordAddBegun). UpdateContactInfo forgets it once the link holds the
   // record.
   void BeginRecordAdd(const std::string& EntryID, const std::string& FWFile);
+  // The country each address of the contact's link last carried, by the
+  // address's contact prefix ("BusinessAddress"); empty when none did.
+  std::map<std::string, std::string> CarriedCountries(const std::string& EntryID);
+  // Keeps what the link of the contact now carries: these countries, by
+  // address; an address left out carried none.
+  void KeepCarriedCountries(const std::string& EntryID, const std::map<std::string, std::string>& countries);
   // When the add into FWFile that the contact's link did not keep began
   // (local time, whole seconds); nothing when none did.
   std::optional<automation::Date> RecordAddBegun(const std::string& EntryID, const std::string& FWFile);

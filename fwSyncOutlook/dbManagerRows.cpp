@@ -250,6 +250,29 @@ void dbManager::BeginRecordAdd(const std::string& EntryID, const std::string& FW
   });
 }
 
+std::map<std::string, std::string> dbManager::CarriedCountries(const std::string& EntryID) {
+  std::map<std::string, std::string> countries;
+  Operate("CarriedCountries - ERROR: ", [&](sqlite::Database& db) {
+    if (!link_table::HasTable(db, "CarriedCountries")) return;
+    sqlite::CachedStatement query = db.Cached("SELECT Address, Country FROM CarriedCountries WHERE EntryID = ?");
+    query->Bind(1, EntryID);
+    while (query->Step()) countries[query->Text(0)] = query->Text(1);
+  });
+  return countries;
+}
+
+void dbManager::KeepCarriedCountries(const std::string& EntryID, const std::map<std::string, std::string>& countries) {
+  Operate("KeepCarriedCountries - ERROR: ", [&](sqlite::Database& db) {
+    db.Execute(link_table::kCarriedCountriesSchema);
+    link_table::KeepingWhatWasDone(db, [&] {
+      link_table::Change(db, "DELETE FROM CarriedCountries WHERE EntryID = ?", {EntryID});
+      for (const auto& [address, country] : countries)
+        link_table::Change(db, "INSERT INTO CarriedCountries (EntryID, Address, Country) VALUES (?, ?, ?)",
+                           {EntryID, address, country});
+    });
+  });
+}
+
 std::optional<automation::Date> dbManager::RecordAddBegun(const std::string& EntryID, const std::string& FWFile) {
   std::optional<automation::Date> begun;
   Operate("RecordAddBegun - ERROR: ", [&](sqlite::Database& db) {

@@ -645,6 +645,51 @@ TEST_F(EngineDrivingTest, ACopyOfALinkedCardInAnotherBookIsNeverTakenForIt) {
     EXPECT_THAT(winsys::ReadTextFile(copy), ::testing::Not(::testing::HasSubstr("555-0122"))) << copy;
 }
 
+// The company file gives a customer's bill-to address and a vendor's address
+// a country, which reaches their cards, then removes it: the cards lose it
+// too. A country the user then types on a card, which the company file does
+// not hold, stays on the card when the record changes again.
+TEST_F(EngineDrivingTest, ACountryTheCompanyFileRemovesLeavesTheCardTooATypedOneStays) {
+  company->SetCustBillToMap("Business Address");
+  company->SetVendAddressMap("Business Address");
+  const std::vector<std::tuple<std::string, std::string, std::string>> pairs = LinkedCustomerAndVendor();
+  const auto setAddress = [&](const std::string& country) {
+    for (const auto& [type, listID, entryID] : pairs)
+      ModifyRecord(type, listID,
+                   "<" + std::string(type == "Customer" ? "BillAddress" : "VendorAddress") +
+                       "><City>Madrid</City><PostalCode>28001</PostalCode><Country>" + country + "</Country></" +
+                       (type == "Customer" ? "BillAddress" : "VendorAddress") + ">");
+  };
+  const auto expectCards = [&](const std::string& country, const char* step) {
+    for (const auto& [type, listID, entryID] : pairs) {
+      EXPECT_EQ(CardField(entryID, "BusinessAddressCountry"), country) << type << ", " << step << DebugLog();
+      EXPECT_EQ(CardField(entryID, "BusinessAddressPostalCode"), "28001") << type << ", " << step;
+    }
+  };
+  AdvanceMinutes(10);
+  setAddress("Spain");
+  AdvanceMinutes(1);
+  Synchronise();
+  expectCards("Spain", "set");
+
+  AdvanceMinutes(10);
+  setAddress("");
+  AdvanceMinutes(1);
+  Synchronise();
+  expectCards("", "removed");
+
+  AdvanceMinutes(10);
+  for (const auto& [type, listID, entryID] : pairs) EditElsewhere(entryID, "France", "BusinessAddressCountry");
+  AdvanceMinutes(1);
+  Synchronise();
+  AdvanceMinutes(10);
+  for (const auto& [type, listID, entryID] : pairs) ModifyRecord(type, listID, "<Phone>555-0111</Phone>");
+  AdvanceMinutes(1);
+  Synchronise();
+  expectCards("France", "typed on the card");
+  EXPECT_TRUE(failedLinks.empty()) << DebugLog();
+}
+
 // A first run meets a customer and a vendor whose cards hold another phone:
 // two conflicts, left for the user. Whatever changes later on either side
 // (the customer's card gets an e-mail, the vendor a fax in the company file),
