@@ -170,6 +170,20 @@ std::string_view MappedProperty(std::string_view value, MapGroup group) {
   return {};
 }
 
+CarriedCountries AgreedCountries(const Ref<mail::ContactItem>& contact, automation::Object& entity,
+                                 fwEntType entityType, const ombrise::fwDatabase& settings) {
+  CarriedCountries agreed;
+  const NameRecord& record = EntityOfType(entity, entityType);
+  const ContactWrapper wrapper(contact);
+  for (const FieldMap& map : MapsOf(entityType)) {
+    const std::string prefix(MappedProperty((settings.*map.setting)(), map.group));
+    if (map.group != MapGroup::Address || prefix.empty()) continue;
+    const std::string country = AddressOfKind(record, map.address)->Country();
+    if (!country.empty() && wrapper.Property(prefix + "Country") == country) agreed[prefix] = country;
+  }
+  return agreed;
+}
+
 void PopulateOutlookFields(mail::ContactItem& contact, automation::Object& entity, fwEntType entityType,
                            const ombrise::fwDatabase& settings, CarriedCountries* carried) {
   NameRecord* record = nullptr;

@@ -57,6 +57,12 @@ PELLAMOR_API std::string_view MappedProperty(std::string_view value, MapGroup gr
 // carried the one the card still holds (the card loses it too).
 using CarriedCountries = std::map<std::string, std::string>;
 
+// The countries a contact and its record agree on, by address: what their
+// link carries from the moment a first run links them.
+PELLAMOR_API CarriedCountries AgreedCountries(const automation::Ref<mail::ContactItem>& contact,
+                                              automation::Object& entity, fwEntType entityType,
+                                              const ombrise::fwDatabase& settings);
+
 // Fills the contact from the record. Every step that fails is logged
 // ("Error populating Outlook fields: ") and the rest still happens. Given
 // what the link carried, a country the record removed is removed from the

@@ -909,20 +909,35 @@ TEST_F(EngineDrivingTest, ACustomerAddedByARunThatLostItsLinkIsTakenUpAgainNotAd
 }
 
 // Random sequences of edits on both sides, a synchronisation after each step
-// and writes failing at random moments of the apply run. The model knows,
-// for each pair of a card and a customer, what each side holds and whether a
-// change of it waits; the rule it follows is the one the product promises:
-// a change made on one side is carried to the other, unless the other
-// changed too (a conflict, kept on both sides, neither written over the
-// other) or the write failed (the change waits for the next run).
+// and writes failing at random moments of the apply run. Each seed begins
+// with a first run over a new address book, whose cards match some records
+// and differ from some, then runs later runs. The model knows, for each pair
+// of a card and a customer or vendor, what each side holds (phone, e-mail,
+// name, the country of its address) and whether a change of it waits; the
+// rule it follows is the one the product promises: a change made on one side
+// is carried to the other, unless the other changed too (a conflict, kept on
+// both sides until the user resolves it, whoever changed what since), the
+// write failed or another user changed the record meanwhile (the change
+// waits for the next run), or the card cannot be read (the record's change
+// waits, named, until it can). A card moved to another address book, or
+// copied there with its UID, is still its record's card.
 class RandomRunsTest : public EngineDrivingTest {
 protected:
-  // Phone, e-mail and name (the card's File As, the customer's name).
-  using Values = std::tuple<std::string, std::string, std::string>;
+  // Phone, e-mail, name (the card's File As, the record's name) and the
+  // country of the synchronised address.
+  using Values = std::tuple<std::string, std::string, std::string, std::string>;
   struct Pair {
+    std::string type = "Customer";  // or "Vendor"
     std::string listID, entryID;
     Values card, record;
     bool cardChanged = false, recordChanged = false, conflict = false, cardDeleted = false;
+    // The card's file and, while another program left it unreadable (cut
+    // short, or grown too large), its readable text.
+    std::filesystem::path unreadable;
+    std::string readable;
+    bool moved = false;                // to another address book
+    std::filesystem::path copy;        // a copy with its UID in another book
+    std::string carried;               // the country the link carried last
   };
   enum class Fault {
     None,
@@ -930,80 +945,210 @@ protected:
     CardEditedBeforeSave,
     CardDeletedBeforeSave,
     CustomerWriteRefused,
+    RecordChangedDuringReview,
     Count
   };
 
   void SetUp() override {
     EngineDrivingTest::SetUp();
-    const std::vector<std::string> names = {"Pair 0", "Pair 1"};
-    const std::vector<std::pair<std::string, std::string>> linked = LinkedPairs(names);
-    RaiseConflicts();
-    for (size_t i = 0; i < linked.size(); ++i) {
-      Pair& pair = pairs[names[i]];
-      pair.listID = linked[i].first;
-      pair.entryID = linked[i].second;
-      std::get<2>(pair.card) = std::get<2>(pair.record) = names[i];
+    for (const auto setMap : {&ombrise::fwDatabase::SetCustPhoneMap, &ombrise::fwDatabase::SetVendPhoneMap})
+      (company.get()->*setMap)("Business Phone");
+    company->SetCustEmailMap("Email");
+    company->SetVendEmailMap("Email");
+    company->SetCustBillToMap("Business Address");
+    company->SetVendAddressMap("Business Address");
+    addin.SyncSettings->SaveManifest();
+    family = mail.Contacts()->Folders()->Add("Family");
+    archive = mail.Contacts()->Folders()->Add("Archive");
+  }
+
+  static const std::string& Country(const Values& values) { return std::get<3>(values); }
+  static std::string AddressElement(const Pair& pair) { return pair.type == "Customer" ? "BillAddress" : "VendorAddress"; }
+
+  std::string AddRecord(const std::string& type, const std::string& name) {
+    return type == "Customer" ? AddCustomer(name) : AddVendor(name);
+  }
+
+  // A first run over a new address book, the company file set up afresh:
+  // each record finds there a card filed under its name holding what it
+  // holds, one whose phone differs (a conflict), or none (its card is added).
+  // The cards of the book before are no longer synchronised.
+  void FirstRunOverANewBook(int seed) {
+    if (pairs.empty()) {
+      for (const char* type : {"Customer", "Vendor"}) {
+        Pair& pair = pairs[std::string(type) + " 0"];
+        pair.type = type;
+        pair.listID = AddRecord(type, std::string(type) + " 0");
+        pair.record = {"", "", std::string(type) + " 0", ""};
+      }
     }
+    syncFolder = mail.Contacts()->Folders()->Add("Seed " + std::to_string(seed));
+    company = addin.SyncSettings->Databases()->Item(automation::Variant(companyPath.string()));
+    company->SetSyncFolderID(syncFolder->EntryID());
+    company->SetCustFolderID(syncFolder->EntryID());
+    company->SetVendFolderID(syncFolder->EntryID());
+    company->SetSyncInitialPending(true);
+    company->SetSyncConflictAction(ombrise::fwRaiseConflict);
+    addin.SyncSettings->SaveManifest();
+    // Set up afresh: the links of the book before go.
+    automation::New<veltrane::dbManager>()->ScrubDatabase();
+    std::erase_if(pairs, [](const auto& entry) { return entry.second.listID.empty(); });
+    for (auto& [name, pair] : pairs) {
+      const bool differs = Pick(3) == 0;
+      Pair linked;
+      linked.type = pair.type;
+      linked.listID = pair.listID;
+      linked.card = linked.record = pair.record;
+      pair = linked;
+      if (Pick(3) == 0) continue;
+      const Ref<mail::ContactItem> card = syncFolder->Items()->Add(automation::Variant(mail::olContactItem));
+      if (differs) std::get<0>(pair.card) = "first-" + std::to_string(seed) + "-" + name;
+      const auto& [phone, email, fileAs, country] = pair.card;
+      card->SetFileAs(fileAs);
+      card->SetProperty("BusinessTelephoneNumber", automation::Variant(phone));
+      card->SetProperty("Email1Address", automation::Variant(email));
+      card->SetProperty("BusinessAddressCountry", automation::Variant(country));
+      card->Save();
+      pair.entryID = card->EntryID();
+      pair.carried = country;
+      pair.conflict = differs;
+      figures.firstRunConflicts += differs;
+    }
+    AdvanceMinutes(1);
+    Synchronise();
+    ASSERT_FALSE(addin.RunFailed) << DebugLog();
+    ++figures.firstRuns;
+    for (auto& [name, pair] : pairs)
+      if (pair.entryID.empty()) {
+        pair.entryID = CardNamed(std::get<2>(pair.card));
+        pair.carried = Country(pair.record);
+      }
+    AdvanceMinutes(10);
   }
 
   // One edit on one side, chosen at random: a card saved whole as khard saves
-  // it, a customer changed or renamed in the company file, a new customer, a
-  // new contact, a card deleted.
+  // it, a record changed or renamed in the company file, its address's
+  // country set, changed or removed, a new customer or vendor, a new contact,
+  // a card deleted, left unreadable or mended, moved to another address book
+  // or copied there.
   void EditAtRandom(const std::string& value) {
     std::vector<std::string> names;
     for (const auto& [name, pair] : pairs) names.push_back(name);
     const std::string name = names[Pick(names.size())];
     Pair& pair = pairs[name];
+    const bool onCard = !pair.entryID.empty() && pair.unreadable.empty();
     const bool phone = Pick(2) == 0;
-    switch (Pick(7)) {
+    const size_t kind = Pick(13);
+    lastEdit = name + ", edit " + std::to_string(kind);
+    switch (kind) {
       case 0:
       case 1:
-        if (pair.entryID.empty()) return;
+        if (!onCard) return;
         EditElsewhere(pair.entryID, value, phone ? "BusinessTelephoneNumber" : "Email1Address");
         (phone ? std::get<0>(pair.card) : std::get<1>(pair.card)) = value;
         pair.cardChanged = true;
         return;
       case 2:
         if (pair.listID.empty()) return;
-        ModifyRecord("Customer", pair.listID, phone ? "<Phone>" + value + "</Phone>" : "<Email>" + value + "</Email>");
+        ModifyRecord(pair.type, pair.listID, phone ? "<Phone>" + value + "</Phone>" : "<Email>" + value + "</Email>");
         (phone ? std::get<0>(pair.record) : std::get<1>(pair.record)) = value;
         pair.recordChanged = true;
         return;
       case 3:
         if (pair.listID.empty() || pair.entryID.empty()) return;
-        ModifyRecord("Customer", pair.listID, "<Name>Renamed " + value + "</Name>");
+        ModifyRecord(pair.type, pair.listID, "<Name>Renamed " + value + "</Name>");
         std::get<2>(pair.record) = "Renamed " + value;
         pair.recordChanged = true;
         return;
       case 4: {
-        Pair& added = pairs["Customer " + value];
-        added.listID = AddCustomer("Customer " + value);
-        ModifyRecord("Customer", added.listID, "<Phone>" + value + "</Phone>");
-        added.record = {value, "", "Customer " + value};
+        // Set, changed or removed.
+        if (pair.listID.empty()) return;
+        const std::string country = !Country(pair.record).empty() && phone ? "" : "Land " + value;
+        ModifyRecord(pair.type, pair.listID,
+                     "<" + AddressElement(pair) + "><Country>" + country + "</Country></" + AddressElement(pair) + ">");
+        std::get<3>(pair.record) = country;
+        pair.recordChanged = true;
+        ++figures.countries;
+        return;
+      }
+      case 5:
+        // The record takes a card's country only into an address that has one.
+        if (!onCard || Country(pair.card).empty() || Country(pair.record).empty()) return;
+        EditElsewhere(pair.entryID, "Card land " + value, "BusinessAddressCountry");
+        std::get<3>(pair.card) = "Card land " + value;
+        pair.cardChanged = true;
+        ++figures.countries;
+        return;
+      case 6: {
+        const std::string type = phone ? "Customer" : "Vendor";
+        Pair& added = pairs[type + " " + value];
+        added.type = type;
+        added.listID = AddRecord(type, type + " " + value);
+        ModifyRecord(type, added.listID, "<Phone>" + value + "</Phone>");
+        added.record = {value, "", type + " " + value, ""};
         added.recordChanged = true;
         return;
       }
-      case 5: {
+      case 7: {
         Pair& added = pairs["Contact " + value];
         const Ref<mail::ContactItem> card = SaveContact("Contact " + value);
+        card->SetProperty("LastName", automation::Variant(""));
         card->SetProperty("Email1Address", automation::Variant(value));
         card->Save();
         added.entryID = card->EntryID();
-        added.card = {"", value, "Contact " + value};
+        added.card = {"", value, "Contact " + value, ""};
         added.cardChanged = true;
         return;
       }
-      default:
+      case 8:
         if (pair.entryID.empty()) return;
-        std::filesystem::remove(mail.Root() / syncFolder->Path() / (pair.entryID + ".vcf"));
+        std::filesystem::remove(pair.unreadable.empty() ? CardFile(pair.entryID) : pair.unreadable);
+        if (!pair.copy.empty()) std::filesystem::remove(pair.copy);
         DeleteCard(name);
+        return;
+      case 9:
+        if (!onCard) return;
+        MakeUnreadable(pair, phone);
+        return;
+      case 10:
+        if (pair.unreadable.empty()) return;
+        // Mended and saved again: a change of the card's, holding what it held.
+        winsys::WriteTextFile(pair.unreadable, std::exchange(pair.readable, {}));
+        pair.unreadable.clear();
+        EditElsewhere(pair.entryID, std::get<1>(pair.card), "Email1Address");
+        pair.cardChanged = true;
+        return;
+      case 11:
+        if (!onCard || pair.moved || !pair.copy.empty()) return;
+        GetContactItem(pair.entryID)->Move(family);
+        pair.moved = true;
+        ++figures.moved;
+        return;
+      default:
+        if (!onCard || pair.moved || !pair.copy.empty()) return;
+        pair.copy = mail.Root() / archive->Path() / (pair.entryID + ".vcf");
+        std::filesystem::copy_file(CardFile(pair.entryID), pair.copy);
+        ++figures.copied;
         return;
     }
   }
 
-  // A card deleted: its edits go with it; a contact that no customer holds
-  // is gone, a customer keeps what it holds and gets a new card when it
-  // changes (a conflict's change of the company file waits for that).
+  // Another program leaves the card cut short, or too large to read.
+  void MakeUnreadable(Pair& pair, bool cutShort) {
+    pair.unreadable = CardFile(pair.entryID);
+    pair.readable = winsys::ReadTextFile(pair.unreadable);
+    std::string text = pair.readable;
+    if (cutShort)
+      text.erase(text.rfind("END:VCARD"));
+    else
+      text.insert(text.rfind("END:VCARD"), "NOTE:" + std::string(mail::errors::kLargestCardBytes, 'x') + "\r\n");
+    winsys::WriteTextFile(pair.unreadable, text);
+    ++figures.unreadable;
+  }
+
+  // A card deleted: its edits go with it; a contact that no record holds is
+  // gone, a record keeps what it holds and gets a new card when it changes
+  // (a conflict's change of the company file waits for that).
   void DeleteCard(const std::string& name) {
     Pair& pair = pairs[name];
     if (pair.listID.empty()) {
@@ -1014,18 +1159,35 @@ protected:
     pair.card = {};
     pair.cardDeleted = true;
     pair.cardChanged = false;
+    pair.unreadable.clear();
+    pair.moved = false;
+    pair.copy.clear();
+    pair.carried.clear();
     if (std::exchange(pair.conflict, false)) pair.recordChanged = true;
   }
 
-  // A synchronisation with the fault; the card edited before its save is
-  // given edit as its e-mail.
+  // A synchronisation with the fault; the card edited before its save, or
+  // the record another user changes while the user reviews the run, is given
+  // edit as its e-mail.
   void SynchroniseWith(Fault fault, const std::string& edit) {
     std::string beforeSave;  // the pair whose card another program changed before the run saved it
+    std::string duringReview;  // the pair whose record another user changed before the apply run
     AdvanceMinutes(1);
     Synchronise([&] {
       if (fault == Fault::FolderTakesNoCard) mail.app->SetSavesFail(true);
       if (fault == Fault::CustomerWriteRefused)
         faults->ForceStatus("CustomerModRq", 3200, "The edit sequence is out of date.");
+      if (fault == Fault::RecordChangedDuringReview)
+        for (auto& [name, pair] : pairs) {
+          if (!pair.cardChanged || pair.recordChanged || pair.conflict || pair.listID.empty() ||
+              !pair.unreadable.empty())
+            continue;
+          ModifyRecord(pair.type, pair.listID, "<Email>" + edit + "</Email>");
+          std::get<1>(pair.record) = edit;
+          pair.recordChanged = true;
+          duringReview = name;
+          break;
+        }
       if (fault == Fault::CardEditedBeforeSave || fault == Fault::CardDeletedBeforeSave)
         mail.ns->Session().SetBeforeSave([&](const std::string& fileName) {
           for (auto& [name, pair] : pairs) {
@@ -1035,7 +1197,7 @@ protected:
             if (fault == Fault::CardEditedBeforeSave)
               EditElsewhere(pair.entryID, edit, "Email1Address");
             else
-              std::filesystem::remove(mail.Root() / syncFolder->Path() / fileName);
+              std::filesystem::remove(CardFile(pair.entryID));
             beforeSave = name;
           }
         });
@@ -1047,11 +1209,13 @@ protected:
     ++figures.runs;
     figures.folderTookNoCard += fault == Fault::FolderTakesNoCard;
     figures.customerWriteRefused += fault == Fault::CustomerWriteRefused;
+    figures.changedDuringReview += !duringReview.empty();
     std::set<std::string> notCarried;
     if (!beforeSave.empty()) {
       ++figures.changedBeforeSave;
       notCarried.insert(beforeSave);
       if (fault == Fault::CardDeletedBeforeSave) {
+        if (!pairs[beforeSave].copy.empty()) std::filesystem::remove(pairs[beforeSave].copy);
         DeleteCard(beforeSave);
       } else {
         std::get<1>(pairs[beforeSave].card) = edit;
@@ -1070,13 +1234,24 @@ protected:
     if (!pair.conflict && pair.cardChanged && pair.recordChanged) {
       pair.conflict = true;
       ++figures.conflicts;
+    } else if (!pair.unreadable.empty()) {
+      // Nothing is carried while the card cannot be read; the record's change waits.
     } else if (!pair.conflict && !notCarried && pair.recordChanged && fault != Fault::FolderTakesNoCard) {
+      // A country the record does not hold stays on the card, unless it is
+      // the one the link carried last: the record removed it.
+      const std::string cardCountry = Country(pair.card);
       pair.card = pair.record;
+      if (Country(pair.record).empty() && cardCountry != pair.carried) std::get<3>(pair.card) = cardCountry;
+      pair.carried = Country(pair.record);
       pair.recordChanged = false;
     } else if (!pair.conflict && !notCarried && pair.cardChanged &&
                (fault != Fault::FolderTakesNoCard || !pair.listID.empty())) {
-      // A new contact's File As is saved on its card as its customer is added.
+      // A new contact's File As is saved on its card as its record is added;
+      // a country goes only into an address that has one.
+      const std::string recordCountry = Country(pair.record);
       pair.record = pair.card;
+      if (recordCountry.empty()) std::get<3>(pair.record) = "";
+      pair.carried = Country(pair.record);
       pair.cardChanged = false;
     }
     if (pair.entryID.empty()) pair.entryID = CardNamed(std::get<2>(pair.card));
@@ -1084,18 +1259,25 @@ protected:
     if (pair.listID.empty() && !pair.entryID.empty()) pair.listID = RowOf(pair.entryID).ListID;
   }
 
-  // No edit lost: each side holds what the model says, a conflict stays on
-  // both sides of its link, and a pair with nothing waiting has both sides.
+  // No edit lost: each side holds what the model says, a card that cannot
+  // be read is left as it is and its record's waiting change named, a
+  // conflict stays on both sides of its link, and a pair with nothing
+  // waiting has both sides.
   void ExpectNothingLost() {
+    const std::vector<std::string> named = IssueNames(ktError);
     for (const auto& [name, pair] : pairs) {
       SCOPED_TRACE(name);
-      if (!pair.entryID.empty()) {
+      if (!pair.unreadable.empty()) {
+        EXPECT_NE(winsys::ReadTextFile(pair.unreadable), pair.readable) << "left as it is";
+        if (pair.recordChanged) EXPECT_THAT(named, Contains(std::get<2>(pair.record))) << "a waiting change named";
+      } else if (!pair.entryID.empty()) {
         EXPECT_EQ(Values(CardField(pair.entryID, "BusinessTelephoneNumber"), CardField(pair.entryID, "Email1Address"),
-                         GetContactItem(pair.entryID)->FileAs()),
+                         GetContactItem(pair.entryID)->FileAs(), CardField(pair.entryID, "BusinessAddressCountry")),
                   pair.card);
       }
       if (!pair.listID.empty()) {
-        EXPECT_EQ(Values(RecordPhone(pair.listID), RecordField(pair.listID, "Email"), RecordField(pair.listID, "Name")),
+        EXPECT_EQ(Values(RecordField(pair.listID, "Phone", pair.type), RecordField(pair.listID, "Email", pair.type),
+                         RecordField(pair.listID, "Name", pair.type), RecordField(pair.listID, "Country", pair.type)),
                   pair.record);
       }
       if (pair.conflict) {
@@ -1118,8 +1300,12 @@ protected:
 
   std::mt19937 random;
   std::map<std::string, Pair> pairs;  // by the name the pair was made with
+  Ref<mail::MAPIFolder> family, archive;
+  std::string lastEdit;  // which edit of which pair, for the trace
   struct {
-    int runs = 0, folderTookNoCard = 0, customerWriteRefused = 0, changedBeforeSave = 0, conflicts = 0;
+    int firstRuns = 0, firstRunConflicts = 0, runs = 0, folderTookNoCard = 0, customerWriteRefused = 0,
+        changedBeforeSave = 0, changedDuringReview = 0, conflicts = 0, countries = 0, unreadable = 0, moved = 0,
+        copied = 0;
   } figures;
 };
 
@@ -1131,22 +1317,31 @@ TEST_F(RandomRunsTest, NoEditOnEitherSideIsLostWhateverFailsWhen) {
     return text ? std::atoi(text) : fallback;
   };
   const int seeds = number("SYNC_PROPERTY_SEEDS", 4);
-  const int steps = number("SYNC_PROPERTY_STEPS", 6);
+  const int steps = number("SYNC_PROPERTY_STEPS", 8);
   for (int seed = 1; seed <= seeds; ++seed) {
     random.seed(static_cast<uint32_t>(seed));
+    FirstRunOverANewBook(seed);
+    ExpectNothingLost();
+    if (HasFailure()) return;
     for (int step = 0; step < steps; ++step) {
-      SCOPED_TRACE("seed " + std::to_string(seed) + ", step " + std::to_string(step));
       const std::string value = std::to_string(seed) + "-" + std::to_string(step);
       EditAtRandom(value);
-      SynchroniseWith(static_cast<Fault>(Pick(static_cast<size_t>(Fault::Count))), "saved-" + value);
+      const auto fault = static_cast<Fault>(Pick(static_cast<size_t>(Fault::Count)));
+      SCOPED_TRACE("seed " + std::to_string(seed) + ", step " + std::to_string(step) + ": " + lastEdit + ", fault " +
+                   std::to_string(static_cast<int>(fault)));
+      SynchroniseWith(fault, "saved-" + value);
       ExpectNothingLost();
       if (HasFailure()) return;
     }
   }
-  std::cout << "sync property: " << seeds << " seeds, " << figures.runs << " runs, " << figures.folderTookNoCard
+  std::cout << "sync property: " << seeds << " seeds, " << figures.firstRuns << " first runs with "
+            << figures.firstRunConflicts << " conflicts, " << figures.runs << " later runs, " << figures.folderTookNoCard
             << " with the folder taking no card, " << figures.customerWriteRefused << " with a customer's write refused, "
-            << figures.changedBeforeSave << " with a card edited or deleted before its save, " << figures.conflicts
-            << " conflicts kept, " << pairs.size() << " pairs\n";
+            << figures.changedBeforeSave << " with a card edited or deleted before its save, "
+            << figures.changedDuringReview << " with a record changed during the review, " << figures.conflicts
+            << " conflicts kept, " << figures.countries << " countries set, changed or removed, " << figures.unreadable
+            << " cards left unreadable, " << figures.moved << " moved and " << figures.copied << " copied, "
+            << pairs.size() << " pairs\n";
 }
 
 TEST_F(EngineDrivingTest, TheEndAskedForMidRunWaitsForTheRunWithoutHoldingItUp) {
