@@ -133,8 +133,30 @@ protected:
     if (rev == Rev::Renewed)
       card.Find("REV")->value = automation::FormatDate(now, "yyyymmdd") + 'T' + automation::FormatDate(now, "hhnnss") + 'Z';
     winsys::WriteTextFile(file, mail::WriteVCard(card));
-    const auto seconds = std::chrono::seconds(std::llround((now.Serial() - 25'569.0) * 86'400.0));
+    SetFileTime(file, now);
+  }
+
+  // Sets a file's time to a time of the test's clock (UTC).
+  static void SetFileTime(const std::filesystem::path& file, automation::Date utc) {
+    const auto seconds = std::chrono::seconds(std::llround((utc.Serial() - 25'569.0) * 86'400.0));
     std::filesystem::last_write_time(file, std::chrono::file_clock::from_sys(std::chrono::sys_seconds(seconds)));
+  }
+
+  // Another program moves or copies the card into another address book, as
+  // a file manager does: the file keeps the time of the card's last save,
+  // before the last run (on the test's clock). The file it made.
+  std::filesystem::path MoveCard(const std::string& entryID, const Ref<mail::MAPIFolder>& book) {
+    GetContactItem(entryID)->Move(book);
+    return KeepSavedTime(CardFile(entryID));
+  }
+  std::filesystem::path CopyCard(const std::string& entryID, const Ref<mail::MAPIFolder>& book) {
+    const std::filesystem::path copy = mail.Root() / book->Path() / (entryID + ".vcf");
+    std::filesystem::copy_file(CardFile(entryID), copy);
+    return KeepSavedTime(copy);
+  }
+  std::filesystem::path KeepSavedTime(const std::filesystem::path& file) {
+    SetFileTime(file, automation::Date::FromSerial(clock.UtcNow().Serial() - 10.5 / 1'440.0));
+    return file;
   }
 
   // The card's file in the address book that holds it: the sync folder
@@ -573,7 +595,7 @@ TEST_F(EngineDrivingTest, ARecordAnotherUserChangesDuringTheReviewIsNotWrittenOv
 TEST_F(EngineDrivingTest, ACardMovedToAnotherAddressBookIsReadWhereItIs) {
   const std::vector<std::tuple<std::string, std::string, std::string>> pairs = LinkedCustomerAndVendor();
   const Ref<mail::MAPIFolder> family = mail.Contacts()->Folders()->Add("Family");
-  for (const auto& [type, listID, entryID] : pairs) GetContactItem(entryID)->Move(family);
+  for (const auto& [type, listID, entryID] : pairs) MoveCard(entryID, family);
   AdvanceMinutes(10);
   for (const auto& [type, listID, entryID] : pairs) EditElsewhere(entryID, type + "@example.com", "Email1Address");
   AdvanceMinutes(1);
@@ -594,6 +616,9 @@ TEST_F(EngineDrivingTest, ACardMovedToAnotherAddressBookIsReadWhereItIs) {
     EXPECT_EQ(GetContactItem(entryID)->Parent()->EntryID(), family->EntryID());
   }
   EXPECT_EQ(Issues().Count(), 0);
+  AdvanceMinutes(10);
+  Synchronise();
+  EXPECT_TRUE(LinksByName().empty()) << ::testing::PrintToString(LinksByName());
 }
 
 // Copies of the linked cards, UID and all, lie in two other address books:
@@ -607,10 +632,7 @@ TEST_F(EngineDrivingTest, ACopyOfALinkedCardInAnotherBookIsNeverTakenForIt) {
   std::vector<std::filesystem::path> copies;
   for (const char* book : {"Archive", "Backup"}) {
     const Ref<mail::MAPIFolder> folder = mail.Contacts()->Folders()->Add(book);
-    for (const auto& [type, listID, entryID] : pairs) {
-      copies.push_back(mail.Root() / folder->Path() / (entryID + ".vcf"));
-      std::filesystem::copy_file(CardFile(entryID), copies.back());
-    }
+    for (const auto& [type, listID, entryID] : pairs) copies.push_back(CopyCard(entryID, folder));
   }
   AdvanceMinutes(10);
   for (const auto& [type, listID, entryID] : pairs) EditElsewhere(entryID, type + "@example.com", "Email1Address");
@@ -1120,14 +1142,13 @@ protected:
         return;
       case 11:
         if (!onCard || pair.moved || !pair.copy.empty()) return;
-        GetContactItem(pair.entryID)->Move(family);
+        MoveCard(pair.entryID, family);
         pair.moved = true;
         ++figures.moved;
         return;
       default:
         if (!onCard || pair.moved || !pair.copy.empty()) return;
-        pair.copy = mail.Root() / archive->Path() / (pair.entryID + ".vcf");
-        std::filesystem::copy_file(CardFile(pair.entryID), pair.copy);
+        pair.copy = CopyCard(pair.entryID, archive);
         ++figures.copied;
         return;
     }
@@ -1266,7 +1287,9 @@ protected:
   void ExpectNothingLost() {
     const std::vector<std::string> named = IssueNames(ktError);
     for (const auto& [name, pair] : pairs) {
-      SCOPED_TRACE(name);
+      SCOPED_TRACE(name + (pair.cardChanged ? " card changed" : "") + (pair.recordChanged ? " record changed" : "") +
+                   (pair.conflict ? " conflict" : "") + (pair.moved ? " moved" : "") +
+                   (pair.copy.empty() ? "" : " copied"));
       if (!pair.unreadable.empty()) {
         EXPECT_NE(winsys::ReadTextFile(pair.unreadable), pair.readable) << "left as it is";
         if (pair.recordChanged) EXPECT_THAT(named, Contains(std::get<2>(pair.record))) << "a waiting change named";
