@@ -264,18 +264,22 @@ void ApplyOutlookMod(const LinkView& link, FolderStamps& stamps) {
 
 // The record a contact is added as: the one that this add-in's own add for
 // the contact made in an earlier run that ended before the link could keep
-// it, else a new one, its add remembered before the product is asked. A
+// it (under the name that add gave it, however the contact has been renamed
+// since), else a new one, its add remembered before the product is asked. A
 // record of the same name that anyone else made is never taken up: the
 // product refuses the second name, and both stay.
 Ref<Record> RecordToAdd(fwEntType type, const std::string& name, const std::string& entryID) {
+  dbManager& links = ThreadLinkDatabase();
+  const std::string file = ThreadActiveSettings().FilePath();
   try {
-    const Ref<Record> existing = MasterRecords(type)->GetByFullName(name).As<Record>();
+    const std::string addedAs = links.RecordAddName(entryID, file);
+    const Ref<Record> existing = MasterRecords(type)->GetByFullName(addedAs.empty() ? name : addedAs).As<Record>();
     if (existing && IsOwnUnkeptAdd(*existing, entryID)) return existing;
   } catch (const automation::ComError& failure) {
     if (failure.Number() == kLinkDatabaseUnavailable) throw;
     // no such record: a new one
   }
-  ThreadLinkDatabase().BeginRecordAdd(entryID, ThreadActiveSettings().FilePath());
+  links.BeginRecordAdd(entryID, file, name);
   return AddMasterRecord(type, name);
 }
 

@@ -157,7 +157,10 @@ void fwSyncOutlook::OutlookToFenwold2() {
       };
       if (listID.empty()) {
         report(FenwoldAdd);
-        namesToAdd_.emplace(name, entryID);
+        // Known by the name its record was added as, should an earlier run
+        // have added it: the record pass leaves that record to this add.
+        const std::string addedAs = links.RecordAddName(entryID, settings.FilePath());
+        namesToAdd_.emplace(addedAs.empty() ? name : addedAs, entryID);
         if (!links.ContactExists(entryID, Variant(contact->Parent()->EntryID())))
           links.AddNewContact(contact, "", std::string(), true);
         continue;

@@ -51,9 +51,21 @@ CREATE TABLE IF NOT EXISTS RecordAdds (
   EntryID TEXT NOT NULL COLLATE NOCASE,
   FWFile TEXT NOT NULL COLLATE NOCASE,
   Begun INTEGER NOT NULL,
+  Name TEXT NOT NULL DEFAULT '',
   PRIMARY KEY (EntryID, FWFile)
 );
 )";
+
+void KeepRecordAddsNamed(sqlite::Database& db) {
+  try {
+    db.Execute(kRecordAddsSchema);
+    sqlite::CachedStatement columns = db.Cached("SELECT count(*) FROM pragma_table_info('RecordAdds') WHERE name = 'Name'");
+    columns->Step();
+    if (columns->Integer(0) == 0) db.Execute("ALTER TABLE RecordAdds ADD COLUMN Name TEXT NOT NULL DEFAULT ''");
+  } catch (const sqlite::DatabaseError& failure) {
+    RaiseFailure(failure);
+  }
+}
 
 const char kCarriedCountriesSchema[] = R"(
 CREATE TABLE IF NOT EXISTS CarriedCountries (

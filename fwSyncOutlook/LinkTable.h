@@ -31,6 +31,9 @@ extern const char kSchema[];
 // The record adds begun and not yet kept by a link (dbManager::BeginRecordAdd),
 // made when the first add begins: a file written before it has none.
 extern const char kRecordAddsSchema[];
+// Makes the record adds' table, or gives one that a file written before
+// adds kept their names the column of the name.
+PELLAMOR_API void KeepRecordAddsNamed(sqlite::Database& db);
 // Whether the database holds the record adds' table.
 PELLAMOR_API bool HasRecordAdds(sqlite::Database& db);
 // The country each address of a contact's link last carried between the card

@@ -240,14 +240,26 @@ void dbManager::KeepRecordWaiting(const std::string& ListID, fwEntType EntType, 
   });
 }
 
-void dbManager::BeginRecordAdd(const std::string& EntryID, const std::string& FWFile) {
+void dbManager::BeginRecordAdd(const std::string& EntryID, const std::string& FWFile, const std::string& Name) {
   // The second it begins in: the product keeps a record's times to the second.
   const auto now = static_cast<int64_t>(std::floor(winsys::CurrentClock().Now().Serial() * 86'400.0 + 0.001));
   Operate("BeginRecordAdd - ERROR: ", [&](sqlite::Database& db) {
-    db.Execute(link_table::kRecordAddsSchema);
-    link_table::Change(db, "INSERT OR REPLACE INTO RecordAdds (EntryID, FWFile, Begun) VALUES (?, ?, ?)",
-                       {EntryID, FWFile, now});
+    link_table::KeepRecordAddsNamed(db);
+    link_table::Change(db, "INSERT OR REPLACE INTO RecordAdds (EntryID, FWFile, Begun, Name) VALUES (?, ?, ?, ?)",
+                       {EntryID, FWFile, now, Name});
   });
+}
+
+std::string dbManager::RecordAddName(const std::string& EntryID, const std::string& FWFile) {
+  std::string name;
+  Operate("RecordAddName - ERROR: ", [&](sqlite::Database& db) {
+    if (!link_table::HasRecordAdds(db)) return;
+    link_table::KeepRecordAddsNamed(db);
+    sqlite::CachedStatement query = db.Cached("SELECT Name FROM RecordAdds WHERE EntryID = ? AND FWFile = ?");
+    query->Bind(1, EntryID).Bind(2, FWFile);
+    if (query->Step()) name = query->Text(0);
+  });
+  return name;
 }
 
 std::map<std::string, std::string> dbManager::CarriedCountries(const std::string& EntryID) {

@@ -888,25 +888,11 @@ TEST_F(EngineDrivingTest, AConflictTheBusyLinkDatabaseCannotKeepFailsTheRun) {
 // The apply run adds a contact's customer, then cannot keep its link: the
 // link database became busy with another program's write while the run
 // saved the contact's new File As, after it remembered the add it began. The
-// next run knows the customer as the one its own add made and takes it up:
-// no second customer, no second contact.
+// next run knows the customer as the one its own add made and takes it up,
+// also after the user renamed the contact meanwhile: no second customer, no
+// second contact.
 TEST_F(EngineDrivingTest, ACustomerAddedByARunThatLostItsLinkIsTakenUpAgainNotAddedTwice) {
   LinkedPair();
-  AdvanceMinutes(10);
-  const std::string entryID = SaveContact("Cove Inn")->EntryID();
-  AdvanceMinutes(1);
-  {
-    std::unique_ptr<sqlite::Database> otherProgram;
-    Synchronise([&] {
-      mail.ns->Session().SetBeforeSave([&](const std::string&) {
-        if (otherProgram) return;
-        otherProgram = std::make_unique<sqlite::Database>(DatabaseFile(), sqlite::OpenMode::ExistingOnly);
-        otherProgram->Execute("BEGIN IMMEDIATE");
-      });
-    });
-    mail.ns->Session().SetBeforeSave({});
-    ASSERT_TRUE(addin.RunFailed) << DebugLog();
-  }
   const auto customersNamed = [this](const std::string& name) {
     const std::string answer =
         Send("<CustomerQueryRq><FullName>" + name + "</FullName></CustomerQueryRq>");
@@ -915,19 +901,43 @@ TEST_F(EngineDrivingTest, ACustomerAddedByARunThatLostItsLinkIsTakenUpAgainNotAd
       ++count;
     return count;
   };
-  ASSERT_EQ(customersNamed("Cove Inn"), 1u) << "the product kept the customer";
-  const int32_t cards = syncFolder->Items()->Count();
+  for (const auto& [name, renamed] : {std::pair<std::string, std::string>{"Cove Inn", ""},
+                                      std::pair<std::string, std::string>{"Dune Lodge", "Dune Harbour Lodge"}}) {
+    SCOPED_TRACE(name);
+    AdvanceMinutes(10);
+    const std::string entryID = SaveContact(name)->EntryID();
+    AdvanceMinutes(1);
+    {
+      std::unique_ptr<sqlite::Database> otherProgram;
+      Synchronise([&] {
+        mail.ns->Session().SetBeforeSave([&](const std::string&) {
+          if (otherProgram) return;
+          otherProgram = std::make_unique<sqlite::Database>(DatabaseFile(), sqlite::OpenMode::ExistingOnly);
+          otherProgram->Execute("BEGIN IMMEDIATE");
+        });
+      });
+      mail.ns->Session().SetBeforeSave({});
+      ASSERT_TRUE(addin.RunFailed) << DebugLog();
+    }
+    ASSERT_EQ(customersNamed(name), 1u) << "the product kept the customer";
+    const int32_t cards = syncFolder->Items()->Count();
+    AdvanceMinutes(10);
+    if (!renamed.empty()) {
+      EditElsewhere(entryID, renamed, "FileAs");
+      EditElsewhere(entryID, renamed, "LastName");
+    }
 
-  AdvanceMinutes(10);
-  Synchronise();
-  EXPECT_FALSE(addin.RunFailed) << DebugLog();
-  EXPECT_TRUE(failedLinks.empty());
-  EXPECT_EQ(customersNamed("Cove Inn"), 1u);
-  EXPECT_EQ(syncFolder->Items()->Count(), cards);
-  EXPECT_FALSE(RowOf(entryID).ListID.empty());
-  AdvanceMinutes(10);
-  Synchronise();
-  EXPECT_TRUE(LinksByName().empty()) << ::testing::PrintToString(LinksByName());
+    AdvanceMinutes(1);
+    Synchronise();
+    EXPECT_FALSE(addin.RunFailed) << DebugLog();
+    EXPECT_TRUE(failedLinks.empty());
+    EXPECT_EQ(customersNamed(name) + (renamed.empty() ? 0 : customersNamed(renamed)), 1u);
+    EXPECT_EQ(syncFolder->Items()->Count(), cards);
+    EXPECT_FALSE(RowOf(entryID).ListID.empty());
+    AdvanceMinutes(10);
+    Synchronise();
+    EXPECT_TRUE(LinksByName().empty()) << ::testing::PrintToString(LinksByName());
+  }
 }
 
 // Random sequences of edits on both sides, a synchronisation after each step
