@@ -51,8 +51,8 @@ std::string ModifiedSince(Date lastSync) {
 Date SecondAfter(Date lastSync) { return Date::FromSerial(lastSync.Serial() + 1.0 / 86'400.0); }
 
 // The cards linked in the folder that the user moved to another address
-// book: the links of the folder whose card it does not hold, each looked
-// for where it is. A card that cannot be told (found in two books) or read
+// book (not to Deleted Items): the links of the folder whose card it does
+// not hold, each looked for where it is. A card that cannot be told (found in two books) or read
 // is left to the record pass, which names it when its record changes.
 std::vector<Ref<mail::ContactItem>> LinkedCardsElsewhere(mail::MAPIFolder& folder, dbManager& links) {
   const Ref<clsDelItems> linked = links.LoadEntryIDBag(folder.EntryID());
@@ -61,7 +61,8 @@ std::vector<Ref<mail::ContactItem>> LinkedCardsElsewhere(mail::MAPIFolder& folde
   std::vector<Ref<mail::ContactItem>> moved;
   for (const Ref<clsDelItem>& entry : *linked) {
     try {
-      if (const Ref<mail::ContactItem> contact = LinkedContact(entry->EntryID(), folder)) moved.push_back(contact);
+      const Ref<mail::ContactItem> contact = LinkedContact(entry->EntryID(), folder);
+      if (contact && !IsInDeletedItems(*contact)) moved.push_back(contact);
     } catch (const automation::ComError& failure) {
       SpitLog("OutlookToFenwold2 - " + failure.Description(), 0);
     }

@@ -81,6 +81,13 @@ Ref<mail::ContactItem> LinkedContact(const std::string& EntryID, mail::MAPIFolde
                                  ", not in its own; it is left as it is until one of them holds it.");
 }
 
+bool IsInDeletedItems(const mail::ContactItem& contact) {
+  const std::string deletedItems = MailNamespace().GetDefaultFolder(mail::olFolderDeletedItems)->EntryID();
+  for (Ref<mail::MAPIFolder> folder = contact.Parent(); folder; folder = folder->Parent())
+    if (folder->EntryID() == deletedItems) return true;
+  return false;
+}
+
 Ref<mail::ContactItem> GetContact(const std::string& ListID, const Ref<mail::MAPIFolder>& folder) {
   std::string entryID;
   try {

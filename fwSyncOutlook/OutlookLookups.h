@@ -61,6 +61,9 @@ PELLAMOR_API automation::Ref<mail::ContactItem> GetContact(const std::string& Li
 // kContactFoundTwice names the books. A card there that cannot be read
 // raises too, as does the store.
 PELLAMOR_API automation::Ref<mail::ContactItem> LinkedContact(const std::string& EntryID, mail::MAPIFolder& book);
+// Whether the contact lies in Deleted Items, or in a folder deleted with it:
+// deleted by the user, not moved to another book.
+PELLAMOR_API bool IsInDeletedItems(const mail::ContactItem& contact);
 // A contact whose file another program renamed takes up the link of the
 // entry ID its card's UID keeps, while no card of the store has that
 // entry ID's name.

@@ -67,12 +67,13 @@ Ref<automation::Collection> dbManager::GetDirtyItems2(ktDirtyPlace DirtyWhere, c
 }
 
 // The link's card is looked for where it is: in the folder, renamed there,
-// or moved to another address book.
+// or moved to another address book; one moved to Deleted Items is no change
+// of the folder it left, and is gone.
 void dbManager::AddContactOrForgetLink(automation::Collection& items, mail::MAPIFolder& folder,
                                        const std::string& EntryID) {
   try {
     const Ref<mail::ContactItem> contact = LinkedContact(EntryID, folder);
-    if (!contact) {
+    if (!contact || IsInDeletedItems(*contact)) {
       DeleteEntries(ByEntryID, EntryID);
       return;
     }
