@@ -550,19 +550,23 @@ protected:
                 Named("ItemSalesTaxRef", "State Tax") + Wrapped("Amount", Money(payment.lines[0].amount)));
     return Adding(AddOf("SalesTaxPaymentCheck", text), payment);
   }
-  // A deposit of some of the payments waiting, and at times of more.
+  // A deposit of some of the payments waiting, and at times of more, with
+  // cash back at times: more than its lines bring is refused.
   Step AddDeposit() {
     Document deposit{.type = "Deposit", .date = Day(), .account = "Checking", .memo = Memo()};
     std::string lines;
+    Cents brought = 0;
     for (const auto& [payment, amount] : books_.Waiting())
       if (OneIn(2)) {
         deposit.deposited.push_back(payment);
         lines += Wrapped("DepositLineAdd", Wrapped("PaymentTxnID", payment));
+        brought += amount;
       }
     if (lines.empty() || OneIn(3)) {
       Line line{.account = "Interest Income", .amount = Amount(80), .klass = Class()};
       if (OneIn(3)) line.customer = PickOf(customers_);
       deposit.lines.push_back(line);
+      brought += line.amount;
       lines += Wrapped("DepositLineAdd", (line.customer.empty() ? "" : ById("EntityRef", line.customer)) +
                                              Account("AccountRef", line.account) +
                                              Wrapped("Amount", Money(line.amount)) + ClassRef(line.klass));
@@ -575,7 +579,7 @@ protected:
     }
     return Adding(AddOf("Deposit", Wrapped("TxnDate", deposit.date) + Account("DepositToAccountRef", deposit.account) +
                                        MemoOf(deposit.memo) + cashBack + lines),
-                  deposit);
+                  deposit, deposit.cashBack.amount > brought ? kRefused : 0);
   }
   // A change of the item's quantity at its average cost, or of its value;
   // at times against receivables for a customer, which is not an account
