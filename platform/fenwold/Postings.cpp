@@ -180,9 +180,14 @@ void PurchaseLines(RequestContext& request, const pugi::xml_node& ret, const std
 std::string KeptOn(RequestContext& request, const pugi::xml_node& link, const std::string& payments) {
   pugi::xml_document doc;
   const auto open = request.transactions.Load(link.child_value("TxnType"), link.child_value("TxnID"), doc);
-  const pugi::xml_node account = open ? open->select_node("ARAccountRef/ListID | APAccountRef/ListID").node()
-                                      : pugi::xml_node();
-  return account ? account.child_value() : payments;
+  if (!open) return payments;
+  if (open->child("ARAccountRef")) return IdOf(*open, "ARAccountRef");
+  if (open->child("APAccountRef")) return IdOf(*open, "APAccountRef");
+  // A document that names no account was posted on its kind's default.
+  const TransactionType* type = FindTransactionType(link.child_value("TxnType"));
+  if (type && type->accountRef == "ARAccountRef") return Receivables(request);
+  if (type && type->accountRef == "APAccountRef") return Payables(request);
+  return payments;
 }
 
 // What a payment applies to the open transactions it names (AppliedToTxnRet),
