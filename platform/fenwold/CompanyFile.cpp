@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/fenwold/Ledger.h"
+#include "platform/fenwold/Messages.h"
 #include "platform/fenwold/Values.h"
 #include "platform/fenwold/XmlText.h"
 #include "platform/system/Clock.h"
@@ -18,7 +19,7 @@
 namespace pellamor::fenwold {
 namespace {
 
-constexpr std::string_view kSchemaVersion = "6";
+constexpr std::string_view kSchemaVersion = "7";
 constexpr int64_t kFirstListNumber = 0x80000001;
 
 constexpr std::string_view kSchema = R"sql(
@@ -365,7 +366,7 @@ Contents ContentsOf(Database& db) {
   auto schema = db.Cached("SELECT value FROM meta WHERE key = 'schema'");
   const std::string version = schema->Step() ? schema->Text(0) : std::string();
   if (version == kSchemaVersion) return Contents::Company;
-  if (version == "1" || version == "2" || version == "3" || version == "4" || version == "5")
+  if (version == "1" || version == "2" || version == "3" || version == "4" || version == "5" || version == "6")
     return Contents::OlderCompany;
   return version.empty() ? Contents::Other : Contents::NewerCompany;
 }
@@ -444,7 +445,25 @@ void CompanyFile::UpgradeFromOlderSchema() {
   db_.Execute(kStockSchema);
   SeedOpeningStock();
   db_.Execute(kSumAccountBalances);
+  KeepOlderDocumentsTakingByItem();
   db_.Cached("UPDATE meta SET value = ? WHERE key = 'schema'")->Bind(1, kSchemaVersion).Run();
+}
+
+void CompanyFile::KeepOlderDocumentsTakingByItem() {
+  std::vector<std::pair<std::string, std::string>> marked;
+  auto documents = db_.Cached("SELECT txn_id, ret FROM transactions WHERE ret LIKE '%<LinkedTxn>%'");
+  while (documents->Step()) {
+    pugi::xml_document doc;
+    doc.load_string(documents->Text(1).c_str());
+    if (KeepTakingByItem(doc.document_element()))
+      marked.emplace_back(documents->Text(0), XmlText(doc.document_element()));
+  }
+  documents->Reset();
+  auto save = db_.Cached("UPDATE transactions SET ret = ?2 WHERE txn_id = ?1");
+  for (const auto& [txnId, ret] : marked) {
+    save->Reset();
+    save->Bind(1, txnId).Bind(2, ret).Run();
+  }
 }
 
 void CompanyFile::SeedOpeningStock() {
