@@ -3,6 +3,7 @@
 #include "pellamor/lists/ItemKinds.h"
 
 #include "pellamor/base/pmListObjectRef.h"
+#include "pellamor/core/ModConvertDtypes.h"
 #include "pellamor/core/pmErrors.h"
 #include "pellamor/lists/Account.h"
 #include "pellamor/lists/Fields.h"
@@ -266,7 +267,18 @@ template <class R, const StockShape& S> struct StockedItemTable : ItemFrameTable
       Field::Property(Keys::AverageCost, &R::averageCost_).Read(record::Reading::Strictly);
   static constexpr Field QuantityOnOrder =
       Field::Property(Keys::QuantityOnOrder, &R::quantityOnOrder_).WrittenAs(Form::Quantity);
-  static constexpr Field TotalValue = Field::Value("TotalValue", &R::totalValue_);
+  // The value the product answers for the stock on hand, marked as answered.
+  static void ReadTotalValue(R& item, const RowNode& element) {
+    std::string text(element.Text());
+    item.totalValue_ = ModConvertDtypes::StrToCurrency(text);
+    item.valueAnswered_ = true;
+  }
+  static void CheckTotalValue(const RowNode& element) {
+    std::string text(element.Text());
+    ModConvertDtypes::StrToCurrency(text);
+  }
+  static constexpr Field TotalValue =
+      Field::Value("TotalValue", &R::totalValue_).ReadBy(&ReadTotalValue).CheckedBy(&CheckTotalValue);
   static constexpr Field InventoryDate = Field::Value("InventoryDate", &R::inventoryDate_);
 
   static constexpr Step ActiveWord = Always(IsActive).As(Form::FlagWord);
@@ -387,6 +399,8 @@ StockedItem::StockedItem(fwEnumItemType itemType, const RecordType& type, const 
     : TaxedItem(itemType, type, tables) {}
 
 StockedItem::~StockedItem() = default;
+
+Currency StockedItem::ValueOnHand() const { return valueAnswered_ ? totalValue_ : quantityOnHand_ * averageCost_; }
 
 Currency StockedItem::QuantityOnSalesOrder() const {
   RequireVersion(FwXML(2));

@@ -164,12 +164,18 @@ public:
   automation::Currency QuantityOnSalesOrder() const;
   automation::Currency AverageCost() const noexcept { return averageCost_; }
   automation::Currency QuantityOnOrder() const noexcept { return quantityOnOrder_; }
+  // What the stock on hand is worth: the value the product answered for it
+  // when it last read the item, else the quantity on hand at the average
+  // cost (which the product rounds).
+  automation::Currency ValueOnHand() const;
 
   const automation::MemberTable* Members() const noexcept override = 0;
 
 protected:
   StockedItem(fwEnumItemType itemType, const RecordType& type, const RecordTables& tables);
   ~StockedItem() override;
+  // Each read says anew whether the product answers the value on hand.
+  void BeforeRead() override { valueAnswered_ = false; }
 
   template <class R, const StockShape& S> friend struct StockedItemTable;
 
@@ -193,6 +199,7 @@ protected:
   automation::Currency averageCost_;
   automation::Currency quantityOnOrder_;
   automation::Currency totalValue_;
+  bool valueAnswered_ = false;  // the last read gave TotalValue
   automation::Date inventoryDate_;
 };
 
@@ -211,7 +218,10 @@ public:
 protected:
   ~ItemInventory() override;
   // Each read starts without a reorder point set since the last one.
-  void BeforeRead() override { reOrderPointSet_ = false; }
+  void BeforeRead() override {
+    StockedItem::BeforeRead();
+    reOrderPointSet_ = false;
+  }
 
 private:
   friend struct ItemInventoryTable;
@@ -238,7 +248,10 @@ public:
 protected:
   ~ItemInventoryAssembly() override;
   // The components read replace those held.
-  void BeforeRead() override { components_->RemoveAll(); }
+  void BeforeRead() override {
+    StockedItem::BeforeRead();
+    components_->RemoveAll();
+  }
 
 private:
   friend struct ItemInventoryAssemblyTable;

@@ -96,7 +96,7 @@ void invAdjLine::SetItem(const std::string& value) {
 void invAdjLine::TakeSnapshot(const StockedItem& item) {
   quantityOnHand_ = item.QuantityOnHand();
   averageCost_ = item.AverageCost();
-  valueOnHand_ = quantityOnHand_ * averageCost_;
+  valueOnHand_ = item.ValueOnHand();
   snapshotTaken_ = true;
 }
 

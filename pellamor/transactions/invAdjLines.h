@@ -1,11 +1,12 @@
 // The lines of an inventory adjustment. A line names an inventory item or an
 // assembly and the change of its quantity on hand and of its value. When its
-// item is set, the line takes a snapshot of the item's quantity on hand and
-// average cost from a fresh item query, and writes itself as the product's
-// QuantityAdjustment (a change of quantity, valued at the average cost) or
-// ValueAdjustment (the new quantity and the new value) by what the snapshot
-// says of its differences. A line's fields are a table (record::Table, in the
-// .cpp); the collection holds its lines in a record::LineSet of the line's kind.
+// item is set, the line takes a snapshot of the item's quantity on hand,
+// value on hand and average cost from a fresh item query, and writes itself
+// as the product's QuantityAdjustment (a change of quantity, valued at the
+// average cost) or ValueAdjustment (the new quantity and the new value) by
+// what the snapshot says of its differences. A line's fields are a table
+// (record::Table, in the .cpp); the collection holds its lines in a
+// record::LineSet of the line's kind.
 //
 // The product never modifies an adjustment: a line read from it is Clean and
 // refuses a new item and new differences (0x800403EA from

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/fenwold/Ledger.h"
+#include "platform/fenwold/Messages.h"
 #include "platform/fenwold/Values.h"
 #include "platform/fenwold/XmlText.h"
 #include "platform/system/Clock.h"
@@ -460,7 +461,25 @@ void CompanyFile::UpgradeFromOlderSchema() {
     SeedOpeningStock();
     db_.Execute(kSumAccountBalances);
   }
+  KeepOlderDocumentsTakingByItem();
   db_.Cached("UPDATE meta SET value = ? WHERE key = 'schema'")->Bind(1, kSchemaVersion).Run();
+}
+
+void CompanyFile::KeepOlderDocumentsTakingByItem() {
+  std::vector<std::pair<std::string, std::string>> marked;
+  auto documents = db_.Cached("SELECT txn_id, ret FROM transactions WHERE ret LIKE '%<LinkedTxn>%'");
+  while (documents->Step()) {
+    pugi::xml_document doc;
+    doc.load_string(documents->Text(1).c_str());
+    if (KeepTakingByItem(doc.document_element()))
+      marked.emplace_back(documents->Text(0), XmlText(doc.document_element()));
+  }
+  documents->Reset();
+  auto save = db_.Cached("UPDATE transactions SET ret = ?2 WHERE txn_id = ?1");
+  for (const auto& [txnId, ret] : marked) {
+    save->Reset();
+    save->Bind(1, txnId).Bind(2, ret).Run();
+  }
 }
 
 bool CompanyFile::HasStockMoves() {

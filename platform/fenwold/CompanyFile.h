@@ -96,6 +96,10 @@ private:
   // Posts, under the account's ListID, what takes the balance of the asset
   // account to worth, dated `dated`, against Opening Balance Equity.
   void OpenStockAccount(const std::string& accountId, int64_t worth, const std::string& dated);
+  // Marks the item lines of the documents made from orders in a file whose
+  // lines did not remember the order lines they were made from: they take
+  // and give back by their item (KeepTakingByItem).
+  void KeepOlderDocumentsTakingByItem();
   bool HasStockMoves();
   bool HasVoidedColumn();
   // Marks as voided each transaction of a file of an older schema whose

@@ -190,6 +190,7 @@ void Ledger::RefreshItem(const std::string& itemId) {
   pugi::xml_node ret = doc.document_element();
   const StockLevel level = StockOf(itemId);
   SetHeader(ret, type.fields, "QuantityOnHand", FormatDecimals(level.quantity));
+  SetHeader(ret, type.fields, "TotalValue", FormatAmount(level.value));
   if (const auto cost = DivideAmounts(level.value, level.quantity))
     SetHeader(ret, type.fields, "AverageCost", FormatDecimals(*cost));
   records_.Save(type, ret);

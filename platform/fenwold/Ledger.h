@@ -145,8 +145,9 @@ private:
   // Moves the balance the account holds by amount: a posting that takes it
   // beyond what the product stores fails the message.
   void AddToAccount(const std::string& accountId, int64_t amount);
-  // Writes the item's quantity on hand and average cost (its value over its
-  // quantity; what it was, when none is left) as its stock moves leave them.
+  // Writes the item's quantity on hand, its total value and its average cost
+  // (its value over its quantity; what it was, when none is left) as its
+  // stock moves leave them.
   void RefreshItem(const std::string& itemId);
 
   Database& db_;

@@ -397,15 +397,20 @@ Status AnswerItemQuery(MessageContext& message) { return AnswerGroupQuery(messag
 
 namespace {
 
-// A stocked item starts at the average cost of its opening stock: its total
-// value over its quantity on hand, else what it was bought at.
-std::optional<std::string> OpeningAverageCost(const RecordType& type, const pugi::xml_node& input) {
+// A stocked item opens with the stock its add gives: its quantity on hand
+// at the total value given, else at what it was bought for. Its average cost
+// is that value over that quantity, else what it was bought for.
+void ComputeOpeningStock(const RecordType& type, const pugi::xml_node& input, ComputedFields& computed) {
   const bool stocked =
       std::ranges::any_of(type.fields, [](const FieldSpec& field) { return field.tag == "AverageCost"; });
-  if (!stocked) return std::nullopt;
+  if (!stocked) return;
   const auto amount = [&](const char* tag) { return ParseAmount(LeafText(input.child(tag))).value_or(0); };
+  const bool valued = input.child("TotalValue");
   const auto fromValue = DivideAmounts(amount("TotalValue"), amount("QuantityOnHand"));
-  return FormatDecimals(input.child("TotalValue") && fromValue ? *fromValue : amount("PurchaseCost"));
+  const int64_t cost = valued && fromValue ? *fromValue : amount("PurchaseCost");
+  computed["AverageCost"] = FormatDecimals(cost);
+  computed["TotalValue"] =
+      FormatAmount(valued ? amount("TotalValue") : WholeCents(Extended(amount("QuantityOnHand"), cost)));
 }
 
 }  // namespace
@@ -450,7 +455,7 @@ Status AnswerListAdd(MessageContext& message) {
     computed[type.balance.balance] = FormatAmount(opening);
     if (!type.balance.total.empty()) computed[type.balance.total] = FormatAmount(opening);
   }
-  if (const auto cost = OpeningAverageCost(type, input)) computed["AverageCost"] = *cost;
+  ComputeOpeningStock(type, input, computed);
   if (type.name == "Account")
     if (std::string kind = SpecialKindOfNewAccount(request, identity.fullName, input.child_value("AccountType"));
         !kind.empty())

@@ -3,10 +3,11 @@
 // bill's of a purchase order). Each item line a document makes from an
 // order's line remembers that line (its source, kept on the line's element
 // and never answered), and an order's line counts as taken the quantities of
-// the document lines made from it, whatever their item. A modify gives back
-// what the document's lines took before and takes what they take now; a
-// deletion or a void gives back, and the transactions the document was made
-// from no longer list it.
+// the document lines made from it, whatever their item; a line of a document
+// kept before lines remembered their sources takes by its item, as the
+// product then did. A modify gives back what the document's lines took
+// before and takes what they take now; a deletion or a void gives back, and
+// the transactions the document was made from no longer list it.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -23,6 +24,30 @@ int64_t AmountOf(const pugi::xml_node& element, const char* tag) {
 // The attributes of a document line's element that name the order's line it was made from.
 constexpr const char* kSourceTxnId = "madeFromTxnID";
 constexpr const char* kSourceLineId = "madeFromTxnLineID";
+// The attribute of a line kept before lines named their sources: it takes
+// from the orders its document lists by its item, the first open line of the
+// item first, and gives back to them the same way.
+constexpr const char* kTakenByItem = "madeFromItem";
+constexpr const char* kSourceAttributes[] = {kSourceTxnId, kSourceLineId, kTakenByItem};
+
+bool IsClosed(const pugi::xml_node& line) { return std::string_view(line.child_value("IsManuallyClosed")) == "true"; }
+
+std::string ItemOf(const pugi::xml_node& line) { return line.child("ItemRef").child_value("ListID"); }
+
+// Moves quantity of the item between the order's lines and the document
+// (sign +1: the document takes it, -1: gives it back).
+void MoveByItem(const OrderCount& form, pugi::xml_node order, const std::string& item, int64_t quantity, int sign) {
+  for (pugi::xml_node line : order.children(form.orderLine)) {
+    if (quantity <= 0) return;
+    if (ItemOf(line) != item || (sign > 0 && IsClosed(line))) continue;
+    const int64_t taken = AmountOf(line, form.takenTag);
+    const int64_t room = sign > 0 ? form.ordered(line) - taken : taken;
+    const int64_t moved = std::min(quantity, room);
+    if (moved <= 0) continue;
+    SetHeader(line, form.lineFields(), form.takenTag, FormatDecimals(taken + sign * moved));
+    quantity -= moved;
+  }
+}
 
 // The line of the order whose TxnLineID is lineId; none when it holds none.
 pugi::xml_node OrderLineOf(const OrderCount& form, const pugi::xml_node& order, std::string_view lineId) {
@@ -76,6 +101,7 @@ std::vector<std::string> TakenOf(const OrderCount& form, const pugi::xml_node& o
 void MoveLines(const OrderCount& form, pugi::xml_node order, const pugi::xml_node& document, int sign) {
   const std::string_view orderId = order.child_value("TxnID");
   for (pugi::xml_node line : document.children(form.documentLine)) {
+    if (line.attribute(kTakenByItem)) MoveByItem(form, order, ItemOf(line), AmountOf(line, "Quantity"), sign);
     if (orderId != line.attribute(kSourceTxnId).value()) continue;
     pugi::xml_node orderLine = OrderLineOf(form, order, line.attribute(kSourceLineId).value());
     if (!orderLine) continue;
@@ -119,13 +145,27 @@ void KeepLineSource(pugi::xml_node line, const LineSource& source) {
 }
 
 void CarryLineSource(const pugi::xml_node& from, pugi::xml_node to) {
-  for (const char* name : {kSourceTxnId, kSourceLineId})
+  for (const char* name : kSourceAttributes)
     if (const pugi::xml_attribute kept = from.attribute(name)) to.append_copy(kept);
 }
 
 void DropLineSources(pugi::xml_node ret) {
   for (pugi::xml_node line : ret.children())
-    for (const char* name : {kSourceTxnId, kSourceLineId}) line.remove_attribute(name);
+    for (const char* name : kSourceAttributes) line.remove_attribute(name);
+}
+
+bool KeepTakingByItem(pugi::xml_node document) {
+  const bool madeFromOrders = std::ranges::any_of(document.children("LinkedTxn"), [&](const pugi::xml_node& link) {
+    return IsMadeFrom(TypeOf(document), link.child_value("TxnType"));
+  });
+  if (!madeFromOrders) return false;
+  bool marked = false;
+  for (pugi::xml_node line : document.children()) {
+    if (!line.child("ItemRef") || line.attribute(kSourceTxnId) || line.attribute(kTakenByItem)) continue;
+    line.append_attribute(kTakenByItem) = "true";
+    marked = true;
+  }
+  return marked;
 }
 
 bool IsTakenIn(const TransactionType& type, const pugi::xml_node& ret) {

@@ -335,6 +335,7 @@ struct OrderCount {
   const char* takenTag;        // what each counts taken: "Invoiced"
   std::span<const FieldSpec> (*lineFields)();
   const char* documentLine;    // the item lines of a document that take from it: "InvoiceLineRet"
+  int64_t (*ordered)(const pugi::xml_node& orderLine);  // what a line orders
   // Sets the order's flag that follows what its lines gave: IsFullyInvoiced.
   void (*setFull)(const TransactionType& type, pugi::xml_node order);
 };
@@ -354,6 +355,11 @@ PELLAMOR_API void CarryLineSource(const pugi::xml_node& from, pugi::xml_node to)
 // Takes the sources off the lines of ret, which is to be answered: the
 // product keeps them for itself.
 PELLAMOR_API void DropLineSources(pugi::xml_node ret);
+// Marks the item lines of a document kept before lines remembered their
+// sources, when it was made from other transactions: each takes from and
+// gives back to the orders among them by its item, as the product did when
+// it was kept. Whether it marked any.
+PELLAMOR_API bool KeepTakingByItem(pugi::xml_node document);
 // The item lines of a document as it was before (its Ret; none for an add)
 // give their quantities back to the lines of the orders of form it listed as
 // linked that they were made from, and its lines after (none when it goes)

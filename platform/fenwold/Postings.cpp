@@ -426,7 +426,7 @@ std::optional<Opening> OpeningOf(RequestContext& request, std::string_view recor
   const auto item = request.records.ById(listId);
   if (!item || !IsStocked(*item)) return std::nullopt;
   const int64_t quantity = AmountOf(ret, "QuantityOnHand");
-  const int64_t value = WholeCents(Extended(quantity, AmountOf(ret, "AverageCost")));
+  const int64_t value = AmountOf(ret, "TotalValue");
   return Opening{ItemAccount(request, listId, Side::Purchase), {}, value, StockMove{listId, {quantity, value}}};
 }
 

@@ -82,11 +82,13 @@ void SetFullyReceived(const TransactionType& type, pugi::xml_node order) {
   SetHeader(order, type.header, "IsFullyReceived", received ? "true" : "false");
 }
 
+int64_t OrderedQuantity(const pugi::xml_node& orderLine) { return AmountOf(orderLine, "Quantity"); }
+
 // A purchase order counts what its receipts and bills took of each line as
 // its ReceivedQuantity.
 constexpr OrderCount kPurchaseOrderCount = {
     "PurchaseOrder", "PurchaseOrderLineRet", "ReceivedQuantity", &PurchaseOrderLineFields, "ItemLineRet",
-    &SetFullyReceived};
+    &OrderedQuantity, &SetFullyReceived};
 
 // The transactions a bill or a receipt links to as its request is read: the
 // request's lines with those its links bring in, and what each link takes.

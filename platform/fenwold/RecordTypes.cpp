@@ -314,7 +314,8 @@ constexpr FieldSpec kInventoryStock[] = {
     Price("AverageCost").Computed(),
     Quantity("QuantityOnOrder").Computed(),
     Quantity("QuantityOnSalesOrder").Computed(),
-    Money("TotalValue").AddInput(),
+    // The value of the stock on hand: what the add gives it, and then what its stock moves leave it.
+    Money("TotalValue").WithUse(kInAdd | kInRet),
     Day("InventoryDate").AddInput(),
 };
 // clang-format on

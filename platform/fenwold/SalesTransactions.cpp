@@ -240,7 +240,8 @@ void SetFullyInvoiced(const TransactionType& type, pugi::xml_node order) {
 
 // A sales order counts what its invoices took of each line as Invoiced.
 constexpr OrderCount kSalesOrderCount = {
-    "SalesOrder", "SalesOrderLineRet", "Invoiced", &SalesOrderLineFields, "InvoiceLineRet", &SetFullyInvoiced};
+    "SalesOrder", "SalesOrderLineRet", "Invoiced", &SalesOrderLineFields, "InvoiceLineRet", &Ordered,
+    &SetFullyInvoiced};
 
 // What the subtotal lines among lines sum, which their lines count already.
 int64_t SubtotalLinesAmount(RequestContext& request, const pugi::xml_node& lines) {

@@ -188,6 +188,76 @@ TEST_F(AdjustmentsAgainstProduct, AnAdjustmentLoadedFromItsFileMovesTheStockByIt
   EXPECT_EQ(Reams()->AverageCost(), Currency::Parse("3.20"));
 }
 
+// An item whose average cost the product rounds: 226 on hand worth 730.40,
+// which 226 at its average cost of 3.2319 overstates by almost a cent. A
+// value adjustment committed, then saved, loaded and committed twice, moves
+// the product's value on hand by the value given each time: the line's new
+// value is the value on hand the product answered, plus the difference. The
+// reams by their value alone, and the assembled boxes by quantity and value.
+struct RevaluedTwice {
+  const char* item;
+  const char* unevenQuantity;  // what brings the item to 226 worth 730.40
+  const char* unevenValue;
+  const char* quantity;  // the adjustment committed again and again
+  const char* value;
+};
+
+class ValueAdjustmentsAgainstProduct : public AdjustmentsAgainstProduct,
+                                       public testing::WithParamInterface<RevaluedTwice> {
+protected:
+  static Ref<StockedItem> ItemNamed(const std::string& name) {
+    const Ref<StockedItem> item = New<Items>()->GetByFullName(name).As<StockedItem>();
+    EXPECT_NE(item, nullptr) << name;
+    return item;
+  }
+
+  // The line of the adjustment as the product holds it.
+  static Currency ValueDifferenceHeld(const std::string& txnId) {
+    const Ref<InventoryAdjustment> read = New<InventoryAdjustments>()->GetByTxnID(txnId);
+    EXPECT_NE(read, nullptr) << txnId;
+    return read && read->Lines()->Count() == 1 ? read->Lines()->Item(Variant(1))->ValueDifference() : Currency();
+  }
+};
+
+TEST_P(ValueAdjustmentsAgainstProduct, MoveTheValueOnHandByExactlyTheirDifferenceEachTimeTheyAreCommitted) {
+  const RevaluedTwice& given = GetParam();
+  const Ref<InventoryAdjustment> uneven = adjustments->Add({.Account = "Cost of Goods Sold", .Memo = "Recounted"});
+  uneven->Lines()->Add({.Item = given.item,
+                        .QuantityDifference = Currency::Parse(given.unevenQuantity),
+                        .ValueDifference = Currency::Parse(given.unevenValue)});
+  ASSERT_EQ(adjustments->Commit(), 0) << FirstError(*uneven);
+  ASSERT_EQ(ItemNamed(given.item)->QuantityOnHand(), Currency::Parse("226"));
+  ASSERT_EQ(ItemNamed(given.item)->ValueOnHand(), Currency::Parse("730.40"));
+  ASSERT_EQ(ItemNamed(given.item)->AverageCost(), Currency::Parse("3.2319"));
+
+  const Currency value = Currency::Parse(given.value);
+  const Ref<InventoryAdjustment> revalued = adjustments->Add({.Account = "Cost of Goods Sold", .Memo = "Revalued"});
+  revalued->Lines()->Add(
+      {.Item = given.item, .QuantityDifference = Currency::Parse(given.quantity), .ValueDifference = value});
+  ASSERT_EQ(adjustments->Commit(), 0) << FirstError(*revalued);
+  EXPECT_EQ(ValueDifferenceHeld(revalued->TxnId()), value);
+  EXPECT_EQ(ItemNamed(given.item)->ValueOnHand(), Currency::Parse("730.40") + value);
+
+  const auto reader = New<InventoryAdjustments>();
+  ASSERT_NE(reader->GetByTxnID(revalued->TxnId()), nullptr);
+  const std::filesystem::path file = std::filesystem::path(CompanyFile()).parent_path() / "revalued.xml";
+  ASSERT_EQ(reader->SaveToXml(file.string()), 0);
+  for (int times = 2; times <= 3; ++times) {
+    adjustments->LoadFromXml(file.string());
+    ASSERT_EQ(adjustments->Count(), 1);
+    const Ref<InventoryAdjustment> loaded = adjustments->Item(Variant(1));
+    ASSERT_EQ(adjustments->Commit(), 0) << FirstError(*loaded);
+    EXPECT_EQ(ValueDifferenceHeld(loaded->TxnId()), value) << "committed " << times << " times";
+    EXPECT_EQ(ItemNamed(given.item)->ValueOnHand(), Currency::Parse("730.40") + value * Currency::FromInteger(times))
+        << "committed " << times << " times";
+  }
+}
+
+// The reams start at 226 worth 723.20, the boxes at 18 worth 306.00.
+INSTANTIATE_TEST_SUITE_P(Items, ValueAdjustmentsAgainstProduct,
+                         testing::Values(RevaluedTwice{"Paper Ream", "0", "7.20", "0", "10"},
+                                         RevaluedTwice{"Paper Box", "208", "424.40", "2", "10"}));
+
 }  // namespace
 }  // namespace adjustments_product
 }  // namespace pellamor

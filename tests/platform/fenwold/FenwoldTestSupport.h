@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "platform/automation/Object.h"
+#include "platform/fenwold/CompanyFile.h"
 #include "platform/fenwold/Product.h"
 #include "platform/fenwold/RequestProcessor.h"
+#include "platform/fenwold/XmlText.h"
 #include "platform/system/Clock.h"
 #include "tests/platform/system/SystemTestSupport.h"
 
@@ -145,6 +147,30 @@ protected:
   void Reopen() {
     processor_->EndSession(ticket_);
     ticket_ = processor_->BeginSession(CompanyPath().string(), 2);
+  }
+
+  // Makes the company file one kept before a document's lines remembered the
+  // order lines they were made from: the document txnId keeps its lines
+  // without them, and the file names the schema of then. Reopened, the
+  // session opens it as an older file.
+  void KeepAsBeforeLinesRememberedTheirOrders(const std::string& txnId) {
+    {
+      CompanyFile file(CompanyPath());
+      auto kept = file.Db().Cached("SELECT ret FROM transactions WHERE txn_id = ?");
+      kept->Bind(1, txnId).Step();
+      pugi::xml_document document;
+      document.load_string(kept->Text(0).c_str());
+      kept->Reset();
+      for (pugi::xml_node line : document.document_element().children())
+        while (line.first_attribute()) line.remove_attribute(line.first_attribute());
+      file.Db()
+          .Cached("UPDATE transactions SET ret = ? WHERE txn_id = ?")
+          ->Bind(1, XmlText(document.document_element()))
+          .Bind(2, txnId)
+          .Run();
+      file.Db().Execute("UPDATE meta SET value = '6' WHERE key = 'schema'");
+    }
+    Reopen();
   }
 
   std::string AddCustomer(std::string_view name, std::string_view parent = {},

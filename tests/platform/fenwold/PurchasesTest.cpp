@@ -79,6 +79,15 @@ protected:
                                                   OrderLine("Pumps", "2"))));
   }
 
+  // What the order's lines count received, as the product has them now.
+  std::vector<std::string> ReceivedOf(const pugi::xml_node& order) {
+    const pugi::xml_document read = Read("PurchaseOrder", order);
+    std::vector<std::string> counts;
+    for (pugi::xml_node line : read.document_element().children("PurchaseOrderLineRet"))
+      counts.push_back(line.child_value("ReceivedQuantity"));
+    return counts;
+  }
+
   pugi::xml_document Read(std::string_view type, const pugi::xml_node& ret) {
     return FirstRet(Send(Query(type, Wrapped("TxnID", ret.child_value("TxnID")) +
                                          "<IncludeLineItems>true</IncludeLineItems>"
@@ -335,32 +344,25 @@ TEST_F(PurchasesTest, AReceiptLineGivesBackToTheOrderLineItReceived) {
                                                                         "<Quantity>5</Quantity><Rate>5.00</Rate>"))));
   const pugi::xml_node orderRet = order.document_element();
   const std::string orderId = orderRet.child_value("TxnID");
-  const auto received = [&] {
-    const pugi::xml_document read = Read("PurchaseOrder", orderRet);
-    std::vector<std::string> counts;
-    for (pugi::xml_node line : read.document_element().children("PurchaseOrderLineRet"))
-      counts.push_back(line.child_value("ReceivedQuantity"));
-    return counts;
-  };
   const pugi::xml_document receipt =
       FirstRet(Send(Add("ItemReceipt", Ironbridge() + Wrapped("LinkToTxnID", orderId))));
-  EXPECT_THAT(received(), ElementsAre("10.00", "5.00"));
+  EXPECT_THAT(ReceivedOf(orderRet), ElementsAre("10.00", "5.00"));
 
   const pugi::xml_node firstLine = receipt.document_element().child("ItemLineRet");
   const std::string cut =
       Wrapped("ItemLineMod", Wrapped("TxnLineID", firstLine.child_value("TxnLineID")) + "<Quantity>4</Quantity>") +
       Wrapped("ItemLineMod", Wrapped("TxnLineID", firstLine.next_sibling("ItemLineRet").child_value("TxnLineID")));
   EXPECT_EQ(Find(Send(Mod("ItemReceipt", receipt.document_element(), cut)), "//@statusCode"), "0");
-  EXPECT_THAT(received(), ElementsAre("4.00", "5.00"));
+  EXPECT_THAT(ReceivedOf(orderRet), ElementsAre("4.00", "5.00"));
 
   const pugi::xml_document bill = FirstRet(Send(Add("Bill", Ironbridge() + Wrapped("LinkToTxnID", orderId))));
   EXPECT_EQ(std::string(bill.document_element().child_value("AmountDue")), "39.00") << "6 x 6.50";
-  EXPECT_THAT(received(), ElementsAre("10.00", "5.00"));
+  EXPECT_THAT(ReceivedOf(orderRet), ElementsAre("10.00", "5.00"));
   EXPECT_EQ(Find(Send("<TxnVoidRq><TxnVoidType>Bill</TxnVoidType><TxnID>" +
                       std::string(bill.document_element().child_value("TxnID")) + "</TxnID></TxnVoidRq>"),
                  "//@statusCode"),
             "0");
-  EXPECT_THAT(received(), ElementsAre("4.00", "5.00"));
+  EXPECT_THAT(ReceivedOf(orderRet), ElementsAre("4.00", "5.00"));
 }
 
 // A receipt a bill took in keeps its lines while the bill does: a modify
@@ -400,6 +402,23 @@ TEST_F(PurchasesTest, AReceiptABillTookInKeepsItsLines) {
   EXPECT_EQ(std::string(Read("ItemReceipt", receipt.document_element()).document_element().child_value("TotalAmount")),
             "185.00");
   EXPECT_EQ(Find(Send(Mod("ItemReceipt", read.document_element(), "<Memo>counted</Memo>")), "//@statusCode"), "0");
+}
+
+// A file kept before each receipt line remembered the order line it received:
+// opened, a receipt of the order gives back by its items when it goes.
+TEST_F(PurchasesTest, AReceiptOfAnOlderFileGivesBackToItsOrderByItem) {
+  const pugi::xml_document order = AddOrder();
+  const pugi::xml_node orderRet = order.document_element();
+  const std::string receiptId =
+      FirstRet(Send(Add("ItemReceipt", Ironbridge() + Wrapped("LinkToTxnID", orderRet.child_value("TxnID")))))
+          .document_element()
+          .child_value("TxnID");
+  EXPECT_THAT(ReceivedOf(orderRet), ElementsAre("10.00", "2.00"));
+  KeepAsBeforeLinesRememberedTheirOrders(receiptId);
+  EXPECT_EQ(Find(Send("<TxnDelRq><TxnDelType>ItemReceipt</TxnDelType>" + Wrapped("TxnID", receiptId) + "</TxnDelRq>"),
+                 "//@statusCode"),
+            "0");
+  EXPECT_THAT(ReceivedOf(orderRet), ElementsAre("0.00", "0.00"));
 }
 
 TEST_F(PurchasesTest, ABillThatNamesAnItemReceiptTakesInItsLines) {

@@ -356,6 +356,56 @@ TEST_F(MadeFromTest, AnInvoiceLineGivesBackToTheOrderLineItWasMadeFrom) {
   EXPECT_THAT(invoiced(), ElementsAre("6.00", "0.00"));
 }
 
+// A file kept before each invoice line remembered the order line it was made
+// from: opened, an invoice's lines give back to its order by their item when
+// the invoice is cut, deleted or voided, as the product then did.
+TEST_F(MadeFromTest, AnInvoiceOfAnOlderFileGivesBackToItsOrderByItem) {
+  const struct {
+    const char* change;
+    std::string (*request)(const pugi::xml_node& invoice);
+    std::vector<std::string> invoiced;
+  } cases[] = {
+      {"cut",
+       [](const pugi::xml_node& invoice) {
+         const pugi::xml_node bolts = invoice.child("InvoiceLineRet");
+         return ModOf("Invoice", invoice,
+                      Wrapped("InvoiceLineMod",
+                              Wrapped("TxnLineID", bolts.child_value("TxnLineID")) + "<Quantity>4</Quantity>") +
+                          Wrapped("InvoiceLineMod",
+                                  Wrapped("TxnLineID", bolts.next_sibling("InvoiceLineRet").child_value("TxnLineID"))));
+       },
+       {"4.00", "5.00"}},
+      {"deleted",
+       [](const pugi::xml_node& invoice) {
+         return "<TxnDelRq><TxnDelType>Invoice</TxnDelType>" + Wrapped("TxnID", invoice.child_value("TxnID")) +
+                "</TxnDelRq>";
+       },
+       {"0.00", "0.00"}},
+      {"voided",
+       [](const pugi::xml_node& invoice) {
+         return "<TxnVoidRq><TxnVoidType>Invoice</TxnVoidType>" + Wrapped("TxnID", invoice.child_value("TxnID")) +
+                "</TxnVoidRq>";
+       },
+       {"0.00", "0.00"}},
+  };
+  for (const auto& c : cases) {
+    const pugi::xml_document order = Keep("SalesOrder", LineOf("SalesOrder", "Bolts", "<Quantity>10</Quantity>") +
+                                                            LineOf("SalesOrder", "Repairs", "<Quantity>5</Quantity>"));
+    const std::string invoiceId =
+        FirstRet(Send(InvoiceFrom(order.document_element()))).document_element().child_value("TxnID");
+    KeepAsBeforeLinesRememberedTheirOrders(invoiceId);
+    const pugi::xml_document invoice =
+        FirstRet(Send(QueryOf("Invoice", Wrapped("TxnID", invoiceId) + "<IncludeLineItems>true</IncludeLineItems>")));
+    EXPECT_EQ(Find(Send(c.request(invoice.document_element())), "//@statusCode"), "0") << c.change;
+    pugi::xml_document read;
+    read.load_string(Linked("SalesOrder", order.document_element()).c_str());
+    std::vector<std::string> invoiced;
+    for (const pugi::xpath_node line : read.select_nodes("//SalesOrderLineRet"))
+      invoiced.push_back(line.node().child_value("Invoiced"));
+    EXPECT_EQ(invoiced, c.invoiced) << c.change;
+  }
+}
+
 TEST_F(MadeFromTest, WhatAnInvoiceIsMadeFromIsChecked) {
   const pugi::xml_document order = Keep("SalesOrder", LineOf("SalesOrder", "Repairs"));
   const pugi::xml_document credit = Keep("CreditMemo", LineOf("CreditMemo", "Repairs"));
