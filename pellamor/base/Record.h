@@ -308,6 +308,10 @@ public:
   // (RecordTables::rowGivesKey).
   enum class RowKeyed : uint8_t { ByFullName, Otherwise };
   bool CheckRow(const RowNode& element, RowKeyed keyed = RowKeyed::ByFullName) const;
+  // Whether the query that read the record asked for its custom fields: a
+  // later read of what that query left out (its lines) asks for them too.
+  bool CustomFieldsAsked() const noexcept { return customFieldsAsked_; }
+  void SetCustomFieldsAsked(bool asked) noexcept { customFieldsAsked_ = asked; }
   // How many times, on this thread, a record may have taken another
   // identifier (ListID, TxnID): every read anew and every copy moves the
   // count on. A record made from a row of a load reads the identifier that
@@ -521,6 +525,7 @@ private:
   foEnumObjectState state_ = foObjectStateNew;
   // How the record's list keys it while New.
   NewRecordKey keying_;
+  bool customFieldsAsked_ = false;
   // The class's one constant (record::TablesOf), shared by all its records.
   const RecordTables* tables_;
   // Held by the class's own base in a class of members; none in one of the store.

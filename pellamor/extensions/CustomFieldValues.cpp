@@ -181,8 +181,9 @@ void DataExtension::ReadAcceptance(const xmldom::Node& answered) {
 bool DataExtension::HoldsEmptyValue() const { return automation::Equals(value_, FormOf(dataType_).empty); }
 
 // The record the value belongs to: a list record by its ListID, the company
-// by name, a transaction by its TxnID (and a line of it, but not in an add).
-void DataExtension::WriteOwner(xmlBldr& builder, Request request) const {
+// by name, a transaction by its TxnID, and a line of it by its TxnLineID in
+// every request: a line's value added without it would be the transaction's.
+void DataExtension::WriteOwner(xmlBldr& builder) const {
   if (IsListOwner(ownerType_)) {
     builder.CreateElement("ListDataExtType", EnumToXMLTag(ownerType_, foeObjectType));
     builder.OpenAggregateOnly("ListObjRef");
@@ -193,7 +194,7 @@ void DataExtension::WriteOwner(xmlBldr& builder, Request request) const {
   } else {
     builder.CreateElement("TxnDataExtType", EnumToXMLTag(ownerType_, foeObjectType));
     builder.CreateElement("TxnID", listOrTxnId_);
-    if (request != Request::Add && !txnLineId_.empty()) builder.CreateElement("TxnLineID", txnLineId_);
+    if (!txnLineId_.empty()) builder.CreateElement("TxnLineID", txnLineId_);
   }
 }
 
@@ -203,7 +204,7 @@ void DataExtension::WriteElement(xmlBldr& builder, Request request) const {
   builder.OpenAggregateOnly(element);
   builder.CreateElement("OwnerID", ownerId_);
   builder.CreateElement("DataExtName", name_);
-  WriteOwner(builder, request);
+  WriteOwner(builder);
   if (request != Request::Delete) builder.CreateElement("DataExtValue", FormOf(dataType_).write(value_));
   builder.EndAggregate(element);
 }

@@ -80,7 +80,7 @@ private:
 
   bool HoldsEmptyValue() const;
   PELLAMOR_LOCAL void WriteElement(xmlBldr& builder, Request request) const;
-  PELLAMOR_LOCAL void WriteOwner(xmlBldr& builder, Request request) const;
+  PELLAMOR_LOCAL void WriteOwner(xmlBldr& builder) const;
 
   std::string txnLineId_;
   automation::Variant userData_;

@@ -38,9 +38,10 @@ Keys KeysOf(TxnKeys keys) {
 }
 
 // A new record of the type read from a Ret element or a row, told which
-// product type it was read as.
-Ref<Record> ReadRecord(const RecordType& type, const auto& ret, const ProductType* as) {
+// product type it was read as and whether its query asked for custom fields.
+Ref<Record> ReadRecord(const RecordType& type, const auto& ret, const ProductType* as, bool customFieldsAsked) {
   Ref<Record> record = type.make();
+  record->SetCustomFieldsAsked(customFieldsAsked);
   record->ParseRet(ret);
   if (as) as->readAs(*record);
   return record;
@@ -48,9 +49,11 @@ Ref<Record> ReadRecord(const RecordType& type, const auto& ret, const ProductTyp
 
 // The record of a row of a load: one the load checked reads it as a list's
 // record made later does, with nothing to note that the load did not note.
-Ref<Record> ReadLoadedRecord(const RecordType& type, const MemberSet::LoadedRow& row, const ProductType* as) {
-  if (row.checked == RowChecked::No) return ReadRecord(type, row.row, as);
+Ref<Record> ReadLoadedRecord(const RecordType& type, const MemberSet::LoadedRow& row, const ProductType* as,
+                             bool customFieldsAsked) {
+  if (row.checked == RowChecked::No) return ReadRecord(type, row.row, as, customFieldsAsked);
   Ref<Record> record = type.make();
+  record->SetCustomFieldsAsked(customFieldsAsked);
   record->ReadLoadedRow(row.row, RowChecked::Yes);
   if (as) as->readAs(*record);
   return record;
@@ -66,10 +69,13 @@ MemberSet::RowLoading::Key RowKeyOf(ReadKey key) {
 // where only the record can tell its key, at load, so that every error of a
 // load raises while it loads. One record of the type, made for the first
 // row and reading none, checks the rows.
-MemberSet::RowLoading RowMembers(const TxnPolicy& policy, const ProductType* as = nullptr) {
+MemberSet::RowLoading RowMembers(const TxnPolicy& policy, const ProductType* as = nullptr,
+                                 bool customFieldsAsked = false) {
   const RecordType& type = policy.type;
   const bool keyedByRow = policy.readKey != ReadKey::OfRecord;
-  return {[&type, as](const MemberSet::LoadedRow& row) { return ReadLoadedRecord(type, row, as); },
+  return {[&type, as, customFieldsAsked](const MemberSet::LoadedRow& row) {
+            return ReadLoadedRecord(type, row, as, customFieldsAsked);
+          },
           [&type, keyedByRow, checker = Ref<Record>()](const RowNode& row) mutable {
             if (!keyedByRow) return false;
             if (!checker) checker = type.make();
@@ -129,14 +135,16 @@ int32_t TransactionCollection::Join(const Ref<Record>& record) {
 
 // ---- Queries ----
 
-ListQueries TransactionCollection::QueryRoad(xmlBldr& builder, const ProductType* as) {
-  const auto read = [&type = policy_.type, as](const auto& ret) { return ReadRecord(type, ret, as); };
+ListQueries TransactionCollection::QueryRoad(xmlBldr& builder, const ProductType* as, bool customFields) {
+  const auto read = [&type = policy_.type, as, customFields](const auto& ret) {
+    return ReadRecord(type, ret, as, customFields);
+  };
   const std::string stem(as                           ? as->name
                          : policy_.queryStem.empty() ? policy_.type.name
                                                      : policy_.queryStem);
   return ListQueries({policy_.type, queries_, kCustomFields, policy_.refusals, keys_},
                      {members_, *errors_, builder, [stem] { return stem; }, [stem] { return stem; },
-                      includeDataExtensions_, read, {}, read, RowMembers(policy_, as)});
+                      customFields, read, {}, read, RowMembers(policy_, as, customFields)});
 }
 
 void TransactionCollection::WriteLinkedTxns(xmlBldr&, LinkedQuery) const {}
@@ -246,12 +254,13 @@ int32_t TransactionCollection::QueryList(const ListQueries::Elements& elements,
 // query appends, and its refusal joins the others' in Errors.
 int32_t TransactionCollection::QueryEachType(const ListQueries::Elements& elements, const std::string& sMDBPath,
                                              ListQueries::Load load, bool withCustomFields) {
+  const bool customFields = includeDataExtensions_ && withCustomFields;
   if (policy_.productTypes.empty())
-    return QueryRoad(Builder()).List(elements, sMDBPath, load, false, withCustomFields);
+    return QueryRoad(Builder(), nullptr, customFields).List(elements, sMDBPath, load, false);
   errors_->Clear();
   if (sMDBPath.empty()) members_.Clear();
   for (const ProductType& type : policy_.productTypes)
-    QueryRoad(Builder(), &type).List(elements, sMDBPath, ListQueries::Load::Append, false, withCustomFields);
+    QueryRoad(Builder(), &type, customFields).List(elements, sMDBPath, ListQueries::Load::Append, false);
   return members_.Count();
 }
 
@@ -273,11 +282,13 @@ Ref<Record> TransactionCollection::LookUp(const std::string& TxnId, const ListQu
     builder.CreateElement("TxnID", TxnId);
     if (more) more(builder);
   };
-  if (policy_.productTypes.empty()) return QueryRoad(Builder()).One(lookup, sMDBPath.value_or(""), false);
+  if (policy_.productTypes.empty())
+    return QueryRoad(Builder(), nullptr, includeDataExtensions_).One(lookup, sMDBPath.value_or(""), false);
   // Each type is asked until one gives the record; the refusals of those
   // asked before it stay in Errors.
   for (const ProductType& type : policy_.productTypes)
-    if (Ref<Record> found = QueryRoad(Builder(), &type).One(lookup, sMDBPath.value_or(""), false)) return found;
+    if (Ref<Record> found = QueryRoad(Builder(), &type, includeDataExtensions_).One(lookup, sMDBPath.value_or(""), false))
+      return found;
   return nullptr;
 }
 
@@ -299,23 +310,26 @@ void TransactionCollection::QueryMultiple(const automation::BoundedArray<std::st
 }
 
 void TransactionCollection::ReloadMember(Record& record, const ListQueries::Elements& linked) {
-  ReadWithLinesInto(record, record, linked);
+  ReadWithLinesInto(record, record, linked, includeDataExtensions_);
 }
 
 Ref<Record> TransactionCollection::ReadWithLines(const Record& record, bool linksHeld) {
   const Ref<Record> reloaded = policy_.type.make();
-  ReadWithLinesInto(record, *reloaded, [linksHeld](xmlBldr& builder) {
-    if (linksHeld) builder.CreateElement("IncludeLinkedTxns", "true");
-  });
+  ReadWithLinesInto(
+      record, *reloaded,
+      [linksHeld](xmlBldr& builder) {
+        if (linksHeld) builder.CreateElement("IncludeLinkedTxns", "true");
+      },
+      record.CustomFieldsAsked());
   return reloaded;
 }
 
 // A builder of its own and Errors left alone: a commit of this collection
 // may be writing its request when a record's lines are first read.
-void TransactionCollection::ReadWithLinesInto(const Record& record, Record& into,
-                                              const ListQueries::Elements& linked) {
+void TransactionCollection::ReadWithLinesInto(const Record& record, Record& into, const ListQueries::Elements& linked,
+                                              bool customFields) {
   const Ref<xmlBldr> own = automation::New<xmlBldr>();
-  const xmldom::Document response = QueryRoad(*own).Send(
+  const xmldom::Document response = QueryRoad(*own, nullptr, customFields).Send(
       [&](xmlBldr& builder) {
         builder.CreateElement("TxnID", policy_.txnIdOf(record));
         WriteIncludeLineItems(builder, true);

@@ -246,8 +246,9 @@ public:
   // The same read into a new record of the type, record left as it was. A
   // record whose read brought linked transactions (linksHeld) asks for them
   // again, whatever this collection's own setting says, and one whose read
-  // brought none asks for none: the lines read later keep what the record
-  // showed.
+  // brought none asks for none, and the custom fields are asked for when
+  // the record's own read asked for them: the lines read later keep what
+  // the record showed.
   automation::Ref<Record> ReadWithLines(const Record& record, bool linksHeld);
   // The numbering flag, which the collections that have one name
   // (AutoGenerateInvoiceNumbers and its kin). While it holds, a commit of one
@@ -346,8 +347,9 @@ protected:
   static std::string_view FilterTag(NameFilter filter);
 
 private:
-  // The road of the collection's own type, or of one of its product types.
-  PELLAMOR_LOCAL ListQueries QueryRoad(xmlBldr& builder, const ProductType* as = nullptr);
+  // The road of the collection's own type, or of one of its product types,
+  // asking for custom fields or not.
+  PELLAMOR_LOCAL ListQueries QueryRoad(xmlBldr& builder, const ProductType* as, bool customFields);
   // A list query of each product type, or of the type alone with load.
   PELLAMOR_LOCAL int32_t QueryEachType(const ListQueries::Elements& elements, const std::string& sMDBPath,
                                        ListQueries::Load load, bool withCustomFields = true);
@@ -355,8 +357,10 @@ private:
   // collection's, or the product type of the record GetByTxnID finds
   // (0x80040407 when it finds none).
   std::string DeletedTypeOf(const std::string& TxnId);
-  // Reads record's TxnID again, lines included, then `linked`, into `into`.
-  PELLAMOR_LOCAL void ReadWithLinesInto(const Record& record, Record& into, const ListQueries::Elements& linked);
+  // Reads record's TxnID again, lines included (custom fields too when
+  // customFields), then `linked`, into `into`.
+  PELLAMOR_LOCAL void ReadWithLinesInto(const Record& record, Record& into, const ListQueries::Elements& linked,
+                                        bool customFields);
   int32_t SendDeletion(std::string_view request, std::string_view typeTag, const LibraryError& refused,
                        const std::string& TxnId, std::optional<bool> bRemove);
   MemberSet::RowLoading SavedRowLoading() override;

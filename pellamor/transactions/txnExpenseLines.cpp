@@ -120,13 +120,12 @@ void txnExpenseLine::SetAmount(Currency value) {
   state_.RaiseAmountChange();
 }
 
-// The amount's add-only rule, since a change of a read line is never sent;
-// no event.
+// The amount's add-only rule first, since a change of a read line is never
+// sent; then the amount's own rules, as Amount stores it; no event.
 void txnExpenseLine::SetAmountAsString(const std::string& value) {
   Admit(txnExpenseLineTable::Amount.setter);
   if (!value.empty() && !automation::IsNumericText(value)) throw errors::InvalidCharacter.Error(kLineRaiser);
-  NoteSharedChange();
-  amount_ = value.empty() ? Currency() : Variant(value).ToCurrency();
+  record::Assign(*this, txnExpenseLineTable::Amount, value.empty() ? Currency() : Variant(value).ToCurrency());
 }
 
 std::string txnExpenseLine::AmountAsString() const {

@@ -255,6 +255,10 @@ void txnItemLine::SetAmount(Currency value) {
   const bool perUnit = quantity_ != Currency() && quantity_ != Currency::FromInteger(1);
   cost_ = perUnit ? automation::DividedInDouble(value, quantity_.ToDouble()) : value;
   Recalculate();
+  // A plain line reads the amount as set, which the rate derived from it
+  // times the quantity may miss by a few ten-thousandths; a group's and a
+  // marked-up line's follow from their parts.
+  if (!groupFlag_ && !OwnerTakes(&LineValues::markup)) amount_ = value;
   state_.RaiseAmountChange();
 }
 

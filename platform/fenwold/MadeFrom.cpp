@@ -1,12 +1,12 @@
 // Documents made from others, and what the orders among those count as
 // taken of their lines (an invoice's of a sales order, a receipt's or a
-// bill's of a purchase order). An order keeps only what each of its lines
-// gave in all, not to whom: a document's item lines take their quantities
-// from the order's lines of their items, first line first, each up to what
-// it holds open and is not closed by hand; they give them back, first line
-// first, up to what each line gave. A modify gives back what the document
-// took before and takes what it takes now; a deletion or a void gives back,
-// and the transactions the document was made from no longer list it.
+// bill's of a purchase order). Each item line a document makes from an
+// order's line remembers that line (its source, kept on the line's element
+// and never answered), and an order's line counts as taken the quantities of
+// the document lines made from it, whatever their item. A modify gives back
+// what the document's lines took before and takes what they take now; a
+// deletion or a void gives back, and the transactions the document was made
+// from no longer list it.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -20,24 +20,15 @@ int64_t AmountOf(const pugi::xml_node& element, const char* tag) {
   return ParseAmount(element.child_value(tag)).value_or(0);
 }
 
-bool IsClosed(const pugi::xml_node& line) { return std::string_view(line.child_value("IsManuallyClosed")) == "true"; }
+// The attributes of a document line's element that name the order's line it was made from.
+constexpr const char* kSourceTxnId = "madeFromTxnID";
+constexpr const char* kSourceLineId = "madeFromTxnLineID";
 
-std::string ItemOf(const pugi::xml_node& line) { return line.child("ItemRef").child_value("ListID"); }
-
-// Moves quantity of the item between the order's lines and the document
-// (sign +1: the document takes it, -1: gives it back).
-void MoveQuantity(const OrderCount& form, pugi::xml_node order, const std::string& item, int64_t quantity,
-                  int sign) {
-  for (pugi::xml_node line : order.children(form.orderLine)) {
-    if (quantity <= 0) return;
-    if (ItemOf(line) != item || (sign > 0 && IsClosed(line))) continue;
-    const int64_t taken = AmountOf(line, form.takenTag);
-    const int64_t room = sign > 0 ? form.ordered(line) - taken : taken;
-    const int64_t moved = std::min(quantity, room);
-    if (moved <= 0) continue;
-    SetHeader(line, form.lineFields(), form.takenTag, FormatDecimals(taken + sign * moved));
-    quantity -= moved;
-  }
+// The line of the order whose TxnLineID is lineId; none when it holds none.
+pugi::xml_node OrderLineOf(const OrderCount& form, const pugi::xml_node& order, std::string_view lineId) {
+  for (pugi::xml_node line : order.children(form.orderLine))
+    if (lineId == line.child_value("TxnLineID")) return line;
+  return {};
 }
 
 // Whether the document of type documentType was made from transactions of type sourceType.
@@ -79,9 +70,18 @@ std::vector<std::string> TakenOf(const OrderCount& form, const pugi::xml_node& o
   return taken;
 }
 
+// Moves the quantity of each line of the document made from a line of the
+// order between that line and the document (sign +1: the document takes it,
+// -1: gives it back).
 void MoveLines(const OrderCount& form, pugi::xml_node order, const pugi::xml_node& document, int sign) {
-  for (pugi::xml_node line : document.children(form.documentLine))
-    MoveQuantity(form, order, ItemOf(line), AmountOf(line, "Quantity"), sign);
+  const std::string_view orderId = order.child_value("TxnID");
+  for (pugi::xml_node line : document.children(form.documentLine)) {
+    if (orderId != line.attribute(kSourceTxnId).value()) continue;
+    pugi::xml_node orderLine = OrderLineOf(form, order, line.attribute(kSourceLineId).value());
+    if (!orderLine) continue;
+    const int64_t taken = Sum(AmountOf(orderLine, form.takenTag), sign * AmountOf(line, "Quantity"), form.takenTag);
+    SetHeader(orderLine, form.lineFields(), form.takenTag, FormatDecimals(taken));
+  }
 }
 
 }  // namespace
@@ -111,6 +111,21 @@ void LeaveSources(RequestContext& request, const OrderCount& form, const pugi::x
     for (pugi::xml_node link : links) source.remove_child(link);
     return !links.empty();
   });
+}
+
+void KeepLineSource(pugi::xml_node line, const LineSource& source) {
+  line.append_attribute(kSourceTxnId) = source.txnId.c_str();
+  line.append_attribute(kSourceLineId) = source.txnLineId.c_str();
+}
+
+void CarryLineSource(const pugi::xml_node& from, pugi::xml_node to) {
+  for (const char* name : {kSourceTxnId, kSourceLineId})
+    if (const pugi::xml_attribute kept = from.attribute(name)) to.append_copy(kept);
+}
+
+void DropLineSources(pugi::xml_node ret) {
+  for (pugi::xml_node line : ret.children())
+    for (const char* name : {kSourceTxnId, kSourceLineId}) line.remove_attribute(name);
 }
 
 bool IsTakenIn(const TransactionType& type, const pugi::xml_node& ret) {

@@ -5,6 +5,7 @@
 #include <pugixml.hpp>
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -329,13 +330,29 @@ struct OrderCount {
   const char* takenTag;        // what each counts taken: "Invoiced"
   std::span<const FieldSpec> (*lineFields)();
   const char* documentLine;    // the item lines of a document that take from it: "InvoiceLineRet"
-  int64_t (*ordered)(const pugi::xml_node& orderLine);
   // Sets the order's flag that follows what its lines gave: IsFullyInvoiced.
   void (*setFull)(const TransactionType& type, pugi::xml_node order);
 };
+// The order's line a document's item line was made from: the order's TxnID
+// and the line's TxnLineID.
+struct LineSource {
+  std::string txnId;
+  std::string txnLineId;
+};
+// The new lines of a request made from orders' lines, by their elements in
+// the request, as the line writer is to keep them (WriteLines).
+using LineSources = std::map<pugi::xml_node, LineSource>;
+// Keeps on a document's line element the order's line it was made from.
+PELLAMOR_API void KeepLineSource(pugi::xml_node line, const LineSource& source);
+// The line element to, written anew from the stored line from, keeps its source.
+PELLAMOR_API void CarryLineSource(const pugi::xml_node& from, pugi::xml_node to);
+// Takes the sources off the lines of ret, which is to be answered: the
+// product keeps them for itself.
+PELLAMOR_API void DropLineSources(pugi::xml_node ret);
 // The item lines of a document as it was before (its Ret; none for an add)
-// give their quantities back to the orders of form it listed as linked, and
-// its lines after (none when it goes) take theirs from the orders it lists.
+// give their quantities back to the lines of the orders of form it listed as
+// linked that they were made from, and its lines after (none when it goes)
+// take theirs from those lines.
 // An order that this leaves as it was is not touched.
 PELLAMOR_API void MoveTaken(RequestContext& request, const OrderCount& form, const pugi::xml_node& before,
                             const pugi::xml_node& after);

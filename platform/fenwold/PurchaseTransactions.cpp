@@ -82,13 +82,11 @@ void SetFullyReceived(const TransactionType& type, pugi::xml_node order) {
   SetHeader(order, type.header, "IsFullyReceived", received ? "true" : "false");
 }
 
-int64_t OrderedQuantity(const pugi::xml_node& orderLine) { return AmountOf(orderLine, "Quantity"); }
-
 // A purchase order counts what its receipts and bills took of each line as
 // its ReceivedQuantity.
 constexpr OrderCount kPurchaseOrderCount = {
     "PurchaseOrder", "PurchaseOrderLineRet", "ReceivedQuantity", &PurchaseOrderLineFields, "ItemLineRet",
-    &OrderedQuantity, &SetFullyReceived};
+    &SetFullyReceived};
 
 // The transactions a bill or a receipt links to as its request is read: the
 // request's lines with those its links bring in, and what each link takes.
@@ -127,15 +125,15 @@ public:
       LinkTransaction(ret, source.doc.document_element(), "QUANTYPE", source.amount);
   }
 
-  // Each transaction linked to anew lists ret as linked to it; the lines an
-  // add received of an order take their quantities. A modify's are taken
-  // with the others' (MoveTaken).
+  // The new lines that receive an order's lines.
+  const LineSources& Sources() const { return lineSources_; }
+
+  // Each transaction linked to anew lists ret as linked to it; the lines
+  // received of an order take their quantities after (MoveTaken).
   void UpdateSources(const pugi::xml_node& ret) {
     RequestContext& request = message_.request;
     for (auto& [txnId, source] : sources_) {
       pugi::xml_node other = source.doc.document_element();
-      if (!inMod_)
-        for (const auto& [lineId, quantity] : source.received) Receive(other, lineId, quantity);
       if (source.type == "PurchaseOrder") SetFullyReceived(*FindTransactionType(source.type), other);
       LinkTransaction(other, ret, "QUANTYPE", source.amount);
       Touch(request, other);
@@ -148,7 +146,6 @@ private:
     std::string type;
     pugi::xml_document doc;
     int64_t amount = 0;
-    std::map<std::string, int64_t> received;  // quantities by the order's TxnLineID
   };
 
   std::string LineTag(std::string_view stem) const { return Suffixed(stem, inMod_ ? "Mod" : "Add"); }
@@ -221,15 +218,8 @@ private:
     fill("CustomerRef", "CustomerRef");
     fill("ClassRef", "ClassRef");
     const int64_t quantity = AmountOf(line, "Quantity");
-    source.received[lineId] += quantity;
+    lineSources_[line] = {txnId, lineId};
     source.amount = Sum(source.amount, Extended(AmountOf(orderLine, "Rate"), quantity), "Amount");
-  }
-
-  static void Receive(pugi::xml_node order, const std::string& lineId, int64_t quantity) {
-    for (pugi::xml_node line : order.children("PurchaseOrderLineRet"))
-      if (lineId == line.child_value("TxnLineID"))
-        SetHeader(line, PurchaseOrderLineFields(), "ReceivedQuantity",
-                  FormatDecimals(Sum(AmountOf(line, "ReceivedQuantity"), quantity, "ReceivedQuantity")));
   }
 
   MessageContext& message_;
@@ -238,6 +228,7 @@ private:
   bool inMod_;
   pugi::xml_document input_;
   std::map<std::string, Source> sources_;
+  LineSources lineSources_;
 };
 
 // What a bill or a credit leaves open: its total, less what was paid or
@@ -258,7 +249,8 @@ Status WritePurchase(MessageContext& message, const TransactionType& type, const
   if (!inMod && !given.child("APAccountRef"))
     if (const std::string account = DefaultPayablesAccount(request); !account.empty())
       given.append_child("APAccountRef").append_child("ListID").text() = account.c_str();
-  const pugi::xml_document lines = WriteLines(message, ExpenseAndItemLines(), type.name, given, stored, inMod);
+  const pugi::xml_document lines =
+      WriteLines(message, ExpenseAndItemLines(), type.name, given, stored, inMod, receiving.Sources());
   const int64_t total = TotalOf(lines.document_element());
   ComputedFields computed{{rules.totalTag, FormatAmount(total)}};
   if (!inMod) computed["TxnDate"] = FormatDate(request.Now());
@@ -279,7 +271,7 @@ Status WritePurchase(MessageContext& message, const TransactionType& type, const
   KeepTransaction(message, type.name, ret);
   if (rules.keepsOpenAmount) KeepOpenAmount(request, type.name, ret);
   receiving.UpdateSources(ret);
-  if (inMod) MoveTaken(request, kPurchaseOrderCount, stored, ret);
+  MoveTaken(request, kPurchaseOrderCount, stored, ret);
   return Success();
 }
 

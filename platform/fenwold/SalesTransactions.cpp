@@ -238,8 +238,7 @@ void SetFullyInvoiced(const TransactionType& type, pugi::xml_node order) {
 
 // A sales order counts what its invoices took of each line as Invoiced.
 constexpr OrderCount kSalesOrderCount = {
-    "SalesOrder", "SalesOrderLineRet", "Invoiced", &SalesOrderLineFields, "InvoiceLineRet", &Ordered,
-    &SetFullyInvoiced};
+    "SalesOrder", "SalesOrderLineRet", "Invoiced", &SalesOrderLineFields, "InvoiceLineRet", &SetFullyInvoiced};
 
 // What the subtotal lines among lines sum, which their lines count already.
 int64_t SubtotalLinesAmount(RequestContext& request, const pugi::xml_node& lines) {
@@ -382,9 +381,9 @@ void SetReceivablesAccount(RequestContext& request, const TransactionType& type,
 
 // The estimates and sales orders an add names in its LinkToTxnID elements,
 // as its request is read: it takes in every line of an estimate, and of an
-// order each item line not closed for what no invoice has taken of it yet;
-// then each lists the other as linked, and the order's lines count what was
-// invoiced.
+// order each item line not closed for what no invoice has taken of it yet,
+// made from that line; then each lists the other as linked, and the order's
+// lines count what was invoiced.
 class MadeFrom {
 public:
   MadeFrom(MessageContext& message, const SalesForm& form) : message_(message), form_(form) {}
@@ -409,6 +408,9 @@ public:
     for (const auto& [txnId, source] : sources_)
       LinkTransaction(ret, source.doc.document_element(), "QUANTYPE", source.amount);
   }
+
+  // The new lines made from an order's lines.
+  const LineSources& Sources() const { return lineSources_; }
 
   // Each transaction made from lists ret as linked to it.
   void UpdateSources(const pugi::xml_node& ret) {
@@ -449,6 +451,7 @@ private:
       if (order) {
         const int64_t open = OpenQuantity(line);
         SetChild(taken, "Quantity", FormatDecimals(open));
+        lineSources_[taken] = {txnId, line.child_value("TxnLineID")};
         source.amount = Sum(source.amount, Extended(AmountOf(line, "Rate"), open), "Amount");
       } else {
         source.amount = Sum(source.amount, AmountOf(line, group ? "TotalAmount" : "Amount"), "Amount");
@@ -482,6 +485,7 @@ private:
   const SalesForm& form_;
   pugi::xml_document input_;
   std::map<std::string, Source> sources_;
+  LineSources lineSources_;
 };
 
 // Writes the header and the lines of an add or modify into ret, after its
@@ -492,7 +496,7 @@ Status WriteAndKeep(MessageContext& message, const TransactionType& type, const 
   const SalesForm& form = FormOf(type);
   MadeFrom madeFrom(message, form);
   const pugi::xml_node given = inMod ? input : madeFrom.Read(input);
-  pugi::xml_document lines = WriteLines(message, form.lines, type.name, given, stored, inMod);
+  pugi::xml_document lines = WriteLines(message, form.lines, type.name, given, stored, inMod, madeFrom.Sources());
   SetAmountsFromLinesAbove(request, lines.document_element());
   ComputedFields computed;
   if (!inMod) {

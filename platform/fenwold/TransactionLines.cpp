@@ -25,8 +25,8 @@ std::optional<int64_t> AmountIn(const pugi::xml_node& given, const pugi::xml_nod
 class LineWriter {
 public:
   LineWriter(MessageContext& message, const LineFamily& family, std::string_view type, bool inMod,
-             const pugi::xml_node& stored)
-      : message_(message), family_(family), type_(type), inMod_(inMod), stored_(stored) {}
+             const pugi::xml_node& stored, const LineSources& sources)
+      : message_(message), family_(family), type_(type), inMod_(inMod), stored_(stored), sources_(sources) {}
 
   void Write(const LineForm& form, const pugi::xml_node& line, pugi::xml_node out) {
     pugi::xml_node storedLine;
@@ -41,6 +41,7 @@ public:
       txnLineId = message_.request.file.NewListId(message_.request.Now());
     }
     pugi::xml_node ret = out.append_child(Suffixed(form.stem, "Ret").c_str());
+    KeepSource(line, storedLine, ret);
     AppendText(ret, "TxnLineID", txnLineId);
     const ComputedFields computed = Computed(form, line, storedLine);
     FieldReader(message_, type_, inMod_).Assemble(form.fields(), line, storedLine, ret, computed,
@@ -49,6 +50,11 @@ public:
   }
 
 private:
+  void KeepSource(const pugi::xml_node& line, const pugi::xml_node& storedLine, pugi::xml_node ret) const {
+    if (storedLine) return CarryLineSource(storedLine, ret);
+    if (const auto source = sources_.find(line); source != sources_.end()) KeepLineSource(ret, source->second);
+  }
+
   bool IsTextLine(const LineForm& form, const pugi::xml_node& line) const {
     return family_.takesTextLines && form.kind == LineKind::Item && line.child("Desc");
   }
@@ -145,6 +151,7 @@ private:
   std::string_view type_;
   bool inMod_;
   pugi::xml_node stored_;
+  const LineSources& sources_;
   pugi::xml_document group_;
   pugi::xml_document members_;
 };
@@ -203,10 +210,11 @@ const LineForm* LineFormOf(const LineFamily& family, std::string_view tag, bool 
 }
 
 pugi::xml_document WriteLines(MessageContext& message, const LineFamily& family, std::string_view type,
-                              const pugi::xml_node& input, const pugi::xml_node& stored, bool inMod) {
+                              const pugi::xml_node& input, const pugi::xml_node& stored, bool inMod,
+                              const LineSources& sources) {
   pugi::xml_document doc;
   pugi::xml_node lines = doc.append_child("Lines");
-  LineWriter writer(message, family, type, inMod, stored);
+  LineWriter writer(message, family, type, inMod, stored, sources);
   for (const LineSet set : {LineSet::Expense, LineSet::Item}) {
     bool given = false;
     for (pugi::xml_node element : input.children()) {
@@ -283,7 +291,7 @@ void KeepTransaction(MessageContext& message, std::string_view type, const pugi:
   PostTransaction(request, type, ret);
   request.records.Remove(txnId);
   request.records.AddReferences(txnId, NamedRecords(ret));
-  message.out.append_copy(ret);
+  DropLineSources(message.out.append_copy(ret));
 }
 
 Status AnswerTransactionAdd(MessageContext& message, TransactionWriter write) {
@@ -298,17 +306,25 @@ Status AnswerTransactionAdd(MessageContext& message, TransactionWriter write) {
 
 namespace {
 
+// The text of every element of ret at the path, in order.
+std::string TextAt(const pugi::xml_node& ret, const std::string& xpath) {
+  std::string text;
+  for (const pugi::xpath_node found : ret.select_nodes(xpath.c_str())) AppendXmlText(text, found.node());
+  return text;
+}
+
 // A transaction that another counts against (an invoice paid, a credit used,
-// a payment deposited) keeps what that one counts on: a modify that changed
-// it fails, and everything it changed is undone.
+// a payment deposited) or that a document took in (a receipt billed) keeps
+// what that one counts on: a modify that changed it fails, and everything it
+// changed is undone.
 void RequireKeptWhileApplied(RequestContext& request, const TransactionType& type, const pugi::xml_node& stored,
                              const pugi::xml_node& ret) {
   const std::string txnId = stored.child_value("TxnID");
-  if (type.keptWhileApplied.empty() || !request.ledger.IsCountedAgainst(txnId)) return;
+  if (type.keptWhileApplied.empty()) return;
+  if (!request.ledger.IsCountedAgainst(txnId) && !IsTakenIn(type, stored)) return;
   for (const std::string_view path : type.keptWhileApplied) {
     const std::string xpath(path);
-    const std::string_view before = stored.select_node(xpath.c_str()).node().child_value();
-    if (before == ret.select_node(xpath.c_str()).node().child_value()) continue;
+    if (TextAt(stored, xpath) == TextAt(ret, xpath)) continue;
     const std::string_view ref = stored.child_value("RefNumber");
     throw MessageFailed(InUse(type.name, ref.empty() ? std::string_view(txnId) : ref,
                               "changed in its " + xpath.substr(0, xpath.find('/'))));

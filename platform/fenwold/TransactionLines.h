@@ -66,9 +66,11 @@ const LineForm* LineFormOf(const LineFamily& family, std::string_view tag, bool 
 // other: in an add, the lines it gives; in a modify, for each set, the lines
 // it gives when it gives any, else the stored ones. Each is a Ret element with
 // a TxnLineID of its own, references resolved, under the returned document's
-// element.
+// element. A line keeps the source its stored line kept, and a new line takes
+// the one sources gives its element.
 pugi::xml_document WriteLines(MessageContext& message, const LineFamily& family, std::string_view type,
-                              const pugi::xml_node& input, const pugi::xml_node& stored, bool inMod);
+                              const pugi::xml_node& input, const pugi::xml_node& stored, bool inMod,
+                              const LineSources& sources = {});
 
 // Whether a sale's line names a subtotal item: its amount sums the lines
 // above it, and neither the sale's total nor the books count it again.

@@ -224,6 +224,7 @@ void AppendCustomFields(Database& db, pugi::xml_node ret, const std::vector<std:
 
 void AppendTransaction(MessageContext& message, const TransactionQuery& query, std::string_view stored) {
   pugi::xml_node ret = AppendStored(message.out, stored, query.type->name);
+  DropLineSources(ret);
   if (!query.includeLines) {
     const auto isLine = [&](const pugi::xml_node& child) { return IsLineOf(*query.type, child); };
     while (pugi::xml_node line = ret.find_child(isLine)) ret.remove_child(line);

@@ -339,8 +339,9 @@ constexpr FieldSpec kTimeTrackingHeader[] = {
 // clang-format on
 constexpr std::string_view kTimeTrackingEntityRefs[] = {"EntityRef"};
 
-// What an invoice, a credit or a bill keeps while it is paid or used, and a
-// payment or a receipt while it is deposited.
+// What an invoice, a credit or a bill keeps while it is paid or used, a
+// payment or a receipt while it is deposited, and an item receipt while a
+// bill holds its lines.
 constexpr std::string_view kKeepsCustomer[] = {"CustomerRef/ListID"};
 constexpr std::string_view kKeepsVendor[] = {"VendorRef/ListID"};
 constexpr std::string_view kKeepsDeposited[] = {"CustomerRef/ListID", "TotalAmount", "DepositToAccountRef/ListID"};
@@ -363,7 +364,7 @@ constexpr TransactionType kTransactionTypes[] = {
     {"VendorCredit", kVendorCreditHeader, kPurchaseLines, kVendorRefs, "AccountsPayable", "APAccountRef", nullptr,
      kKeepsVendor},
     {"ItemReceipt", kItemReceiptHeader, kPurchaseLines, kVendorRefs, "AccountsPayable", "APAccountRef",
-     &GiveBackToOrders, {}, kTakenInByBills},
+     &GiveBackToOrders, kPurchaseLines, kTakenInByBills},
     {"PurchaseOrder", kPurchaseOrderHeader, kPurchaseOrderLines, kVendorRefs, {}, "AccountRef", nullptr, {},
      kTakenInByPurchases},
     {"ReceivePayment", kReceivePaymentHeader, kReceivePaymentLines, kCustomerRefs, {}, "ARAccountRef", &TakeBackPayment,

@@ -30,8 +30,9 @@ struct PELLAMOR_API TransactionType {
   // deleted; none for most types. The ledger takes back its postings and stock.
   void (*takeBack)(RequestContext& request, const pugi::xml_node& ret) = nullptr;
   // The elements of its Ret (as paths) that the transactions counting
-  // against it count on (an invoice's customer, a deposited payment's
-  // amount): a modify may not change them while any does.
+  // against it or made from it count on (an invoice's customer, a deposited
+  // payment's amount, the lines of a receipt a bill took in): a modify may
+  // not change them while any does.
   std::span<const std::string_view> keptWhileApplied = {};
   // The types of the documents that may be made from one (an invoice from a
   // sales order, a bill from an item receipt), which then list each other.

@@ -168,7 +168,9 @@ TEST_F(CustomFieldValues, EachKindOfOwnerIsNamedItsOwnWay) {
       {foObjectTypeCustomer, false,
        "<ListDataExtType>Customer</ListDataExtType><ListObjRef><ListID>80-1</ListID></ListObjRef>"},
       {foObjectTypeCompany, false, "<OtherDataExtType>Company</OtherDataExtType><DataExtValue>"},
-      {foObjectTypeInvoice, false, "<TxnDataExtType>Invoice</TxnDataExtType><TxnID>80-1</TxnID><DataExtValue>"},
+      // A line's value is the line's, added or modified.
+      {foObjectTypeInvoice, false,
+       "<TxnDataExtType>Invoice</TxnDataExtType><TxnID>80-1</TxnID><TxnLineID>L-1</TxnLineID><DataExtValue>"},
       {foObjectTypeInvoice, true,
        "<TxnDataExtType>Invoice</TxnDataExtType><TxnID>80-1</TxnID><TxnLineID>L-1</TxnLineID><DataExtValue>"},
   };

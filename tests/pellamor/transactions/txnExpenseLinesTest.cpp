@@ -3,6 +3,7 @@
 // as text, the forms, and the events a collection raises.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "pellamor/base/pmEventSink.h"
@@ -92,6 +93,28 @@ TEST_F(ExpenseLinesTest, TheAmountAsTextIsGroupedWithTwoDecimals) {
     EXPECT_EQ(line->AmountAsString(), c.shown) << c.text;
   }
   EXPECT_THAT([&] { line->SetAmountAsString("ten"); }, RaisesLibraryError(errors::InvalidCharacter, "Pellamor:txnExpenseLine"));
+}
+
+// The product keeps an amount to the cent: a finer one is refused by every
+// setter of an expense line's amount, a bill's and a check's, typed and
+// late-bound, as a number or as text, and the line keeps its amount.
+TEST_F(ExpenseLinesTest, EverySetterOfTheAmountRefusesOneFinerThanACent) {
+  for (const foEnumListObjectType owner : {foObjectTypeBill, foObjectTypeCheck}) {
+    const Ref<txnExpenseLine> line = LinesOf<txnExpenseLines>(owner)->Add({.Account = std::string("Rent")});
+    line->SetAmount(Money("12.35"));
+    const std::function<void()> finer[] = {
+        [&] { line->SetAmountAsString("12.345"); },
+        [&] { automation::PutProperty(*line, "AmountAsString", Variant("-0.005")); },
+        [&] { line->SetAmount(Money("12.345")); },
+        [&] { automation::PutProperty(*line, "Amount", Variant(Money("1.0001"))); },
+    };
+    for (const auto& set : finer) {
+      EXPECT_THAT(set, test_support::RaisesError(automation::errors::InvalidProcedureCall)) << owner;
+      EXPECT_EQ(line->Amount(), Money("12.35")) << owner;
+    }
+    line->SetAmountAsString("12.34");
+    EXPECT_EQ(line->AmountAsString(), "12.34");
+  }
 }
 
 TEST_F(ExpenseLinesTest, AnAccountMustBeTheCompanysAndPost) {

@@ -76,10 +76,11 @@ TEST_F(ItemLineCustomFieldsTest, ALinesValuesAreCommittedAsTheValuesOfItsOwnersT
        "<DataExtModRq requestID = \"1\"><DataExtMod><OwnerID>0</OwnerID><DataExtName>Color</DataExtName>"
        "<TxnDataExtType>Invoice</TxnDataExtType><TxnID>12-1</TxnID><TxnLineID>12-3</TxnLineID>"
        "<DataExtValue>Red</DataExtValue></DataExtMod></DataExtModRq>"},
+      // A new value of a bill is added, with its line.
       {foObjectTypeBill,
        "<DataExtAddRq requestID = \"1\"><DataExtAdd><OwnerID>0</OwnerID><DataExtName>Color</DataExtName>"
-       "<TxnDataExtType>Bill</TxnDataExtType><TxnID>12-1</TxnID><DataExtValue>Red</DataExtValue></DataExtAdd>"
-       "</DataExtAddRq>"},
+       "<TxnDataExtType>Bill</TxnDataExtType><TxnID>12-1</TxnID><TxnLineID>12-3</TxnLineID>"
+       "<DataExtValue>Red</DataExtValue></DataExtAdd></DataExtAddRq>"},
   };
   for (const auto& c : cases) {
     // The line is made for a check and then handed to its owner: the

@@ -246,6 +246,8 @@ TEST_F(ItemLineTest, AnItemRaisesOneAmountChangeAndNothingOfItsInnerSetters) {
   EXPECT_EQ(handler.events.size(), 1u);
 }
 
+// The amount reads as set; the cost for one unit derived from it may carry
+// more places.
 TEST_F(ItemLineTest, AnAmountSetsTheCostForOneUnit) {
   const struct {
     const char* quantity;
@@ -254,7 +256,9 @@ TEST_F(ItemLineTest, AnAmountSetsTheCostForOneUnit) {
     const char* finalAmount;
     const char* finalQuantity;
   } cases[] = {
-      {"3", "100", "33.3333", "99.9999", "3"},
+      {"3", "100", "33.3333", "100", "3"},
+      {"3", "10", "3.3333", "10", "3"},
+      {"3", "-0.01", "-0.0033", "-0.01", "3"},
       {"1", "50", "50", "50", "1"},
       {"0", "50", "50", "50", "1"},
   };

@@ -323,6 +323,85 @@ TEST_F(PurchasesTest, AnOrderFollowsItsReceiptsAndWhatWasTakenInStays) {
   EXPECT_EQ(removal("Del", "PurchaseOrder", orderRet.child_value("TxnID")), "0");
 }
 
+// Each line of a receipt gives back to the order's line it received, not to
+// the first line of its item: cut, the order's first line is open again for
+// what was cut, and the next bill receives that line at its rate.
+TEST_F(PurchasesTest, AReceiptLineGivesBackToTheOrderLineItReceived) {
+  const pugi::xml_document order = FirstRet(
+      Send(Add("PurchaseOrder", Ironbridge() +
+                                    Wrapped("PurchaseOrderLineAdd", Named("ItemRef", "Bolts") +
+                                                                        "<Quantity>10</Quantity><Rate>6.50</Rate>") +
+                                    Wrapped("PurchaseOrderLineAdd", Named("ItemRef", "Bolts") +
+                                                                        "<Quantity>5</Quantity><Rate>5.00</Rate>"))));
+  const pugi::xml_node orderRet = order.document_element();
+  const std::string orderId = orderRet.child_value("TxnID");
+  const auto received = [&] {
+    const pugi::xml_document read = Read("PurchaseOrder", orderRet);
+    std::vector<std::string> counts;
+    for (pugi::xml_node line : read.document_element().children("PurchaseOrderLineRet"))
+      counts.push_back(line.child_value("ReceivedQuantity"));
+    return counts;
+  };
+  const pugi::xml_document receipt =
+      FirstRet(Send(Add("ItemReceipt", Ironbridge() + Wrapped("LinkToTxnID", orderId))));
+  EXPECT_THAT(received(), ElementsAre("10.00", "5.00"));
+
+  const pugi::xml_node firstLine = receipt.document_element().child("ItemLineRet");
+  const std::string cut =
+      Wrapped("ItemLineMod", Wrapped("TxnLineID", firstLine.child_value("TxnLineID")) + "<Quantity>4</Quantity>") +
+      Wrapped("ItemLineMod", Wrapped("TxnLineID", firstLine.next_sibling("ItemLineRet").child_value("TxnLineID")));
+  EXPECT_EQ(Find(Send(Mod("ItemReceipt", receipt.document_element(), cut)), "//@statusCode"), "0");
+  EXPECT_THAT(received(), ElementsAre("4.00", "5.00"));
+
+  const pugi::xml_document bill = FirstRet(Send(Add("Bill", Ironbridge() + Wrapped("LinkToTxnID", orderId))));
+  EXPECT_EQ(std::string(bill.document_element().child_value("AmountDue")), "39.00") << "6 x 6.50";
+  EXPECT_THAT(received(), ElementsAre("10.00", "5.00"));
+  EXPECT_EQ(Find(Send("<TxnVoidRq><TxnVoidType>Bill</TxnVoidType><TxnID>" +
+                      std::string(bill.document_element().child_value("TxnID")) + "</TxnID></TxnVoidRq>"),
+                 "//@statusCode"),
+            "0");
+  EXPECT_THAT(received(), ElementsAre("4.00", "5.00"));
+}
+
+// A receipt a bill took in keeps its lines while the bill does: a modify
+// that changes them is refused as in use, and leaves receipt, bill and order
+// as they were; one that changes only the receipt's memo goes through.
+TEST_F(PurchasesTest, AReceiptABillTookInKeepsItsLines) {
+  const pugi::xml_document order = AddOrder();
+  const pugi::xml_node orderRet = order.document_element();
+  const auto received = [&] {
+    const pugi::xml_document read = Read("PurchaseOrder", orderRet);
+    std::string state;
+    for (pugi::xml_node line : read.document_element().children("PurchaseOrderLineRet"))
+      state += std::string(line.child_value("ReceivedQuantity")) + " ";
+    return state;
+  };
+  const pugi::xml_document receipt =
+      FirstRet(Send(Add("ItemReceipt", Ironbridge() + Wrapped("LinkToTxnID", orderRet.child_value("TxnID")))));
+  const std::string receiptId = receipt.document_element().child_value("TxnID");
+  const pugi::xml_document bill = FirstRet(Send(Add("Bill", Ironbridge() + Wrapped("LinkToTxnID", receiptId))));
+  EXPECT_EQ(std::string(bill.document_element().child_value("AmountDue")), "185.00");
+
+  const pugi::xml_document read = Read("ItemReceipt", receipt.document_element());
+  const pugi::xml_node boltsLine = read.document_element().child("ItemLineRet");
+  const std::string pumps =
+      Wrapped("ItemLineMod", Wrapped("TxnLineID", boltsLine.next_sibling("ItemLineRet").child_value("TxnLineID")));
+  const std::string changes[] = {
+      Wrapped("ItemLineMod", Wrapped("TxnLineID", boltsLine.child_value("TxnLineID")) + "<Quantity>4</Quantity>") +
+          pumps,
+      pumps,
+      Wrapped("ExpenseLineMod", "<TxnLineID>-1</TxnLineID>" + Named("AccountRef", "Wages") + "<Amount>3</Amount>"),
+  };
+  for (const std::string& change : changes)
+    EXPECT_EQ(Find(Send(Mod("ItemReceipt", read.document_element(), change)), "//@statusCode"),
+              std::to_string(status::InUse))
+        << change;
+  EXPECT_EQ(received(), "10.00 2.00 ");
+  EXPECT_EQ(std::string(Read("ItemReceipt", receipt.document_element()).document_element().child_value("TotalAmount")),
+            "185.00");
+  EXPECT_EQ(Find(Send(Mod("ItemReceipt", read.document_element(), "<Memo>counted</Memo>")), "//@statusCode"), "0");
+}
+
 TEST_F(PurchasesTest, ABillThatNamesAnItemReceiptTakesInItsLines) {
   const pugi::xml_document receipt = FirstRet(Send(Add("ItemReceipt", Ironbridge() + ItemLine("3") +
                                                                           ExpenseLine("7"))));

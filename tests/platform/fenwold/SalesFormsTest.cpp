@@ -14,6 +14,8 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 std::string AddOf(std::string_view type, std::string_view content) {
   return Wrapped(std::string(type) + "AddRq", Wrapped(std::string(type) + "Add", content));
@@ -309,6 +311,49 @@ TEST_F(MadeFromTest, AnInvoiceGivesTheOrderBackWhatItCutsOrTookWhenItGoes) {
   EXPECT_EQ(removal("Void", "Invoice", second.document_element()), "0");
   EXPECT_EQ(invoiced(), "0.00 false 0");
   EXPECT_EQ(removal("Del", "SalesOrder", orderRet), "0");
+}
+
+// Each line of an invoice gives back to the order's line it was made from,
+// not to the first line of its item: cut, the order's first line is open
+// again for what was cut, and the next invoice bills that line at its rate.
+// The answers never show what a line was made from.
+TEST_F(MadeFromTest, AnInvoiceLineGivesBackToTheOrderLineItWasMadeFrom) {
+  const pugi::xml_document order =
+      Keep("SalesOrder", LineOf("SalesOrder", "Bolts", "<Quantity>10</Quantity><Rate>6.50</Rate>") +
+                             LineOf("SalesOrder", "Bolts", "<Quantity>5</Quantity><Rate>5.00</Rate>"));
+  const pugi::xml_node orderRet = order.document_element();
+  const auto invoiced = [&] {
+    pugi::xml_document read;
+    read.load_string(Linked("SalesOrder", orderRet).c_str());
+    std::vector<std::string> counts;
+    for (const pugi::xpath_node line : read.select_nodes("//SalesOrderLineRet"))
+      counts.push_back(line.node().child_value("Invoiced"));
+    return counts;
+  };
+  const std::string firstAnswer = Send(InvoiceFrom(orderRet));
+  EXPECT_THAT(firstAnswer, Not(HasSubstr("madeFrom")));
+  const pugi::xml_document first = FirstRet(firstAnswer);
+  EXPECT_THAT(invoiced(), ElementsAre("10.00", "5.00"));
+
+  const std::string read = Linked("Invoice", first.document_element());
+  EXPECT_THAT(read, Not(HasSubstr("madeFrom")));
+  const pugi::xml_document firstRead = FirstRet(read);
+  const pugi::xml_node firstLine = firstRead.document_element().child("InvoiceLineRet");
+  const std::string cut = Wrapped("InvoiceLineMod", Wrapped("TxnLineID", firstLine.child_value("TxnLineID")) +
+                                                        "<Quantity>4</Quantity>") +
+                          Wrapped("InvoiceLineMod", Wrapped("TxnLineID", firstLine.next_sibling("InvoiceLineRet")
+                                                                             .child_value("TxnLineID")));
+  EXPECT_EQ(Find(Send(ModOf("Invoice", firstRead.document_element(), cut)), "//@statusCode"), "0");
+  EXPECT_THAT(invoiced(), ElementsAre("4.00", "5.00"));
+
+  const pugi::xml_document second = FirstRet(Send(InvoiceFrom(orderRet)));
+  EXPECT_EQ(std::string(second.document_element().child_value("Subtotal")), "39.00") << "6 x 6.50";
+  EXPECT_THAT(invoiced(), ElementsAre("10.00", "5.00"));
+  EXPECT_EQ(Find(Send("<TxnDelRq><TxnDelType>Invoice</TxnDelType><TxnID>" +
+                      std::string(firstRead.document_element().child_value("TxnID")) + "</TxnID></TxnDelRq>"),
+                 "//@statusCode"),
+            "0");
+  EXPECT_THAT(invoiced(), ElementsAre("6.00", "0.00"));
 }
 
 TEST_F(MadeFromTest, WhatAnInvoiceIsMadeFromIsChecked) {
