@@ -27,9 +27,10 @@ void ShowAddinPicture(forms::PictureBox& box, const forms::AddInFolder& folder, 
   }
 }
 
-void LayOutStepBar(forms::Frame& bar, forms::ControlArray<forms::Label>& steps,
+void LayOutStepBar(forms::Frame& bar, forms::PictureBox& band, forms::ControlArray<forms::Label>& steps,
                    forms::ControlArray<forms::PictureBox>& arrows, const std::array<const char*, 5>& captions) {
   bar.Move(0, 0, kWizardWidth, kWizardPanelTop);
+  band.Move(0, 0, kWizardWidth, kWizardPanelTop);
   for (int32_t step = 0; step < 5; ++step) {
     steps[step].SetCaption(captions[step]);
     steps[step].Move(4 + step * 106, 8, 86, 50);

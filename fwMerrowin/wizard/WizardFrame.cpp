@@ -17,13 +17,14 @@ void WizardFrame::LayOut(const std::array<const char*, 5>& steps) {
   form.Resize(kWizardWidth, kWizardHeight);
   for (int32_t page = 0; page < Frame1.Count(); ++page)
     Frame1[page].Move(0, kWizardPanelTop, kWizardWidth, kWizardPanelHeight);
-  LayOutStepBar(fraStepBar, lblStep, PicArrow, steps);
+  LayOutStepBar(fraStepBar, picBand, lblStep, PicArrow, steps);
   // Cancel stays usable while the engine works, where it asks the engine to stop.
   Command1[kCancelButton].SetCancel(true);
   Command1[kCancelButton].SetTakesInputDuringWork(true);
 }
 
 void WizardFrame::ShowPanel(int32_t page, int32_t step, const forms::AddInFolder& folder) {
+  ShowAddinPicture(picBand, folder, kStepBarBand);
   LightStep(lblStep, PicArrow, folder, step);
   for (int32_t panel = 0; panel < Frame1.Count(); ++panel) Frame1[panel].SetVisible(panel == page);
   Frame1[page].ZOrder();

@@ -85,6 +85,8 @@ struct WizardFrame {
   const bool& loading;
   forms::ControlArray<forms::Frame> Frame1;
   forms::Frame fraStepBar{form, "fraStepBar"};
+  // The band the bar is drawn on, behind its steps.
+  forms::PictureBox picBand{fraStepBar, "picBand"};
   forms::ControlArray<forms::Label> lblStep{fraStepBar, "lblStep", {0, 1, 2, 3, 4}};
   forms::ControlArray<forms::PictureBox> PicArrow{fraStepBar, "PicArrow", {0, 1, 2, 3}};
   forms::ControlArray<forms::CommandButton> Command1;

@@ -132,6 +132,7 @@ void SyncWizardFrame::LayOut() {
   WizardFrame::LayOut({"Choose Folders", "Select Lists", "Set Exclusions", "Mapping", "Choose Conflict Options"});
   kantrell::LayOut({
       {fraStatusCover, {0, 0, kWizardWidth, kWizardPanelTop}},
+      {picBanner, {0, 0, kWizardWidth, kWizardPanelTop}},
       {Command1[kCancelButton], "&Cancel", {452, 476, 80, 28}},
       {Command1[kNextButton], "&Next >", {364, 476, 80, 28}},
       {Command1[kBackButton], "< &Back", {276, 476, 80, 28}},
@@ -253,6 +254,7 @@ void frmWizard::ShowForm(int32_t page) {
 
 // The cover hides the bar: drawn over it, the bar's captions would show through.
 void frmWizard::CoverStepBar(bool cover) {
+  if (cover) ShowPicture(UI().picBanner, kStepBarBanner);
   UI().fraStatusCover.SetVisible(cover);
   UI().fraStepBar.SetVisible(!cover);
 }

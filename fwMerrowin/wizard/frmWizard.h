@@ -69,6 +69,7 @@ struct WizardCompany {
 struct SyncWizardFrame : WizardFrame {
   // The panel that covers the step bar while it is not wanted.
   forms::Frame fraStatusCover{form, "fraStatusCover"};
+  forms::PictureBox picBanner{fraStatusCover, "picBanner"};
   forms::Timer Timer1{form, "Timer1"};
   forms::Timer Timer2{form, "Timer2"};
 

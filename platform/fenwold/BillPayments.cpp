@@ -9,6 +9,7 @@
 // keep the credits they set as LinkedTxn elements, so that a deletion can
 // give everything back. A modify changes the header only, and keeps the
 // payee and the payables account of the bills the payment pays.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,10 @@ int64_t Apply(MessageContext& message, const TransactionType& type, const pugi::
     }
   }
   Settle(request, kBill, billRet, Sum(payment, discount, "Amount"));
+  const std::optional<StoredRecord> account =
+      discount != 0 && discountAccount ? FieldReader(message, type.name, false).Resolve("Account", discountAccount)
+                                       : std::nullopt;
+  if (discount != 0 && !account) throw MessageFailed(DiscountWithoutAccount(type.name, billId));
 
   pugi::xml_node out = ret.append_child("AppliedToTxnRet");
   AppendText(out, "TxnID", billId);
@@ -115,10 +120,7 @@ int64_t Apply(MessageContext& message, const TransactionType& type, const pugi::
   AppendText(out, "Amount", FormatAmount(payment));
   if (discount != 0) {
     AppendText(out, "DiscountAmount", FormatAmount(discount));
-    if (discountAccount) {
-      const std::optional<StoredRecord> account = FieldReader(message, type.name, false).Resolve("Account", discountAccount);
-      if (account) AppendReference(out, "DiscountAccountRef", *account);
-    }
+    AppendReference(out, "DiscountAccountRef", *account);
   }
   for (pugi::xml_node link : links.children()) out.append_copy(link);
   return payment;

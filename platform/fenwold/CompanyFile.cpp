@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <deque>
 #include <map>
 #include <string>
 #include <utility>
@@ -18,7 +19,7 @@
 namespace pellamor::fenwold {
 namespace {
 
-constexpr std::string_view kSchemaVersion = "6";
+constexpr std::string_view kSchemaVersion = "7";
 constexpr int64_t kFirstListNumber = 0x80000001;
 
 constexpr std::string_view kSchema = R"sql(
@@ -232,6 +233,14 @@ CREATE TABLE IF NOT EXISTS account_balances (
 );
 )sql";
 
+// Added by schema 7: whether a transaction was voided, which only a void
+// sets. A file of an older schema reads as voided each transaction whose
+// memo its void marked, as the product then told a voided one, and its
+// "Undeposited Funds" takes the special kind the product now finds it by.
+constexpr std::string_view kVoidSchema = R"sql(
+ALTER TABLE transactions ADD COLUMN voided INTEGER NOT NULL DEFAULT 0;  -- 1 once voided
+)sql";
+
 constexpr std::string_view kSumAccountBalances = R"sql(
 INSERT OR REPLACE INTO account_balances (account_id, amount)
   SELECT account_id, sum(amount) FROM postings GROUP BY account_id;
@@ -365,7 +374,7 @@ Contents ContentsOf(Database& db) {
   auto schema = db.Cached("SELECT value FROM meta WHERE key = 'schema'");
   const std::string version = schema->Step() ? schema->Text(0) : std::string();
   if (version == kSchemaVersion) return Contents::Company;
-  if (version == "1" || version == "2" || version == "3" || version == "4" || version == "5")
+  if (version == "1" || version == "2" || version == "3" || version == "4" || version == "5" || version == "6")
     return Contents::OlderCompany;
   return version.empty() ? Contents::Other : Contents::NewerCompany;
 }
@@ -441,11 +450,156 @@ void CompanyFile::UpgradeFromOlderSchema() {
   db_.Execute(kTransactionSchema);
   db_.Execute(kMoveJournalEntries);
   db_.Execute(kLedgerSchema);
-  db_.Execute(kStockSchema);
-  SeedOpeningStock();
-  db_.Execute(kSumAccountBalances);
+  if (!HasVoidedColumn()) {
+    db_.Execute(kVoidSchema);
+    MarkVoidsOfOlderSchema();
+    MarkUndepositedFunds();
+  }
+  if (!HasStockMoves()) {
+    db_.Execute(kStockSchema);
+    SeedOpeningStock();
+    db_.Execute(kSumAccountBalances);
+  }
   db_.Cached("UPDATE meta SET value = ? WHERE key = 'schema'")->Bind(1, kSchemaVersion).Run();
 }
+
+bool CompanyFile::HasStockMoves() {
+  auto table = db_.Cached("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'stock_moves'");
+  const bool found = table->Step();
+  table->Reset();
+  return found;
+}
+
+bool CompanyFile::HasVoidedColumn() {
+  auto column = db_.Cached("SELECT 1 FROM pragma_table_info('transactions') WHERE name = 'voided'");
+  const bool found = column->Step();
+  column->Reset();
+  return found;
+}
+
+void CompanyFile::MarkVoidsOfOlderSchema() {
+  std::vector<std::string> voided;
+  auto rows = db_.Cached("SELECT txn_id, ret FROM transactions");
+  while (rows->Step()) {
+    pugi::xml_document doc;
+    const std::string ret = rows->Text(1);
+    doc.load_buffer(ret.data(), ret.size());
+    if (std::string_view(doc.document_element().child_value("Memo")).starts_with("VOID:"))
+      voided.push_back(rows->Text(0));
+  }
+  rows->Reset();
+  auto mark = db_.Cached("UPDATE transactions SET voided = 1 WHERE txn_id = ?");
+  for (const std::string& txnId : voided) {
+    mark->Reset();
+    mark->Bind(1, txnId).Run();
+  }
+}
+
+void CompanyFile::MarkUndepositedFunds() {
+  auto funds = db_.Cached(
+      "SELECT record_id, ret FROM records WHERE type = 'Account' AND full_name = 'Undeposited Funds' "
+      "AND category = 'OtherCurrentAsset'");
+  const bool found = funds->Step();
+  const std::string listId = found ? funds->Text(0) : std::string();
+  const std::string stored = found ? funds->Text(1) : std::string();
+  funds->Reset();
+  if (!found) return;
+  pugi::xml_document doc;
+  doc.load_buffer(stored.data(), stored.size());
+  pugi::xml_node ret = doc.document_element();
+  if (ret.child("SpecialAccountType")) return;
+  ret.insert_child_after("SpecialAccountType", ret.child("AccountType")).text() = "UndepositedFunds";
+  db_.Cached("UPDATE records SET ret = ? WHERE record_id = ?")->Bind(1, XmlText(ret)).Bind(2, listId).Run();
+}
+
+namespace {
+
+// A move of an item's stock that a transaction of an older file made.
+struct OlderMove {
+  std::string txnId;
+  std::string date;
+  std::string itemId;
+  int64_t quantity;
+  int64_t value;
+};
+
+// The lines that moved stock in a transaction of a type, each moving its
+// quantity and value (in the tags named) the way `sign` says: a purchase's
+// item lines into stock, a return's out, an adjustment's by their
+// differences. A sale's lines (no value tag) moved the value its postings
+// took out of the item's asset account, line after line; a sale that posted
+// none (the product did not cost its sales yet) moved nothing of its own,
+// and stays within the opening stock.
+struct StockLines {
+  std::string_view type;
+  const char* path;
+  const char* quantityTag;
+  const char* valueTag;
+  int sign;
+};
+// clang-format off
+constexpr StockLines kOlderStockLines[] = {
+    {"Bill", ".//ItemLineRet", "Quantity", "Amount", 1},
+    {"Check", ".//ItemLineRet", "Quantity", "Amount", 1},
+    {"CreditCardCharge", ".//ItemLineRet", "Quantity", "Amount", 1},
+    {"VendorCredit", ".//ItemLineRet", "Quantity", "Amount", -1},
+    {"CreditCardCredit", ".//ItemLineRet", "Quantity", "Amount", -1},
+    {"InventoryAdjustment", "InventoryAdjustmentLineRet", "QuantityDifference", "ValueDifference", 1},
+    {"Invoice", ".//InvoiceLineRet", "Quantity", nullptr, -1},
+    {"SalesReceipt", ".//SalesReceiptLineRet", "Quantity", nullptr, -1},
+    {"CreditMemo", ".//CreditMemoLineRet", "Quantity", nullptr, 1},
+};
+// clang-format on
+
+// What each account's postings of the transaction txnId moved, in the order
+// they were posted.
+std::map<std::string, std::deque<int64_t>> PostedByAccount(Database& db, const std::string& txnId) {
+  std::map<std::string, std::deque<int64_t>> posted;
+  auto rows = db.Cached("SELECT account_id, amount FROM postings WHERE txn_id = ? ORDER BY id");
+  rows->Bind(1, txnId);
+  while (rows->Step()) posted[rows->Text(0)].push_back(rows->Integer(1));
+  rows->Reset();
+  return posted;
+}
+
+// What the purchases, adjustments and sales of an older file moved of the
+// stocked items (each named with its asset account), as their lines and
+// postings say; a voided one moved nothing.
+std::vector<OlderMove> OlderStockMoves(Database& db, const std::map<std::string, std::string>& stocked) {
+  std::vector<OlderMove> moves;
+  auto rows = db.Cached("SELECT txn_id, txn_date, ret FROM transactions WHERE type = ? AND voided = 0");
+  for (const StockLines& lines : kOlderStockLines) {
+    rows->Reset();
+    rows->Bind(1, lines.type);
+    while (rows->Step()) {
+      const std::string txnId = rows->Text(0);
+      pugi::xml_document doc;
+      const std::string ret = rows->Text(2);
+      doc.load_buffer(ret.data(), ret.size());
+      auto posted = lines.valueTag ? std::map<std::string, std::deque<int64_t>>() : PostedByAccount(db, txnId);
+      for (const pugi::xpath_node found : doc.document_element().select_nodes(lines.path)) {
+        const pugi::xml_node line = found.node();
+        const auto item = stocked.find(line.child("ItemRef").child_value("ListID"));
+        const int64_t quantity = lines.sign * ParseAmount(line.child_value(lines.quantityTag)).value_or(0);
+        if (item == stocked.end() || (!lines.valueTag && quantity == 0)) continue;
+        int64_t value = 0;
+        if (lines.valueTag) {
+          value = lines.sign * ParseAmount(line.child_value(lines.valueTag)).value_or(0);
+        } else {
+          std::deque<int64_t>& costs = posted[item->second];
+          if (costs.empty()) continue;
+          value = costs.front();
+          costs.pop_front();
+        }
+        moves.push_back({txnId, rows->Text(1), item->first, quantity, value});
+      }
+    }
+  }
+  rows->Reset();
+  return moves;
+}
+
+}  // namespace
 
 void CompanyFile::SeedOpeningStock() {
   struct Opening {
@@ -456,6 +610,13 @@ void CompanyFile::SeedOpeningStock() {
     std::string accountId;
   };
   std::vector<Opening> openings;
+  std::map<std::string, std::string> stocked;  // each item's asset account
+  // What each asset account holds of the items: what they are worth now.
+  struct Worth {
+    int64_t value = 0;
+    std::string dated;  // the first item's opening
+  };
+  std::map<std::string, Worth> accounts;
   auto items = db_.Cached(
       "SELECT record_id, time_created, ret FROM records WHERE type IN ('ItemInventory', 'ItemInventoryAssembly') "
       "AND NOT EXISTS (SELECT 1 FROM stock_moves WHERE item_id = record_id)");
@@ -465,23 +626,40 @@ void CompanyFile::SeedOpeningStock() {
     const pugi::xml_node ret = doc.document_element();
     const int64_t quantity = ParseAmount(ret.child_value("QuantityOnHand")).value_or(0);
     const int64_t cost = ParseAmount(ret.child_value("AverageCost")).value_or(0);
-    openings.push_back({items->Text(0), items->Text(1).substr(0, 10), quantity, WholeCents(Extended(quantity, cost)),
-                        ret.child("AssetAccountRef").child_value("ListID")});
-  }
-  items->Reset();
-  auto move = db_.Cached("INSERT INTO stock_moves (txn_id, txn_date, item_id, quantity, value) VALUES (?1, ?2, ?1, ?3, ?4)");
-  struct Worth {
-    int64_t value = 0;
-    std::string dated;  // the first item's opening
-  };
-  std::map<std::string, Worth> accounts;
-  for (const Opening& opening : openings) {
-    move->Reset();
-    move->Bind(1, opening.itemId).Bind(2, opening.date).Bind(3, opening.quantity).Bind(4, opening.value).Run();
+    const Opening opening{items->Text(0), items->Text(1).substr(0, 10), quantity, WholeCents(Extended(quantity, cost)),
+                          ret.child("AssetAccountRef").child_value("ListID")};
+    openings.push_back(opening);
+    stocked.emplace(opening.itemId, opening.accountId);
     if (opening.accountId.empty()) continue;
     Worth& worth = accounts[opening.accountId];
     worth.value = Sum(worth.value, opening.value, "Balance");
     if (worth.dated.empty() || opening.date < worth.dated) worth.dated = opening.date;
+  }
+  items->Reset();
+  // What the transactions moved is theirs, so that a void or a deletion
+  // takes it with their postings; the opening stock is the rest.
+  const std::vector<OlderMove> moved = OlderStockMoves(db_, stocked);
+  auto txnMove =
+      db_.Cached("INSERT INTO stock_moves (txn_id, txn_date, item_id, quantity, value) VALUES (?, ?, ?, ?, ?)");
+  for (const OlderMove& older : moved) {
+    txnMove->Reset();
+    txnMove->Bind(1, older.txnId)
+        .Bind(2, older.date)
+        .Bind(3, older.itemId)
+        .Bind(4, older.quantity)
+        .Bind(5, older.value)
+        .Run();
+    for (Opening& opening : openings) {
+      if (opening.itemId != older.itemId) continue;
+      opening.quantity = Sum(opening.quantity, -older.quantity, "QuantityOnHand");
+      opening.value = Sum(opening.value, -older.value, "Balance");
+    }
+  }
+  auto move =
+      db_.Cached("INSERT INTO stock_moves (txn_id, txn_date, item_id, quantity, value) VALUES (?1, ?2, ?1, ?3, ?4)");
+  for (const Opening& opening : openings) {
+    move->Reset();
+    move->Bind(1, opening.itemId).Bind(2, opening.date).Bind(3, opening.quantity).Bind(4, opening.value).Run();
   }
   for (const auto& [accountId, worth] : accounts) OpenStockAccount(accountId, worth.value, worth.dated);
 }
@@ -512,6 +690,7 @@ void CompanyFile::CreateCompany(automation::Date now) {
   db_.Execute(kTransactionSchema);
   db_.Execute(kLedgerSchema);
   db_.Execute(kStockSchema);
+  db_.Execute(kVoidSchema);
   auto meta = db_.Cached("INSERT INTO meta (key, value) VALUES (?, ?)");
   meta->Bind(1, "schema").Bind(2, kSchemaVersion).Run();
   meta->Reset();

@@ -87,7 +87,8 @@ private:
   void BringUpToDate();
   void CreateCompany(automation::Date now);
   void UpgradeFromOlderSchema();
-  // Gives each stocked item of a file whose stock its records alone held its
+  // Gives each stocked item of a file whose stock its records alone held the
+  // stock moves its purchases, adjustments and sales made, and the rest of its
   // quantity on hand, at its average cost, as the opening move of its stock;
   // each asset account of such items is brought to what they are worth,
   // against Opening Balance Equity, so that the books hold the stock the items do.
@@ -95,6 +96,14 @@ private:
   // Posts, under the account's ListID, what takes the balance of the asset
   // account to worth, dated `dated`, against Opening Balance Equity.
   void OpenStockAccount(const std::string& accountId, int64_t worth, const std::string& dated);
+  bool HasStockMoves();
+  bool HasVoidedColumn();
+  // Marks as voided each transaction of a file of an older schema whose
+  // memo its void marked.
+  void MarkVoidsOfOlderSchema();
+  // Gives the undeposited funds of a file of an older schema, which the
+  // product found by their name, their SpecialAccountType.
+  void MarkUndepositedFunds();
   int64_t NextCounter(std::string_view name);
 
   std::filesystem::path path_;

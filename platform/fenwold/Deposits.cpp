@@ -21,6 +21,8 @@ namespace {
 
 constexpr std::string_view kDeposit = "Deposit";
 constexpr std::string_view kUndepositedFunds = "Undeposited Funds";
+constexpr std::string_view kUndepositedFundsKind = "UndepositedFunds";
+constexpr std::string_view kFundsAccountType = "OtherCurrentAsset";
 // The transactions that take payments into the undeposited funds, each with
 // the element that holds the number the payer wrote on the check.
 struct FundSource {
@@ -35,14 +37,30 @@ pugi::xml_document Parsed(const std::string& stored) {
   return doc;
 }
 
-// Whether a payment or a receipt (its Ret) waits in the undeposited funds:
-// it brought an amount there and no deposit took it. A deposit's line
-// counts against the payment it takes (Ledger.h), so the books find it
+// The ListID of the undeposited-funds account: the account of that special
+// kind, whatever it is called; empty when the company holds none.
+std::string UndepositedFundsId(RequestContext& request) {
+  Selection selection;
+  selection.types = {"Account"};
+  selection.category = kFundsAccountType;
+  selection.active = ActiveStatus::All;
+  std::string found;
+  request.records.Select(selection, [&](const StoredRecord& account) {
+    if (ParseStored(account).document_element().child_value("SpecialAccountType") == kUndepositedFundsKind)
+      found = account.listId;
+    return found.empty();
+  });
+  return found;
+}
+
+// Whether a payment or a receipt (its Ret) waits in the undeposited funds
+// (fundsId): it brought an amount there and no deposit took it. A deposit's
+// line counts against the payment it takes (Ledger.h), so the books find it
 // without reading the deposits; a voided or deleted deposit posts nothing and
 // takes nothing. A payment of nothing (all of it a discount or a credit, or
 // voided) brings nothing to deposit.
-bool IsWaiting(RequestContext& request, const pugi::xml_node& payment) {
-  const bool inFunds = std::string_view(payment.child("DepositToAccountRef").child_value("FullName")) == kUndepositedFunds;
+bool IsWaiting(RequestContext& request, const std::string& fundsId, const pugi::xml_node& payment) {
+  const bool inFunds = !fundsId.empty() && payment.child("DepositToAccountRef").child_value("ListID") == fundsId;
   return inFunds && ParseAmount(payment.child_value("TotalAmount")).value_or(0) != 0 &&
          !request.ledger.IsCountedAgainst(payment.child_value("TxnID"));
 }
@@ -51,7 +69,8 @@ bool IsWaiting(RequestContext& request, const pugi::xml_node& payment) {
 // for a deposit; nothing when it does not.
 const FundSource* LoadWaiting(RequestContext& request, const std::string& txnId, pugi::xml_document& doc) {
   for (const FundSource& source : kFundSources)
-    if (const auto ret = request.transactions.Load(source.type, txnId, doc)) return IsWaiting(request, *ret) ? &source : nullptr;
+    if (const auto ret = request.transactions.Load(source.type, txnId, doc))
+      return IsWaiting(request, UndepositedFundsId(request), *ret) ? &source : nullptr;
   return nullptr;
 }
 
@@ -65,11 +84,12 @@ struct WaitingPayment {
 // The payments and receipts in the undeposited funds, by TxnID.
 std::map<std::string, WaitingPayment> UndepositedPayments(RequestContext& request) {
   std::map<std::string, WaitingPayment> waiting;
+  const std::string fundsId = UndepositedFundsId(request);
   for (const FundSource& source : kFundSources) {
     for (std::string& stored : request.transactions.All(source.type)) {
       const pugi::xml_document doc = Parsed(stored);
       const pugi::xml_node ret = doc.document_element();
-      if (IsWaiting(request, ret))
+      if (IsWaiting(request, fundsId, ret))
         waiting.emplace(ret.child_value("TxnID"), WaitingPayment{&source, std::move(stored), ret.child_value("TxnDate")});
     }
   }
@@ -166,11 +186,19 @@ Status WriteDepositAndKeep(MessageContext& message, const TransactionType& type,
 
 }  // namespace
 
-pugi::xml_node WithDepositAccount(const pugi::xml_node& input, pugi::xml_document& copy) {
+pugi::xml_node WithDepositAccount(RequestContext& request, std::string_view type, const pugi::xml_node& input,
+                                  pugi::xml_document& copy) {
   pugi::xml_node element = copy.append_copy(input);
-  if (!element.child("DepositToAccountRef"))
-    element.append_child("DepositToAccountRef").append_child("FullName").text() = std::string(kUndepositedFunds).c_str();
+  if (element.child("DepositToAccountRef")) return element;
+  const std::string fundsId = UndepositedFundsId(request);
+  if (fundsId.empty()) throw MessageFailed(InvalidReference("Account", kUndepositedFunds, type));
+  element.append_child("DepositToAccountRef").append_child("ListID").text() = fundsId.c_str();
   return element;
+}
+
+std::string SpecialKindOfNewAccount(RequestContext& request, std::string_view fullName, std::string_view accountType) {
+  const bool funds = fullName == kUndepositedFunds && accountType == kFundsAccountType;
+  return funds && UndepositedFundsId(request).empty() ? std::string(kUndepositedFundsKind) : std::string();
 }
 
 Status AnswerDepositAdd(MessageContext& message) { return AnswerTransactionAdd(message, &WriteDepositAndKeep); }

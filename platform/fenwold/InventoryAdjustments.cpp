@@ -91,6 +91,14 @@ void WriteLine(MessageContext& message, const pugi::xml_node& line, pugi::xml_no
   AppendText(ret, "ValueDifference", FormatAmount(value));
 }
 
+// The value an adjustment moves comes out of or goes into its account,
+// which holds nothing a name owes or is owed: not receivables, not payables.
+void RequireAdjustmentAccount(RequestContext& request, const pugi::xml_node& account) {
+  const std::string type = AccountTypeOf(request.records, account.child_value("ListID"));
+  if (type == "AccountsReceivable" || type == "AccountsPayable")
+    throw MessageFailed(InvalidReference("Account", account.child_value("FullName"), "InventoryAdjustment"));
+}
+
 }  // namespace
 
 Status AnswerInventoryAdjustmentAdd(MessageContext& message) {
@@ -103,6 +111,7 @@ Status AnswerInventoryAdjustmentAdd(MessageContext& message) {
     FieldReader(message, type.name, inMod)
         .Assemble(type.header, input, stored, ret, computed, [&](std::string_view tag) { return tag == kLineAdd; });
     if (!ret.child("AccountRef")) Refuse("InventoryAdjustment needs an AccountRef.");
+    RequireAdjustmentAccount(request, ret.child("AccountRef"));
     if (!input.child(kLineAdd.data())) Refuse("InventoryAdjustment needs an InventoryAdjustmentLineAdd.");
     StockOnHand onHand(request);
     for (pugi::xml_node line : input.children(kLineAdd.data())) WriteLine(message, line, ret, onHand);

@@ -1,5 +1,7 @@
 #include "platform/fenwold/Ledger.h"
 
+#include <stdexcept>
+
 #include "platform/fenwold/Messages.h"
 
 namespace pellamor::fenwold {
@@ -69,13 +71,17 @@ void Ledger::RequirePostable(const PostedTransaction& transaction, const Posting
 
 void Ledger::Replace(const PostedTransaction& transaction) {
   // The type of each posting's account, looked up once for its check and its
-  // name's balance; empty for a posting that is not kept.
+  // name's balance; empty for a posting of nothing, which is not kept. An
+  // amount that names no account would leave the books out of balance: the
+  // rule that posted it is wrong, whatever the message was.
   std::vector<std::string> accountTypes;
   accountTypes.reserve(transaction.postings.size());
   for (const Posting& posting : transaction.postings) {
-    const bool kept = posting.amount != 0 && !posting.accountId.empty();
-    accountTypes.push_back(kept ? AccountTypeOf(records_, posting.accountId) : std::string());
-    if (kept) RequirePostable(transaction, posting, accountTypes.back());
+    if (posting.amount != 0 && posting.accountId.empty())
+      throw std::logic_error("the " + transaction.txnType + " " + transaction.txnId + " posts " +
+                             FormatAmount(posting.amount) + " to no account");
+    accountTypes.push_back(posting.amount != 0 ? AccountTypeOf(records_, posting.accountId) : std::string());
+    if (posting.amount != 0) RequirePostable(transaction, posting, accountTypes.back());
   }
   Remove(transaction.txnId);
   auto move = db_.Cached("INSERT INTO stock_moves (txn_id, txn_date, item_id, quantity, value) VALUES (?, ?, ?, ?, ?)");
@@ -94,7 +100,7 @@ void Ledger::Replace(const PostedTransaction& transaction) {
       "open_key, due_date, name_balance) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
   for (size_t at = 0; at < transaction.postings.size(); ++at) {
     const Posting& posting = transaction.postings[at];
-    if (posting.amount == 0 || posting.accountId.empty()) continue;
+    if (posting.amount == 0) continue;
     const int64_t move = NameBalanceMove(posting, accountTypes[at]);
     insert->Reset();
     insert->Bind(1, transaction.txnId)

@@ -451,6 +451,10 @@ Status AnswerListAdd(MessageContext& message) {
     if (!type.balance.total.empty()) computed[type.balance.total] = FormatAmount(opening);
   }
   if (const auto cost = OpeningAverageCost(type, input)) computed["AverageCost"] = *cost;
+  if (type.name == "Account")
+    if (std::string kind = SpecialKindOfNewAccount(request, identity.fullName, input.child_value("AccountType"));
+        !kind.empty())
+      computed["SpecialAccountType"] = std::move(kind);
 
   pugi::xml_document doc;
   pugi::xml_node ret = identity.WriteInto(doc, type);
@@ -477,6 +481,17 @@ void RequireNamesKeptOnAccount(RequestContext& request, const pugi::xml_node& st
   if (before == after || (!IsOfNames(before) && !IsOfNames(after))) return;
   if (!request.ledger.IsPostedTo(ret.child_value("ListID"))) return;
   throw MessageFailed(InUse("Account", ret.child_value("FullName"), "changed to another AccountType"));
+}
+
+// What an item holds in stock stands on its asset account: while it holds
+// any, the account stays.
+void RequireStockKeptOnAccount(RequestContext& request, std::string_view type, const pugi::xml_node& stored,
+                               const pugi::xml_node& ret) {
+  const std::string_view before = stored.child("AssetAccountRef").child_value("ListID");
+  if (before == ret.child("AssetAccountRef").child_value("ListID")) return;
+  const StockLevel held = request.ledger.StockOf(ret.child_value("ListID"));
+  if (held.quantity == 0 && held.value == 0) return;
+  throw MessageFailed(InUse(type, ret.child_value("FullName"), "changed in its AssetAccountRef while it holds stock"));
 }
 
 }  // namespace
@@ -539,6 +554,7 @@ Status AnswerListMod(MessageContext& message) {
   reader.Assemble(type.fields, input, stored, ret, {},
                   [&](std::string_view tag) { return IsModIdentity(type, tag); });
   if (type.name == "Account") RequireNamesKeptOnAccount(request, stored, ret);
+  if (IsStocked(*record)) RequireStockKeptOnAccount(request, type.name, stored, ret);
   request.records.Save(type, ret);
   if (parentId != record->parentId) MoveTotal(request, type, stored, record->parentId, parentId);
   if (renamed) {

@@ -84,10 +84,6 @@ PELLAMOR_API void AddToBalance(RecordStore& records, std::string_view listId, in
 // The queries of every transaction type the product keeps; the message's
 // name gives the type.
 PELLAMOR_API Status AnswerTransactionQuery(MessageContext& message);
-// Whether the transaction whose Ret is ret was voided: the void marks its
-// memo. What it took back then is not taken back again when it is voided
-// again or deleted, and a voided deposit holds none of its payments.
-PELLAMOR_API bool IsVoided(const pugi::xml_node& ret);
 // TxnDelRq and TxnVoidRq, of the transaction types the product keeps.
 PELLAMOR_API Status AnswerTxnDel(MessageContext& message);
 PELLAMOR_API Status AnswerTxnVoid(MessageContext& message);
@@ -119,9 +115,17 @@ PELLAMOR_API void GiveBackToSalesOrders(RequestContext& request, const pugi::xml
 PELLAMOR_API Status AnswerDepositAdd(MessageContext& message);
 PELLAMOR_API Status AnswerReceivePaymentToDepositQuery(MessageContext& message);
 PELLAMOR_API Status AnswerSalesTaxPaymentCheckAdd(MessageContext& message);
-// input, copied into copy, with the undeposited-funds account as its
-// DepositToAccountRef when it names none.
-pugi::xml_node WithDepositAccount(const pugi::xml_node& input, pugi::xml_document& copy);
+// input (of a transaction of the type), copied into copy, with the
+// undeposited-funds account as its DepositToAccountRef when it names none.
+// That account is the one of its special kind, whatever it is called; a
+// company that holds none fails the message.
+pugi::xml_node WithDepositAccount(RequestContext& request, std::string_view type, const pugi::xml_node& input,
+                                  pugi::xml_document& copy);
+// The SpecialAccountType an account added as fullName of the accountType
+// takes: "UndepositedFunds" for the first "Undeposited Funds" of the other
+// current assets, which then keeps it whatever it is called; empty for
+// another.
+std::string SpecialKindOfNewAccount(RequestContext& request, std::string_view fullName, std::string_view accountType);
 
 // ---- Customer payments (ReceivePayments.cpp) ----
 // A payment pays invoices of its customer; it waits in the undeposited funds
@@ -302,14 +306,15 @@ PELLAMOR_API pugi::xml_node AppendStored(pugi::xml_node parent, std::string_view
 
 // ---- What is applied to an invoice, and credits used (SalesTransactions.cpp) ----
 // Applies amount (ten-thousandths) of the payment or credit whose Ret is
-// applied to the invoice invoiceTxnId: the invoice lists it in a LinkedTxn
-// of that amount taken off, and its AppliedAmount, BalanceRemaining and
-// IsPaid follow. An invoice the company file does not hold fails the message.
-PELLAMOR_API void ApplyToInvoice(RequestContext& request, std::string_view invoiceTxnId,
+// applied to the invoice (or, type "Charge", the statement charge)
+// invoiceTxnId: it lists the payment in a LinkedTxn of that amount taken
+// off, and its BalanceRemaining, IsPaid and an invoice's AppliedAmount
+// follow. One the company file does not hold fails the message.
+PELLAMOR_API void ApplyToInvoice(RequestContext& request, std::string_view type, std::string_view invoiceTxnId,
                                  const pugi::xml_node& applied, int64_t amount);
-// Gives the invoice back what the payment or credit appliedTxnId applied to
-// it; an invoice the company file no longer holds is left alone.
-PELLAMOR_API void WithdrawFromInvoice(RequestContext& request, std::string_view invoiceTxnId,
+// Gives the invoice or charge back what the payment or credit appliedTxnId
+// applied to it; one the company file no longer holds is left alone.
+PELLAMOR_API void WithdrawFromInvoice(RequestContext& request, std::string_view type, std::string_view invoiceTxnId,
                                       std::string_view appliedTxnId);
 // Uses amount of the credit memo creditTxnId in the payment whose Ret is
 // payment: the memo lists the payment in a LinkedTxn of that amount taken

@@ -395,7 +395,7 @@ void PostTransaction(RequestContext& request, std::string_view type, const pugi:
                            ret.child_value("RefNumber"), {}, {}};
   request.ledger.Remove(posted.txnId);
   for (const PostingType& rule : kPostingTypes)
-    if (rule.name == type && !IsVoided(ret)) rule.post(request, type, ret, posted);
+    if (rule.name == type && !request.transactions.IsVoided(posted.txnId)) rule.post(request, type, ret, posted);
   request.ledger.Replace(posted);
 }
 

@@ -25,6 +25,8 @@ namespace {
 
 constexpr std::string_view kInvoice = "Invoice";
 constexpr std::string_view kCreditMemo = "CreditMemo";
+// What a payment pays: invoices, and statement charges alike.
+constexpr std::string_view kPayable[] = {kInvoice, "Charge"};
 
 // What a payment uses of one credit memo against an invoice.
 struct Credit {
@@ -117,45 +119,58 @@ Status CannotApply(std::string reason) {
   return Failure(status::CannotApply, "The payment could not be applied. Fenwold error message: " + reason);
 }
 
-// The transaction txnId of the type, which must be the payment ret's
-// customer's and must hold at least amount open in its field openTag.
-pugi::xml_node RequireOpen(RequestContext& request, std::string_view type, const std::string& txnId, int64_t amount,
-                           const char* openTag, const pugi::xml_node& ret, pugi::xml_document& doc) {
-  const pugi::xml_node open = request.transactions.Require(type, txnId, doc);
-  const std::string what = (type == kInvoice ? "the invoice " : "the credit memo ") + txnId;
+// The transaction open (of the type, as loaded), which must be the payment
+// ret's customer's and must hold at least amount open in its field openTag.
+void RequireOpen(std::string_view type, const pugi::xml_node& open, int64_t amount, const char* openTag,
+                 const pugi::xml_node& ret) {
+  const std::string what = "the " + std::string(type) + " " + open.child_value("TxnID");
   if (CustomerOf(open) != CustomerOf(ret)) throw MessageFailed(CannotApply(what + " is not the payment's customer's."));
   const int64_t left = AmountOf(open, openTag);
   if (amount > left)
-    throw MessageFailed(CannotApply(what + " holds " + FormatAmount(left) + ", less than " + FormatAmount(amount) + "."));
-  return open;
+    throw MessageFailed(
+        CannotApply(what + " holds " + FormatAmount(left) + ", less than " + FormatAmount(amount) + "."));
 }
 
 // Uses the credit against the invoice the payment ret lists in applied.
 void UseCreditOf(RequestContext& request, const Credit& credit, const pugi::xml_node& ret, pugi::xml_node applied) {
   pugi::xml_document doc;
-  const pugi::xml_node memo = RequireOpen(request, kCreditMemo, credit.txnId, credit.amount, "CreditRemaining", ret, doc);
+  const pugi::xml_node memo = request.transactions.Require(kCreditMemo, credit.txnId, doc);
+  RequireOpen(kCreditMemo, memo, credit.amount, "CreditRemaining", ret);
   UseCredit(request, credit.txnId, ret, credit.amount);
   LinkTransaction(applied, memo, "AMTTYPE", -credit.amount);
 }
 
-// Applies one application of the payment ret to its invoice, which must be
-// its customer's and must owe at least that much, and lists it in the payment.
+// The invoice or charge txnId that a payment applies to, loaded into doc,
+// and its type; a TxnID of neither fails the message.
+std::string_view LoadPayable(RequestContext& request, const std::string& txnId, pugi::xml_document& doc) {
+  for (const std::string_view type : kPayable)
+    if (request.transactions.Load(type, txnId, doc)) return type;
+  throw MessageFailed(NotFound(txnId));
+}
+
+// Applies one application of the payment ret to its invoice or charge,
+// which must be its customer's and must owe at least that much, and lists it
+// in the payment.
 void Apply(RequestContext& request, const Application& application, pugi::xml_node ret) {
   const int64_t taken = TakenOff(application);
   pugi::xml_document doc;
-  const pugi::xml_node invoice = RequireOpen(request, kInvoice, application.txnId, taken, "BalanceRemaining", ret, doc);
-  ApplyToInvoice(request, application.txnId, ret, taken);
+  const std::string_view type = LoadPayable(request, application.txnId, doc);
+  const pugi::xml_node invoice = doc.document_element();
+  RequireOpen(type, invoice, taken, "BalanceRemaining", ret);
+  if (application.discount != 0 && !application.discountAccount)
+    throw MessageFailed(DiscountWithoutAccount("ReceivePayment", application.txnId));
+  ApplyToInvoice(request, type, application.txnId, ret, taken);
 
   pugi::xml_node applied = ret.append_child("AppliedToTxnRet");
   AppendText(applied, "TxnID", application.txnId);
-  AppendText(applied, "TxnType", kInvoice);
+  AppendText(applied, "TxnType", type);
   AppendText(applied, "TxnDate", invoice.child_value("TxnDate"));
   if (*invoice.child_value("RefNumber")) AppendText(applied, "RefNumber", invoice.child_value("RefNumber"));
   AppendText(applied, "BalanceRemaining", FormatAmount(AmountOf(invoice, "BalanceRemaining") - taken));
   AppendText(applied, "Amount", FormatAmount(application.amount));
   if (application.discount != 0) {
     AppendText(applied, "DiscountAmount", FormatAmount(application.discount));
-    if (application.discountAccount) AppendReference(applied, "DiscountAccountRef", *application.discountAccount);
+    AppendReference(applied, "DiscountAccountRef", *application.discountAccount);
   }
   for (const Credit& credit : application.credits) UseCreditOf(request, credit, ret, applied);
 }
@@ -226,8 +241,8 @@ Status WritePaymentAndKeep(MessageContext& message, const TransactionType& type,
   if (!inMod) computed["TxnDate"] = FormatDate(request.Now());
   pugi::xml_document withAccount;
   FieldReader(message, type.name, inMod)
-      .Assemble(type.header, inMod ? input : WithDepositAccount(input, withAccount), stored, ret, computed,
-                isOwnElement);
+      .Assemble(type.header, inMod ? input : WithDepositAccount(request, type.name, input, withAccount), stored, ret,
+                computed, isOwnElement);
   if (!ret.child("CustomerRef")) Refuse("ReceivePayment needs a CustomerRef.");
 
   const int64_t total = AmountOf(ret, "TotalAmount");
@@ -254,7 +269,7 @@ Status AnswerReceivePaymentMod(MessageContext& message) { return AnswerTransacti
 void TakeBackPayment(RequestContext& request, const pugi::xml_node& ret) {
   const std::string paymentId = ret.child_value("TxnID");
   for (pugi::xml_node applied : ret.children("AppliedToTxnRet")) {
-    WithdrawFromInvoice(request, applied.child_value("TxnID"), paymentId);
+    WithdrawFromInvoice(request, applied.child_value("TxnType"), applied.child_value("TxnID"), paymentId);
     for (pugi::xml_node credit : applied.children("LinkedTxn"))
       GiveBackCredit(request, credit.child_value("TxnID"), paymentId);
   }

@@ -215,8 +215,11 @@ constexpr std::string_view kAccountTypes[] = {
 // clang-format on
 
 // clang-format off
+// An account the product keeps for a purpose of its own (the undeposited
+// funds) says so in its SpecialAccountType, which no request sets.
 constexpr FieldSpec kAccountFields[] = {
     OneOf("AccountType", kAccountTypes),
+    Text("SpecialAccountType").Computed(),
     Text("AccountNumber"),
     Text("BankNumber"),
     Text("Desc"),

@@ -18,6 +18,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/fenwold/Messages.h"
@@ -349,28 +350,79 @@ bool OnReceivablesOrPayables(const AccountIndex& index, const LedgerRow& row) {
   return account && (account->type == "AccountsReceivable" || account->type == "AccountsPayable");
 }
 
+// The accounts money moves in and out of, which read alike on both bases.
+bool OnBankOrCard(const AccountIndex& index, const LedgerRow& row) {
+  const Account* account = index.Of(row.posting.accountId);
+  return account && (account->type == "Bank" || account->type == "CreditCard");
+}
+
 // What settles a transaction: on a day, an amount (as its own receivables or
 // payables read it: a payment of an invoice is positive).
 using Settlements = std::vector<std::pair<std::string, int64_t>>;
 
-// The rows of a transaction as settled by `part` of the `whole` it holds in
-// receivables or payables, on `day`: each its share, the cent the shares
-// round away on its largest, so that they balance as the rows do.
-void AppendSettledShares(const std::vector<const LedgerRow*>& rows, const std::string& day, int64_t part,
-                         int64_t whole, std::vector<LedgerRow>& out) {
-  const auto first = static_cast<std::ptrdiff_t>(out.size());
-  int64_t total = 0;
-  for (const LedgerRow* row : rows) {
-    LedgerRow share = *row;
-    share.txnDate = day;
-    share.posting.amount = ShareOf(row->posting.amount, part, whole);
-    Accumulate(total, share.posting.amount);
-    out.push_back(std::move(share));
+// The rows of a transaction as the settlements of the `whole` it holds in
+// receivables or payables settle it: on each settlement's day, each row the
+// share of it that the settlements up to that day have settled, less what
+// the days before took. The shares are rounded to the cent, and what a day's
+// shares round away goes on the largest row beside receivables and
+// payables: every day balances, receivables and payables move by what was
+// settled, and once the whole is settled every row has counted whole.
+void AppendSettledShares(const std::vector<LedgerRow>& rows, const Settlements& settlements, int64_t whole,
+                         const AccountIndex& index, std::vector<LedgerRow>& out) {
+  if (rows.empty()) return;
+  size_t rounding = 0;
+  const auto rank = [&](size_t at) {
+    return std::pair{!OnReceivablesOrPayables(index, rows[at]), std::llabs(rows[at].posting.amount)};
+  };
+  for (size_t at = 1; at < rows.size(); ++at)
+    if (rank(at) > rank(rounding)) rounding = at;
+  std::vector<int64_t> before(rows.size(), 0);
+  int64_t settled = 0;
+  for (const auto& [day, part] : settlements) {
+    Accumulate(settled, part);
+    std::vector<int64_t> upTo(rows.size());
+    int64_t total = 0;
+    for (size_t at = 0; at < rows.size(); ++at) {
+      upTo[at] = ShareOf(rows[at].posting.amount, settled, whole);
+      Accumulate(total, upTo[at]);
+    }
+    Accumulate(upTo[rounding], -total);
+    for (size_t at = 0; at < rows.size(); ++at) {
+      LedgerRow share = rows[at];
+      share.txnDate = day;
+      share.posting.amount = Checked(upTo[at], -before[at]);
+      out.push_back(std::move(share));
+    }
+    before = std::move(upTo);
   }
-  const auto largest = std::max_element(out.begin() + first, out.end(), [](const LedgerRow& a, const LedgerRow& b) {
-    return std::llabs(a.posting.amount) < std::llabs(b.posting.amount);
-  });
-  if (largest != out.end()) Accumulate(largest->posting.amount, -total);
+}
+
+// The rows of a sale or purchase on credit, which holds `whole` in its own
+// receivables or payables, on the cash basis: its rows on bank and card
+// accounts stand as posted, with the part of its receivables or payables
+// that stands against them; its other rows and the rest of its receivables
+// or payables wait for what settles it.
+void AppendOnCredit(const std::vector<const LedgerRow*>& own, int64_t whole, const Settlements& settlements,
+                    const AccountIndex& index, std::vector<LedgerRow>& out) {
+  std::vector<LedgerRow> waiting;
+  int64_t moved = 0;
+  for (const LedgerRow* row : own) {
+    if (!OnBankOrCard(index, *row)) {
+      waiting.push_back(*row);
+      continue;
+    }
+    out.push_back(*row);
+    Accumulate(moved, row->posting.amount);
+  }
+  const auto receivable = std::find_if(waiting.begin(), waiting.end(),
+                                       [&](const LedgerRow& row) { return OnReceivablesOrPayables(index, row); });
+  if (moved != 0 && receivable != waiting.end()) {
+    LedgerRow standing = *receivable;
+    standing.posting.amount = -moved;
+    out.push_back(std::move(standing));
+    Accumulate(receivable->posting.amount, moved);
+  }
+  AppendSettledShares(waiting, settlements, whole, index, out);
 }
 
 // The ledger's rows up to the period's end as the report's basis reads them.
@@ -379,7 +431,8 @@ void AppendSettledShares(const std::vector<const LedgerRow*>& rows, const std::s
 // vendor credit) counts as what settles it does (payments, discounts, credits
 // set against it): on each settlement's day each of its rows its share, so
 // that its income and expense count when paid and what was settled leaves
-// receivables and payables. Every other transaction counts as posted: money
+// receivables and payables; only its rows on bank and card accounts count at
+// once, as money that moved. Every other transaction counts as posted: money
 // that moved (a sales receipt, a check, a deposit, a payment) moved on its
 // day whatever account it moved against, a journal entry moves what it says,
 // and an opening balance is owed from before the books until it is paid.
@@ -408,7 +461,7 @@ std::vector<LedgerRow> RowsOnBasis(RequestContext& context, const ReportRequest&
       for (const LedgerRow* row : own) cash.push_back(*row);
       continue;
     }
-    for (const auto& [day, part] : settled[txnId]) AppendSettledShares(own, day, part, held->second, cash);
+    AppendOnCredit(own, held->second, settled[txnId], index, cash);
   }
   std::stable_sort(cash.begin(), cash.end(), [](const LedgerRow& a, const LedgerRow& b) { return a.txnDate < b.txnDate; });
   return cash;
@@ -644,16 +697,18 @@ ClosedBooks CloseBooks(RequestContext& context, const std::vector<Account>& acco
 }
 
 // A transaction's receivables or payables stand for it whole, whose lines
-// may be of several classes: the balances of one class do not balance, and
-// the balance sheet and the trial balance refuse a class filter.
-void RequireNoClassFilter(const ReportRequest& request) {
+// may be of several classes and name others than its own name: the balances
+// of one class or one name do not balance, and the balance sheet and the
+// trial balance refuse a class or a name filter.
+void RequireWholeTransactions(const ReportRequest& request) {
   if (request.classes.given) CannotFilter("ReportClassFilter");
+  if (request.names.given) CannotFilter("ReportEntityFilter");
 }
 
 // The balance sheet shows what the years before the one it stands in earned
 // as Retained Earnings, and that year's result as its Net Income.
 Status BalanceSheet(MessageContext& message, const ReportRequest& request) {
-  RequireNoClassFilter(request);
+  RequireWholeTransactions(request);
   RequestContext& context = message.request;
   const std::vector<Account> accounts = Accounts(context);
   const ClosedBooks books = CloseBooks(context, accounts, request);
@@ -681,7 +736,7 @@ Status TrialBalance(MessageContext& message, const ReportRequest& request) {
   // Every account with a balance is listed; the product offers no choice of rows here.
   if (request.returnRowsGiven)
     return Failure(status::ReportCannotBeMade, "ReturnRows is not offered for the trial balance.");
-  RequireNoClassFilter(request);
+  RequireWholeTransactions(request);
   const std::vector<Account> accounts = Accounts(message.request);
   const ClosedBooks books = CloseBooks(message.request, accounts, request);
   std::vector<std::pair<std::string, int64_t>> rows;  // label and debits less credits

@@ -155,12 +155,15 @@ int64_t AppliedTo(const pugi::xml_node& ret) {
   return applied;
 }
 
-// Sets what an invoice still owes from its totals and its links.
+// Sets what an invoice or a statement charge still owes from what it owes
+// in all (an invoice its totals, a charge its amount) and its links.
 void SetBalance(const TransactionType& type, pugi::xml_node ret) {
   const int64_t applied = AppliedTo(ret);
-  const int64_t owed = Sum(AmountOf(ret, "Subtotal"), AmountOf(ret, "SalesTaxTotal"), "BalanceRemaining");
+  const int64_t owed = HasField(type, "Subtotal")
+                           ? Sum(AmountOf(ret, "Subtotal"), AmountOf(ret, "SalesTaxTotal"), "BalanceRemaining")
+                           : AmountOf(ret, "Amount");
   const int64_t balance = Sum(owed, applied, "BalanceRemaining");
-  SetHeader(ret, type.header, "AppliedAmount", FormatAmount(applied));
+  if (HasField(type, "AppliedAmount")) SetHeader(ret, type.header, "AppliedAmount", FormatAmount(applied));
   SetHeader(ret, type.header, "BalanceRemaining", FormatAmount(balance));
   SetHeader(ret, type.header, "IsPaid", balance == 0 ? "true" : "false");
 }
@@ -210,7 +213,6 @@ void UnlinkApplied(RequestContext& request, std::string_view typeName, std::stri
   request.transactions.Save(type.name, ret);
 }
 
-constexpr std::string_view kInvoice = "Invoice";
 constexpr std::string_view kCreditMemo = "CreditMemo";
 
 // The quantity of a sales order's line, which is one when it gives none.
@@ -514,8 +516,8 @@ Status WriteAndKeep(MessageContext& message, const TransactionType& type, const 
   pugi::xml_document withAccount;
   const bool deposited = !inMod && HasField(type, "DepositToAccountRef");
   FieldReader(message, type.name, inMod)
-      .Assemble(type.header, deposited ? WithDepositAccount(given, withAccount) : given, stored, ret, computed,
-                isIdentityOrLine);
+      .Assemble(type.header, deposited ? WithDepositAccount(request, type.name, given, withAccount) : given, stored,
+                ret, computed, isIdentityOrLine);
   if (!ret.child("CustomerRef")) Refuse(std::string(type.name) + " needs a CustomerRef.");
   if (!inMod) {
     // An older request leaves the number to the user. An empty RefNumber
@@ -547,13 +549,14 @@ void GiveBackToSalesOrders(RequestContext& request, const pugi::xml_node& ret) {
   LeaveSources(request, kSalesOrderCount, ret);
 }
 
-void ApplyToInvoice(RequestContext& request, std::string_view invoiceTxnId, const pugi::xml_node& applied,
-                    int64_t amount) {
-  LinkApplied(request, kInvoice, invoiceTxnId, applied, amount);
+void ApplyToInvoice(RequestContext& request, std::string_view type, std::string_view invoiceTxnId,
+                    const pugi::xml_node& applied, int64_t amount) {
+  LinkApplied(request, type, invoiceTxnId, applied, amount);
 }
 
-void WithdrawFromInvoice(RequestContext& request, std::string_view invoiceTxnId, std::string_view appliedTxnId) {
-  UnlinkApplied(request, kInvoice, invoiceTxnId, appliedTxnId);
+void WithdrawFromInvoice(RequestContext& request, std::string_view type, std::string_view invoiceTxnId,
+                         std::string_view appliedTxnId) {
+  UnlinkApplied(request, type, invoiceTxnId, appliedTxnId);
 }
 
 void UseCredit(RequestContext& request, std::string_view creditTxnId, const pugi::xml_node& payment, int64_t amount) {

@@ -2,7 +2,8 @@
 // customer, to be paid from a statement: its amount is its rate times its
 // quantity unless the request gives one (a modify that gives neither rate
 // nor quantity keeps it). Its posting to receivables raises the customer's
-// balance, as every sale's does.
+// balance, as every sale's does; the payments applied to it are linked to it
+// as to an invoice, and lower what remains of it.
 #include <string>
 
 #include "platform/fenwold/FieldReader.h"
@@ -15,17 +16,6 @@ namespace {
 constexpr int64_t kOne = 10'000;
 
 int64_t AmountOf(const pugi::xml_node& ret, const char* tag) { return ParseAmount(ret.child_value(tag)).value_or(0); }
-
-// Fails the message when the charge names an account that is not an
-// accounts-receivable account.
-void RequireReceivablesAccount(RequestContext& request, const pugi::xml_node& ret) {
-  const pugi::xml_node account = ret.child("ARAccountRef");
-  if (!account) return;
-  const auto record = request.records.ById(account.child_value("ListID"));
-  if (!record ||
-      std::string_view(ParseStored(*record).document_element().child_value("AccountType")) != "AccountsReceivable")
-    throw MessageFailed(InvalidReference("Account", account.child_value("FullName"), "Charge"));
-}
 
 // Writes the header of an add or modify into ret, after its identity
 // elements, with the amounts the product computes, and keeps the charge.
@@ -40,7 +30,6 @@ Status WriteAndKeep(MessageContext& message, const TransactionType& type, const 
   FieldReader(message, type.name, inMod)
       .Assemble(type.header, input, stored, ret, computed, [&](std::string_view tag) { return inMod && IsModIdentity(tag); });
   if (!ret.child("CustomerRef")) Refuse("Charge needs a CustomerRef.");
-  RequireReceivablesAccount(request, ret);
 
   const bool repriced = !inMod || input.child("Rate") || input.child("Quantity");
   if (repriced && !input.child("Amount"))
@@ -50,6 +39,7 @@ Status WriteAndKeep(MessageContext& message, const TransactionType& type, const 
   const int64_t open = Sum(openBefore, amount - AmountOf(stored, "Amount"), "BalanceRemaining");
   SetHeader(ret, type.header, "BalanceRemaining", FormatAmount(open));
   SetHeader(ret, type.header, "IsPaid", open == 0 ? "true" : "false");
+  for (pugi::xml_node link : stored.children("LinkedTxn")) ret.append_copy(link);
   KeepTransaction(message, type.name, ret);
   return Success();
 }

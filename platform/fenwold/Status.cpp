@@ -52,6 +52,11 @@ Status InvalidReference(std::string_view kind, std::string_view value, std::stri
                                                " in the " + std::string(in) + ".");
 }
 
+Status DiscountWithoutAccount(std::string_view in, std::string_view txnId) {
+  return Failure(status::InvalidReference, "The " + std::string(in) + " takes a discount on " + Quoted(txnId) +
+                                               " but names no DiscountAccountRef to book it to.");
+}
+
 Status InUse(std::string_view kind, std::string_view name, std::string_view action) {
   return Failure(status::InUse, "The " + std::string(kind) + " " + Quoted(name) + " cannot be " + std::string(action) +
                                     " because it is in use.");

@@ -34,6 +34,8 @@ PELLAMOR_API std::string DefaultMessage(int32_t code);
 PELLAMOR_API Status NameInUse(std::string_view name);
 PELLAMOR_API Status NotFound(std::string_view what);
 PELLAMOR_API Status InvalidReference(std::string_view kind, std::string_view value, std::string_view in);
+// A discount of `in` (a payment) that names no account to book it to.
+PELLAMOR_API Status DiscountWithoutAccount(std::string_view in, std::string_view txnId);
 // A record others still refer to, which therefore cannot be `action` ("deleted", "voided").
 PELLAMOR_API Status InUse(std::string_view kind, std::string_view name, std::string_view action = "deleted");
 PELLAMOR_API Status StaleEditSequence(std::string_view editSequence);

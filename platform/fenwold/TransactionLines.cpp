@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <set>
+#include <utility>
 
 #include "platform/fenwold/FieldReader.h"
 
@@ -284,8 +285,26 @@ void LinkTransaction(pugi::xml_node ret, const pugi::xml_node& other, std::strin
   AppendText(link, "Amount", FormatAmount(amount));
 }
 
+namespace {
+
+// What receivables hold is what customers owe, what payables hold what the
+// company owes its vendors: the A/R account a transaction names is one of
+// receivables, its A/P account one of payables.
+void RequireReceivablesAndPayables(RequestContext& request, std::string_view type, const pugi::xml_node& ret) {
+  constexpr std::pair<const char*, std::string_view> kAccounts[] = {{"ARAccountRef", "AccountsReceivable"},
+                                                                    {"APAccountRef", "AccountsPayable"}};
+  for (const auto& [tag, kind] : kAccounts) {
+    const pugi::xml_node account = ret.child(tag);
+    if (account && AccountTypeOf(request.records, account.child_value("ListID")) != kind)
+      throw MessageFailed(InvalidReference("Account", account.child_value("FullName"), type));
+  }
+}
+
+}  // namespace
+
 void KeepTransaction(MessageContext& message, std::string_view type, const pugi::xml_node& ret) {
   RequestContext& request = message.request;
+  RequireReceivablesAndPayables(request, type, ret);
   const std::string txnId = ret.child_value("TxnID");
   request.transactions.Save(type, ret);
   PostTransaction(request, type, ret);

@@ -50,12 +50,10 @@ std::optional<Status> RefuseIfApplied(RequestContext& request, const TxnTarget& 
 
 // Gives back what the transaction changed in other records, once.
 void TakeBack(RequestContext& request, const TxnTarget& target) {
-  if (target.type->takeBack && !IsVoided(target.ret)) target.type->takeBack(request, target.ret);
+  if (target.type->takeBack && !request.transactions.IsVoided(target.txnId)) target.type->takeBack(request, target.ret);
 }
 
 }  // namespace
-
-bool IsVoided(const pugi::xml_node& ret) { return std::string_view(ret.child_value("Memo")).starts_with("VOID:"); }
 
 Status AnswerTxnDel(MessageContext& message) {
   pugi::xml_document doc;
@@ -81,7 +79,8 @@ Status AnswerTxnDel(MessageContext& message) {
 }
 
 // A voided transaction stays, every amount of it and of its lines zero (a
-// discount taken, an adjustment's differences) and its memo marked, so that the company file keeps a trace of it. A voided
+// discount taken, an adjustment's differences), marked voided and its memo
+// saying so, so that the company file keeps a trace of it. A voided
 // invoice or bill owes nothing, so it counts as paid, a voided bill, vendor
 // credit or credit memo leaves nothing open, and what a deletion takes back
 // a void takes back too: a voided payment what it paid of its invoices, a
@@ -109,6 +108,7 @@ Status AnswerTxnVoid(MessageContext& message) {
   if (!memo.starts_with("VOID:")) SetHeader(ret, target.type->header, "Memo", memo.empty() ? "VOID:" : "VOID: " + memo);
   Touch(request, ret);
   request.transactions.Save(type, ret);
+  request.transactions.MarkVoided(target.txnId);
   PostTransaction(request, type, ret);
   ForgetOpenAmount(request, target.txnId);
   AppendText(message.out, "TxnVoidType", type);

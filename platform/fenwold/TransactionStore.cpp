@@ -41,8 +41,10 @@ std::vector<std::string> TransactionStore::Named(std::string_view type, const st
 
 void TransactionStore::Save(std::string_view type, const pugi::xml_node& ret) {
   auto save = db_.Cached(
-      "INSERT OR REPLACE INTO transactions (txn_id, type, txn_number, txn_date, ref_number, time_modified, ret) "
-      "VALUES (?, ?, ?, ?, ?, ?, ?)");
+      "INSERT INTO transactions (txn_id, type, txn_number, txn_date, ref_number, time_modified, ret) "
+      "VALUES (?, ?, ?, ?, ?, ?, ?) ON CONFLICT (txn_id) DO UPDATE SET type = excluded.type, "
+      "txn_number = excluded.txn_number, txn_date = excluded.txn_date, ref_number = excluded.ref_number, "
+      "time_modified = excluded.time_modified, ret = excluded.ret");
   save->Bind(1, ret.child_value("TxnID"))
       .Bind(2, type)
       .Bind(3, ParseInteger(ret.child_value("TxnNumber")).value_or(0))
@@ -51,6 +53,17 @@ void TransactionStore::Save(std::string_view type, const pugi::xml_node& ret) {
       .Bind(6, ret.child_value("TimeModified"))
       .Bind(7, XmlText(ret))
       .Run();
+}
+
+bool TransactionStore::IsVoided(std::string_view txnId) {
+  auto voided = db_.Cached("SELECT voided FROM transactions WHERE txn_id = ?");
+  const bool found = voided->Bind(1, txnId).Step() && voided->Integer(0) != 0;
+  voided->Reset();
+  return found;
+}
+
+void TransactionStore::MarkVoided(std::string_view txnId) {
+  db_.Cached("UPDATE transactions SET voided = 1 WHERE txn_id = ?")->Bind(1, txnId).Run();
 }
 
 void TransactionStore::Remove(std::string_view txnId) {
@@ -99,7 +112,7 @@ pugi::xml_node RequireUnchanged(RequestContext& request, std::string_view type, 
   if (editSequence != stored.child_value("EditSequence")) throw MessageFailed(StaleEditSequence(editSequence));
   // A void took back what the transaction held and posts nothing for it
   // since: amounts given to it again would stand in no account.
-  if (IsVoided(stored)) throw MessageFailed(Voided(type, txnId));
+  if (request.transactions.IsVoided(txnId)) throw MessageFailed(Voided(type, txnId));
   return stored;
 }
 

@@ -36,8 +36,14 @@ public:
   // TxnID of none fails the message.
   std::vector<std::string> Named(std::string_view type, const std::vector<std::string>& txnIds);
 
-  // Adds or replaces the transaction whose Ret element is ret.
+  // Adds or replaces the transaction whose Ret element is ret; whether it
+  // was voided stays as it was.
   void Save(std::string_view type, const pugi::xml_node& ret);
+  // Whether the transaction was voided: a state of its own, which only
+  // MarkVoided sets, whatever its Ret holds. A voided transaction posts
+  // nothing, and what its void took back is not taken back again.
+  bool IsVoided(std::string_view txnId);
+  void MarkVoided(std::string_view txnId);
   void Remove(std::string_view txnId);
   int64_t NextTxnNumber(std::string_view type);
   // The highest reference number of the type's transactions that is a whole

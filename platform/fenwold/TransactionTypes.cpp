@@ -339,11 +339,12 @@ constexpr FieldSpec kTimeTrackingHeader[] = {
 // clang-format on
 constexpr std::string_view kTimeTrackingEntityRefs[] = {"EntityRef"};
 
-// What an invoice, a credit or a bill keeps while it is paid or used, a
-// payment or a receipt while it is deposited, and an item receipt while a
-// bill holds its lines.
-constexpr std::string_view kKeepsCustomer[] = {"CustomerRef/ListID"};
-constexpr std::string_view kKeepsVendor[] = {"VendorRef/ListID"};
+// What an invoice, a charge, a credit or a bill keeps while it is paid or
+// used (its name and the account what it holds open is kept on), a payment
+// or a receipt while it is deposited, and an item receipt while a bill holds
+// its lines.
+constexpr std::string_view kKeepsCustomer[] = {"CustomerRef/ListID", "ARAccountRef/ListID"};
+constexpr std::string_view kKeepsVendor[] = {"VendorRef/ListID", "APAccountRef/ListID"};
 constexpr std::string_view kKeepsDeposited[] = {"CustomerRef/ListID", "TotalAmount", "DepositToAccountRef/ListID"};
 
 // The documents made from an estimate, a sales order, a purchase order and an item receipt.

@@ -206,13 +206,19 @@ struct MailClientWindow::Impl {
     }
   }
 
+  // The contacts of the explorer's folder by name, as a person reads the
+  // names: in their order whatever the letter case.
   void ShowContacts() {
-    contacts->clear();
+    QStringList names;
     const Ref<mail::Items> items = explorer->CurrentFolder()->Items();
     for (int32_t at = 1; at <= items->Count(); ++at) {
       const Ref<mail::ContactItem> contact = items->Item(at);
-      contacts->addItem(Q(contact->FileAs().empty() ? contact->FullName() : contact->FileAs()));
+      names << Q(contact->FileAs().empty() ? contact->FullName() : contact->FileAs());
     }
+    std::ranges::stable_sort(names,
+                             [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    contacts->clear();
+    contacts->addItems(names);
     window.setWindowTitle(Q(explorer->CurrentFolder()->Name() + " - Mail"));
   }
 

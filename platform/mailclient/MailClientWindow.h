@@ -49,7 +49,7 @@ public:
   std::vector<std::string> MenuItems(std::string_view menu) const;
   std::vector<std::string> ToolbarButtons(std::string_view toolbar) const;
   // The folders as the tree shows them, each indented by two spaces per
-  // level, and the contacts listed for the explorer's folder.
+  // level, and the contacts listed for the explorer's folder, by name.
   std::vector<std::string> FolderTree() const;
   std::vector<std::string> Contacts() const;
   // Saves a picture of the window as PNG, with the window over drawn over

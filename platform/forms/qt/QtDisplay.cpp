@@ -10,6 +10,7 @@
 #include <QtGui/QGuiApplication>
 #include <QtGui/QPixmap>
 #include <QtGui/QScreen>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -22,12 +23,14 @@
 #include <QtWidgets/QProxyStyle>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
+#include <QtWidgets/QStyle>
 #include <QtWidgets/QTableWidget>
 #include <QtWidgets/QTreeWidget>
 
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <unordered_map>
 
 #include "platform/forms/Controls.h"
@@ -156,6 +159,7 @@ struct QtDisplay::Impl {
   QWidget* MakeListBox(Control&, QWidget* parent);
   QWidget* MakeListCombo(Control&, QWidget* parent);
   void Sync(Control& control);
+  void SyncVisibility(const Container& container);
   void SyncTimer(Timer& timer);
   void SyncForm(Form& form);
   void EndModal(const Form& form) {
@@ -318,6 +322,28 @@ QWidget* QtDisplay::Impl::MakeListCombo(Control&, QWidget* parent) {
 
 namespace {
 
+// A check box's or an option button's caption beside its mark, broken into
+// lines at its words where the box is too narrow for it, as the original
+// boxes wrapped theirs; a Qt box draws its text on one line.
+void ShowMarkCaption(const std::string& caption, QAbstractButton& box, QStyle::PixelMetric mark,
+                     QStyle::PixelMetric spacing) {
+  const int room =
+      box.width() - box.style()->pixelMetric(mark, nullptr, &box) - box.style()->pixelMetric(spacing, nullptr, &box);
+  const QFontMetrics metrics(box.font());
+  QString text;
+  QString line;
+  for (const QString& word : Q(caption).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+    const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+    if (!line.isEmpty() && metrics.horizontalAdvance(longer) > room) {
+      text += line + QLatin1Char('\n');
+      line = word;
+    } else {
+      line = longer;
+    }
+  }
+  box.setText(text + line);
+}
+
 void ShowLabel(const Label& label, QLabel& widget) {
   widget.setText(LabelText(label.Caption()));
   QPalette palette = widget.palette();
@@ -419,10 +445,12 @@ void ShowContent(Control& control, QWidget& widget) {
     push.setText(Q(button->Caption()));
     push.setDefault(button->Default());
   } else if (auto* box = dynamic_cast<CheckBox*>(&control)) {
-    static_cast<QCheckBox&>(widget).setText(Q(box->Caption()));
+    ShowMarkCaption(box->Caption(), static_cast<QCheckBox&>(widget), QStyle::PM_IndicatorWidth,
+                    QStyle::PM_CheckBoxLabelSpacing);
     static_cast<QCheckBox&>(widget).setChecked(box->Value() == vbChecked);
   } else if (auto* option = dynamic_cast<OptionButton*>(&control)) {
-    static_cast<QRadioButton&>(widget).setText(Q(option->Caption()));
+    ShowMarkCaption(option->Caption(), static_cast<QRadioButton&>(widget), QStyle::PM_ExclusiveIndicatorWidth,
+                    QStyle::PM_RadioButtonLabelSpacing);
     static_cast<QRadioButton&>(widget).setChecked(option->Value());
   } else if (auto* text = dynamic_cast<TextBox*>(&control)) {
     auto& edit = static_cast<QLineEdit&>(widget);
@@ -463,6 +491,28 @@ void ShowContent(Control& control, QWidget& widget) {
   }
 }
 
+// Whether a control lies whole under a shown frame of its container, where
+// the original windows hid it: a frame has a face of its own, drawn over the
+// labels, which are drawn on their container's face, and over the controls
+// before it in the drawing order. A Qt frame draws no face, so what lay under
+// it would show through.
+bool Covered(const Control& control) {
+  const std::vector<Control*>& siblings = control.Parent().Children();
+  const bool drawnOnTheFace = dynamic_cast<const Label*>(&control) != nullptr;
+  const QRect place(control.Left(), control.Top(), control.Width(), control.Height());
+  bool above = false;  // past the control in the drawing order
+  for (const Control* sibling : siblings) {
+    if (sibling == &control) {
+      above = true;
+      continue;
+    }
+    if ((above || drawnOnTheFace) && sibling->Visible() && dynamic_cast<const Frame*>(sibling) != nullptr &&
+        QRect(sibling->Left(), sibling->Top(), sibling->Width(), sibling->Height()).contains(place))
+      return true;
+  }
+  return false;
+}
+
 Qt::CursorShape CursorOf(Pointer pointer) {
   switch (pointer) {
     case Pointer::Hourglass: return Qt::WaitCursor;
@@ -481,11 +531,19 @@ void QtDisplay::Impl::Sync(Control& control) {
   QWidget& widget = *found->second;
   const QSignalBlocker quiet(widget);
   widget.setGeometry(control.Left(), control.Top(), control.Width(), control.Height());
-  widget.setVisible(control.Visible());
   widget.setEnabled(control.Enabled());
   widget.setCursor(CursorOf(control.MousePointer()));
   if (control.Parent().Children().back() == &control) widget.raise();
   ShowContent(control, widget);
+  SyncVisibility(control.Parent());
+}
+
+// Each control of the container shows as the model shows it, unless a frame
+// covers it: a change of one control may uncover or cover its siblings.
+void QtDisplay::Impl::SyncVisibility(const Container& container) {
+  for (const Control* child : container.Children())
+    if (const auto found = widgets.find(child); found != widgets.end())
+      found->second->setVisible(child->Visible() && !Covered(*child));
 }
 
 void QtDisplay::Impl::SyncTimer(Timer& timer) {
@@ -566,6 +624,11 @@ bool TextFits(const QPushButton& button) {
   return QFontMetrics(button.font()).horizontalAdvance(text) + 2 * kRoomAtEachEnd <= button.width();
 }
 
+// A check box's or an option button's text fits beside its mark.
+bool TextFits(const QAbstractButton& box) {
+  return box.sizeHint().width() <= box.width() && box.sizeHint().height() <= box.height();
+}
+
 // A grid shows every cell whole: no column wider than the grid leaves room
 // for, no cell's text wider than its column or taller than its row.
 void CheckGrid(const QTableWidget& table, const std::string& name, std::vector<std::string>& faults) {
@@ -601,6 +664,10 @@ std::vector<std::string> QtDisplay::LayoutFaults(const Form& form) const {
       faults.push_back(Describe(*control) + " cuts \"" + label->text().toStdString() + "\"");
     if (const auto* button = dynamic_cast<const QPushButton*>(widget); button != nullptr && !TextFits(*button))
       faults.push_back(Describe(*control) + " fills its edges with \"" + button->text().toStdString() + "\"");
+    const auto* box = dynamic_cast<const QAbstractButton*>(widget);
+    if (box != nullptr && !dynamic_cast<const QPushButton*>(widget) && !TextFits(*box))
+      faults.push_back(Describe(*control) + " cuts \"" +
+                       box->text().replace(QLatin1Char('\n'), QLatin1Char(' ')).toStdString() + "\"");
     if (const auto* table = dynamic_cast<const QTableWidget*>(widget)) CheckGrid(*table, Describe(*control), faults);
   }
   for (const auto& [control, widget] : shown) {
@@ -616,6 +683,19 @@ std::vector<std::string> QtDisplay::LayoutFaults(const Form& form) const {
           !IsBackdrop(*second->second) && first->second->geometry().intersects(second->second->geometry()))
         faults.push_back(Describe(*first->first) + " overlaps " + Describe(*second->first));
   return faults;
+}
+
+std::vector<std::string> QtDisplay::EmptyPictures(const Container& container) const {
+  std::vector<std::string> empty;
+  for (const Control* control : container.Children()) {
+    const QWidget* widget = Widget(*control);
+    if (widget == nullptr || !widget->isVisibleTo(widget->window())) continue;
+    if (dynamic_cast<const PictureBox*>(control) != nullptr && static_cast<const QLabel*>(widget)->pixmap().isNull())
+      empty.push_back(Describe(*control));
+    if (const auto* inner = dynamic_cast<const Container*>(control))
+      std::ranges::copy(EmptyPictures(*inner), std::back_inserter(empty));
+  }
+  return empty;
 }
 
 void QtDisplay::FormLoaded(Form& form) {

@@ -31,11 +31,15 @@ public:
   // Saves a picture of the form's window as PNG; false when it cannot.
   bool SaveScreenshot(const Form& form, const std::filesystem::path& file) const;
   // What a person would see cut or drawn over in the form's window as it
-  // shows now: each label whose text does not fit its rectangle, each button
-  // whose text reaches its edges, and each pair of shown controls of one
-  // container whose rectangles overlap. One
-  // line each, naming the controls; empty when the window is clean.
+  // shows now: each label, check box or option button whose text does not
+  // fit its rectangle, each button whose text reaches its edges, and each
+  // pair of shown controls of one container whose rectangles overlap (what a
+  // frame covers is not shown). One line each, naming the controls; empty
+  // when the window is clean.
   std::vector<std::string> LayoutFaults(const Form& form) const;
+  // The picture boxes in the container, and in the frames in it, that show
+  // on the screen with no picture drawn: their file is missing or unreadable.
+  std::vector<std::string> EmptyPictures(const Container& container) const;
   // Runs input once the event loop runs next: inside a modal form's loop
   // when one is about to start, as a person's input arrives.
   static void WhenTheLoopRuns(std::function<void()> input);

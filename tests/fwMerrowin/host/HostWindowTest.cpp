@@ -138,8 +138,7 @@ TEST_F(HostWindowTest, SynchronizeContactsOnTheMenuOpensTheWizardOverTheCompany)
     connected = static_cast<bool>(addin.FwConn);
     window = Kept("pellamor-mail-host-synchronizing",
                   [&](const fs::path& file) { return client->SaveScreenshotWith(shown, file); });
-    wizard = Kept("pellamor-mail-host-frmWizard",
-                  [&](const fs::path& file) { return client->Screen().SaveScreenshot(shown, file); });
+    wizard = test_support::WizardPicture(client->Screen(), shown, "pellamor-mail-host-frmWizard");
     ScriptedDisplay::Click(shown, "Command1", kCancel);
   });
   person->WhenShown("frmFinish", [](forms::Form& finish) { ScriptedDisplay::Click(finish, "cmdOK"); });

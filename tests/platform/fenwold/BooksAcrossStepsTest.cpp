@@ -27,6 +27,25 @@ protected:
   std::string ProfitAndLoss(std::string_view more = {}) {
     return Report("GeneralSummary", "ProfitAndLossStandard", "2024-03-01", "2024-03-31", more);
   }
+
+  // Makes the sample a file from before the product kept stock moves: it
+  // posted no item's opening stock, and kept its items' stock in their
+  // records alone. The file is opened again, as a user's older file is.
+  void MakeOlder() {
+    processor_->EndSession(ticket_);
+    {
+      CompanyFile file(Path());
+      file.Db().Execute(
+          "DELETE FROM postings WHERE txn_type = 'OpeningBalance' AND txn_id IN "
+          "(SELECT item_id FROM stock_moves WHERE txn_id = item_id); "
+          "DROP TABLE stock_moves; DROP TABLE account_balances; UPDATE meta SET value = '5' WHERE key = 'schema'");
+    }
+    ticket_ = processor_->BeginSession(Path().string(), 2);
+  }
+
+  int64_t StockValue() {
+    return Figure(Report("GeneralSummary", "InventoryValuationSummary", {}, "2024-03-31"), "TOTAL", 4);
+  }
 };
 
 // A sale of stock, a return of it, take their cost of goods in the class of
@@ -76,18 +95,78 @@ TEST_F(BooksAcrossStepsTest, AFixedAssetBoughtIsHeldOnItsFixedAssetAccount) {
 // stock, and kept its items' stock in their records alone. Opened, its books
 // hold the stock its items hold, and still balance.
 TEST_F(BooksAcrossStepsTest, AnOlderFilesBooksHoldTheStockItsItemsHold) {
+  MakeOlder();
+  const int64_t worth = StockValue();
+  EXPECT_NE(worth, 0);
+  EXPECT_EQ(BalanceOf("Inventory Asset"), worth);
+  ExpectIdentities("2023-04-01", "2024-03-31");
+}
+
+// An older file's purchases, adjustments and sales of stock keep what they
+// moved of it: voided or deleted, each takes its stock with its postings,
+// and the inventory asset stays what the items are worth.
+TEST_F(BooksAcrossStepsTest, AnOlderFilesStockPurchaseTakesItsStockWhenVoided) {
+  MakeOlder();
+  const auto onHand = [&](std::string_view query, std::string_view item) {
+    return ParseAmount(
+               Find(Send(Wrapped(std::string(query) + "QueryRq", Wrapped("FullName", item))), "//QuantityOnHand"))
+        .value_or(0);
+  };
+  const auto txnOf = [&](std::string_view query, std::string_view ref) {
+    return Find(Send(Wrapped(query, Wrapped("RefNumber", ref))), "//TxnID");
+  };
+  // An invoice that nothing paid, which sold paper: its TxnID and the quantity.
+  pugi::xml_document invoices;
+  invoices.load_string(Send("<InvoiceQueryRq><IncludeLineItems>true</IncludeLineItems></InvoiceQueryRq>").c_str());
+  const pugi::xml_node sale =
+      invoices.select_node("//InvoiceRet[AppliedAmount='0.00'][InvoiceLineRet/ItemRef/FullName='Paper Ream']").node();
+  const std::string sold = Find(Send(Wrapped("InvoiceQueryRq", Wrapped("TxnID", sale.child_value("TxnID")) +
+                                                                   "<IncludeLineItems>true</IncludeLineItems>")),
+                                "//InvoiceLineRet[ItemRef/FullName='Paper Ream']/Quantity");
+  const struct {
+    std::string message, query, item;
+    int64_t quantity;  // what undoing it takes out of stock
+  } cases[] = {
+      {Wrapped("TxnVoidRq", "<TxnVoidType>Check</TxnVoidType>" + Wrapped("TxnID", txnOf("CheckQueryRq", "1003"))),
+       "ItemInventory", "Paper Ream", 100'000},
+      {Wrapped("TxnDelRq", "<TxnDelType>InventoryAdjustment</TxnDelType>" +
+                               Wrapped("TxnID", txnOf("InventoryAdjustmentQueryRq", "ADJ-2"))),
+       "ItemInventoryAssembly", "Paper Box", -20'000},
+      {Wrapped("TxnVoidRq", "<TxnVoidType>Invoice</TxnVoidType>" + Wrapped("TxnID", sale.child_value("TxnID"))),
+       "ItemInventory", "Paper Ream", -ParseAmount(sold).value_or(0)},
+  };
+  for (const auto& c : cases) {
+    const int64_t before = onHand(c.query, c.item);
+    SendOk(c.message);
+    EXPECT_EQ(onHand(c.query, c.item), before - c.quantity) << c.item;
+    EXPECT_EQ(BalanceOf("Inventory Asset"), StockValue()) << c.message;
+    ExpectIdentities("2023-04-01", "2024-03-31");
+  }
+}
+
+// A file from before the product kept whether a transaction was voided told
+// a voided one by the mark its void left on its memo: opened, each such
+// transaction stays voided, and a modify of it is refused as before.
+TEST_F(BooksAcrossStepsTest, AnOlderFilesVoidedTransactionsStayVoided) {
+  const std::string customer =
+      Find(Send("<CustomerQueryRq><MaxReturned>1</MaxReturned></CustomerQueryRq>"), "//ListID");
+  const std::string payment = IdOf(SendOk(
+      "<ReceivePaymentAddRq><ReceivePaymentAdd>" + Wrapped("CustomerRef", Wrapped("ListID", customer)) +
+      "<TxnDate>2024-02-05</TxnDate><TotalAmount>45.00</TotalAmount></ReceivePaymentAdd></ReceivePaymentAddRq>"));
+  SendOk(Wrapped("TxnVoidRq", "<TxnVoidType>ReceivePayment</TxnVoidType>" + Wrapped("TxnID", payment)));
   processor_->EndSession(ticket_);
   {
     CompanyFile file(Path());
-    file.Db().Execute(
-        "DELETE FROM postings WHERE txn_type = 'OpeningBalance' AND txn_id IN "
-        "(SELECT item_id FROM stock_moves WHERE txn_id = item_id); "
-        "DROP TABLE stock_moves; DROP TABLE account_balances; UPDATE meta SET value = '5' WHERE key = 'schema'");
+    file.Db().Execute("ALTER TABLE transactions DROP COLUMN voided; UPDATE meta SET value = '6' WHERE key = 'schema'");
   }
   ticket_ = processor_->BeginSession(Path().string(), 2);
-  const int64_t worth = Figure(Report("GeneralSummary", "InventoryValuationSummary", {}, "2024-03-31"), "TOTAL", 4);
-  EXPECT_NE(worth, 0);
-  EXPECT_EQ(BalanceOf("Inventory Asset"), worth);
+  const std::string sequence =
+      Find(Send(Wrapped("ReceivePaymentQueryRq", Wrapped("TxnID", payment))), "//EditSequence");
+  const std::string answer =
+      Send(Wrapped("ReceivePaymentModRq",
+                   Wrapped("ReceivePaymentMod", Wrapped("TxnID", payment) + Wrapped("EditSequence", sequence) +
+                                                    "<TotalAmount>45.00</TotalAmount>")));
+  EXPECT_THAT(answer, ::testing::HasSubstr("was voided and cannot be modified"));
   ExpectIdentities("2023-04-01", "2024-03-31");
 }
 

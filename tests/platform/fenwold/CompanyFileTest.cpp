@@ -61,7 +61,7 @@ TEST(CompanyFileTest, ARefusedFileIsLeftByteForByte) {
   {
     Database db(newer);
     db.Execute("PRAGMA journal_mode = DELETE");
-    db.Execute("UPDATE meta SET value = '7' WHERE key = 'schema'");
+    db.Execute("UPDATE meta SET value = '8' WHERE key = 'schema'");
   }
   const struct {
     fs::path file;

@@ -441,7 +441,7 @@ TEST_F(InvoicesTest, WhatIsAppliedToAnInvoiceIsLinkedToIt) {
   const auto apply = [&](int64_t amount) {
     CompanyFile file(CompanyPath());
     RequestContext request(file, MakeVersion(3, 0), HostSettings{}, "SingleUser");
-    ApplyToInvoice(request, txnId, payment.document_element(), amount);
+    ApplyToInvoice(request, "Invoice", txnId, payment.document_element(), amount);
   };
   const std::string byId = "<TxnID>" + txnId + "</TxnID>";
   const std::string withLinks = byId + "<IncludeLinkedTxns>true</IncludeLinkedTxns>";

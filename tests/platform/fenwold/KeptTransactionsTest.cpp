@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "tests/platform/fenwold/BooksTestSupport.h"
 
@@ -426,6 +427,355 @@ TEST_F(KeptTransactionsTest, StockMovesAtTheAverageCost) {
 
   SendOk(Delete("Bill", bill));
   EXPECT_EQ(stock(), "7.00 at 1.7857 is 12.50");
+  ExpectIdentities();
+}
+
+// A discount names the account it is booked to: a payment by a customer, by
+// check or by card that takes one without naming it is refused, naming what
+// it misses, and the books stay as they were; one that names it is kept.
+TEST_F(KeptTransactionsTest, ADiscountNamesTheAccountItIsBookedTo) {
+  const std::string customer = Customer();
+  const std::string invoice = Invoice(customer, "190.00");
+  const std::string vendor = Vendor();
+  const std::string bill = Bill(vendor, "120.00");
+  const auto applied = [](const std::string& txnId, std::string_view account) {
+    return Wrapped("AppliedToTxnAdd", Wrapped("TxnID", txnId) +
+                                          "<PaymentAmount>50.00</PaymentAmount><DiscountAmount>5.00</DiscountAmount>" +
+                                          std::string(account));
+  };
+  const auto received = [&](std::string_view account) {
+    return Add("ReceivePayment", Ref("CustomerRef", customer) +
+                                     "<TxnDate>2024-02-05</TxnDate><TotalAmount>50.00</TotalAmount>" +
+                                     applied(invoice, account));
+  };
+  const auto paid = [&](std::string_view type, std::string_view from, std::string_view account) {
+    return Add(type, Ref("PayeeEntityRef", vendor) + "<TxnDate>2024-02-06</TxnDate>" + std::string(from) +
+                         applied(bill, account));
+  };
+  const std::string check = Named("BankAccountRef", "Checking");
+  const std::string card = Named("CreditCardAccountRef", "Company Card");
+  const std::string account = Named("DiscountAccountRef", "Sales");
+  const struct {
+    std::string message, status;
+  } cases[] = {
+      {received(""), "3140"},
+      {paid("BillPaymentCheck", check, ""), "3140"},
+      {paid("BillPaymentCreditCard", card, ""), "3140"},
+      {received(account), "0"},
+      {paid("BillPaymentCheck", check, account), "0"},
+  };
+  for (const auto& c : cases) {
+    const std::string answer = Send(c.message);
+    EXPECT_EQ(Find(answer, "//@statusCode"), c.status) << answer;
+    if (c.status != "0") EXPECT_THAT(Find(answer, "//@statusMessage"), ::testing::HasSubstr("DiscountAccountRef"));
+    ExpectIdentities();
+  }
+  EXPECT_EQ(Field("Invoice", invoice, "BalanceRemaining"), "135.00");
+  EXPECT_EQ(Field("Bill", bill, "OpenAmount"), "65.00");
+}
+
+// What a payment applies comes off receivables or payables: a payment whose
+// A/R account or a bill payment whose A/P account is of another kind is
+// refused, added or modified, and changes nothing.
+TEST_F(KeptTransactionsTest, APaymentsReceivablesOrPayablesAccountIsOfThatKind) {
+  SendOk(Add("Account", "<Name>Second Receivables</Name><AccountType>AccountsReceivable</AccountType>") +
+         Add("Account", "<Name>Second Payables</Name><AccountType>AccountsPayable</AccountType>"));
+  const std::string customer = Customer();
+  const std::string vendor = Vendor();
+  const std::string payment = Payment(customer, "25.00");
+  const auto received = [&](std::string_view account) {
+    return Add("ReceivePayment", Ref("CustomerRef", customer) + "<TxnDate>2024-02-05</TxnDate>" +
+                                     Named("ARAccountRef", account) + "<TotalAmount>25.00</TotalAmount>");
+  };
+  const auto paid = [&](std::string_view account) {
+    return Add("BillPaymentCheck", Ref("PayeeEntityRef", vendor) + Named("APAccountRef", account) +
+                                       "<TxnDate>2024-02-06</TxnDate>" + Named("BankAccountRef", "Checking") +
+                                       Wrapped("AppliedToTxnAdd", Wrapped("TxnID", Bill(vendor, "30.00")) +
+                                                                      "<PaymentAmount>30.00</PaymentAmount>"));
+  };
+  const struct {
+    std::string answer, status;
+  } cases[] = {
+      {Send(received("Checking")), "3140"},
+      {Send(paid("Checking")), "3140"},
+      {Modify("ReceivePayment", payment, Named("ARAccountRef", "Accounts Payable")), "3140"},
+      {Send(received("Second Receivables")), "0"},
+      {Send(paid("Accounts Payable")), "0"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Find(c.answer, "//@statusCode"), c.status) << c.answer;
+    ExpectIdentities();
+  }
+}
+
+// An inventory adjustment moves value between the stock and its account,
+// which never holds what a name owes or is owed: receivables and payables
+// are refused, a customer named or not.
+TEST_F(KeptTransactionsTest, AnInventoryAdjustmentsAccountIsNeitherReceivablesNorPayables) {
+  const auto adjusted = [&](std::string_view account) {
+    return Send(Add(
+        "InventoryAdjustment",
+        Named("AccountRef", account) + "<TxnDate>2024-02-10</TxnDate>" + Ref("CustomerRef", Customer()) +
+            Wrapped("InventoryAdjustmentLineAdd", Named("ItemRef", "Paper Ream") +
+                                                      "<QuantityAdjustment><QuantityDifference>-1</QuantityDifference>"
+                                                      "</QuantityAdjustment>")));
+  };
+  const struct {
+    std::string account, status;
+  } cases[] = {{"Accounts Receivable", "3140"}, {"Accounts Payable", "3140"}, {"Cost of Goods Sold", "0"}};
+  for (const auto& c : cases) {
+    const std::string answer = adjusted(c.account);
+    EXPECT_EQ(Find(answer, "//@statusCode"), c.status) << answer;
+    ExpectIdentities();
+  }
+}
+
+// A trial balance or a balance sheet of one name would not balance: each
+// transaction's receivables stand for all its lines, whoever they name. Both
+// refuse a name filter, as they refuse a class filter; the profit and loss
+// takes it.
+TEST_F(KeptTransactionsTest, TheTrialBalanceAndTheBalanceSheetRefuseANameFilter) {
+  const std::string filter = Wrapped("ReportEntityFilter", Wrapped("ListID", Customer()));
+  const struct {
+    std::string type, status;
+  } cases[] = {{"TrialBalance", "3151"}, {"BalanceSheetStandard", "3151"}, {"ProfitAndLossStandard", "0"}};
+  for (const auto& c : cases)
+    EXPECT_EQ(Find(Report("GeneralSummary", c.type, "2023-04-01", "2024-03-31", filter), "//@statusCode"), c.status)
+        << c.type;
+}
+
+// An invoice, a charge or a bill that a payment paid stays on its
+// receivables or payables account, as it stays with its name; one that
+// nothing paid may move.
+TEST_F(KeptTransactionsTest, APaidInvoiceChargeOrBillStaysOnItsAccount) {
+  SendOk(Add("Account", "<Name>Second Receivables</Name><AccountType>AccountsReceivable</AccountType>") +
+         Add("Account", "<Name>Second Payables</Name><AccountType>AccountsPayable</AccountType>"));
+  const std::string customer = Customer();
+  const std::string paid = Invoice(customer, "190.00");
+  const std::string charge = IdOf(SendOk(Add("Charge", Ref("CustomerRef", customer) + "<TxnDate>2024-02-01</TxnDate>" +
+                                                           Named("ItemRef", "Consulting") + "<Amount>40.00</Amount>")));
+  Payment(customer, "130.00",
+          Wrapped("AppliedToTxnAdd", Wrapped("TxnID", paid) + "<PaymentAmount>100.00</PaymentAmount>") +
+              Wrapped("AppliedToTxnAdd", Wrapped("TxnID", charge) + "<PaymentAmount>30.00</PaymentAmount>"));
+  const std::string open = Invoice(customer, "30.00");
+  const std::string vendor = Vendor();
+  const std::string bill = Bill(vendor, "60.00");
+  SendOk(Add("BillPaymentCheck",
+             Ref("PayeeEntityRef", vendor) + "<TxnDate>2024-02-06</TxnDate>" + Named("BankAccountRef", "Checking") +
+                 Wrapped("AppliedToTxnAdd", Wrapped("TxnID", bill) + "<PaymentAmount>20.00</PaymentAmount>")));
+  const std::string receivables = Named("ARAccountRef", "Second Receivables");
+  const struct {
+    std::string type, txnId, reference, status;
+  } cases[] = {
+      {"Invoice", paid, receivables, "3170"},
+      {"Charge", charge, receivables, "3170"},
+      {"Bill", bill, Named("APAccountRef", "Second Payables"), "3170"},
+      {"Invoice", open, receivables, "0"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Find(Modify(c.type, c.txnId, c.reference), "//@statusCode"), c.status) << c.type;
+    ExpectIdentities();
+  }
+  EXPECT_EQ(Field("Invoice", paid, "BalanceRemaining"), "90.00");
+}
+// An item's stock is held on its asset account: while it holds any, the
+// account stays; an item without stock may change it.
+TEST_F(KeptTransactionsTest, AnItemHoldingStockKeepsItsAssetAccount) {
+  SendOk(Add("Account", "<Name>Stock Elsewhere</Name><AccountType>OtherCurrentAsset</AccountType>") +
+         Add("ItemInventory", "<Name>Toner</Name>" + Named("IncomeAccountRef", "Sales") +
+                                  Named("COGSAccountRef", "Cost of Goods Sold") +
+                                  Named("AssetAccountRef", "Inventory Asset")));
+  const auto moved = [&](std::string_view query, std::string_view item) {
+    const std::string stored = Send(Wrapped(std::string(query) + "QueryRq", Wrapped("FullName", item)));
+    return Send(
+        Wrapped(std::string(query) + "ModRq",
+                Wrapped(std::string(query) + "Mod", Wrapped("ListID", Find(stored, "//ListID")) +
+                                                        Wrapped("EditSequence", Find(stored, "//EditSequence")) +
+                                                        Named("AssetAccountRef", "Stock Elsewhere"))));
+  };
+  const struct {
+    std::string type, item, status;
+  } cases[] = {
+      {"ItemInventory", "Paper Ream", "3170"},
+      {"ItemInventoryAssembly", Find(Send("<ItemInventoryAssemblyQueryRq/>"), "//ItemInventoryAssemblyRet/FullName"),
+       "3170"},
+      {"ItemInventory", "Toner", "0"},
+  };
+  for (const auto& c : cases) {
+    const std::string answer = moved(c.type, c.item);
+    EXPECT_EQ(Find(answer, "//@statusCode"), c.status) << answer;
+    ExpectIdentities();
+  }
+}
+// Whether a transaction is voided is a state that only a void sets: a memo
+// that reads like a void's is text, and the sale, payment or receipt that
+// carries it posts what it holds, is paid and deposited as any other.
+TEST_F(KeptTransactionsTest, AMemoThatReadsLikeAVoidVoidsNothing) {
+  const std::string customer = Customer();
+  const int64_t owed = BalanceOfName("CustomerQueryRq", customer);
+  const std::string invoice = IdOf(SendOk(
+      Add("Invoice", Ref("CustomerRef", customer) + "<TxnDate>2024-02-01</TxnDate><Memo>VOID: a client's note</Memo>" +
+                         Wrapped("InvoiceLineAdd", Named("ItemRef", "Consulting") + "<Amount>100.00</Amount>"))));
+  EXPECT_EQ(BalanceOfName("CustomerQueryRq", customer), owed + 1'000'000);
+  const std::string payment =
+      Payment(customer, "90.00",
+              Wrapped("AppliedToTxnAdd", Wrapped("TxnID", invoice) + "<PaymentAmount>90.00</PaymentAmount>"));
+  EXPECT_EQ(Find(Modify("Invoice", invoice, "<Memo>VOID: still owed</Memo>"), "//@statusCode"), "0");
+  EXPECT_EQ(Find(Modify("ReceivePayment", payment, "<Memo>VOID: by hand</Memo>"), "//@statusCode"), "0");
+  EXPECT_EQ(BalanceOfName("CustomerQueryRq", customer), owed + 100'000);
+  EXPECT_EQ(Field("Invoice", invoice, "BalanceRemaining"), "10.00");
+  const std::string receipt = IdOf(SendOk(Add(
+      "SalesReceipt", Ref("CustomerRef", customer) + "<TxnDate>2024-02-02</TxnDate><Memo>VOID:</Memo>" +
+                          Wrapped("SalesReceiptLineAdd", Named("ItemRef", "Consulting") + "<Amount>40.00</Amount>"))));
+  ExpectIdentities();
+  SendOk(Add("Deposit", "<TxnDate>2024-02-10</TxnDate>" + Named("DepositToAccountRef", "Checking") +
+                            Wrapped("DepositLineAdd", Wrapped("PaymentTxnID", receipt)) +
+                            Wrapped("DepositLineAdd", Wrapped("PaymentTxnID", payment))));
+  ExpectIdentities();
+}
+// The undeposited funds are the account of that special kind, whatever its
+// name: renamed, it still takes the payments and receipts that name no
+// account, and a deposit takes them from it.
+TEST_F(KeptTransactionsTest, TheUndepositedFundsAreFoundByTheirKindWhateverTheirName) {
+  const auto renamed = [&](std::string_view from, std::string_view to) {
+    const std::string stored = Send(Wrapped("AccountQueryRq", Wrapped("FullName", from)));
+    return Send(Wrapped(
+        "AccountModRq",
+        Wrapped("AccountMod", Wrapped("ListID", Find(stored, "//ListID")) +
+                                  Wrapped("EditSequence", Find(stored, "//EditSequence")) + Wrapped("Name", to))));
+  };
+  EXPECT_EQ(Find(renamed("Undeposited Funds", "Cash Waiting"), "//@statusCode"), "0");
+  EXPECT_EQ(Find(Send("<AccountQueryRq><FullName>Cash Waiting</FullName></AccountQueryRq>"), "//SpecialAccountType"),
+            "UndepositedFunds");
+  const std::string customer = Customer();
+  const std::string payment = Payment(customer, "64.00");
+  const std::string receipt = IdOf(SendOk(Add(
+      "SalesReceipt", Ref("CustomerRef", customer) + "<TxnDate>2024-02-02</TxnDate>" +
+                          Wrapped("SalesReceiptLineAdd", Named("ItemRef", "Consulting") + "<Amount>40.00</Amount>"))));
+  const std::string waiting = Send("<ReceivePaymentToDepositQueryRq/>");
+  for (const std::string& txnId : {payment, receipt}) {
+    EXPECT_EQ(Count(waiting, ("//ReceivePaymentToDepositRet[TxnID='" + txnId + "']").c_str()), 1) << txnId;
+    SendOk(Add("Deposit", "<TxnDate>2024-02-10</TxnDate>" + Named("DepositToAccountRef", "Checking") +
+                              Wrapped("DepositLineAdd", Wrapped("PaymentTxnID", txnId))));
+  }
+  EXPECT_EQ(Find(renamed("Cash Waiting", "Undeposited Funds"), "//@statusCode"), "0");
+  ExpectIdentities();
+}
+
+// ---- The cash basis ----
+
+// A bank or card account reads alike on both bases: a bill's or a vendor
+// credit's line on one moves it at once; the document's expense lines
+// still wait for what settles it.
+TEST_F(KeptTransactionsTest, ABillsLinesOnBankOrCardAccountsMoveThemAtOnceOnTheCashBasis) {
+  const std::string cash = "<ReportBasis>Cash</ReportBasis>";
+  const auto both = [&](std::string_view account) {
+    return std::pair{BalanceOf(account),
+                     Figure(Report("GeneralSummary", "BalanceSheetStandard", {}, "2024-03-31", cash), account)};
+  };
+  const auto supplies = [&] {
+    return Figure(Report("GeneralSummary", "ProfitAndLossStandard", "2024-02-01", "2024-02-29", cash),
+                  "Office Supplies");
+  };
+  const std::string vendor = Vendor();
+  const auto line = [](std::string_view account, std::string_view amount) {
+    return Wrapped("ExpenseLineAdd", Named("AccountRef", account) + Wrapped("Amount", amount));
+  };
+  const int64_t suppliesBefore = supplies();
+  const std::string bill = IdOf(
+      SendOk(Add("Bill", Ref("VendorRef", vendor) + "<TxnDate>2024-02-01</TxnDate>" + line("Office Supplies", "50.00") +
+                             line("Checking", "30.00") + line("Company Card", "20.00"))));
+  SendOk(Add("VendorCredit", Ref("VendorRef", vendor) + "<TxnDate>2024-02-01</TxnDate>" + line("Checking", "12.00")));
+  for (const char* account : {"Checking", "Company Card"}) {
+    const auto [accrual, onCash] = both(account);
+    EXPECT_EQ(accrual, onCash) << account;
+  }
+  EXPECT_EQ(supplies(), suppliesBefore);
+  ExpectIdentities();
+  SendOk(Add("BillPaymentCheck",
+             Ref("PayeeEntityRef", vendor) + "<TxnDate>2024-02-06</TxnDate>" + Named("BankAccountRef", "Checking") +
+                 Wrapped("AppliedToTxnAdd", Wrapped("TxnID", bill) + "<PaymentAmount>100.00</PaymentAmount>")));
+  EXPECT_EQ(supplies(), suppliesBefore + 500'000);
+  const auto [accrual, onCash] = both("Checking");
+  EXPECT_EQ(accrual, onCash);
+  ExpectIdentities();
+}
+// The cash-basis shares of the settlements of a document add up to it
+// exactly: an invoice or a bill of three lines paid in three parts counts
+// its whole amount, and leaves its name owing nothing.
+TEST_F(KeptTransactionsTest, ADocumentPaidInPartsCountsItsWholeAmountOnTheCashBasis) {
+  const std::string cash = "<ReportBasis>Cash</ReportBasis>";
+  const auto net = [&] {
+    return Figure(Report("GeneralSummary", "ProfitAndLossStandard", "2024-02-01", "2024-02-29", cash), "Net Income");
+  };
+  // What the name owes or is owed on the cash basis, by its row, which is
+  // found by its full name without an XPath (a name may hold a quote).
+  const auto owedBy = [&](std::string_view report, const std::string& listId) {
+    const std::string name = Find(Send(Wrapped(report == "CustomerBalanceSummary" ? "CustomerQueryRq" : "VendorQueryRq",
+                                               Wrapped("ListID", listId))),
+                                  "//FullName");
+    pugi::xml_document doc;
+    doc.load_string(Report("GeneralSummary", report, {}, "2024-03-31", cash).c_str());
+    for (const pugi::xpath_node row : doc.select_nodes("//DataRow"))
+      if (name == row.node().find_child_by_attribute("ColData", "colID", "1").attribute("value").value())
+        return ParseAmount(row.node().find_child_by_attribute("ColData", "colID", "2").attribute("value").value())
+            .value_or(0);
+    return int64_t{0};
+  };
+  const std::string customer = Customer();
+  const std::string vendor = Vendor();
+  const int64_t netBefore = net();
+  const int64_t customerBefore = owedBy("CustomerBalanceSummary", customer);
+  const int64_t vendorBefore = owedBy("VendorBalanceSummary", vendor);
+  std::string lines, expenses;
+  for (int n = 0; n < 3; ++n) {
+    lines += Wrapped("InvoiceLineAdd", Named("ItemRef", "Consulting") + "<Amount>10.00</Amount>");
+    expenses += Wrapped("ExpenseLineAdd", Named("AccountRef", "Office Supplies") + "<Amount>5.00</Amount>");
+  }
+  const std::string invoice =
+      IdOf(SendOk(Add("Invoice", Ref("CustomerRef", customer) + "<TxnDate>2024-02-01</TxnDate>" + lines)));
+  const std::string bill =
+      IdOf(SendOk(Add("Bill", Ref("VendorRef", vendor) + "<TxnDate>2024-02-01</TxnDate>" + expenses)));
+  for (int n = 0; n < 3; ++n) {
+    Payment(customer, "10.00",
+            Wrapped("AppliedToTxnAdd", Wrapped("TxnID", invoice) + "<PaymentAmount>10.00</PaymentAmount>"));
+    SendOk(Add("BillPaymentCheck",
+               Ref("PayeeEntityRef", vendor) + "<TxnDate>2024-02-06</TxnDate>" + Named("BankAccountRef", "Checking") +
+                   Wrapped("AppliedToTxnAdd", Wrapped("TxnID", bill) + "<PaymentAmount>5.00</PaymentAmount>")));
+  }
+  EXPECT_EQ(net() - netBefore, 150'000);
+  EXPECT_EQ(owedBy("CustomerBalanceSummary", customer), customerBefore);
+  EXPECT_EQ(owedBy("VendorBalanceSummary", vendor), vendorBefore);
+  ExpectIdentities();
+}
+// A payment applies to a statement charge as to an invoice: the charge is
+// paid, its income counts on the cash basis when it is, and a deleted
+// payment gives the charge back what it paid.
+TEST_F(KeptTransactionsTest, APaymentPaysAStatementChargeAsAnInvoice) {
+  const std::string cash = "<ReportBasis>Cash</ReportBasis>";
+  const auto income = [&] {
+    return Figure(Report("GeneralSummary", "ProfitAndLossStandard", "2024-02-01", "2024-02-29", cash), "Net Income");
+  };
+  const std::string customer = Customer();
+  const int64_t owed = BalanceOfName("CustomerQueryRq", customer);
+  const int64_t before = income();
+  const std::string charge = IdOf(SendOk(Add("Charge", Ref("CustomerRef", customer) + "<TxnDate>2024-02-01</TxnDate>" +
+                                                           Named("ItemRef", "Consulting") + "<Amount>95.00</Amount>")));
+  const std::string invoice = Invoice(customer, "40.00");
+  const std::string payment =
+      Payment(customer, "135.00",
+              Wrapped("AppliedToTxnAdd", Wrapped("TxnID", charge) + "<PaymentAmount>95.00</PaymentAmount>") +
+                  Wrapped("AppliedToTxnAdd", Wrapped("TxnID", invoice) + "<PaymentAmount>40.00</PaymentAmount>"));
+  EXPECT_EQ(Field("Charge", charge, "BalanceRemaining"), "0.00");
+  EXPECT_EQ(Field("Charge", charge, "IsPaid"), "true");
+  EXPECT_EQ(Field("ReceivePayment", payment, "UnusedPayment"), "0.00");
+  EXPECT_EQ(BalanceOfName("CustomerQueryRq", customer), owed);
+  EXPECT_EQ(income() - before, 1'350'000);
+  ExpectIdentities();
+  SendOk(Delete("ReceivePayment", payment));
+  EXPECT_EQ(Field("Charge", charge, "BalanceRemaining"), "95.00");
+  EXPECT_EQ(Field("Charge", charge, "IsPaid"), "false");
+  EXPECT_EQ(income(), before);
   ExpectIdentities();
 }
 

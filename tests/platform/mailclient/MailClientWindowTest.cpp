@@ -39,6 +39,9 @@ protected:
     const Ref<mail::MAPIFolder> customers = mail.Contacts()->Folders()->Add("Customers");
     mail.SaveContact(mail.Contacts(), "Ada", "Lovelace");
     mail.SaveContact(customers, "Brook", "Farm");
+    mail.SaveContact(customers, "Ann", "abbot");
+    mail.SaveContact(customers, "Zed", "Quay");
+    mail.SaveContact(customers, "Cole", "Marsh");
     explorer = mail.app->Explorers()->Add(mail.Contacts());
   }
 
@@ -86,6 +89,19 @@ TEST_F(MailClientWindowTest, ShowsTheStoresFoldersAndTheContactsOfTheExplorersFo
 
   EXPECT_EQ(window.FolderTree(), (Lines{"Contacts", "  Customers", "Deleted Items"}));
   EXPECT_EQ(window.Contacts(), Lines{"Lovelace, Ada"});
+}
+
+// A person finds a contact by name: the list runs in the order of the names
+// as they read, whatever the letter case, in each folder chosen.
+TEST_F(MailClientWindowTest, ListsTheContactsInTheOrderOfTheirNames) {
+  const Ref<mail::MAPIFolder> customers = mail.Contacts()->Folders()->Item(Variant("Customers"));
+  explorer->SetCurrentFolder(customers);
+  MailClientWindow window(mail.app, explorer);
+  EXPECT_EQ(window.Contacts(), (Lines{"abbot, Ann", "Farm, Brook", "Marsh, Cole", "Quay, Zed"}));
+
+  mail.SaveContact(customers, "Dee", "Bay");
+  window.Show();
+  EXPECT_EQ(window.Contacts(), (Lines{"abbot, Ann", "Bay, Dee", "Farm, Brook", "Marsh, Cole", "Quay, Zed"}));
 }
 
 TEST_F(MailClientWindowTest, ShowsTheMenusAndToolbarsThatTheCommandBarsHoldOnceAskedAgain) {

@@ -1,6 +1,7 @@
 // Every window of the wizard and its dialogs in real Qt widgets on the
-// offscreen platform: a walk through the wizard's pages and each dialog
-// shown as it is used, with a picture of each kept in the build tree.
+// offscreen platform: walks through the wizard's pages in each state a run
+// leaves them in and each dialog shown as it is used, with a picture of each
+// kept in the build tree.
 #include "platform/forms/qt/QtDisplay.h"
 
 #include <filesystem>
@@ -25,17 +26,17 @@ namespace {
 
 using forms::QtDisplay;
 using forms::ScriptedDisplay;
-using test_support::PicturesFolder;
+using test_support::Picture;
+using test_support::WizardPicture;
 
-// Saves the window's picture; the file's size, 0 when none was written. The
-// window as pictured cuts no label and draws no control over another.
-uintmax_t Picture(const QtDisplay& display, const forms::Form& form, const std::string& name) {
-  EXPECT_EQ(display.LayoutFaults(form), std::vector<std::string>{}) << name;
-  const std::filesystem::path file = PicturesFolder() / (name + ".png");
-  std::filesystem::remove(file);
-  if (!display.SaveScreenshot(form, file)) return 0;
-  return std::filesystem::file_size(file);
-}
+// One click of a walk through the wizard: the control clicked, then the
+// page that shows and the name of its picture.
+struct WalkStep {
+  const char* control;
+  int32_t index;
+  int32_t page;
+  const char* picture;
+};
 
 // Runs input once the form shows: the wizard's folder search lets the events
 // run before the wizard is shown, and input must wait for its window.
@@ -61,18 +62,44 @@ protected:
                                  std::filesystem::copy_options::overwrite_existing);
   }
 
+  // Clicks through the shown wizard, keeping a picture of each page reached.
+  void Walk(frmWizard& shown, const std::vector<WalkStep>& steps) {
+    for (const WalkStep& step : steps) {
+      if (step.control != nullptr) EXPECT_TRUE(ScriptedDisplay::Click(shown, step.control, step.index)) << step.picture;
+      EXPECT_EQ(shown.CurrentPage(), step.page) << step.picture;
+      pictures.emplace_back(step.picture, WizardPicture(display, shown, step.picture));
+    }
+  }
+
+  // A later run's engine: reports a changed customer, then, with the
+  // picture of the run page while it works, the end of its work.
+  void LaterRunFinds(frmWizard& shown, const char* working, const std::function<void()>& found = {}) {
+    controller.engine = [this, &shown, working, found](bool) {
+      AddLink(Link("m1", "L1", veltrane::LinkSuccess, veltrane::OutlookMod));
+      if (found) found();
+      pictures.emplace_back(working, WizardPicture(display, shown, working));
+      shown.NotifyWorkComplete(false);
+    };
+  }
+
+  void ExpectEveryPictureKept(size_t count) {
+    ASSERT_EQ(pictures.size(), count);
+    for (const auto& [name, size] : pictures) EXPECT_GT(size, 0u) << name;
+  }
+
   QtDisplay display;
   forms::Desktop screen{display};
+  std::vector<std::pair<std::string, uintmax_t>> pictures;
 };
 
 TEST_F(WindowPicturesTest, TheWizardsPagesAsAFirstRunWalksThem) {
   frmWizard shown(screen, review, folder, company);
+  auto take = [&](const std::string& name) { pictures.emplace_back(name, WizardPicture(display, shown, name)); };
   controller.engine = [&](bool) {
     AddLink(Link("c1", "L1", veltrane::LinkSuccess, veltrane::NoAction));
+    take("frmWizard-7-run-working");
     shown.NotifyWorkComplete(false);
   };
-  std::vector<std::pair<std::string, uintmax_t>> pictures;
-  auto take = [&](const std::string& name) { pictures.emplace_back(name, Picture(display, shown, name)); };
   WhenShown(shown, [&] {
     take("frmWizard-0-begin");
     const std::pair<int32_t, const char*> steps[] = {
@@ -90,14 +117,70 @@ TEST_F(WindowPicturesTest, TheWizardsPagesAsAFirstRunWalksThem) {
 
   shown.LoadWizard(controller, true);
 
-  ASSERT_EQ(pictures.size(), 10u);
-  for (const auto& [name, size] : pictures) EXPECT_GT(size, 0u) << name;
+  ExpectEveryPictureKept(11);
   EXPECT_FALSE(shown.Loaded());
   EXPECT_EQ(controller.runs.size(), 1u);
 }
 
+// A later run: its set-up pages under the banner, then its run page, whose
+// tallies lie over the first run's.
+TEST_F(WindowPicturesTest, TheWizardsPagesAsALaterRunWalksThem) {
+  SetUpCompany(false);
+  WizardReview pages;
+  frmWizard shown(screen, pages, folder, company);
+  LaterRunFinds(shown, "frmWizard-later-7-run-working");
+  WhenShown(shown, [&] {
+    Walk(shown, {{nullptr, 0, kPageBegin, "frmWizard-later-0-begin"},
+                 {"Command1", kBackButton, kPageLists, "frmWizard-later-2-lists"},
+                 {"Command1", kNextButton, kPageExclusions, "frmWizard-later-3-exclusions"},
+                 {"Command1", kNextButton, kPageConflict, "frmWizard-later-6-conflict"},
+                 {"Command1", kNextButton, kPageBegin, "frmWizard-later-0-after-save"},
+                 {"Command1", kNextButton, kPageRun, "frmWizard-later-7-run"},
+                 {"Command1", kNextButton, kPageAccept, "frmWizard-later-10-accept"}});
+    ScriptedDisplay::Click(shown, "Command1", kCancelButton);
+  });
+
+  shown.LoadWizard(controller, false);
+
+  ExpectEveryPictureKept(8);
+  EXPECT_EQ(controller.runs, std::vector<bool>{false});
+}
+
+// A later run that left a record the product refused, a contact changed on
+// both sides and a duplicate name: the run page, each issue, then, all left
+// for later, the end.
+TEST_F(WindowPicturesTest, TheIssuesOfALaterRunWithAnErrorAndAConflict) {
+  SetUpCompany(false);
+  WizardReview pages;
+  frmWizard shown(screen, pages, folder, company);
+  LaterRunFinds(shown, "frmWizard-errors-7-run-working", [] {
+    const auto error = automation::New<clsErrorObj>();
+    error->SetErrorDescription("The record's name is longer than 41 characters.");
+    Issues().Add(error, ktError, "Anchor Bay Marine Supplies");
+    const auto conflict = automation::New<clsConflictObj>();
+    conflict->SetOutlookEntryID("m1");
+    conflict->SetEntType(veltrane::fwCust);
+    Issues().Add(conflict, ktConflict, "Contact m1");
+    conflict->ConflictItems()->Add("Business Phone", "555-0101", "Phone", "555-0199");
+    const auto duplicate = automation::New<clsConflictObj>();
+    duplicate->SetIsDupe(true);
+    Issues().Add(duplicate, ktDuplicate, "Harbour Lights");
+  });
+  WhenShown(shown, [&] {
+    Walk(shown, {{"Command1", kNextButton, kPageRun, "frmWizard-errors-7-run"},
+                 {"Command1", kNextButton, kPageIssues, "frmWizard-errors-9-error"},
+                 {"Command2", -1, kPageIssues, "frmWizard-errors-9-conflict"},
+                 {"Command2", -1, kPageIssues, "frmWizard-errors-9-duplicate"},
+                 {"Command2", -1, kPageComplete, "frmWizard-errors-11-complete"}});
+    ScriptedDisplay::Click(shown, "Command1", kCancelButton);
+  });
+
+  shown.LoadWizard(controller, false);
+
+  ExpectEveryPictureKept(6);
+}
+
 TEST_F(WindowPicturesTest, TheSmallDialogsAsTheyAreShown) {
-  std::vector<std::pair<std::string, uintmax_t>> pictures;
   auto answer = [&](forms::Form& form, const char* name, const char* button, int32_t index = -1) {
     QtDisplay::WhenTheLoopRuns([&, name, button, index] {
       pictures.emplace_back(name, Picture(display, form, name));
@@ -186,7 +269,6 @@ TEST_F(WindowPicturesTest, TheIssuesBrowsersPanels) {
   deleted->SetEntityType(veltrane::fwVend);
   Issues().Add(deleted, ktDeleted, "Old Pier Supply");
   frmErrors browser(screen);
-  std::vector<std::pair<std::string, uintmax_t>> pictures;
   WhenShown(browser, [&] {
     for (const char* name : {"frmErrors-error", "frmErrors-conflict", "frmErrors-duplicate", "frmErrors-deleted"}) {
       pictures.emplace_back(name, Picture(display, browser, name));
@@ -261,14 +343,15 @@ TEST_F(WindowPicturesTest, TheReviewPages) {
     Issues().Add(conflict, ktConflict, "Contact m1");
     conflict->ConflictItems()->Add("Business Phone", "555-0101", "Phone", "555-0199");
     AddLink(Link("a1", "L2", veltrane::NoOutlookMatch, veltrane::OutlookAdd))->SetName("Anchor Bay");
+    pictures.emplace_back("frmWizard-review-7-run-working",
+                          WizardPicture(display, shown, "frmWizard-review-7-run-working"));
     shown.NotifyWorkComplete(false);
   };
-  std::vector<std::pair<std::string, uintmax_t>> pictures;
   WhenShown(shown, [&] {
     ScriptedDisplay::Click(shown, "Command1", kNextButton);
-    for (const char* name : {"frmWizard-8-categories", "frmWizard-9-issues", "frmWizard-10-accept"}) {
-      if (shown.CurrentPage() == kPageRun) ScriptedDisplay::Click(shown, "Command1", kNextButton);
-      pictures.emplace_back(name, Picture(display, shown, name));
+    for (const char* name :
+         {"frmWizard-review-7-run", "frmWizard-8-categories", "frmWizard-9-issues", "frmWizard-10-accept"}) {
+      pictures.emplace_back(name, WizardPicture(display, shown, name));
       if (shown.CurrentPage() == kPageIssues)
         ScriptedDisplay::Click(shown, "cmdOLWins");
       else
@@ -277,8 +360,7 @@ TEST_F(WindowPicturesTest, TheReviewPages) {
     ScriptedDisplay::Click(shown, "Command1", kCancelButton);
   });
   shown.LoadWizard(controller, false);
-  ASSERT_EQ(pictures.size(), 3u);
-  for (const auto& [name, size] : pictures) EXPECT_GT(size, 0u) << name;
+  ExpectEveryPictureKept(5);
 }
 
 // The settings wizard's pages as adding vendors walks them, over the mapping
@@ -287,7 +369,6 @@ TEST_F(WindowPicturesTest, TheSettingsWizardsPages) {
   ombrise::fwDatabase& settings = SetUpCompany(false);
   settings.SetIncludeVendors(false);
   StoreDefaultMappings(settings);
-  std::vector<std::pair<std::string, uintmax_t>> pictures;
   struct FewRecords : ImportRunner {
     std::function<void(frmConfigWizard&)> midway;
     void RunImport(frmConfigWizard& wizard) override {
@@ -298,16 +379,19 @@ TEST_F(WindowPicturesTest, TheSettingsWizardsPages) {
       wizard.NotifyWorkComplete(false);
     }
   } importer;
-  importer.midway = [&](frmConfigWizard& wizard) {
-    pictures.emplace_back("frmConfigWizard-5-import", Picture(display, wizard, "frmConfigWizard-5-import"));
+  // The step bar's band and arrows are drawn on every page.
+  auto take = [&](frmConfigWizard& wizard, const char* name) {
+    EXPECT_EQ(display.EmptyPictures(wizard.UI().fraStepBar), std::vector<std::string>{}) << name;
+    pictures.emplace_back(name, Picture(display, wizard, name));
   };
+  importer.midway = [&](frmConfigWizard& wizard) { take(wizard, "frmConfigWizard-5-import"); };
   frmConfigWizard shown(screen, folder, company, importer);
   WhenShown(shown, [&] {
     const char* names[] = {"frmConfigWizard-0-confirm", "frmConfigWizard-1-choose", "frmConfigWizard-2-customer-mapping",
                            "frmConfigWizard-3-vendor-mapping", "frmConfigWizard-4-changes", "frmConfigWizard-6-finish"};
     for (const char* name : names) {
       if (shown.CurrentPage() == kConfigChoose) shown.UI().chkEntitySelect[kSelectVendors].UserClick();
-      pictures.emplace_back(name, Picture(display, shown, name));
+      take(shown, name);
       ScriptedDisplay::Click(shown, "Command1", shown.CurrentPage() == kConfigFinish ? 0 : 1);
     }
   });

@@ -112,6 +112,7 @@ struct PanelControls {
   Label note{panel, "note"};
   Grid grid{panel, "grid"};
   CommandButton button{panel, "button"};
+  CheckBox agree{panel, "agree"};
 };
 
 class PanelForm : public FormWith<PanelControls> {
@@ -128,6 +129,8 @@ protected:
     UI().grid.SetMaxRows(1);
     UI().button.SetCaption("&Synchronize");
     UI().button.Move(300, 276, 92, 20);
+    UI().agree.SetCaption("I agree");
+    UI().agree.Move(8, 276, 200, 20);
   }
 };
 
@@ -165,16 +168,84 @@ TEST_F(QtDisplayTest, TheLayoutFaultsNameWhatIsCutOrDrawnOver) {
   ui.grid.Move(40, 10, 400, 100);
   ui.grid.SetColWidth(1, 80);
   ui.button.Move(300, 276, 70, 20);
+  ui.agree.SetCaption("I agree to every word of the terms");
   const std::vector<std::string> expected{
+      "agree cuts \"I agree to every word of the terms\"",
       "button fills its edges with \"&Synchronize\"",
-      "grid reaches outside its container", "grid lies under the caption \"Panel\"", "grid scrolls sideways",
+      "grid reaches outside its container",
+      "grid lies under the caption \"Panel\"",
+      "grid scrolls sideways",
       "note cuts \"A sentence far too long for the little box it is given to show in\"",
-      "note lies under the caption \"Panel\"", "grid overlaps note"};
+      "note lies under the caption \"Panel\"",
+      "grid overlaps note"};
   std::vector<std::string> faults = display.LayoutFaults(form);
   std::ranges::sort(faults);
   std::vector<std::string> sorted = expected;
   std::ranges::sort(sorted);
   EXPECT_EQ(faults, sorted);
+  form.Unload();
+}
+
+// A window with a panel that may lie over the controls beside it: a label
+// and a button made before it, a button made after it, and a label that
+// the panel covers only in part.
+struct CoverControls {
+  Form& form;
+  Label under{form, "under"};
+  CommandButton before{form, "before"};
+  Frame cover{form, "cover"};
+  Label onCover{cover, "onCover"};
+  CommandButton after{form, "after"};
+  Label partly{form, "partly"};
+};
+
+class CoverForm : public FormWith<CoverControls> {
+public:
+  explicit CoverForm(Desktop& desktop) : FormWith(desktop, "frmCover") {}
+
+protected:
+  void OnLoad() override {
+    Resize(400, 300);
+    UI().under.Move(20, 20, 200, 20);
+    UI().before.Move(20, 50, 80, 24);
+    UI().cover.Move(10, 10, 300, 100);
+    UI().cover.SetVisible(false);
+    UI().onCover.Move(10, 20, 200, 20);
+    UI().after.Move(200, 80, 80, 24);
+    UI().partly.Move(250, 105, 100, 20);
+  }
+};
+
+TEST_F(QtDisplayTest, APanelHidesWhatLiesWholeUnderItAsTheOriginalWindowsDrewIt) {
+  CoverForm form(desktop);
+  form.Show();
+  CoverControls& ui = form.UI();
+  auto shown = [&] {
+    std::vector<std::string> names;
+    for (const Control* control : {static_cast<const Control*>(&ui.under), static_cast<const Control*>(&ui.before),
+                                   static_cast<const Control*>(&ui.cover), static_cast<const Control*>(&ui.onCover),
+                                   static_cast<const Control*>(&ui.after), static_cast<const Control*>(&ui.partly)})
+      if (display.Widget(*control)->isVisibleTo(display.Window(form))) names.push_back(control->Name());
+    return names;
+  };
+  using Names = std::vector<std::string>;
+  EXPECT_EQ(shown(), (Names{"under", "before", "after", "partly"}));
+
+  ui.cover.SetVisible(true);
+  EXPECT_EQ(shown(), (Names{"cover", "onCover", "after", "partly"}))
+      << "the label and the button under the panel are hidden, the button made after it lies on it";
+
+  ui.before.SetVisible(true);
+  ui.under.SetCaption("Still under the panel");
+  EXPECT_EQ(shown(), (Names{"cover", "onCover", "after", "partly"}))
+      << "a change of a covered control leaves it covered";
+
+  ui.cover.Move(10, 150, 300, 100);
+  EXPECT_EQ(shown(), (Names{"under", "before", "cover", "onCover", "after", "partly"})) << "the panel moved away";
+
+  ui.cover.Move(10, 10, 300, 100);
+  ui.cover.SetVisible(false);
+  EXPECT_EQ(shown(), (Names{"under", "before", "after", "partly"}));
   form.Unload();
 }
 
