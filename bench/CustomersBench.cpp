@@ -125,28 +125,45 @@ void AddNewCustomersNamed(Customers& master, int customers) {
                 .BillToPostalCode = "62701"});
 }
 
-// A new customer as a client holds it.
+// A new customer as a client holds it: the parts of its billing address
+// that it fills, and no shipping address.
 struct NewCustomer {
+  struct BillTo {
+    std::string line1, city, state, postalCode;
+  };
   std::string name;
   bool isActive = true;
   std::string companyName, firstName, lastName;
-  by_hand::Address billTo{}, shipTo{};
+  BillTo billTo;
   std::string phone, email, contact;
 };
 
-// A customer's add, written by hand.
+// A customer's add, written as the plainest client writes it: each value
+// escaped after the fixed tags before it, which are one literal each (the
+// empty address lines and the empty shipping address among them).
 void AppendCustomerAdd(std::string& out, const NewCustomer& customer) {
-  using by_hand::Element;
-  Element(out, "<Name>", customer.name, "</Name>");
-  by_hand::AppendFlag(out, "<IsActive>", customer.isActive, "</IsActive>");
-  Element(out, "<CompanyName>", customer.companyName, "</CompanyName>");
-  Element(out, "<FirstName>", customer.firstName, "</FirstName>");
-  Element(out, "<LastName>", customer.lastName, "</LastName>");
-  by_hand::AppendAddress(out, "<BillAddress>", customer.billTo, "</BillAddress>");
-  by_hand::AppendAddress(out, "<ShipAddress>", customer.shipTo, "</ShipAddress>");
-  Element(out, "<Phone>", customer.phone, "</Phone>");
-  Element(out, "<Email>", customer.email, "</Email>");
-  Element(out, "<Contact>", customer.contact, "</Contact>");
+  const std::pair<std::string_view, const std::string*> tagsThenValue[] = {
+      {"<Name>", &customer.name},
+      {customer.isActive ? "</Name><IsActive>1</IsActive><CompanyName>" : "</Name><IsActive>0</IsActive><CompanyName>",
+       &customer.companyName},
+      {"</CompanyName><FirstName>", &customer.firstName},
+      {"</FirstName><LastName>", &customer.lastName},
+      {"</LastName><BillAddress><Addr1>", &customer.billTo.line1},
+      {"</Addr1><Addr2></Addr2><Addr3></Addr3><Addr4></Addr4><City>", &customer.billTo.city},
+      {"</City><State>", &customer.billTo.state},
+      {"</State><PostalCode>", &customer.billTo.postalCode},
+      {"</PostalCode><Country></Country></BillAddress><ShipAddress><Addr1></Addr1><Addr2></Addr2><Addr3></Addr3>"
+       "<Addr4></Addr4><City></City><State></State><PostalCode></PostalCode><Country></Country></ShipAddress>"
+       "<Phone>",
+       &customer.phone},
+      {"</Phone><Email>", &customer.email},
+      {"</Email><Contact>", &customer.contact},
+  };
+  for (const auto& [tags, value] : tagsThenValue) {
+    out += tags;
+    by_hand::AppendEscaped(out, *value);
+  }
+  out += "</Contact>";
 }
 
 // The request adding `customers`, written by hand.
@@ -166,13 +183,16 @@ public:
     const pugi::xml_document document = by_hand::Parsed(request);
     for (const pugi::xml_node message : by_hand::MessagesOf(document)) {
       const pugi::xml_node add = message.child("CustomerAdd");
+      const pugi::xml_node billTo = add.child("BillAddress");
       customers_.push_back({.name = ValueOf(add, "Name"),
                             .isActive = ValueOf(add, "IsActive") == "1",
                             .companyName = ValueOf(add, "CompanyName"),
                             .firstName = ValueOf(add, "FirstName"),
                             .lastName = ValueOf(add, "LastName"),
-                            .billTo = by_hand::AddressOf(add.child("BillAddress")),
-                            .shipTo = by_hand::AddressOf(add.child("ShipAddress")),
+                            .billTo = {.line1 = ValueOf(billTo, "Addr1"),
+                                       .city = ValueOf(billTo, "City"),
+                                       .state = ValueOf(billTo, "State"),
+                                       .postalCode = ValueOf(billTo, "PostalCode")},
                             .phone = ValueOf(add, "Phone"),
                             .email = ValueOf(add, "Email"),
                             .contact = ValueOf(add, "Contact")});

@@ -14,7 +14,6 @@
 //
 //   pellamor-lists SAVE-FILE CHART-FILE EXPORT-FILE
 #include <ctime>
-#include <filesystem>
 #include <iostream>
 #include <string>
 
@@ -40,6 +39,7 @@
 #include "platform/automation/Format.h"
 #include "platform/automation/Text.h"
 #include "platform/fenwold/RequestProcessor.h"
+#include "platform/system/FileReplacement.h"
 #include "platform/system/TextFile.h"
 
 namespace {
@@ -198,18 +198,20 @@ void ShowProfitAndLoss(const std::string& chartFile) {
 // The customers and the invoices copied into a database of the client's own:
 // a Jet file (a SQLite file here) made anew with the tables that the export
 // fills, then filled in overwrite mode; the rows it holds counted by SQL.
+// The database is made beside the file and put in its place once whole, so
+// that an export cut short leaves the last one as it was.
 void ExportCustomersAndInvoices(pellamor::FWConnection& connection, const std::string& exportFile) {
-  // An empty file is an empty database; it holds the customers' personal
+  // The new file is an empty database; it holds the customers' personal
   // data, so it is its owner's alone from the start.
-  std::filesystem::remove(exportFile);
-  pellamor::winsys::TouchFile(exportFile, pellamor::winsys::Readers::OwnerOnly);
+  pellamor::winsys::FileReplacement replacement(exportFile, pellamor::winsys::Readers::OwnerOnly);
+  const std::string made = replacement.Sibling().string();
   const auto database = pellamor::automation::New<pellamor::ado::Connection>();
-  database->OpenFile(exportFile);
+  database->OpenFile(made);
   pellamor::CreateExportTables(*database, pellamor::StandardExportSchema());
 
   connection.SetDatabaseMode(pellamor::foDBOverwrite);
-  pellamor::automation::New<Customers>()->GetAll({.sMDBPath = exportFile});
-  pellamor::automation::New<pellamor::Invoices>()->GetAll({.IncludeLineItems = true, .sMDBPath = exportFile});
+  pellamor::automation::New<Customers>()->GetAll({.sMDBPath = made});
+  pellamor::automation::New<pellamor::Invoices>()->GetAll({.IncludeLineItems = true, .sMDBPath = made});
 
   std::cout << "\nExported to " << exportFile << ":\n";
   for (const char* table : {"Customer", "Invoice", "InvoiceLineDetail", "InvoiceLineGroupDetail", "history"}) {
@@ -217,6 +219,8 @@ void ExportCustomersAndInvoices(pellamor::FWConnection& connection, const std::s
     count->Open(std::string("SELECT COUNT(*) FROM ") + table, database);
     std::cout << "  " << Padded(table, 24) << count->GetFields()->Item(0)->Value().ToString() << " rows\n";
   }
+  database->Close();
+  replacement.Commit();
 }
 
 int Run(const std::string& saveFile, const std::string& chartFile, const std::string& exportFile) {

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <filesystem>
 #include <optional>
@@ -67,15 +68,19 @@ std::optional<std::filesystem::path> HolderRecordFile() {
 
 }  // namespace
 
-// The record of the user's last stamp on this machine, "stamp\nprocess\n",
-// held locked from its opening to its end, so that the user's runs use it
-// one after the other. A record that cannot be opened, or that another user
-// owns, reads as none and takes no write.
+// The record of the user's last stamp on this machine,
+// "stamp\nprocess\nprevious\n", held locked from its opening to its end, so
+// that the user's runs use it one after the other. It is written before the
+// company file takes the stamp, and names the stamp the company file held
+// until then (previous), so that whichever of the two writes a kill stops,
+// the record names what the company file holds. A record that cannot be
+// opened, or that another user owns, reads as none and takes no write.
 class CrossUserLock::HolderRecord {
 public:
   struct Holder {
     std::string stamp;
     int64_t process = 0;
+    std::string previous;
   };
 
   HolderRecord() {
@@ -95,26 +100,47 @@ public:
     if (fd_ >= 0) ::close(fd_);
   }
 
+  // What follows the record's lines (the end of a longer record that a kill
+  // kept from being cut off) is no part of it.
   std::optional<Holder> Read() const {
     char text[512];
     const ssize_t size = fd_ >= 0 ? ::pread(fd_, text, sizeof text, 0) : -1;
     if (size <= 0) return std::nullopt;
     std::istringstream lines(std::string(text, static_cast<size_t>(size)));
     Holder holder;
-    if (!std::getline(lines, holder.stamp) || !(lines >> holder.process)) return std::nullopt;
+    std::string process;
+    if (!std::getline(lines, holder.stamp) || !std::getline(lines, process) ||
+        !(std::istringstream(process) >> holder.process))
+      return std::nullopt;
+    std::getline(lines, holder.previous);
     return holder;
   }
 
-  void Write(const std::string& stamp, int64_t process) {
+  // One write over the old record, then the end cut off: a kill leaves the
+  // old record or the new one.
+  void Write(const Holder& holder) {
     if (fd_ < 0) return;
-    const std::string text = stamp + "\n" + std::to_string(process) + "\n";
-    if (::ftruncate(fd_, 0) != 0 || ::pwrite(fd_, text.data(), text.size(), 0) != static_cast<ssize_t>(text.size()))
+    const std::string text = holder.stamp + "\n" + std::to_string(holder.process) + "\n" + holder.previous + "\n";
+    if (::pwrite(fd_, text.data(), text.size(), 0) != static_cast<ssize_t>(text.size()) ||
+        ::ftruncate(fd_, static_cast<off_t>(text.size())) != 0)
       ::ftruncate(fd_, 0);
   }
 
 private:
   int fd_ = -1;
 };
+
+namespace {
+
+std::atomic<CrossUserLock::StepHook> stepHook{nullptr};
+
+void Stepped(std::string_view step) {
+  if (const CrossUserLock::StepHook hook = stepHook.load()) hook(step);
+}
+
+}  // namespace
+
+CrossUserLock::StepHook CrossUserLock::SetStepHook(StepHook hook) noexcept { return stepHook.exchange(hook); }
 
 int64_t CrossUserLock::CurrentProcess() { return winsys::CurrentProcessId(); }
 
@@ -155,9 +181,13 @@ void CrossUserLock::Stamp(bool release, HolderRecord& record) {
     if (!value) throw automation::RuntimeError(automation::errors::ObjectVariableNotSet);
     const std::string stamp =
         release ? std::string(kReleasedLockValue) : ombrise::DateTextOf(winsys::CurrentClock().UtcNow());
+    const std::optional<HolderRecord::Holder> held = record.Read();
+    record.Write({stamp, process_, held ? held->stamp : std::string()});
+    Stepped("recorded");
     value->SetValue(Variant(stamp));
     const Ref<DataExtensions> values = SessionCompany()->CompanyApplicationFields().As<DataExtensions>();
     if (values->Commit(value->ListOrTxnId(), std::string()) != 0) {
+      if (held) record.Write(*held);
       log_("ERROR - UpdateTimeStamp - Lock TimeStamp Failed", 0);
       const Ref<pmErrors> errors = value->Errors();
       log_("ERROR - UpdateTimeStamp - Lock TimeStamp Failed: " +
@@ -165,7 +195,7 @@ void CrossUserLock::Stamp(bool release, HolderRecord& record) {
            0);
       return;
     }
-    record.Write(stamp, process_);
+    Stepped("committed");
     log_(release ? "UpdateTimeStamp - Lock RELEASED" : "UpdateTimeStamp - Lock TimeStamp Updated", 0);
   } catch (const std::exception& failure) {
     log_("ERROR - UpdateTimeStamp: " + DescriptionOf(failure), 1);
@@ -189,7 +219,7 @@ bool CrossUserLock::HeldByAnother(const HolderRecord& record) {
   const Date expires = Date::FromSerial(stamp->time.Serial() + kLockMinutes / (24.0 * 60.0));
   if (expires <= now) return false;
   const std::optional<HolderRecord::Holder> holder = record.Read();
-  if (holder && holder->stamp == stored && !winsys::ProcessRuns(holder->process)) {
+  if (holder && (holder->stamp == stored || holder->previous == stored) && !winsys::ProcessRuns(holder->process)) {
     log_("LockIsSet - Lock of an ended run of this user, taken over.", 0);
     return false;
   }

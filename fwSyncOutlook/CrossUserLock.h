@@ -16,7 +16,7 @@
 // need not wait the 10 minutes out, each stamp is also recorded on this
 // machine, beside the link database in a file of the user's own, with the
 // process that wrote it: a stamp still in the company file that this user's
-// process wrote, where that process is gone, holds nothing. The record is a help,
+// process wrote or was writing, where that process is gone, holds nothing. The record is a help,
 // never a condition: a run that cannot read or write it keeps the lock as
 // the company file alone says.
 #pragma once
@@ -66,6 +66,13 @@ public:
   bool Take();
 
   static int64_t CurrentProcess();
+
+  // Called between the steps of a stamp: "recorded" once this machine's
+  // record names it, "committed" once the company file holds it. A test
+  // stops a run there as a kill would. Null for none; returns the hook it
+  // replaces.
+  using StepHook = void (*)(std::string_view step);
+  static StepHook SetStepHook(StepHook hook) noexcept;
 
 private:
   class HolderRecord;

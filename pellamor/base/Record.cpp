@@ -127,16 +127,15 @@ std::string Record::StoredText(const record::FieldInfo& field) const {
   return element ? element.Text() : std::string();
 }
 
+// A record without a row (one made by Add) holds only the values set on it,
+// a few entries that its checks and then its writer read every one of: each
+// is found by its field sooner than through the field's slot, and a field
+// that none of them holds is passed by on the walk's filter of their fields.
 const StoredValue* Record::GivenValueOf(const record::FieldInfo& field, StoredValue& scratch) const {
+  if (!row_) return HeldWithoutRow(field);
   return HeldOrRowValue(StoredFieldOf(field), scratch);
 }
 
-// A record without a row (one made by Add) holds only the values set on it,
-// a few entries that a writer reads every one of: each is found by its field
-// sooner than through the field's slot, and a field that none of them holds
-// is passed by on the walk's filter of their fields. A check, which may read
-// one value of a record it reaches cold, finds it by its slot, touching no
-// other entry.
 const StoredValue* Record::ValueToWrite(const record::FieldInfo& field, StoredValue& scratch,
                                        StoredValueWalk& walk) const {
   if (!walk.given.MayHold(field)) return nullptr;

@@ -13,6 +13,19 @@
 #include "pellamor/core/SessionState.h"
 #include "platform/automation/VbConvert.h"
 
+namespace pellamor::record {
+namespace {
+
+thread_local int readersOfOutsideInput = 0;
+
+}  // namespace
+
+ReadingOutsideInput::ReadingOutsideInput() noexcept { ++readersOfOutsideInput; }
+ReadingOutsideInput::~ReadingOutsideInput() { --readersOfOutsideInput; }
+bool ReadingOutsideInput::Now() noexcept { return readersOfOutsideInput > 0; }
+
+}  // namespace pellamor::record
+
 namespace pellamor::record::detail {
 
 using automation::Variant;
@@ -36,6 +49,11 @@ void ReadInto(bool& value, std::string_view text, const FieldInfo&) { value = au
 void ReadInto(automation::Currency& value, std::string_view text, const FieldInfo& field) {
   value = field.reading == Reading::Strictly ? automation::Currency::Parse(text)
                                              : ModConvertDtypes::AmountOfText(text);
+  if (ReadingOutsideInput::Now() && NaturalForm<automation::Currency>(field) == Form::Amount &&
+      value.Ticks() % (automation::Currency::Scale / 100) != 0)
+    throw automation::RuntimeError(automation::errors::InvalidProcedureCall, "Pellamor",
+                                   std::string(field.element) + " holds " + value.ToString() +
+                                       ": an amount holds at most two decimals");
 }
 
 void ReadInto(automation::Date& value, std::string_view text, const FieldInfo&) {

@@ -31,6 +31,18 @@
 namespace pellamor {
 
 namespace record {
+// While one lives on this thread, the rows that records read are outside
+// input that no setter saw (a save file): an amount finer than a cent is
+// refused in them, as a setter refuses it, naming its element.
+class PELLAMOR_API ReadingOutsideInput {
+public:
+  ReadingOutsideInput() noexcept;
+  ~ReadingOutsideInput();
+  ReadingOutsideInput(const ReadingOutsideInput&) = delete;
+  ReadingOutsideInput& operator=(const ReadingOutsideInput&) = delete;
+  static bool Now() noexcept;
+};
+
 struct FieldInfo;
 
 // The type of a field's value, in the order of the alternatives of a field's

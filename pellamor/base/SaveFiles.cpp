@@ -54,6 +54,22 @@ template <class Read> auto AsSavedRecord(std::string_view source, int32_t positi
   }
 }
 
+// A save file is outside input, which no setter saw: each value of a
+// record, its parts' and its lines' among them, is held to what a request
+// may carry, named by its element and the aggregate that holds it.
+void RequireStorableTexts(const RowNode& element, std::string_view aggregate = {}) {
+  std::string scratch;
+  for (const RowNode& child : element.ChildElements()) {
+    if (child.Child()) {
+      RequireStorableTexts(child, child.ElementBaseName());
+      continue;
+    }
+    std::string field(child.ElementBaseName());
+    if (!aggregate.empty()) field.append(" in ").append(aggregate);
+    xmlBldr::RequireStorableText(field, child.TextIn(scratch));
+  }
+}
+
 }  // namespace
 
 int32_t SaveFiles::Save(const MemberSet& members, xmlBldr& builder, SaveWindow window,
@@ -124,6 +140,7 @@ MemberSet::RowLoading SaveFiles::SavedRecordLoading(const MemberSet::RowLoading&
     };
   return {
       [source, read = loading.read, savedRecords = savedRecords_, pendingKeyAt](const MemberSet::LoadedRow& row) {
+        const record::ReadingOutsideInput outside;
         Ref<Record> record = AsSavedRecord(source, row.position, [&] { return read(row); });
         if (savedRecords == SavedRecords::LoadAsNew) record->MarkLoadedAsNew();
         if (pendingKeyAt) record->AdoptKey(pendingKeyAt(row.position));
@@ -134,6 +151,8 @@ MemberSet::RowLoading SaveFiles::SavedRecordLoading(const MemberSet::RowLoading&
       [source, check = loading.check, position = int32_t{0},
        deferred = keys != LoadedKeys::OfMadeRecords](const RowNode& row) mutable {
         ++position;
+        const record::ReadingOutsideInput outside;
+        AsSavedRecord(source, position, [&] { RequireStorableTexts(row); });
         return deferred && AsSavedRecord(source, position, [&] { return check(row); });
       },
       loading.identifier, pendingKeyAt, loading.key};

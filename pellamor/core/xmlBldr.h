@@ -245,6 +245,12 @@ public:
   // record's element ("Name in CustomerAdd"), before anything is sent and
   // without writing the fragment.
   static std::string EscapeXML(std::string_view text);
+  // Raises UnstorableText, naming field, for a value that a request could
+  // not carry in the element named by field's first word, as the writers
+  // refuse it: a character EscapeXML refuses, a direction control, or a
+  // line break in an element of one line. For values from outside (a save
+  // file) that no writer has seen.
+  static void RequireStorableText(std::string_view field, std::string_view value);
 
   // Whether an application custom field of the session's company is assigned
   // to the object type (for Entity: to a customer, vendor, other name or

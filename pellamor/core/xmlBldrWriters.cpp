@@ -42,12 +42,15 @@ constexpr std::array<AsciiEscape, 128> AsciiEscapes = [] {
   return table;
 }();
 
+constexpr bool IsLineBreak(size_t byte) { return byte == '\r' || byte == '\n'; }
+
 // Whether each byte stands for itself in a value: an ASCII character that
-// needs no reference and is not refused.
+// needs no reference, is not refused and breaks no line (a line break
+// stands for itself too, but is noted where it stands).
 constexpr std::array<bool, 256> PlainBytes = [] {
   std::array<bool, 256> plain{};
   for (size_t byte = 0; byte < AsciiEscapes.size(); ++byte)
-    plain[byte] = AsciiEscapes[byte].replacement.empty() && !AsciiEscapes[byte].refused;
+    plain[byte] = AsciiEscapes[byte].replacement.empty() && !AsciiEscapes[byte].refused && !IsLineBreak(byte);
   return plain;
 }();
 
@@ -94,11 +97,19 @@ std::optional<size_t> AppendNonAscii(std::string& out, std::string_view text, si
   return end - pos;
 }
 
+// What escaping a text found on its one pass over it.
+struct Escaped {
+  std::optional<size_t> refused;    // the first byte that no request may carry
+  std::optional<size_t> lineBreak;  // the first line break, when none was refused
+};
+
 // Appends text escaped. A text that the product cannot store is not sent
 // in some other form, which the product would store as if the client had
 // written it: the position of its first byte that no request may carry is
-// returned instead, and out is left part written.
-std::optional<size_t> AppendEscaped(std::string& out, std::string_view text) {
+// given instead, and out is left part written. The same pass notes where
+// the first line break stands.
+Escaped AppendEscaped(std::string& out, std::string_view text) {
+  Escaped found;
   for (size_t pos = 0; pos < text.size();) {
     // Most of a value needs no escaping: copy such runs whole.
     const size_t run = PlainRun(text.substr(pos));
@@ -108,16 +119,20 @@ std::optional<size_t> AppendEscaped(std::string& out, std::string_view text) {
     const auto byte = static_cast<unsigned char>(text[pos]);
     if (byte >= 0x80) {
       const std::optional<size_t> length = AppendNonAscii(out, text, pos);
-      if (!length) return pos;
+      if (!length) return {.refused = pos};
       pos += *length;
     } else if (AsciiEscapes[byte].refused) {
-      return pos;
+      return {.refused = pos};
+    } else if (IsLineBreak(byte)) {
+      if (!found.lineBreak) found.lineBreak = pos;
+      out += static_cast<char>(byte);
+      ++pos;
     } else {
       out.append(AsciiEscapes[byte].replacement);
       ++pos;
     }
   }
-  return std::nullopt;
+  return found;
 }
 
 // value in upper-case hexadecimal, at least width digits.
@@ -151,22 +166,25 @@ std::string RefusedCharacter(std::string_view text, size_t pos) {
   throw automation::ComError(errors::UnstorableText.number, "XMLBldr", errors::UnstorableText.Describe(detail));
 }
 
-// The elements that hold one line: names, and the ways a name is reached.
-// The product's parser reads a carriage return as a line feed and keeps a
-// line break in a name, where no list, report or form shows it as one.
+// The elements that hold one line: names, and the ways a name is reached,
+// numbers, and the lines of an address. The product's parser reads a
+// carriage return as a line feed and keeps a line break in a name, where no
+// list, report or form shows it as one.
 bool IsOneLineElement(std::string_view tag) {
   if (tag.ends_with("Name")) return true;
-  for (const std::string_view oneLine : {"Email", "Phone", "AltPhone", "Fax", "Contact", "AltContact", "Salutation"})
+  for (const std::string_view oneLine :
+       {"Email", "Phone", "AltPhone", "Fax", "Contact", "AltContact", "Salutation", "AccountNumber", "ResaleNumber",
+        "Addr1", "Addr2", "Addr3", "Addr4", "Addr5", "City", "State", "PostalCode", "Country"})
     if (tag == oneLine) return true;
   return false;
 }
 
-// Where the first line break of a one-line element's value stands. The
-// value is searched first: most hold none, and then the tag is never compared.
-std::optional<size_t> LineBreakInOneLineElement(std::string_view tag, std::string_view value) {
-  const size_t at = value.find_first_of("\r\n");
-  if (at == std::string_view::npos || !IsOneLineElement(tag)) return std::nullopt;
-  return at;
+// Where escaping found the first byte that the value may not carry: one that
+// no request may carry, else a line break in an element that holds one line.
+// Most values hold no line break, and then the tag is never compared.
+std::optional<size_t> RefusedIn(const Escaped& found, std::string_view tag) {
+  if (found.refused || !found.lineBreak || !IsOneLineElement(tag)) return found.refused;
+  return found.lineBreak;
 }
 
 }  // namespace
@@ -174,15 +192,22 @@ std::optional<size_t> LineBreakInOneLineElement(std::string_view tag, std::strin
 std::string xmlBldr::EscapeXML(std::string_view text) {
   std::string escaped;
   escaped.reserve(text.size());
-  if (const std::optional<size_t> refused = AppendEscaped(escaped, text))
+  if (const std::optional<size_t> refused = AppendEscaped(escaped, text).refused)
     RaiseUnstorableText("The text", text, *refused);
   return escaped;
 }
 
+void xmlBldr::RequireStorableText(std::string_view field, std::string_view value) {
+  std::string escaped;
+  std::optional<size_t> refused = AppendEscaped(escaped, value);
+  if (!refused) refused = LineBreakInOneLineElement(field.substr(0, field.find(' ')), value);
+  if (refused) RaiseUnstorableText(field, value, *refused);
+}
+
 void xmlBldr::AppendValue(size_t fragmentStart, std::string_view value, std::string_view field,
                           std::string_view attributeOf) {
-  std::optional<size_t> refused = AppendEscaped(fragments_, value);
-  if (!refused && attributeOf.empty()) refused = LineBreakInOneLineElement(field, value);
+  const Escaped found = AppendEscaped(fragments_, value);
+  const std::optional<size_t> refused = attributeOf.empty() ? RefusedIn(found, field) : found.refused;
   if (!refused) return;
   // The request stays as it was before the fragment, which is not written.
   fragments_.resize(fragmentStart);
@@ -196,8 +221,9 @@ void xmlBldr::AppendValue(size_t fragmentStart, std::string_view value, std::str
 
 void xmlBldr::AppendElement(std::string_view tag, std::string_view value) {
   const size_t start = fragments_.size();
-  // Most values need no escaping: the element is then written in one piece.
-  if (PlainRun(value) == value.size() && !LineBreakInOneLineElement(tag, value)) {
+  // Most values need no escaping and hold no line break: the element is
+  // then written in one piece.
+  if (PlainRun(value) == value.size()) {
     fragments_.resize(start + 2 * tag.size() + value.size() + 5);
     char* at = fragments_.data() + start;
     *at++ = '<';

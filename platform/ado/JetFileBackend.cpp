@@ -177,10 +177,18 @@ private:
     }
   }
 
+  // An empty file becomes a database here, which holds what is exported to
+  // it (customers' personal data): readable by its owner alone, as every
+  // database file this system makes, whatever the permissions the empty file
+  // was made with. A database that is there keeps the permissions its owner
+  // gave it.
   static sqlite::Database Opened(const std::filesystem::path& file) {
     std::error_code unknown;
     if (!std::filesystem::is_regular_file(file, unknown))
       throw ComError(errors::CannotConnect, kSource, "Could not find file '" + file.string() + "'.");
+    if (std::filesystem::file_size(file, unknown) == 0 && !unknown)
+      std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                                   unknown);
     try {
       return sqlite::Database(file, sqlite::OpenMode::ExistingOnly);
     } catch (const sqlite::DatabaseError& error) {

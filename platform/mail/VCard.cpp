@@ -281,22 +281,86 @@ bool DecodeValue(VCardProperty& property) {
   return true;
 }
 
+bool IsByteIn(char c, uint8_t low, uint8_t high) {
+  const auto byte = static_cast<uint8_t>(c);
+  return byte >= low && byte <= high;
+}
+
+// The end of a control sequence's parameters, intermediates and final byte,
+// which start at at.
+size_t ControlSequenceEnd(std::string_view text, size_t at) {
+  while (at < text.size() && IsByteIn(text[at], 0x20, 0x3F)) ++at;
+  return at < text.size() && IsByteIn(text[at], 0x40, 0x7E) ? at + 1 : at;
+}
+
+// The end of a command string (an operating system command, a device
+// control string) that starts at at: past its terminator (BEL, ESC \ or the
+// 8-bit ST); at itself when it has none, which leaves what follows as text.
+size_t CommandStringEnd(std::string_view text, size_t at) {
+  for (size_t i = at; i < text.size(); ++i) {
+    if (text[i] == '\a') return i + 1;
+    if (text.substr(i, 2) == "\x1B\\" || text.substr(i, 2) == "\xC2\x9C") return i + 2;
+  }
+  return at;
+}
+
+// The end of the sequence that an escape before at starts: a control
+// sequence (ESC [), a command string (ESC ], ESC P and the like), or an
+// escape's intermediates and final byte.
+size_t EscapeSequenceEnd(std::string_view text, size_t at) {
+  if (at == text.size()) return at;
+  const char next = text[at];
+  if (next == '[') return ControlSequenceEnd(text, at + 1);
+  if (next == ']' || next == 'P' || next == 'X' || next == '^' || next == '_') return CommandStringEnd(text, at + 1);
+  while (at < text.size() && IsByteIn(text[at], 0x20, 0x2F)) ++at;
+  return at < text.size() && IsByteIn(text[at], 0x30, 0x7E) ? at + 1 : at;
+}
+
+// The end of the sequence that the 8-bit control at at (its second byte)
+// starts: the CSI's parameters, or a command string.
+size_t EightBitSequenceEnd(std::string_view text, size_t at) {
+  const auto control = static_cast<uint8_t>(text[at]);
+  if (control == 0x9B) return ControlSequenceEnd(text, at + 1);
+  if (control == 0x90 || control == 0x98 || control == 0x9D || control == 0x9E || control == 0x9F)
+    return CommandStringEnd(text, at + 1);
+  return at + 1;
+}
+
+// The length of the direction control (U+202A to U+202E, U+2066 to U+2069)
+// in UTF-8 at at; 0 for none.
+size_t DirectionControlAt(std::string_view text, size_t at) {
+  if (at + 3 > text.size() || text[at] != '\xE2') return 0;
+  const bool embedding = text[at + 1] == '\x80' && IsByteIn(text[at + 2], 0xAA, 0xAE);
+  const bool isolate = text[at + 1] == '\x81' && IsByteIn(text[at + 2], 0xA6, 0xA9);
+  return embedding || isolate ? 3 : 0;
+}
+
 // text without the control characters that a card another program wrote
-// may hold and that no program reading it should meet (an escape, a NUL, a
-// CSI): every one but the tab and the line feed, which a parameter's value
+// may hold and that no program reading it should meet (an escape with the
+// sequence it starts, a NUL, a CSI with its parameters), nor the marks that
+// turn the direction of the text, which the mail layer refuses in a value:
+// every control but the tab and the line feed, which a parameter's value
 // holds as the escape ^n says. Read byte by byte, since a parameter's value
 // may hold bytes that are no UTF-8: an 8-bit control is the pair C2 80 to C2
 // 9F, which dropping what stood between a stray C2 and such a byte makes.
 std::string WithoutStrayControls(std::string_view text) {
   std::string kept;
-  for (const char c : text) {
+  for (size_t at = 0; at < text.size();) {
+    const char c = text[at];
     const auto byte = static_cast<uint8_t>(c);
-    if ((byte < 0x20 && c != '\t' && c != '\n') || byte == 0x7F) continue;
-    if (byte >= 0x80 && byte <= 0x9F && !kept.empty() && static_cast<uint8_t>(kept.back()) == 0xC2) {
+    if (c == '\x1B') {
+      at = EscapeSequenceEnd(text, at + 1);
+    } else if ((byte < 0x20 && c != '\t' && c != '\n') || byte == 0x7F) {
+      ++at;
+    } else if (byte >= 0x80 && byte <= 0x9F && !kept.empty() && static_cast<uint8_t>(kept.back()) == 0xC2) {
       kept.pop_back();
-      continue;
+      at = EightBitSequenceEnd(text, at);
+    } else if (const size_t length = DirectionControlAt(text, at)) {
+      at += length;
+    } else {
+      kept += c;
+      ++at;
     }
-    kept += c;
   }
   return kept;
 }

@@ -1,19 +1,24 @@
 #include "platform/sqlite/Sqlite.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <thread>
 
 namespace pellamor::sqlite {
 namespace {
+
+std::atomic<OpeningHook> openingHook{nullptr};
 
 std::string FileOf(sqlite3* db) {
   const char* file = sqlite3_db_filename(db, "main");
@@ -81,7 +86,49 @@ struct OpenArguments {
   // Whether the connection keeps the index of the file's log in its own
   // memory rather than in the index file beside it.
   bool logIndexInMemory = false;
+  // The file system layer that opens the files, SQLite's own when null.
+  const char* vfs = nullptr;
 };
+
+// SQLite opens a file's log and its index for writing, making them when they
+// are missing, even for a connection that only reads: a reader that may write
+// the folder (one that everybody may write) would leave them there as its own,
+// and the file's owner could no longer write his file. A reader's connection
+// goes through a layer over the system's that opens a log only as it is, for
+// reading; its index is opened so by the query that asks for it
+// (readonly_shm), or kept in the connection's memory.
+int OpenWithoutCreatingTheLog(sqlite3_vfs* layer, sqlite3_filename name, sqlite3_file* file, int flags,
+                              int* opened) {
+  auto* system = static_cast<sqlite3_vfs*>(layer->pAppData);
+  if ((flags & SQLITE_OPEN_WAL) != 0)
+    flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
+  return system->xOpen(system, name, file, flags, opened);
+}
+
+class ReaderLayer {
+public:
+  ReaderLayer(const char* system, const char* name) {
+    sqlite3_vfs* below = sqlite3_vfs_find(system);
+    layer_ = *below;
+    layer_.pNext = nullptr;
+    layer_.zName = name;
+    layer_.pAppData = below;
+    layer_.xOpen = OpenWithoutCreatingTheLog;
+    sqlite3_vfs_register(&layer_, 0);
+  }
+  const char* Name() const { return layer_.zName; }
+
+private:
+  sqlite3_vfs layer_;
+};
+
+// The reader's layer over the system's file system layer, or over the one
+// that takes no locks.
+const char* ReaderVfs(bool withoutLocks = false) {
+  static ReaderLayer locking(nullptr, "pellamor-reader");
+  static ReaderLayer unlocked("unix-none", "pellamor-reader-unlocked");
+  return withoutLocks ? unlocked.Name() : locking.Name();
+}
 
 // A file nobody changes needs no lock and no index beside it. Its log, when
 // it has one (a backup taken with it), holds commits the file does not: it is
@@ -90,19 +137,49 @@ struct OpenArguments {
 OpenArguments UnchangingArguments(const std::filesystem::path& file) {
   std::error_code unknown;
   if (!std::filesystem::exists(Beside(file, "-wal"), unknown))
-    return {FileUri(file) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI};
-  return {FileUri(file) + "?vfs=unix-none", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, true};
+    return {FileUri(file) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, false, ReaderVfs()};
+  return {FileUri(file), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, true, ReaderVfs(true)};
+}
+
+std::string UserNamed(uid_t user) {
+  std::string buffer(4096, '\0');
+  struct passwd entry {};
+  struct passwd* found = nullptr;
+  std::string name = "uid " + std::to_string(user);
+  if (getpwuid_r(user, &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr)
+    name = "\"" + std::string(found->pw_name) + "\" (" + name + ")";
+  return name;
+}
+
+// A log or an index beside the file that this user may not write is another
+// user's, one who read the file through a program that made them: it blocks
+// every change to the file, and only that user or the folder's owner may
+// remove it.
+void RequireWritableFilesBeside(const std::filesystem::path& file) {
+  for (const char* suffix : {"-wal", "-shm"}) {
+    const std::filesystem::path beside = Beside(file, suffix);
+    struct stat status {};
+    if (stat(beside.c_str(), &status) != 0 || status.st_uid == geteuid() ||
+        faccessat(AT_FDCWD, beside.c_str(), W_OK, AT_EACCESS) == 0)
+      continue;
+    throw DatabaseError("cannot write " + file.string() + ": " + beside.string() + " belongs to the user " +
+                        UserNamed(status.st_uid) + ", who may not write the file, and blocks every change to it; " +
+                        "once no program has the file open, that user or the owner of its folder must remove " +
+                        Beside(file, "-wal").string() + " and " + Beside(file, "-shm").string());
+  }
 }
 
 OpenArguments ArgumentsFor(const std::filesystem::path& file, OpenMode mode) {
   switch (mode) {
   case OpenMode::CreateWhenMissing:
     CreateForOwnerAlone(file);
+    RequireWritableFilesBeside(file);
     return {file.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE};
   case OpenMode::ExistingOnly:
+    RequireWritableFilesBeside(file);
     return {file.string(), SQLITE_OPEN_READWRITE};
   case OpenMode::ReadOnly:
-    return {file.string(), SQLITE_OPEN_READONLY};
+    return {FileUri(file) + "?readonly_shm=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, false, ReaderVfs()};
   case OpenMode::ReadOnlyUnchanging:
     return UnchangingArguments(file);
   }
@@ -219,6 +296,8 @@ std::string Statement::ColumnOfTable(int column) const {
   return TextOrEmpty(sqlite3_column_origin_name(statement_, column));
 }
 
+OpeningHook SetOpeningHook(OpeningHook hook) noexcept { return openingHook.exchange(hook); }
+
 Database::Database(const std::filesystem::path& file, OpenMode mode, std::chrono::milliseconds busyTimeout)
     : file_(file), mode_(mode), busyTimeout_(busyTimeout) {
   Open();
@@ -239,12 +318,30 @@ Database::FileState Database::StateOf(const std::filesystem::path& file) {
   return state;
 }
 
+// A reader's opening fails now and then while writers open and close the
+// file (its log goes between the look at it and the opening, or the file
+// changes while it is read as it stands): it is tried again, as a busy file
+// is waited for, while the file changes under it. A failure on a file that
+// stays as it was is no such chance.
 void Database::Open() {
-  std::optional<FileState> state;
-  if (mode_ == OpenMode::ReadOnly) state = StateOf(file_);
+  const auto giveUp = std::chrono::steady_clock::now() + busyTimeout_;
+  for (;;) {
+    const std::optional<FileState> before = mode_ == OpenMode::ReadOnly ? std::optional(StateOf(file_)) : std::nullopt;
+    try {
+      OpenAsFound(before);
+      return;
+    } catch (const DatabaseError&) {
+      if (!before || StateOf(file_) == *before || std::chrono::steady_clock::now() >= giveUp) throw;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+void Database::OpenAsFound(const std::optional<FileState>& state) {
   readAsItStood_ = state && !state->logIndexBeside ? state : std::nullopt;
+  if (const OpeningHook hook = openingHook.load()) hook(file_);
   const OpenArguments open = readAsItStood_ ? UnchangingArguments(file_) : ArgumentsFor(file_, mode_);
-  if (sqlite3_open_v2(open.name.c_str(), &db_, open.flags, nullptr) != SQLITE_OK) {
+  if (sqlite3_open_v2(open.name.c_str(), &db_, open.flags, open.vfs) != SQLITE_OK) {
     const std::string message = db_ != nullptr ? sqlite3_errmsg(db_) : "out of memory";
     Close();
     throw DatabaseError("cannot open " + file_.string() + ": " + message);
@@ -278,9 +375,10 @@ Database::~Database() { Close(); }
 
 // A writer's commits that reach the file itself (when it closes), or a
 // writer that opens the file and makes the log's index, change what a
-// connection reading the file as it stood would read.
+// connection reading the file as it stood would read. A connection whose
+// last opening failed is opened again.
 void Database::ReadCurrentFile() {
-  if (!readAsItStood_ || StateOf(file_) == *readAsItStood_) return;
+  if (db_ != nullptr && (!readAsItStood_ || StateOf(file_) == *readAsItStood_)) return;
   Close();
   Open();
 }

@@ -121,6 +121,13 @@ enum class OpenMode {
   ReadOnlyUnchanging,
 };
 
+// Called as a connection opens its file, after it has looked at the files
+// beside it: a test stands in there for another program that opens or
+// closes the file at that moment. Null for none; returns the hook it
+// replaces.
+using OpeningHook = void (*)(const std::filesystem::path& file);
+PELLAMOR_API OpeningHook SetOpeningHook(OpeningHook hook) noexcept;
+
 // How long a statement waits for another connection's lock before it fails
 // as busy, unless the connection is opened with another wait.
 inline constexpr std::chrono::milliseconds kDefaultBusyTimeout{10'000};
@@ -153,7 +160,8 @@ public:
   std::unique_ptr<Statement> Prepare(std::string_view sql);
 
   // For a ReadOnly connection that reads the file as it stood when it was
-  // opened: opens it anew when it no longer stands so. Called as a read
+  // opened: opens it anew when it no longer stands so; and a ReadOnly
+  // connection whose last opening failed opens again. Called as a read
   // transaction begins, when no statement is in use.
   void ReadCurrentFile();
 
@@ -170,6 +178,8 @@ private:
   static FileState StateOf(const std::filesystem::path& file);
 
   void Open();
+  // One opening, of a ReadOnly connection as state says the file stands.
+  void OpenAsFound(const std::optional<FileState>& state);
   void Close();
 
   std::filesystem::path file_;

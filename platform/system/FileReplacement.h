@@ -18,7 +18,9 @@ namespace pellamor::winsys {
 // the permissions a replaced file has, and Commit makes it durable and
 // renames it over file. A replacement dropped before its Commit (a failure,
 // an error raised by its writer) removes the sibling and leaves file as it
-// was. Errors as WriteTextFile's, each removing the sibling first.
+// was. A folder in place of file is refused before anything is written
+// (error 75, Path/File access error, naming it). Errors as WriteTextFile's,
+// each removing the sibling first.
 class PELLAMOR_API FileReplacement {
 public:
   explicit FileReplacement(const std::filesystem::path& file, Readers readers = Readers::Everyone);
@@ -33,6 +35,9 @@ public:
   // Leaves the sibling as it was written, not yet on the disk, for the
   // caller to make durable and rename (StageTextFile); gives its path.
   std::filesystem::path Staged();
+  // The sibling, for a writer that writes it by its path (a database);
+  // Commit puts what it holds then in place of file.
+  const std::filesystem::path& Sibling() const noexcept { return temporary_; }
 
 private:
   [[noreturn]] void Fail(int error);

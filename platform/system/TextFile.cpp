@@ -202,6 +202,8 @@ fs::path StageTextFile(const fs::path& file, std::string_view text, Readers read
 }
 
 FileReplacement::FileReplacement(const fs::path& file, Readers readers) : file_(file) {
+  std::error_code unknown;
+  if (fs::is_directory(file, unknown)) RaiseWriteFailure(file, EISDIR);
   std::tie(temporary_, output_) = CreateTemporarySibling(file, readers);
   SetPermissions(file, output_, readers);
 }

@@ -135,5 +135,46 @@ TEST_F(CrossUserLockTest, TheStampOfAKilledRunOfThisUserIsTakenOverAtOnce) {
   }
 }
 
+// What stops a run at a step of its stamps, as a kill would: no handler of
+// the run catches it.
+struct Killed {};
+int stepsBeforeTheKill = 0;
+
+// A run of this user that was killed while it stamped (when its machine's
+// record named the new stamp and the company file did not yet hold it, or
+// the other way round), as it took the lock or as it renewed it, holds
+// nothing: the next run takes the lock at once.
+TEST_F(CrossUserLockTest, ARunKilledAtAnyStepOfItsStampsIsTakenOverAtOnce) {
+  const CrossUserLock::StepHook before = CrossUserLock::SetStepHook([](std::string_view) {
+    if (stepsBeforeTheKill-- == 0) throw Killed{};
+  });
+  const struct {
+    const char* label;
+    int stepsBeforeTheKill;
+  } cases[] = {
+      {"taking: recorded, not committed", 0},
+      {"taking: committed", 1},
+      {"renewing: recorded, not committed", 2},
+      {"renewing: committed", 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    stepsBeforeTheKill = c.stepsBeforeTheKill;
+    CrossUserLock killed(log, winsys::test_support::GoneProcessId());
+    EXPECT_THROW(
+        {
+          EXPECT_TRUE(killed.Take());
+          clock.Sleep(60'000);
+          killed.UpdateTimeStamp(false);
+        },
+        Killed);
+    clock.Sleep(60'000);
+    EXPECT_FALSE(lock.LockIsSet());
+    EXPECT_TRUE(lock.Take());
+    lock.UpdateTimeStamp(true);
+  }
+  CrossUserLock::SetStepHook(before);
+}
+
 }  // namespace
 }  // namespace pellamor::veltrane

@@ -182,6 +182,12 @@ TEST_F(xmlBldrWriters, AValueTheProductCannotStoreIsRefusedNamingItsFieldAndNotW
        "FullName holds the control character U+000A at character 6"},
       {"a line break beside a character to escape", [&] { builder->CreateElement("Phone", "555 & \n556"); },
        "Phone holds the control character U+000A at character 7"},
+      {"a line break in an account number", [&] { builder->CreateElement("AccountNumber", "7\n8"); },
+       "AccountNumber holds the control character U+000A at character 2"},
+      {"a line break in an address line", [&] { builder->CreateElement("Addr3", "Unit 4\r"); },
+       "Addr3 holds the control character U+000D at character 7"},
+      {"a line break in a state", [&] { builder->CreateElement("State", "North\nShore"); },
+       "State holds the control character U+000A at character 6"},
   };
   for (const auto& c : cases) {
     EXPECT_THAT(c.write, test_support::RaisesError(errors::UnstorableText.number, "XMLBldr",

@@ -20,6 +20,7 @@
 #include "pellamor/lists/Customer.h"
 #include "pellamor/lists/Customers.h"
 #include "pellamor/lists/Vendor.h"
+#include "pellamor/lists/Vendors.h"
 #include "platform/automation/Dispatch.h"
 #include "platform/system/TextFile.h"
 #include "tests/pellamor/core/CoreTestSupport.h"
@@ -163,6 +164,17 @@ TEST_F(CustomersRobustness, ACommitOfTextTheProductCannotStoreRaisesBeforeAnythi
        "Notes in CustomerAdd holds the control character U+000B at character 5"},
       {"BillTo.Line1", [](Customer& c) { c.BillTo()->SetLine1("Caf\xe9 Row"); },
        "Addr1 in CustomerAdd holds the byte 0xE9 (not UTF-8) at character 4"},
+      // Fields of one line, as names and phones are.
+      {"AccountNumber", [](Customer& c) { automation::PutProperty(c, "AccountNumber", "A-1\nA-2"); },
+       "AccountNumber in CustomerAdd holds the control character U+000A at character 4"},
+      {"ResaleNumber", [](Customer& c) { automation::PutProperty(c, "ResaleNumber", "R\r7"); },
+       "ResaleNumber in CustomerAdd holds the control character U+000D at character 2"},
+      {"BillTo.Line1", [](Customer& c) { c.BillTo()->SetLine1("1 Quay St\nSuite 2"); },
+       "Addr1 in CustomerAdd holds the control character U+000A at character 10"},
+      {"ShipTo.City", [](Customer& c) { c.ShipTo()->SetCity("Port\r\nmere"); },
+       "City in CustomerAdd holds the control character U+000D at character 5"},
+      {"BillTo.PostalCode", [](Customer& c) { c.BillTo()->SetPostalCode("PM1\n2AB"); },
+       "PostalCode in CustomerAdd holds the control character U+000A at character 4"},
   };
   for (const auto& c : cases) {
     Session().errorMode = false;
@@ -249,6 +261,58 @@ TEST_F(CustomersSaveFiles, ADamagedRecordAmidGoodOnesIsRefusedAndTheMembersStay)
     const Ref<Customer> customer = loaded->Item(Variant(position));
     EXPECT_EQ(customer->ObjectState(), foObjectStateNew) << position;
     EXPECT_EQ(customer->BillTo()->Line1(), std::to_string(position) + " Quay") << position;
+  }
+}
+
+// A save file is outside input: a value that a setter refuses (an amount
+// finer than a cent) or that no request may carry (a control character, a
+// direction control, a line break in a field of one line) stops the load,
+// naming the record and the field; the members stay as they were.
+TEST_F(CustomersSaveFiles, AValueASetterOrARequestRefusesIsRefusedInASaveFile) {
+  const auto saveFile = [](const std::string& kind, const std::string& secondRecord) {
+    return "<Pellamor><FWXMLMsgsRq onError = \"continueOnError\"><" + kind + "QueryRs requestID = \"1\"><" + kind +
+           "Ret><ListID>80-1</ListID><Name>Kept</Name></" + kind + "Ret></" + kind + "QueryRs><" + kind +
+           "QueryRs requestID = \"2\"><" + kind + "Ret><ListID>80-2</ListID>" + secondRecord + "</" + kind +
+           "Ret></" + kind + "QueryRs></FWXMLMsgsRq></Pellamor>";
+  };
+  const struct {
+    const char* kind;
+    std::string secondRecord;
+    const char* refused;
+  } cases[] = {
+      {"Customer", "<Name>Acme</Name><CreditLimit>100.005</CreditLimit>", "CreditLimit holds 100.005"},
+      {"Customer", "<Name>Acme</Name><Balance>12.3456</Balance>", "Balance holds 12.3456"},
+      {"Customer", "<Name>Ac\x1B[2Jme</Name>", "Name holds the control character U+001B at character 3"},
+      {"Customer", "<Name>Acme</Name><Notes>Invoice \u202Efdp.exe</Notes>",
+       "Notes holds the direction control U+202E at character 9"},
+      {"Customer", "<Name>Acme</Name><AccountNumber>A-1\nA-2</AccountNumber>",
+       "AccountNumber holds the control character U+000A at character 4"},
+      {"Customer", "<Name>Acme</Name><BillAddress><Addr1>1 Quay\nSt</Addr1></BillAddress>",
+       "Addr1 in BillAddress holds the control character U+000A at character 7"},
+      {"Vendor", "<Name>Brindle</Name><Balance>0.001</Balance>", "Balance holds 0.001"},
+      {"Vendor", "<Name>Brin\ndle</Name>", "Name holds the control character U+000A at character 5"},
+  };
+  const auto refusesTheSecond = [&](const auto& loaded, const std::string& kind, const std::string& secondRecord,
+                                    const std::string& refused) {
+    winsys::WriteTextFile(FilePath("kept.xml"), saveFile(kind, "<Name>Kept too</Name>"));
+    loaded->LoadFromXml(FilePath("kept.xml"));
+    winsys::WriteTextFile(FilePath("outside.xml"), saveFile(kind, secondRecord));
+    try {
+      loaded->LoadFromXml(FilePath("outside.xml"));
+      ADD_FAILURE() << "loaded";
+    } catch (const automation::ComError& e) {
+      EXPECT_EQ(e.Number(), errors::SaveFileUnreadable.number);
+      EXPECT_THAT(e.Description(), testing::StartsWith("The save file could not be read: record 2: "));
+      EXPECT_THAT(e.Description(), testing::HasSubstr(refused));
+    }
+    EXPECT_EQ(loaded->Count(), 2);
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.secondRecord);
+    if (std::string(c.kind) == "Customer")
+      refusesTheSecond(New<Customers>(), c.kind, c.secondRecord, c.refused);
+    else
+      refusesTheSecond(New<Vendors>(), c.kind, c.secondRecord, c.refused);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -86,6 +87,29 @@ TEST_F(JetFileTest, AFileIsOpenedByItsPathAndAMissingOneIsNeverMade) {
   EXPECT_THAT([&] { New<Connection>()->Open("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + missing.string()); },
               RaisesError(errors::CannotConnect));
   EXPECT_FALSE(std::filesystem::exists(missing));
+}
+
+// An empty file that an export makes into a database is its owner's alone,
+// whatever it was made with; a database already there keeps its owner's
+// permissions.
+TEST_F(JetFileTest, AnEmptyFileMadeIntoADatabaseIsReadableByItsOwnerAlone) {
+  namespace fs = std::filesystem;
+  const fs::perms everyoneReads =
+      fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read;
+  const fs::path empty = database_.File().parent_path() / "export.mdb";
+  std::ofstream(empty).close();
+  fs::permissions(empty, everyoneReads);
+  auto connection = New<Connection>();
+  connection->OpenFile(empty);
+  CreateTable(*connection, "Customer", std::vector<ColumnDeclaration>{{"Name", DataType::VarWChar, 41}});
+  connection->Execute("INSERT INTO Customer (Name) VALUES (?)", std::vector<Variant>{"Acme"});
+  EXPECT_EQ(fs::status(empty).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+
+  const fs::path shared = database_.File().parent_path() / "shared.mdb";
+  fs::copy_file(empty, shared);
+  fs::permissions(shared, everyoneReads);
+  New<Connection>()->OpenFile(shared);
+  EXPECT_EQ(fs::status(shared).permissions(), everyoneReads);
 }
 
 TEST_F(JetFileTest, AConnectionStringOfNoKnownDatabaseIsRefused) {

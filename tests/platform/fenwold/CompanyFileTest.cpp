@@ -4,6 +4,7 @@
 
 #include <grp.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +13,8 @@
 #include <iterator>
 #include <optional>
 
+#include "platform/automation/ComError.h"
+#include "platform/sqlite/Sqlite.h"
 #include "tests/platform/fenwold/FenwoldTestSupport.h"
 
 namespace pellamor::fenwold::test_support {
@@ -96,21 +99,24 @@ TEST(CompanyFileTest, ANewCompanyAndItsLogAreReadableByTheirOwnerAlone) {
   }
 }
 
-// Runs body as a user who may write only what the permissions allow: in a
-// process of its own as the user nobody when this process is root, who may
-// write any file. True when body returns true.
-bool AsOrdinaryUser(const std::function<bool()>& body) {
-  if (geteuid() != 0) return body();
-  const passwd* nobody = getpwnam("nobody");
-  if (nobody == nullptr) return false;
+// Runs body in a process of its own as the user named. True when body
+// returns true.
+bool AsUser(const char* name, const std::function<bool()>& body) {
+  const passwd* user = getpwnam(name);
+  if (user == nullptr) return false;
   const pid_t child = fork();
   if (child == 0) {
-    const bool dropped =
-        setgroups(0, nullptr) == 0 && setgid(nobody->pw_gid) == 0 && setuid(nobody->pw_uid) == 0;
+    const bool dropped = setgroups(0, nullptr) == 0 && setgid(user->pw_gid) == 0 && setuid(user->pw_uid) == 0;
     _exit(dropped && body() ? 0 : 1);
   }
   int status = 0;
   return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Runs body as a user who may write only what the permissions allow: as the
+// user nobody when this process is root, who may write any file.
+bool AsOrdinaryUser(const std::function<bool()>& body) {
+  return geteuid() != 0 ? body() : AsUser("nobody", body);
 }
 
 // Sends messages in a session of its own and tells whether every answer succeeded.
@@ -303,6 +309,85 @@ TEST(CompanyFileTest, ABackupWithALogAndNoIndexIsReadWithTheLogsCommits) {
     return SessionSucceeds(path, "<CustomerQueryRq><FullName>Logged</FullName></CustomerQueryRq>");
   }));
   EXPECT_FALSE(fs::exists(Beside(path, "-shm")));
+}
+
+// What the reader's process does as it opens the company file.
+std::function<void()> asTheReaderOpens;
+
+// A reader (who may only read the company) in a folder that everybody may
+// write never makes the file's log or its index, which would be his and keep
+// the owner from writing: not while the owner has the file open, and not when
+// the owner closes it, taking them with him, just as the reader opens it.
+TEST(CompanyFileTest, AReaderInAFolderEveryoneMayWriteNeverMakesTheLogOrItsIndex) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can run a reader as another user";
+  for (const bool ownerLeavesAsTheReaderOpens : {false, true}) {
+    SCOPED_TRACE(ownerLeavesAsTheReaderOpens ? "the owner leaves as the reader opens" : "the owner stays");
+    const TemporaryFolder folder;
+    fs::permissions(folder.Path(), fs::perms::all | fs::perms::sticky_bit);
+    const fs::path path = folder.Path() / "Shared.fww";
+    CreateCompanyFile(path);
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                              fs::perms::others_read);
+    std::optional<OpenSession> owner(std::in_place, path);
+    owner->Answers("<CustomerAddRq><CustomerAdd><Name>Kept</Name></CustomerAdd></CustomerAddRq>");
+    const bool read = ReadsWhileWritten(
+        [&](const std::function<void()>& step) {
+          asTheReaderOpens = [&] {
+            asTheReaderOpens = nullptr;
+            step();
+          };
+          sqlite::SetOpeningHook([](const fs::path&) {
+            if (asTheReaderOpens) asTheReaderOpens();
+          });
+          if (MayWrite(path)) return false;
+          OpenSession reader(path);
+          return reader.CustomersNamed("Kept") == 1;
+        },
+        [&](int) {
+          if (ownerLeavesAsTheReaderOpens) owner.reset();
+        });
+    EXPECT_TRUE(read);
+    for (const char* suffix : {"-wal", "-shm"}) {
+      struct stat status {};
+      if (stat(Beside(path, suffix).c_str(), &status) == 0)
+        EXPECT_EQ(status.st_uid, 0u) << suffix << " belongs to the reader";
+    }
+    owner.reset();
+    EXPECT_TRUE(SessionSucceeds(path, "<CustomerAddRq><CustomerAdd><Name>Later</Name></CustomerAdd></CustomerAddRq>"));
+  }
+}
+
+// The log and index that a reader of another user left (made by a program
+// that let him) keep the owner from writing his company: the owner is told
+// whose they are and what to do.
+TEST(CompanyFileTest, TheOwnerIsToldWhoseLogKeepsHimFromWriting) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can run the owner and the reader as users of their own";
+  const TemporaryFolder folder;
+  fs::permissions(folder.Path(), fs::perms::all | fs::perms::sticky_bit);
+  const fs::path path = folder.Path() / "Shared.fww";
+  CreateCompanyFile(path);
+  const passwd* owner = getpwnam("daemon");
+  ASSERT_TRUE(owner != nullptr);
+  ASSERT_EQ(chown(path.c_str(), owner->pw_uid, owner->pw_gid), 0);
+  const passwd* reader = getpwnam("nobody");
+  ASSERT_TRUE(reader != nullptr);
+  for (const char* suffix : {"-wal", "-shm"}) {
+    std::ofstream(Beside(path, suffix)).close();
+    ASSERT_EQ(chown(Beside(path, suffix).c_str(), reader->pw_uid, reader->pw_gid), 0);
+    fs::permissions(Beside(path, suffix), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                              fs::perms::others_read);
+  }
+  const std::string told = Beside(path, "-wal").string() + " belongs to the user \"nobody\" (uid " +
+                           std::to_string(reader->pw_uid) + ")";
+  EXPECT_TRUE(AsUser("daemon", [&] {
+    try {
+      OpenSession session(path);
+    } catch (const automation::ComError& failure) {
+      const std::string text = failure.Description();
+      return text.find(told) != std::string::npos && text.find("must remove") != std::string::npos;
+    }
+    return false;
+  }));
 }
 
 }  // namespace

@@ -120,6 +120,26 @@ TEST_F(OtherProgramsTest, ASaveKeepsTheShownNameAnotherProgramWroteUnlessANameCh
   }
 }
 
+// A card another program wrote with a mark that turns the direction of its
+// text, or an escape sequence, is read without them, whole sequences
+// included, and saved again: what the mail layer refuses in a value never
+// keeps the card from being saved.
+TEST_F(OtherProgramsTest, ACardWithDirectionMarksAndEscapeSequencesIsReadWithoutThemAndSaved) {
+  const fs::path file = contactsDir / "marked.vcf";
+  winsys::WriteTextFile(file, "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:marked\r\nFN:Jane Doe\r\nN:Doe;Jane;;;\r\n"
+                              "ORG:\xE2\x81\xA6" "Acme \xE2\x80\xAE" "Marine\r\n"
+                              "TEL;TYPE=work:555\x1B[31m0101\r\nEND:VCARD\r\n");
+  const Ref<ContactItem> item = mail.ns->GetItemFromID("marked", Variant::Missing());
+  EXPECT_EQ(item->GetProperty("CompanyName").ToString(), "Acme Marine");
+  EXPECT_EQ(item->GetProperty("BusinessTelephoneNumber").ToString(), "5550101");
+  item->SetProperty("JobTitle", Variant("Buyer"));
+  EXPECT_NO_THROW(item->Save());
+  const std::string saved = winsys::ReadTextFile(file);
+  EXPECT_THAT(saved, HasSubstr("ORG:Acme Marine"));
+  EXPECT_THAT(saved, HasSubstr("5550101"));
+  EXPECT_THAT(saved, ::testing::Not(HasSubstr("\x1B")));
+}
+
 // A card is filed under its people's names, else its company, else the name
 // it is shown by, which is all that some programs write.
 TEST_F(OtherProgramsTest, ACardIsFiledUnderTheNameItIsShownByWhenItHasNoOther) {

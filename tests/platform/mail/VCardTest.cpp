@@ -125,8 +125,10 @@ TEST(VCardTest, RefusesACardWithASequenceInUtf8FormThatIsNoCharacter) {
 
 // A card another program wrote may hold control characters, which every
 // program that reads the card after a save would meet: they are dropped
-// from the values it is read with, and so written back without them, the
-// rest of the line as it was; a tab stays. A name that holds one is no name
+// from the values it is read with, with the sequences that an escape or a
+// CSI starts, and so written back without them, the rest of the line as it
+// was; a tab stays. So are the marks that turn the direction of the text,
+// which the mail layer refuses in a value. A name that holds one is no name
 // the card can be written back with: the card cannot be read.
 TEST(VCardTest, DropsTheControlCharactersOfValuesAnotherProgramWrote) {
   const struct {
@@ -134,13 +136,18 @@ TEST(VCardTest, DropsTheControlCharactersOfValuesAnotherProgramWrote) {
     std::string line;
     const char* written;  // nullptr: the card cannot be read
   } cases[] = {
-      {"an escape", "NOTE:red \x1B[31mtext", "NOTE:red [31mtext"},
+      {"an escape", "NOTE:red \x1B[31mtext", "NOTE:red text"},
+      {"an escape in a phone number", "TEL:555\x1B[31m0101", "TEL:5550101"},
+      {"an escape and the character it commands", "NOTE:a\x1B" "cb", "NOTE:ab"},
+      {"an operating system command", "NOTE:a\x1B]0;title\x07" "b", "NOTE:ab"},
+      {"a right-to-left override", "FN:Invoice \xE2\x80\xAE" "fdp.exe", "FN:Invoice fdp.exe"},
+      {"an isolate", "ORG:\xE2\x81\xA6" "Acme\xE2\x81\xA9", "ORG:Acme"},
       {"a NUL and a delete", std::string("FN:Ja\0ne\x7F Doe", 13), "FN:Jane Doe"},
       {"a bare carriage return", "TITLE:Buyer\rManager", "TITLE:BuyerManager"},
-      {"the 8-bit CSI", "N:Doe\xC2\x9B" "2J;Jane;;;", "N:Doe2J;Jane;;;"},
+      {"the 8-bit CSI", "N:Doe\xC2\x9B" "2J;Jane;;;", "N:Doe;Jane;;;"},
       {"an 8-bit control in Windows-1252", "NOTE;CHARSET=ISO-8859-1:caf\xE9\x81", "NOTE:caf\xC3\xA9"},
       {"in quoted-printable", "NOTE;ENCODING=QUOTED-PRINTABLE:bell=07 and=1B", "NOTE:bell and"},
-      {"in a parameter's value", "item1.EMAIL;TYPE=\"wo\x1Brk\";X-A=a^nb:jane@example.com",
+      {"in a parameter's value", "item1.EMAIL;TYPE=\"wo\x1B[1mrk\";X-A=a^nb:jane@example.com",
        "item1.EMAIL;TYPE=work;X-A=a^nb:jane@example.com"},
       {"a tab", "NOTE:a\tb", "NOTE:a\tb"},
       // A stray byte of another code page and the byte after a dropped one

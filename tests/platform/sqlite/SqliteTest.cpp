@@ -1,9 +1,13 @@
 // The SQLite layer's open modes, the permissions of the files it creates,
-// its count of changed rows and a lock that another connection holds.
+// its count of changed rows, a lock that another connection holds, and a
+// reader's openings while writers come and go.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/sqlite/Sqlite.h"
@@ -73,6 +77,77 @@ TEST(SqliteDatabase, ALockHeldPastTheWaitIsTheFileInUseNamed) {
   }
   holder.Execute("ROLLBACK");
   EXPECT_NO_THROW(waiting.Execute("INSERT INTO t VALUES (1)"));
+}
+
+std::filesystem::path Beside(const std::filesystem::path& file, const char* suffix) {
+  std::filesystem::path beside = file;
+  beside += suffix;
+  return beside;
+}
+
+int64_t RowsIn(Database& db) {
+  Transaction reading(db, Access::Read);
+  auto count = db.Cached("SELECT count(*) FROM t");
+  count->Step();
+  return count->Integer(0);
+}
+
+// What stands in for the company file while a reader opens it anew.
+std::filesystem::path replacedAsTheReaderOpens;
+std::filesystem::path noDatabase;
+
+// A reader whose opening failed (the file was no database for a moment, as
+// a writer opened it) is not left without a connection: its next read opens
+// the file again.
+TEST(SqliteReader, AReaderWhoseOpeningFailedOpensAgainAtItsNextRead) {
+  const TemporaryFolder folder;
+  const std::filesystem::path file = folder.Path() / "company.db";
+  {
+    Database first(file);
+    first.Execute("PRAGMA journal_mode = WAL; CREATE TABLE t (v INTEGER); INSERT INTO t VALUES (1)");
+  }
+  Database reader(file, OpenMode::ReadOnly);
+  ASSERT_EQ(RowsIn(reader), 1);
+  Database writer(file, OpenMode::ExistingOnly);
+  writer.Execute("INSERT INTO t VALUES (2)");
+  const std::filesystem::path kept = folder.Path() / "kept.db";
+  std::filesystem::create_hard_link(file, kept);
+  replacedAsTheReaderOpens = file;
+  noDatabase = folder.Path() / "other";
+  std::ofstream(noDatabase) << std::string(8192, 'x');
+  const OpeningHook before = SetOpeningHook([](const std::filesystem::path&) {
+    std::error_code ignored;
+    std::filesystem::rename(noDatabase, replacedAsTheReaderOpens, ignored);
+  });
+  EXPECT_THROW(RowsIn(reader), DatabaseError);
+  SetOpeningHook(before);
+  std::filesystem::rename(kept, file);
+  EXPECT_EQ(RowsIn(reader), 2);
+}
+
+// The writer that a test closes as a reader opens the file.
+std::unique_ptr<Database> closedAsTheReaderOpens;
+
+// A writer that closes the file between a reader's look at the files beside
+// it and its opening takes its log and its index with it: the reader makes
+// neither anew (it would own them, and a writer of another user could no
+// longer write), and reads the file as it now stands.
+TEST(SqliteReader, AReaderWhoseWriterClosesAsItOpensMakesNoLogAndReadsTheFile) {
+  const TemporaryFolder folder;
+  const std::filesystem::path file = folder.Path() / "company.db";
+  closedAsTheReaderOpens = std::make_unique<Database>(file);
+  closedAsTheReaderOpens->Execute("PRAGMA journal_mode = WAL; CREATE TABLE t (v INTEGER); INSERT INTO t VALUES (1)");
+  ASSERT_TRUE(std::filesystem::exists(Beside(file, "-wal")));
+  const OpeningHook before = SetOpeningHook([](const std::filesystem::path&) { closedAsTheReaderOpens.reset(); });
+  std::optional<Database> reader;
+  EXPECT_NO_THROW(reader.emplace(file, OpenMode::ReadOnly));
+  SetOpeningHook(before);
+  EXPECT_FALSE(std::filesystem::exists(Beside(file, "-wal")));
+  EXPECT_FALSE(std::filesystem::exists(Beside(file, "-shm")));
+  if (reader) {
+    EXPECT_EQ(RowsIn(*reader), 1);
+    EXPECT_FALSE(std::filesystem::exists(Beside(file, "-wal")));
+  }
 }
 
 }  // namespace
