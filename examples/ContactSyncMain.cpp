@@ -227,10 +227,12 @@ std::string Quoted(const std::string& value) {
   return "\"" + pellamor::automation::Replace(value, "\r\n", ", ") + "\"";
 }
 
-// An issue the run left, by its name; a conflict with each field in which
-// the record and its contact differ.
+// An issue the run left, by its name; an error with its reason, a conflict
+// with each field in which the record and its contact differ.
 void PrintIssue(const kantrell::clsIssue& issue) {
   std::cout << "    " << issue.Name();
+  if (const Ref<kantrell::clsErrorObj> error = issue.Issue().As<kantrell::clsErrorObj>())
+    std::cout << ": " << error->ErrorDescription();
   const Ref<kantrell::clsConflictObj> conflict = issue.Issue().As<kantrell::clsConflictObj>();
   if (issue.IssueType() != kantrell::ktConflict || !conflict) {
     std::cout << "\n";

@@ -80,7 +80,7 @@ void clsMerrowin::DoSync() {
 void clsMerrowin::CommitInitialLinks() {
   ombrise::fwSyncDataShare& settings = SyncSettings();
   ombrise::fwDatabase& active = *settings.ActiveDB();
-  CommitFirstRunLinks(LinkDb(), Links(), active);
+  CommitFirstRunLinks(LinkDb(), Links(), Issues(), active);
   RecordEditsMadeElsewhere(std::exchange(editedMeanwhile_, {}));
   const automation::Date syncedThrough = std::exchange(syncedThrough_, automation::Date());
   active.SetLastSyncDate(ombrise::DateTextOf(syncedThrough.IsZero() ? winsys::CurrentClock().UtcNow() : syncedThrough));

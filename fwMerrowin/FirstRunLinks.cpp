@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_set>
 
+#include "fwMerrowin/clsIssues.h"
 #include "fwMerrowin/clsLinks.h"
 #include "fwSyncDataShare/fwDatabase.h"
 #include "fwSyncOutlook/dbManager.h"
@@ -20,9 +22,24 @@ std::string RowKey(const clsLink& link) {
   return link.ListID();
 }
 
+// The contacts of the conflicts among the issues: pairs changed on both sides
+// whose fields differ.
+std::unordered_set<std::string> ConflictedContacts(const clsIssues& issues) {
+  std::unordered_set<std::string> entryIDs;
+  for (int32_t position = 1; position <= issues.Count(); ++position) {
+    const clsIssue& issue = *issues.Item(automation::Variant(position));
+    if (issue.IssueType() != ktConflict) continue;
+    if (const automation::Ref<clsConflictObj> conflict = issue.Issue().As<clsConflictObj>())
+      entryIDs.insert(conflict->OutlookEntryID());
+  }
+  return entryIDs;
+}
+
 // The user's choice leaves a side dirty, and so does a change the apply run
-// could not carry: the next run takes it up.
-void StageLink(veltrane::dbManager& linkDb, const clsLink& link, const ombrise::fwDatabase& active) {
+// could not carry: the next run takes it up. A conflict the user did not
+// decide holds both sides.
+void StageLink(veltrane::dbManager& linkDb, const clsLink& link, bool conflictLeft,
+               const ombrise::fwDatabase& active) {
   const automation::Ref<veltrane::dbManagerItem> row = linkDb.Add(RowKey(link), link.ListID());
   row->SetFWFile(active.FilePath());
   row->SetEntType(link.EntType());
@@ -30,27 +47,30 @@ void StageLink(veltrane::dbManager& linkDb, const clsLink& link, const ombrise::
   row->SetFullName(link.FileAs());
   const veltrane::fwSyncActionType action = link.UserAction();
   const veltrane::ktDirtyPlace pending = link.PendingSide();
+  const bool bothSides = action == veltrane::ConflictNonResolve || conflictLeft || pending == veltrane::DirtyBoth;
   row->SetIsLinked(link.ReturnType() == veltrane::LinkSuccess);
-  row->SetIsOLDirty(action == veltrane::AskMeLater || action == veltrane::ConflictNonResolve ||
-                    pending == veltrane::DirtyInOutlook || pending == veltrane::DirtyBoth);
-  row->SetIsFWDirty(action == veltrane::NoAction || action == veltrane::ConflictNonResolve ||
-                    pending == veltrane::DirtyInFenwold || pending == veltrane::DirtyBoth);
+  row->SetIsOLDirty(bothSides || action == veltrane::AskMeLater || pending == veltrane::DirtyInOutlook);
+  row->SetIsFWDirty(bothSides || action == veltrane::NoAction || pending == veltrane::DirtyInFenwold);
 }
 
-void StageLinks(veltrane::dbManager& linkDb, const clsLinks& links, const ombrise::fwDatabase& active) {
+void StageLinks(veltrane::dbManager& linkDb, const clsLinks& links, const clsIssues& issues,
+                const ombrise::fwDatabase& active) {
+  const std::unordered_set<std::string> conflicted = ConflictedContacts(issues);
   for (int32_t position = 1; position <= links.Count(); ++position) {
     const clsLink& link = *links.Item(automation::Variant(position));
     const std::string key = RowKey(link);
     if (key.empty() || linkDb.Item(automation::Variant(key))) continue;
-    StageLink(linkDb, link, active);
+    const bool conflictLeft = link.UserAction() == veltrane::ConflictResolve && conflicted.contains(link.EntryID());
+    StageLink(linkDb, link, conflictLeft, active);
   }
 }
 
 }  // namespace
 
-void CommitFirstRunLinks(veltrane::dbManager& linkDb, const clsLinks& links, ombrise::fwDatabase& active) {
+void CommitFirstRunLinks(veltrane::dbManager& linkDb, const clsLinks& links, const clsIssues& issues,
+                         ombrise::fwDatabase& active) {
   if (!active.SyncInitialPending()) return;
-  StageLinks(linkDb, links, active);
+  StageLinks(linkDb, links, issues, active);
   linkDb.BeginTrans();
   try {
     linkDb.DeleteEntries(veltrane::ByFolderID, active.SyncFolderID());

@@ -159,8 +159,16 @@ void ClearFolderContents(const std::string& entryID) {
   }
 }
 
+// The card in the sync folder first: a copy of it in another address book,
+// UID and all, is not the card its link names.
 Ref<mail::ContactItem> GetContactItem(const std::string& entryID) {
   try {
+    try {
+      const Ref<ombrise::fwDatabase> active = SyncSettings().ActiveDB();
+      if (active) return FolderFromID(active->SyncFolderID())->ItemByEntryID(entryID);
+    } catch (const automation::ComError& failure) {
+      if (failure.Number() != mail::errors::ObjectDeleted) throw;
+    }
     return MailNamespace()->GetItemFromID(entryID, Variant::Missing());
   } catch (const std::exception&) {
     return nullptr;

@@ -220,11 +220,13 @@ void ApplyOutlookAdd(const LinkView& link, mail::Items& syncContacts, FolderStam
   const fwEntType type = link.EntType();
   const Ref<Record> record = RequireRecord(type, listID);
   const Ref<mail::ContactItem> contact = syncContacts.Add(Variant(mail::olContactItem));
-  PopulateOutlookFields(*contact, *record, type, settings);
+  CarriedCountries carried;
+  PopulateOutlookFields(*contact, *record, type, settings, &carried);
   SaveOwn(*contact, stamps);
   WriteSyncLog("Outlook Addition (" + contact->FileAs() + ")");
   link.Set("EntryID", Variant(contact->EntryID()));
   dbManager& links = ThreadLinkDatabase();
+  links.KeepCarriedCountries(contact->EntryID(), carried);
   const Ref<dbManagerItem> staged = links.Add(contact->EntryID(), listID);
   staged->SetFolderID(settings.SyncFolderID());
   staged->SetEntType(type);
@@ -246,7 +248,9 @@ void ApplyOutlookMod(const LinkView& link, FolderStamps& stamps) {
   const Ref<Record> record = RequireRecord(link.EntType(), link.Text("ListID"));
   const Ref<mail::ContactItem> contact = RequireContactFromID(entryID);
   if (!stamps.Unchanged(*contact)) throw ContactChangedDuringRun(contact->FileAs());
-  PopulateOutlookFields(*contact, *record, link.EntType(), ThreadActiveSettings());
+  dbManager& links = ThreadLinkDatabase();
+  CarriedCountries carried = links.CarriedCountries(entryID);
+  PopulateOutlookFields(*contact, *record, link.EntType(), ThreadActiveSettings(), &carried);
   try {
     SaveOwn(*contact, stamps);
   } catch (const automation::ComError& failure) {
@@ -254,23 +258,28 @@ void ApplyOutlookMod(const LinkView& link, FolderStamps& stamps) {
     throw;
   }
   WriteSyncLog("Outlook Modification (" + contact->FileAs() + ")");
-  ThreadLinkDatabase().CleanRecord(entryID);
+  links.KeepCarriedCountries(entryID, carried);
+  links.CleanRecord(entryID);
 }
 
 // The record a contact is added as: the one that this add-in's own add for
 // the contact made in an earlier run that ended before the link could keep
-// it, else a new one, its add remembered before the product is asked. A
+// it (under the name that add gave it, however the contact has been renamed
+// since), else a new one, its add remembered before the product is asked. A
 // record of the same name that anyone else made is never taken up: the
 // product refuses the second name, and both stay.
 Ref<Record> RecordToAdd(fwEntType type, const std::string& name, const std::string& entryID) {
+  dbManager& links = ThreadLinkDatabase();
+  const std::string file = ThreadActiveSettings().FilePath();
   try {
-    const Ref<Record> existing = MasterRecords(type)->GetByFullName(name).As<Record>();
+    const std::string addedAs = links.RecordAddName(entryID, file);
+    const Ref<Record> existing = MasterRecords(type)->GetByFullName(addedAs.empty() ? name : addedAs).As<Record>();
     if (existing && IsOwnUnkeptAdd(*existing, entryID)) return existing;
   } catch (const automation::ComError& failure) {
     if (failure.Number() == kLinkDatabaseUnavailable) throw;
     // no such record: a new one
   }
-  ThreadLinkDatabase().BeginRecordAdd(entryID, ThreadActiveSettings().FilePath());
+  links.BeginRecordAdd(entryID, file, name);
   return AddMasterRecord(type, name);
 }
 
@@ -292,26 +301,36 @@ RefusalText ApplyFenwoldAdd(const LinkView& link, FolderStamps& stamps) {
     contact->SetFileAs(chosen);
     SaveOwn(*contact, stamps);
   }
-  PopulateFenwoldFields(contact, *record, type, ThreadActiveSettings());
+  CarriedCountries carried;
+  PopulateFenwoldFields(contact, *record, type, ThreadActiveSettings(), &carried);
   if (RefusalText refusal = Committed(type, record, contact->FileAs(), "Addition", false)) {
     // The refused record must not go with a later commit of the collection.
     DropRefusedRecord(type, record);
     return refusal;
   }
   link.Set("ListID", Variant(record->ListID()));
-  ThreadLinkDatabase().UpdateContactInfo(entryID, record->ListID(), ThreadActiveSettings().FilePath(), type);
+  dbManager& links = ThreadLinkDatabase();
+  links.UpdateContactInfo(entryID, record->ListID(), ThreadActiveSettings().FilePath(), type);
+  links.KeepCarriedCountries(entryID, carried);
   return std::nullopt;
 }
 
-// The refusal when the product refused the changed record.
+// The refusal when the product refused the changed record. The record is
+// the one the passes read and weighed against its contact, customer or
+// vendor alike: one that another user changed since (while the user
+// reviewed the run, say) bears an edit sequence the product refuses, so
+// that the other user's change is never written over unseen.
 RefusalText ApplyFenwoldMod(const LinkView& link) {
   const fwEntType type = link.EntType() == fwCust ? fwCust : fwVend;
-  const Ref<mail::ContactItem> contact = RequireContactFromID(link.Text("EntryID"));
-  // A vendor is read afresh, not from what an earlier pass left.
-  if (type == fwVend) MasterRecords(fwVend)->Clear();
+  const std::string entryID = link.Text("EntryID");
+  const Ref<mail::ContactItem> contact = RequireContactFromID(entryID);
   const Ref<Record> record = RequireRecord(type, link.Text("ListID"));
-  PopulateFenwoldFields(contact, *record, type, ThreadActiveSettings());
-  return Committed(type, record, contact->FileAs(), "Modification", true);
+  dbManager& links = ThreadLinkDatabase();
+  CarriedCountries carried = links.CarriedCountries(entryID);
+  PopulateFenwoldFields(contact, *record, type, ThreadActiveSettings(), &carried);
+  RefusalText refusal = Committed(type, record, contact->FileAs(), "Modification", true);
+  if (!refusal) links.KeepCarriedCountries(entryID, carried);
+  return refusal;
 }
 
 // The open batch of cards and the link transaction that waits for it.

@@ -10,6 +10,9 @@ namespace pellamor::veltrane {
 // What the engine raises for a record or a contact it looked for and did not
 // find; the description names which.
 inline constexpr int32_t kNotFound = static_cast<int32_t>(0x80040107u);
+// What the engine raises for a linked contact that it found in more than one
+// address book, none of them its link's.
+inline constexpr int32_t kContactFoundTwice = static_cast<int32_t>(0x80040108u);
 
 // What the initial link pass reports for a record or a contact.
 enum fwIDReturnType : int32_t { LinkSuccess = 45, NoFenwoldMatch = 46, NoOutlookMatch = 47 };

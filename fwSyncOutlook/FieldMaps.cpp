@@ -115,8 +115,17 @@ Ref<NameRecord> CopyOf(const NameRecord& record) {
   return dynamic_cast<const Vendor&>(record).Clone();
 }
 
+// What the link carries of an address's country once the fill is done.
+void Carry(CarriedCountries* carried, const std::string& prefix, const std::string& country) {
+  if (!carried) return;
+  if (country.empty())
+    carried->erase(prefix);
+  else
+    (*carried)[prefix] = country;
+}
+
 void FillAddressOfContact(mail::ContactItem& contact, const NameRecord& record, const FieldMap& map,
-                          const std::string& prefix) {
+                          const std::string& prefix, CarriedCountries* carried) {
   ContactStep([&] { contact.SetProperty(prefix + "Street", Variant(GetStreetFromAddress(record, map.address))); });
   const auto part = [&](const char* property, std::string (Address::*value)() const) {
     ContactStep([&] { contact.SetProperty(prefix + property, Variant((*AddressOfKind(record, map.address).*value)())); });
@@ -124,23 +133,29 @@ void FillAddressOfContact(mail::ContactItem& contact, const NameRecord& record, 
   part("City", &Address::City);
   // The record takes a card's country only into an address that has one
   // (FillAddressOfRecord): an address without one has no value of its own to
-  // give, and the card keeps the country it holds.
+  // give, and the card keeps the country it holds, unless it is the one the
+  // link carried last, which the company file has since removed.
   ContactStep([&] {
     const std::string country = AddressOfKind(record, map.address)->Country();
-    if (!country.empty()) contact.SetProperty(prefix + "Country", Variant(country));
+    const std::string property = prefix + "Country";
+    const bool removed = carried && carried->contains(prefix) &&
+                         contact.GetProperty(property).ToString() == carried->at(prefix);
+    if (!country.empty() || removed) contact.SetProperty(property, Variant(country));
+    Carry(carried, prefix, country);
   });
   part("PostalCode", &Address::PostalCode);
   part("State", &Address::State);
 }
 
 void FillAddressOfRecord(NameRecord& record, const FieldMap& map, const std::string& prefix,
-                         const ContactWrapper& contact, const NameRecord& before) {
+                         const ContactWrapper& contact, const NameRecord& before, CarriedCountries* carried) {
   SetAddressFromStreet(record, contact.Property(prefix + "Street"), map.address, contact, before);
   const Ref<Address> address = AddressOfKind(record, map.address);
   address->SetCity(contact.Property(prefix + "City"));
   // A country is taken only into an address that has one: a new record keeps
   // the product's own default.
   if (!address->Country().empty()) address->SetCountry(contact.Property(prefix + "Country"));
+  Carry(carried, prefix, address->Country());
   address->SetPostalCode(contact.Property(prefix + "PostalCode"));
   address->SetState(contact.Property(prefix + "State"));
 }
@@ -155,8 +170,22 @@ std::string_view MappedProperty(std::string_view value, MapGroup group) {
   return {};
 }
 
+CarriedCountries AgreedCountries(const Ref<mail::ContactItem>& contact, automation::Object& entity,
+                                 fwEntType entityType, const ombrise::fwDatabase& settings) {
+  CarriedCountries agreed;
+  const NameRecord& record = EntityOfType(entity, entityType);
+  const ContactWrapper wrapper(contact);
+  for (const FieldMap& map : MapsOf(entityType)) {
+    const std::string prefix(MappedProperty((settings.*map.setting)(), map.group));
+    if (map.group != MapGroup::Address || prefix.empty()) continue;
+    const std::string country = AddressOfKind(record, map.address)->Country();
+    if (!country.empty() && wrapper.Property(prefix + "Country") == country) agreed[prefix] = country;
+  }
+  return agreed;
+}
+
 void PopulateOutlookFields(mail::ContactItem& contact, automation::Object& entity, fwEntType entityType,
-                           const ombrise::fwDatabase& settings) {
+                           const ombrise::fwDatabase& settings, CarriedCountries* carried) {
   NameRecord* record = nullptr;
   if (!ContactStep([&] { record = &EntityOfType(entity, entityType); })) return;
 
@@ -172,14 +201,14 @@ void PopulateOutlookFields(mail::ContactItem& contact, automation::Object& entit
     const std::string property(MappedProperty((settings.*map.setting)(), map.group));
     if (property.empty()) continue;
     if (map.group == MapGroup::Address)
-      FillAddressOfContact(contact, *record, map, property);
+      FillAddressOfContact(contact, *record, map, property, carried);
     else
       ContactStep([&] { contact.SetProperty(property, Variant(Text(*record, map.field))); });
   }
 }
 
 void PopulateFenwoldFields(const Ref<mail::ContactItem>& contact, automation::Object& entity, fwEntType entityType,
-                           const ombrise::fwDatabase& settings) {
+                           const ombrise::fwDatabase& settings, CarriedCountries* carried) {
   try {
     NameRecord& record = EntityOfType(entity, entityType);
     const ContactWrapper wrapper(contact);
@@ -190,7 +219,7 @@ void PopulateFenwoldFields(const Ref<mail::ContactItem>& contact, automation::Ob
       const std::string property(MappedProperty((settings.*map.setting)(), map.group));
       if (property.empty()) continue;
       if (map.group == MapGroup::Address)
-        FillAddressOfRecord(record, map, property, wrapper, *before);
+        FillAddressOfRecord(record, map, property, wrapper, *before, carried);
       else
         record.SetProperty(map.field, Variant(wrapper.Property(property)));
     }

@@ -14,6 +14,7 @@
 // the caller saves the contact or commits the record.
 #pragma once
 
+#include <map>
 #include <span>
 #include <string>
 #include <string_view>
@@ -49,15 +50,32 @@ PELLAMOR_API std::span<const MapValue> MapVocabulary();
 // empty when value does not belong to group.
 PELLAMOR_API std::string_view MappedProperty(std::string_view value, MapGroup group);
 
+// The country each mapped address of a link last carried between its card
+// and its record, by the address's contact prefix ("BusinessAddress"). A
+// record's address without a country says "none" when its link carried none
+// (the card keeps the country the user typed), and "removed" when its link
+// carried the one the card still holds (the card loses it too).
+using CarriedCountries = std::map<std::string, std::string>;
+
+// The countries a contact and its record agree on, by address: what their
+// link carries from the moment a first run links them.
+PELLAMOR_API CarriedCountries AgreedCountries(const automation::Ref<mail::ContactItem>& contact,
+                                              automation::Object& entity, fwEntType entityType,
+                                              const ombrise::fwDatabase& settings);
+
 // Fills the contact from the record. Every step that fails is logged
-// ("Error populating Outlook fields: ") and the rest still happens.
+// ("Error populating Outlook fields: ") and the rest still happens. Given
+// what the link carried, a country the record removed is removed from the
+// card, and carried is brought up to date; without it the card keeps its
+// country wherever the record has none.
 PELLAMOR_API void PopulateOutlookFields(mail::ContactItem& contact, automation::Object& entity,
-                                        fwEntType entityType, const ombrise::fwDatabase& settings);
+                                        fwEntType entityType, const ombrise::fwDatabase& settings,
+                                        CarriedCountries* carried = nullptr);
 // Fills the record from the contact. The first step that fails is logged
 // ("Error populating Fenwold fields: ") and ends the fill; what was written
-// before stays written.
+// before stays written. Given carried, it is brought up to date.
 PELLAMOR_API void PopulateFenwoldFields(const automation::Ref<mail::ContactItem>& contact,
                                         automation::Object& entity, fwEntType entityType,
-                                        const ombrise::fwDatabase& settings);
+                                        const ombrise::fwDatabase& settings, CarriedCountries* carried = nullptr);
 
 }  // namespace pellamor::veltrane

@@ -6,12 +6,15 @@
 #include <array>
 #include <exception>
 #include <unordered_set>
+#include <vector>
 
 #include "fwSyncDataShare/fwDatabase.h"
 #include "fwSyncOutlook/CompanyRecords.h"
 #include "fwSyncOutlook/EngineLog.h"
 #include "fwSyncOutlook/EngineState.h"
 #include "fwSyncOutlook/dbManager.h"
+#include "fwSyncOutlook/OutlookLookups.h"
+#include "fwSyncOutlook/clsDelItems.h"
 #include "fwSyncOutlook/frmPermissions.h"
 #include "fwSyncOutlook/fwSyncOutlook.h"
 #include "pellamor/lists/Customers.h"
@@ -46,6 +49,26 @@ std::string ModifiedSince(Date lastSync) {
 // in its first second: the records changed after lastSync, whose second the
 // apply run's own commits may bear, begin a second later.
 Date SecondAfter(Date lastSync) { return Date::FromSerial(lastSync.Serial() + 1.0 / 86'400.0); }
+
+// The cards linked in the folder that the user moved to another address
+// book (not to Deleted Items): the links of the folder whose card it does
+// not hold, each looked for where it is. A card that cannot be told (found in two books) or read
+// is left to the record pass, which names it when its record changes.
+std::vector<Ref<mail::ContactItem>> LinkedCardsElsewhere(mail::MAPIFolder& folder, dbManager& links) {
+  const Ref<clsDelItems> linked = links.LoadEntryIDBag(folder.EntryID());
+  const Ref<mail::Items> here = folder.Items();
+  for (int32_t i = 1, count = here->Count(); i <= count; ++i) linked->RemoveEntry(here->Item(i)->EntryID());
+  std::vector<Ref<mail::ContactItem>> moved;
+  for (const Ref<clsDelItem>& entry : *linked) {
+    try {
+      const Ref<mail::ContactItem> contact = LinkedContact(entry->EntryID(), folder);
+      if (contact && !IsInDeletedItems(*contact)) moved.push_back(contact);
+    } catch (const automation::ComError& failure) {
+      SpitLog("OutlookToFenwold2 - " + failure.Description(), 0);
+    }
+  }
+  return moved;
+}
 
 // The Personal restriction looks at the first keyword as the user typed it.
 bool IsPersonal(const mail::ContactItem& contact) {
@@ -108,11 +131,12 @@ void fwSyncOutlook::OutlookToFenwold2() {
   // Each contact once: the modified ones first, then the dirty ones.
   std::vector<Ref<mail::ContactItem>> candidates;
   std::unordered_set<std::string> seen;
-  for (int32_t i = 1, count = modified->Count(); i <= count; ++i) {
-    const Ref<mail::ContactItem> contact = modified->Item(i);
+  const auto takeIfModified = [&](const Ref<mail::ContactItem>& contact) {
     if (contact->LastModificationTime() > lastSync && seen.insert(contact->EntryID()).second)
       candidates.push_back(contact);
-  }
+  };
+  for (int32_t i = 1, count = modified->Count(); i <= count; ++i) takeIfModified(modified->Item(i));
+  for (const Ref<mail::ContactItem>& contact : LinkedCardsElsewhere(*folder, links)) takeIfModified(contact);
   for (const Variant& item : *dirty) {
     const Ref<mail::ContactItem> contact = item.ToObject().As<mail::ContactItem>();
     if (contact && seen.insert(contact->EntryID()).second) candidates.push_back(contact);
@@ -134,7 +158,10 @@ void fwSyncOutlook::OutlookToFenwold2() {
       };
       if (listID.empty()) {
         report(FenwoldAdd);
-        namesToAdd_.emplace(name, entryID);
+        // Known by the name its record was added as, should an earlier run
+        // have added it: the record pass leaves that record to this add.
+        const std::string addedAs = links.RecordAddName(entryID, settings.FilePath());
+        namesToAdd_.emplace(addedAs.empty() ? name : addedAs, entryID);
         if (!links.ContactExists(entryID, Variant(contact->Parent()->EntryID())))
           links.AddNewContact(contact, "", std::string(), true);
         continue;
@@ -152,7 +179,9 @@ void fwSyncOutlook::OutlookToFenwold2() {
       report(ConflictDecision(contact, record, lastSync, type, FenwoldMod));
     } catch (const std::exception&) {
       PassOnLinkDatabaseFailure();
-      SpitLog("OutlookToFenwold2 - ERROR: " + DescribeFailure(std::current_exception()), 0);
+      const std::string reason = DescribeFailure(std::current_exception());
+      SpitLog("OutlookToFenwold2 - ERROR: " + reason, 0);
+      KeepChangeWaiting(contact->EntryID(), DirtyInOutlook, contact->FileAs(), fwEntType{}, reason);
     }
   }
 }
@@ -189,9 +218,24 @@ void fwSyncOutlook::ReportChangedRecords(fwEntType type, Date lastSync) {
       ReportChangedRecord(item.ToObject(), type, lastSync);
     } catch (const std::exception&) {
       PassOnLinkDatabaseFailure();
-      SpitLog("FenwoldToOutlook2 - ERROR: " + DescribeFailure(std::current_exception()), 1);
+      const std::string reason = DescribeFailure(std::current_exception());
+      SpitLog("FenwoldToOutlook2 - ERROR: " + reason, 1);
+      if (const Ref<NameRecord> record = item.ToObject().As<NameRecord>())
+        KeepChangeWaiting(ThreadLinkDatabase().GetEntryID(record->ListID()), DirtyInFenwold, record->Name(), type,
+                          reason);
     }
   }
+}
+
+// A pair the passes could not weigh (its card cannot be read: too large, or
+// cut short) keeps the change that brought it up waiting on its side of the
+// link, so that a run stamped meanwhile loses nothing, and is named to the
+// user, run after run, until it can be carried.
+void fwSyncOutlook::KeepChangeWaiting(const std::string& entryID, ktDirtyPlace side, const std::string& name,
+                                      fwEntType type, const std::string& reason) {
+  if (!entryID.empty()) ThreadLinkDatabase().KeepPending(entryID, side);
+  RaiseSyncError(reason + " The change waits until it can be carried.", side == DirtyInFenwold ? OutlookMod : FenwoldMod,
+                 type, name);
 }
 
 void fwSyncOutlook::ReportChangedRecord(const Ref<automation::Object>& object, fwEntType type, Date lastSync) {

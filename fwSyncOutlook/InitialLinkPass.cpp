@@ -1,7 +1,9 @@
 // The initial link pass: on a company file's first synchronisation every
 // active customer and vendor is reported with the contact filed under its
 // name, and every contact that no record claimed is reported on its own. The
-// add-in collects the reports for its wizard; nothing is written here.
+// add-in collects the reports for its wizard; nothing is written here but
+// the countries a record and its contact agree on, which their link will
+// carry.
 #include <exception>
 #include <limits>
 
@@ -10,6 +12,8 @@
 #include "fwSyncOutlook/EngineLog.h"
 #include "fwSyncOutlook/EngineState.h"
 #include "fwSyncOutlook/EngineTypes.h"
+#include "fwSyncOutlook/FieldMaps.h"
+#include "fwSyncOutlook/dbManager.h"
 #include "fwSyncOutlook/fwSyncOutlook.h"
 #include "pellamor/base/ListCollection.h"
 #include "pellamor/extensions/GenericReaders.h"
@@ -100,6 +104,8 @@ void fwSyncOutlook::BuildInitialLinks() {
       RaiseReturnLink("", row.ListID, row.Name, row.type, NoOutlookMatch, nullptr);
       continue;
     }
+    if (const CarriedCountries agreed = AgreedCountries(contact, *record, row.type, settings); !agreed.empty())
+      ThreadLinkDatabase().KeepCarriedCountries(contact->EntryID(), agreed);
     if (settings.SyncConflictAction() == ombrise::fwRaiseConflict) RaiseSyncConflict(contact, record, row.type);
     RaiseReturnLink(contact->EntryID(), row.ListID, row.Name, row.type, LinkSuccess, contact);
     matchedEntryIDs_.insert(contact->EntryID());

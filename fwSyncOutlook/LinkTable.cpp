@@ -51,19 +51,43 @@ CREATE TABLE IF NOT EXISTS RecordAdds (
   EntryID TEXT NOT NULL COLLATE NOCASE,
   FWFile TEXT NOT NULL COLLATE NOCASE,
   Begun INTEGER NOT NULL,
+  Name TEXT NOT NULL DEFAULT '',
   PRIMARY KEY (EntryID, FWFile)
 );
 )";
 
-bool HasRecordAdds(sqlite::Database& db) {
+void KeepRecordAddsNamed(sqlite::Database& db) {
   try {
-    sqlite::CachedStatement query = db.Cached("SELECT count(*) FROM sqlite_master WHERE name = 'RecordAdds'");
+    db.Execute(kRecordAddsSchema);
+    sqlite::CachedStatement columns = db.Cached("SELECT count(*) FROM pragma_table_info('RecordAdds') WHERE name = 'Name'");
+    columns->Step();
+    if (columns->Integer(0) == 0) db.Execute("ALTER TABLE RecordAdds ADD COLUMN Name TEXT NOT NULL DEFAULT ''");
+  } catch (const sqlite::DatabaseError& failure) {
+    RaiseFailure(failure);
+  }
+}
+
+const char kCarriedCountriesSchema[] = R"(
+CREATE TABLE IF NOT EXISTS CarriedCountries (
+  EntryID TEXT NOT NULL COLLATE NOCASE,
+  Address TEXT NOT NULL,
+  Country TEXT NOT NULL,
+  PRIMARY KEY (EntryID, Address)
+);
+)";
+
+bool HasTable(sqlite::Database& db, const std::string& name) {
+  try {
+    sqlite::CachedStatement query = db.Cached("SELECT count(*) FROM sqlite_master WHERE name = ?");
+    query->Bind(1, name);
     query->Step();
     return query->Integer(0) != 0;
   } catch (const sqlite::DatabaseError& failure) {
     RaiseFailure(failure);
   }
 }
+
+bool HasRecordAdds(sqlite::Database& db) { return HasTable(db, "RecordAdds"); }
 
 bool HasNoTables(sqlite::Database& db) {
   try {

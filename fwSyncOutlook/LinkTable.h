@@ -31,8 +31,17 @@ extern const char kSchema[];
 // The record adds begun and not yet kept by a link (dbManager::BeginRecordAdd),
 // made when the first add begins: a file written before it has none.
 extern const char kRecordAddsSchema[];
+// Makes the record adds' table, or gives one that a file written before
+// adds kept their names the column of the name.
+PELLAMOR_API void KeepRecordAddsNamed(sqlite::Database& db);
 // Whether the database holds the record adds' table.
 PELLAMOR_API bool HasRecordAdds(sqlite::Database& db);
+// The country each address of a contact's link last carried between the card
+// and the record (dbManager::KeepCarriedCountries), made when one is first
+// kept: a file written before it has none.
+extern const char kCarriedCountriesSchema[];
+// Whether the database holds a table of that name.
+PELLAMOR_API bool HasTable(sqlite::Database& db, const std::string& name);
 
 // The error that refuses a second link for an entry ID, as the desktop
 // database raised it; the add path branches on it.

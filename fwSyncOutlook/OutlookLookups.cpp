@@ -1,6 +1,7 @@
 #include "fwSyncOutlook/OutlookLookups.h"
 
 #include <exception>
+#include <vector>
 
 #include "fwSyncDataShare/fwDatabase.h"
 #include "fwSyncOutlook/ContactText.h"
@@ -62,6 +63,31 @@ FolderLookup LookUpFolder(const std::string& FolderID) {
 
 Ref<mail::MAPIFolder> GetFolder(const std::string& FolderID) { return LookUpFolder(FolderID).folder; }
 
+Ref<mail::ContactItem> LinkedContact(const std::string& EntryID, mail::MAPIFolder& book) {
+  try {
+    return book.ItemByEntryID(EntryID);
+  } catch (const automation::ComError& failure) {
+    if (failure.Number() != mail::errors::ObjectDeleted) throw;
+  }
+  const std::vector<Ref<mail::ContactItem>> found = MailNamespace().ItemsByEntryID(EntryID);
+  for (const Ref<mail::ContactItem>& contact : found)
+    if (contact->Parent()->EntryID() == book.EntryID()) return contact;
+  if (found.size() <= 1) return found.empty() ? nullptr : found.front();
+  std::string books;
+  for (const Ref<mail::ContactItem>& contact : found)
+    books += (books.empty() ? "\"" : ", \"") + contact->Parent()->Name() + "\"";
+  throw automation::ComError(kContactFoundTwice, "veltrane",
+                             "The contact " + EntryID + " is in the address books " + books +
+                                 ", not in its own; it is left as it is until one of them holds it.");
+}
+
+bool IsInDeletedItems(const mail::ContactItem& contact) {
+  const std::string deletedItems = MailNamespace().GetDefaultFolder(mail::olFolderDeletedItems)->EntryID();
+  for (Ref<mail::MAPIFolder> folder = contact.Parent(); folder; folder = folder->Parent())
+    if (folder->EntryID() == deletedItems) return true;
+  return false;
+}
+
 Ref<mail::ContactItem> GetContact(const std::string& ListID, const Ref<mail::MAPIFolder>& folder) {
   std::string entryID;
   try {
@@ -74,14 +100,8 @@ Ref<mail::ContactItem> GetContact(const std::string& ListID, const Ref<mail::MAP
     SpitLog("GetContact - " + ListID + " not located in database, item enum initiated", 0);
     return nullptr;
   }
-  Ref<mail::ContactItem> contact;
-  try {
-    contact = MailNamespace().GetItemFromID(entryID, Variant(folder->StoreID()));
-  } catch (const automation::ComError& failure) {
-    if (failure.Number() == mail::errors::ObjectDeleted) return nullptr;
-    throw;
-  }
-  if (contact->EntryID() != entryID) MoveLink(entryID, *contact);
+  const Ref<mail::ContactItem> contact = LinkedContact(entryID, *folder);
+  if (contact && contact->EntryID() != entryID) MoveLink(entryID, *contact);
   return contact;
 }
 
@@ -97,13 +117,11 @@ void FollowRenamedContact(const mail::ContactItem& contact) {
   MoveLink(uid, contact);
 }
 
-// A contact by entry ID in the store of the sync folder; the mail layer's
-// look-up reads the one file the entry ID names.
 Ref<mail::ContactItem> GetContactFromID(const std::string& EntryID) {
   try {
     const Ref<mail::MAPIFolder> syncFolder = GetFolder(ThreadActiveSettings().SyncFolderID());
     if (!syncFolder) return nullptr;
-    return MailNamespace().GetItemFromID(EntryID, Variant(syncFolder->StoreID()));
+    return LinkedContact(EntryID, *syncFolder);
   } catch (const std::exception&) {
     return nullptr;
   }

@@ -52,11 +52,23 @@ PELLAMOR_API automation::Ref<mail::MAPIFolder> GetFolder(const std::string& Fold
 // follows it.
 PELLAMOR_API automation::Ref<mail::ContactItem> GetContact(const std::string& ListID,
                                                            const automation::Ref<mail::MAPIFolder>& folder);
+// The card of a link kept in the address book `book` (the link names its
+// card by its entry ID, which the card keeps as its UID, and by that book):
+// the card in that book when it is there, a copy of it in another book left
+// aside; else the one card of the entry ID in another book, where the user
+// moved it; nothing when the store holds none. A card that the store holds
+// in two other books, and not in the link's own, is not guessed at: error
+// kContactFoundTwice names the books. A card there that cannot be read
+// raises too, as does the store.
+PELLAMOR_API automation::Ref<mail::ContactItem> LinkedContact(const std::string& EntryID, mail::MAPIFolder& book);
+// Whether the contact lies in Deleted Items, or in a folder deleted with it:
+// deleted by the user, not moved to another book.
+PELLAMOR_API bool IsInDeletedItems(const mail::ContactItem& contact);
 // A contact whose file another program renamed takes up the link of the
 // entry ID its card's UID keeps, while no card of the store has that
 // entry ID's name.
 PELLAMOR_API void FollowRenamedContact(const mail::ContactItem& contact);
-// The contact of EntryID, looked for in the sync folder first.
+// The contact of EntryID as the link of the sync folder names it (LinkedContact).
 PELLAMOR_API automation::Ref<mail::ContactItem> GetContactFromID(const std::string& EntryID);
 // The same, raising when there is no such contact.
 PELLAMOR_API automation::Ref<mail::ContactItem> RequireContactFromID(const std::string& EntryID);

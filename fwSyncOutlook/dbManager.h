@@ -34,6 +34,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -198,10 +199,19 @@ public:
   // the new record, the next run knows the record as its own and takes it up
   // (RecordAddBegun). UpdateContactInfo forgets it once the link holds the
   // record.
-  void BeginRecordAdd(const std::string& EntryID, const std::string& FWFile);
+  void BeginRecordAdd(const std::string& EntryID, const std::string& FWFile, const std::string& Name);
+  // The country each address of the contact's link last carried, by the
+  // address's contact prefix ("BusinessAddress"); empty when none did.
+  std::map<std::string, std::string> CarriedCountries(const std::string& EntryID);
+  // Keeps what the link of the contact now carries: these countries, by
+  // address; an address left out carried none.
+  void KeepCarriedCountries(const std::string& EntryID, const std::map<std::string, std::string>& countries);
   // When the add into FWFile that the contact's link did not keep began
   // (local time, whole seconds); nothing when none did.
   std::optional<automation::Date> RecordAddBegun(const std::string& EntryID, const std::string& FWFile);
+  // The name that add gave the record: the record's, whatever the contact
+  // has been filed as since; "" when no add was begun.
+  std::string RecordAddName(const std::string& EntryID, const std::string& FWFile);
 
 protected:
   ~dbManager() override;

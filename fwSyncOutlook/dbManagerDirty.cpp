@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "fwSyncDataShare/SpitLog.h"
-#include "fwSyncOutlook/EngineState.h"
 #include "fwSyncOutlook/LinkTable.h"
+#include "fwSyncOutlook/OutlookLookups.h"
 #include "fwSyncOutlook/dbManager.h"
 #include "pellamor/lists/Customers.h"
 #include "pellamor/lists/Vendors.h"
@@ -52,12 +52,6 @@ Variant RecordOf(const LinkRow& link) {
   return Variant(records->GetByListID(link.ListID));
 }
 
-mail::NameSpace& MailNamespace() {
-  const Ref<mail::NameSpace>& mailNamespace = ThreadEngineState().NameSpace;
-  if (!mailNamespace) throw automation::RuntimeError(automation::errors::ObjectVariableNotSet, "veltrane");
-  return *mailNamespace;
-}
-
 }  // namespace
 
 Ref<automation::Collection> dbManager::GetDirtyItems(ktDirtyPlace DirtyWhere, const std::string& FolderID,
@@ -72,22 +66,24 @@ Ref<automation::Collection> dbManager::GetDirtyItems2(ktDirtyPlace DirtyWhere, c
   return CollectDirty(DirtyWhere, FolderID, EntType.value_or(fwEntType{}), BruteCheck.value_or(false), true);
 }
 
+// The link's card is looked for where it is: in the folder, renamed there,
+// or moved to another address book; one moved to Deleted Items is no change
+// of the folder it left, and is gone.
 void dbManager::AddContactOrForgetLink(automation::Collection& items, mail::MAPIFolder& folder,
                                        const std::string& EntryID) {
   try {
-    items.Add(Variant(folder.ItemByEntryID(EntryID)));
-  } catch (const automation::ComError& failure) {
-    // Only a contact that the folder holds no more loses its link; any other
-    // failure (a card another program is still writing) says nothing about
-    // the contact, and its link stays.
-    if (failure.Number() != mail::errors::ObjectDeleted) {
-      SpitLog("ERROR - GetDirtyItems: " + failure.Description(), LowLevel);
-    } else if (const Ref<mail::ContactItem> renamed = folder.RenamedItem(EntryID)) {
-      FollowRenamedContact(EntryID, *renamed);
-      items.Add(Variant(renamed));
-    } else {
+    const Ref<mail::ContactItem> contact = LinkedContact(EntryID, folder);
+    if (!contact || IsInDeletedItems(*contact)) {
       DeleteEntries(ByEntryID, EntryID);
+      return;
     }
+    if (contact->EntryID() != EntryID) FollowRenamedContact(EntryID, *contact);
+    items.Add(Variant(contact));
+  } catch (const automation::ComError& failure) {
+    // Only a contact that the store holds no more loses its link; any other
+    // failure (a card another program is still writing, one found in two
+    // books) says nothing about the contact, and its link stays.
+    SpitLog("ERROR - GetDirtyItems: " + failure.Description(), LowLevel);
   }
 }
 

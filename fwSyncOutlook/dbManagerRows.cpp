@@ -240,13 +240,48 @@ void dbManager::KeepRecordWaiting(const std::string& ListID, fwEntType EntType, 
   });
 }
 
-void dbManager::BeginRecordAdd(const std::string& EntryID, const std::string& FWFile) {
+void dbManager::BeginRecordAdd(const std::string& EntryID, const std::string& FWFile, const std::string& Name) {
   // The second it begins in: the product keeps a record's times to the second.
   const auto now = static_cast<int64_t>(std::floor(winsys::CurrentClock().Now().Serial() * 86'400.0 + 0.001));
   Operate("BeginRecordAdd - ERROR: ", [&](sqlite::Database& db) {
-    db.Execute(link_table::kRecordAddsSchema);
-    link_table::Change(db, "INSERT OR REPLACE INTO RecordAdds (EntryID, FWFile, Begun) VALUES (?, ?, ?)",
-                       {EntryID, FWFile, now});
+    link_table::KeepRecordAddsNamed(db);
+    link_table::Change(db, "INSERT OR REPLACE INTO RecordAdds (EntryID, FWFile, Begun, Name) VALUES (?, ?, ?, ?)",
+                       {EntryID, FWFile, now, Name});
+  });
+}
+
+std::string dbManager::RecordAddName(const std::string& EntryID, const std::string& FWFile) {
+  std::string name;
+  Operate("RecordAddName - ERROR: ", [&](sqlite::Database& db) {
+    if (!link_table::HasRecordAdds(db)) return;
+    link_table::KeepRecordAddsNamed(db);
+    sqlite::CachedStatement query = db.Cached("SELECT Name FROM RecordAdds WHERE EntryID = ? AND FWFile = ?");
+    query->Bind(1, EntryID).Bind(2, FWFile);
+    if (query->Step()) name = query->Text(0);
+  });
+  return name;
+}
+
+std::map<std::string, std::string> dbManager::CarriedCountries(const std::string& EntryID) {
+  std::map<std::string, std::string> countries;
+  Operate("CarriedCountries - ERROR: ", [&](sqlite::Database& db) {
+    if (!link_table::HasTable(db, "CarriedCountries")) return;
+    sqlite::CachedStatement query = db.Cached("SELECT Address, Country FROM CarriedCountries WHERE EntryID = ?");
+    query->Bind(1, EntryID);
+    while (query->Step()) countries[query->Text(0)] = query->Text(1);
+  });
+  return countries;
+}
+
+void dbManager::KeepCarriedCountries(const std::string& EntryID, const std::map<std::string, std::string>& countries) {
+  Operate("KeepCarriedCountries - ERROR: ", [&](sqlite::Database& db) {
+    db.Execute(link_table::kCarriedCountriesSchema);
+    link_table::KeepingWhatWasDone(db, [&] {
+      link_table::Change(db, "DELETE FROM CarriedCountries WHERE EntryID = ?", {EntryID});
+      for (const auto& [address, country] : countries)
+        link_table::Change(db, "INSERT INTO CarriedCountries (EntryID, Address, Country) VALUES (?, ?, ?)",
+                           {EntryID, address, country});
+    });
   });
 }
 

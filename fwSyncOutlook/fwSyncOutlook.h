@@ -203,6 +203,11 @@ private:
   void ReportChangedRecord(const automation::Ref<automation::Object>& record, fwEntType type,
                            automation::Date lastSync);
   void ShowPermissionsWarning(fwEntType type);
+  // A change of the contact of entryID (side DirtyInOutlook) or of its
+  // record (DirtyInFenwold) that the passes could not weigh: kept pending on
+  // that side of the link and named to the user with the reason (SyncError).
+  void KeepChangeWaiting(const std::string& entryID, ktDirtyPlace side, const std::string& name, fwEntType type,
+                         const std::string& reason);
   // Whether the restriction of the settings leaves the contact out; logged.
   bool IsRestricted(const mail::ContactItem& contact, std::string_view pass);
 

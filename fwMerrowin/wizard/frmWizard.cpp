@@ -413,7 +413,7 @@ void frmWizard::CommitDecisionsOnce() {
 
 void frmWizard::CommitLinks() {
   ombrise::fwDatabase& active = *SyncSettings().ActiveDB();
-  CommitFirstRunLinks(LinkDb(), Links(), active);
+  CommitFirstRunLinks(LinkDb(), Links(), Issues(), active);
   // Today, as a local date: the settings keep it in their one date text.
   active.SetLastSyncDate(ombrise::DateTextOf(ombrise::StoredTime{winsys::CurrentClock().Now().DatePart()}));
 }

@@ -199,9 +199,9 @@ std::string xmlBldr::EscapeXML(std::string_view text) {
 
 void xmlBldr::RequireStorableText(std::string_view field, std::string_view value) {
   std::string escaped;
-  std::optional<size_t> refused = AppendEscaped(escaped, value);
-  if (!refused) refused = LineBreakInOneLineElement(field.substr(0, field.find(' ')), value);
-  if (refused) RaiseUnstorableText(field, value, *refused);
+  const Escaped found = AppendEscaped(escaped, value);
+  if (const std::optional<size_t> refused = RefusedIn(found, field.substr(0, field.find(' '))))
+    RaiseUnstorableText(field, value, *refused);
 }
 
 void xmlBldr::AppendValue(size_t fragmentStart, std::string_view value, std::string_view field,

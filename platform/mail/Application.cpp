@@ -35,31 +35,39 @@ Ref<MAPIFolder> NameSpace::GetFolderFromID(const std::string& entryId, const aut
   return session_->Folder(entryId);
 }
 
-// A contact's file is named by its entry ID, so each folder is asked for
-// that one file; a store holds few folders. The folders known already are
-// asked first, and the tree is walked again only for an ID that none holds,
-// in case another program made a folder. An ID of another store is found in
-// none.
 Ref<ContactItem> NameSpace::GetItemFromID(const std::string& entryId, const automation::Variant& storeId) {
   if (!storeId.IsMissing() && !storeId.IsEmpty() && storeId.ToString() != session_->StoreID())
     throw errors::ObjectDeletedError();
+  const std::vector<Ref<ContactItem>> items = ItemsByEntryID(entryId);
+  if (items.empty()) throw errors::ObjectDeletedError();
+  return items.front();
+}
+
+// A contact's file is named by its entry ID, so each folder is asked for
+// that one file; a store holds few folders. The folders known already are
+// asked first, and the tree is walked again only for an ID that none holds,
+// in case another program made a folder.
+std::vector<Ref<ContactItem>> NameSpace::ItemsByEntryID(const std::string& entryId) {
+  std::vector<Ref<ContactItem>> items;
   std::set<std::string> asked;
   for (const bool rescan : {false, true}) {
+    if (!items.empty()) break;
     for (const std::string& id : session_->FolderIDs(rescan)) {
       if (!asked.insert(id).second || !session_->PathOf(id)) continue;
       try {
-        return session_->Folder(id)->ItemByEntryID(entryId);
+        items.push_back(session_->Folder(id)->ItemByEntryID(entryId));
       } catch (const automation::ComError& failure) {
         if (failure.Number() != errors::ObjectDeleted) throw;
       }
     }
   }
+  if (!items.empty()) return items;
   // No file has the entry ID's name: a card another program renamed keeps it
   // as its UID.
   for (const std::string& id : asked)
     if (session_->PathOf(id))
-      if (Ref<ContactItem> renamed = session_->Folder(id)->RenamedItem(entryId)) return renamed;
-  throw errors::ObjectDeletedError();
+      if (Ref<ContactItem> renamed = session_->Folder(id)->RenamedItem(entryId)) items.push_back(renamed);
+  return items;
 }
 
 const automation::MemberTable* NameSpace::Members() const noexcept {

@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/automation/Export.h"
 #include "platform/automation/Object.h"
@@ -37,6 +38,11 @@ public:
   // another program renamed, whose UID keeps the entry ID (its EntryID is
   // then its new file's).
   automation::Ref<ContactItem> GetItemFromID(const std::string& entryId, const automation::Variant& storeId);
+  // Every item of the entry ID, one for each folder that holds it: found by
+  // its file's name, else (when no folder has that file) as the card another
+  // program renamed, which keeps the entry ID as its UID. Empty when the
+  // store holds none; a file there that cannot be read raises, as above.
+  std::vector<automation::Ref<ContactItem>> ItemsByEntryID(const std::string& entryId);
 
   MailSession& Session() noexcept { return *session_; }
   const automation::MemberTable* Members() const noexcept override;

@@ -34,6 +34,7 @@
 #include "fwSyncOutlook/dbManager.h"
 #include "platform/automation/Format.h"
 #include "platform/mail/ContactCard.h"
+#include "platform/mail/MailErrors.h"
 #include "platform/mail/VCard.h"
 #include "platform/sqlite/Sqlite.h"
 #include "platform/system/TextFile.h"
@@ -125,15 +126,45 @@ protected:
   // written again, its file's time (and its REV, unless kept) the clock's now.
   void EditElsewhere(const std::string& entryID, const std::string& phone, const char* property = "BusinessTelephoneNumber",
                      Rev rev = Rev::Renewed) {
-    const std::filesystem::path file = mail.Root() / syncFolder->Path() / (entryID + ".vcf");
+    const std::filesystem::path file = CardFile(entryID);
     mail::VCard card = mail::ParseVCards(winsys::ReadTextFile(file)).value().front();
     mail::SetContactProperty(card, property, automation::Variant(phone));
     const automation::Date now = clock.UtcNow();
     if (rev == Rev::Renewed)
       card.Find("REV")->value = automation::FormatDate(now, "yyyymmdd") + 'T' + automation::FormatDate(now, "hhnnss") + 'Z';
     winsys::WriteTextFile(file, mail::WriteVCard(card));
-    const auto seconds = std::chrono::seconds(std::llround((now.Serial() - 25'569.0) * 86'400.0));
+    SetFileTime(file, now);
+  }
+
+  // Sets a file's time to a time of the test's clock (UTC).
+  static void SetFileTime(const std::filesystem::path& file, automation::Date utc) {
+    const auto seconds = std::chrono::seconds(std::llround((utc.Serial() - 25'569.0) * 86'400.0));
     std::filesystem::last_write_time(file, std::chrono::file_clock::from_sys(std::chrono::sys_seconds(seconds)));
+  }
+
+  // Another program moves or copies the card into another address book, as
+  // a file manager does: the file keeps the time of the card's last save,
+  // before the last run (on the test's clock). The file it made.
+  std::filesystem::path MoveCard(const std::string& entryID, const Ref<mail::MAPIFolder>& book) {
+    GetContactItem(entryID)->Move(book);
+    return KeepSavedTime(CardFile(entryID));
+  }
+  std::filesystem::path CopyCard(const std::string& entryID, const Ref<mail::MAPIFolder>& book) {
+    const std::filesystem::path copy = mail.Root() / book->Path() / (entryID + ".vcf");
+    std::filesystem::copy_file(CardFile(entryID), copy);
+    return KeepSavedTime(copy);
+  }
+  std::filesystem::path KeepSavedTime(const std::filesystem::path& file) {
+    SetFileTime(file, automation::Date::FromSerial(clock.UtcNow().Serial() - 10.5 / 1'440.0));
+    return file;
+  }
+
+  // The card's file in the address book that holds it: the sync folder
+  // unless the card was moved.
+  std::filesystem::path CardFile(const std::string& entryID) {
+    const std::string name = entryID + ".vcf";
+    if (std::filesystem::exists(mail.Root() / syncFolder->Path() / name)) return mail.Root() / syncFolder->Path() / name;
+    return mail.Root() / GetContactItem(entryID)->Parent()->Path() / name;
   }
 
   // One synchronisation during whose apply run the folder takes no card (a
@@ -156,8 +187,9 @@ protected:
   }
 
   std::string RecordPhone(const std::string& listID) { return RecordField(listID, "Phone"); }
-  std::string RecordField(const std::string& listID, const std::string& element) {
-    const std::string record = Send("<CustomerQueryRq><ListID>" + listID + "</ListID></CustomerQueryRq>");
+  // A field of the customer, or of the record of that type ("Vendor").
+  std::string RecordField(const std::string& listID, const std::string& element, const std::string& type = "Customer") {
+    const std::string record = Send("<" + type + "QueryRq><ListID>" + listID + "</ListID></" + type + "QueryRq>");
     const std::string open = "<" + element + ">";
     const size_t from = record.find(open);
     if (from == std::string::npos) return "";
@@ -180,6 +212,25 @@ protected:
     for (const std::string& name : names) pairs.emplace_back(AddCustomer(name), SaveContact(name)->EntryID());
     Synchronise();
     return pairs;
+  }
+
+  // A customer and a vendor linked by one first run, with their phone and
+  // e-mail synchronised: record type, list ID and entry ID of each.
+  std::vector<std::tuple<std::string, std::string, std::string>> LinkedCustomerAndVendor() {
+    company->SetVendPhoneMap("Business Phone");
+    company->SetVendEmailMap("Email");
+    const std::string vendor = AddVendor("Dune Supplies");
+    const std::string vendorCard = SaveContact("Dune Supplies")->EntryID();
+    const auto [customer, customerCard] = LinkedPair();
+    return {{"Customer", customer, customerCard}, {"Vendor", vendor, vendorCard}};
+  }
+
+  // From now on a pair changed on both sides is left for the user, after a
+  // first run that took the company file's side.
+  void RaiseConflicts() {
+    company = addin.SyncSettings->Databases()->Item(automation::Variant(companyPath.string()));
+    company->SetSyncConflictAction(ombrise::fwRaiseConflict);
+    addin.SyncSettings->SaveManifest();
   }
 
   std::string SavedLastSyncDate() const {
@@ -390,9 +441,9 @@ TEST_F(EngineDrivingTest, EditsMadeElsewhereDuringARunOrRightAfterItAreCarriedBy
 // not carried; the next run meets the two as a conflict and writes neither
 // over the other.
 TEST_F(EngineDrivingTest, ACardChangedElsewhereWhileTheRunWritesItKeepsBothChangesForTheNextRun) {
-  company->SetSyncConflictAction(ombrise::fwRaiseConflict);
   const std::vector<std::string> names = {"Abbot Marine", "Brook Farm", "Cove Inn"};
   const std::vector<std::pair<std::string, std::string>> pairs = LinkedPairs(names);
+  RaiseConflicts();
   for (const auto& [listID, entryID] : pairs) ASSERT_EQ(RowOf(entryID).ListID, listID) << DebugLog();
   AdvanceMinutes(10);
   for (const auto& [listID, entryID] : pairs) ModifyRecord("Customer", listID, "<Phone>555-0111</Phone>");
@@ -442,6 +493,284 @@ TEST_F(EngineDrivingTest, ACardChangedElsewhereWhileTheRunWritesItKeepsBothChang
     EXPECT_EQ(RecordPhone(listID), "555-0111");
     EXPECT_EQ(RecordField(listID, "Email"), "");
     EXPECT_EQ(CardField(entryID, "Email1Address"), "new@example.com");
+  }
+}
+
+// The names of the issues the last run left of that type.
+std::vector<std::string> IssueNames(ktIssueType type) {
+  std::vector<std::string> names;
+  for (int32_t i = 1; i <= Issues().Count(); ++i)
+    if (const Ref<clsIssue> issue = Issues().Item(automation::Variant(i)); issue->IssueType() == type)
+      names.push_back(issue->Name());
+  return names;
+}
+
+// The company file changes the phone of a customer whose card has grown too
+// large for the mail client to read, and of a vendor whose card another
+// program cut short: neither change is dropped. Each run names the record
+// among its issues and keeps the change waiting; once the card can be read
+// again, the company's phone reaches it and is never written back over.
+TEST_F(EngineDrivingTest, ARecordChangedWhileItsCardCannotBeReadWaitsUntilItCan) {
+  company->SetCustPhoneMap("Business Phone");
+  company->SetVendPhoneMap("Business Phone");
+  addin.SyncSettings->SaveManifest();
+  const std::string abbot = AddCustomer("Abbot Marine"), dune = AddVendor("Dune Supplies");
+  const std::vector<std::pair<std::string, std::string>> records = {{"Customer", abbot}, {"Vendor", dune}};
+  const std::vector<std::string> cards = {SaveContact("Abbot Marine")->EntryID(), SaveContact("Dune Supplies")->EntryID()};
+  Synchronise();
+  std::vector<std::filesystem::path> files;
+  std::vector<std::string> readable;
+  for (const std::string& entryID : cards) {
+    files.push_back(mail.Root() / syncFolder->Path() / (entryID + ".vcf"));
+    readable.push_back(winsys::ReadTextFile(files.back()));
+  }
+  AdvanceMinutes(10);
+  std::string large = readable[0];
+  large.insert(large.rfind("END:VCARD"), "PHOTO:" + std::string(mail::errors::kLargestCardBytes, 'x') + "\r\n");
+  winsys::WriteTextFile(files[0], large);
+  winsys::WriteTextFile(files[1], readable[1].substr(0, readable[1].rfind("END:VCARD")));
+  for (const auto& [type, listID] : records) ModifyRecord(type, listID, "<Phone>555-0111</Phone>");
+
+  for (int run = 0; run < 2; ++run) {
+    AdvanceMinutes(1);
+    Synchronise();
+    EXPECT_THAT(IssueNames(ktError), ::testing::UnorderedElementsAre("Abbot Marine", "Dune Supplies")) << DebugLog();
+    for (const std::string& entryID : cards) EXPECT_TRUE(RowOf(entryID).FWDirty) << "the change waits";
+    AdvanceMinutes(10);
+  }
+
+  // The user mends both cards, and saves them again.
+  for (size_t i = 0; i < files.size(); ++i) {
+    winsys::WriteTextFile(files[i], readable[i]);
+    EditElsewhere(cards[i], "mended@example.com", "Email1Address");
+  }
+  for (int run = 0; run < 2; ++run) {
+    AdvanceMinutes(1);
+    Synchronise();
+    AdvanceMinutes(10);
+  }
+  EXPECT_TRUE(Issues().Count() == 0) << DebugLog();
+  for (size_t i = 0; i < records.size(); ++i) {
+    SCOPED_TRACE(records[i].first);
+    EXPECT_EQ(RecordField(records[i].second, "Phone", records[i].first), "555-0111");
+    EXPECT_EQ(CardField(cards[i], "BusinessTelephoneNumber"), "555-0111");
+  }
+}
+
+// khard changes the phone on the cards of a customer and a vendor; while the
+// user reviews the run, another user changes each record's e-mail. The apply
+// run writes neither card over the other user's change: it says it did not
+// carry the card's phone, and the next run meets the two as a conflict.
+TEST_F(EngineDrivingTest, ARecordAnotherUserChangesDuringTheReviewIsNotWrittenOver) {
+  const std::vector<std::tuple<std::string, std::string, std::string>> pairs = LinkedCustomerAndVendor();
+  RaiseConflicts();
+  for (const auto& [type, listID, entryID] : pairs) ASSERT_EQ(RowOf(entryID).ListID, listID) << DebugLog();
+
+  AdvanceMinutes(10);
+  for (const auto& [type, listID, entryID] : pairs) EditElsewhere(entryID, "555-0122");
+  AdvanceMinutes(1);
+  Synchronise([&] {
+    for (const auto& [type, listID, entryID] : pairs) ModifyRecord(type, listID, "<Email>other@example.com</Email>");
+  });
+  std::vector<std::string> notCarried;
+  for (const LinkFailure& failure : failedLinks) notCarried.push_back(failure.name);
+  EXPECT_THAT(notCarried, ::testing::UnorderedElementsAre("Abbot Marine", "Dune Supplies")) << DebugLog();
+
+  AdvanceMinutes(10);
+  Synchronise();
+  for (const auto& [type, listID, entryID] : pairs) {
+    SCOPED_TRACE(type);
+    EXPECT_EQ(RecordField(listID, "Email", type), "other@example.com");
+    EXPECT_EQ(RecordField(listID, "Phone", type), "");
+    EXPECT_EQ(CardField(entryID, "BusinessTelephoneNumber"), "555-0122");
+    EXPECT_EQ(CardField(entryID, "Email1Address"), "");
+    EXPECT_TRUE(RowOf(entryID).OLDirty && RowOf(entryID).FWDirty) << "a conflict for the user";
+  }
+}
+
+// The user moves the cards of a customer and a vendor to another address
+// book, then changes their e-mail there: the next run carries it, and the
+// company's later phone change reaches each card where it is, its e-mail
+// kept.
+TEST_F(EngineDrivingTest, ACardMovedToAnotherAddressBookIsReadWhereItIs) {
+  const std::vector<std::tuple<std::string, std::string, std::string>> pairs = LinkedCustomerAndVendor();
+  const Ref<mail::MAPIFolder> family = mail.Contacts()->Folders()->Add("Family");
+  for (const auto& [type, listID, entryID] : pairs) MoveCard(entryID, family);
+  AdvanceMinutes(10);
+  for (const auto& [type, listID, entryID] : pairs) EditElsewhere(entryID, type + "@example.com", "Email1Address");
+  AdvanceMinutes(1);
+  Synchronise();
+  for (const auto& [type, listID, entryID] : pairs)
+    EXPECT_EQ(RecordField(listID, "Email", type), type + "@example.com") << type << DebugLog();
+
+  AdvanceMinutes(10);
+  for (const auto& [type, listID, entryID] : pairs) ModifyRecord(type, listID, "<Phone>555-0111</Phone>");
+  AdvanceMinutes(1);
+  Synchronise();
+  EXPECT_TRUE(failedLinks.empty()) << DebugLog();
+  for (const auto& [type, listID, entryID] : pairs) {
+    SCOPED_TRACE(type);
+    EXPECT_EQ(CardField(entryID, "BusinessTelephoneNumber"), "555-0111");
+    EXPECT_EQ(CardField(entryID, "Email1Address"), type + "@example.com");
+    EXPECT_EQ(RecordField(listID, "Email", type), type + "@example.com");
+    EXPECT_EQ(GetContactItem(entryID)->Parent()->EntryID(), family->EntryID());
+  }
+  EXPECT_EQ(Issues().Count(), 0);
+  AdvanceMinutes(10);
+  Synchronise();
+  EXPECT_TRUE(LinksByName().empty()) << ::testing::PrintToString(LinksByName());
+}
+
+// Copies of the linked cards, UID and all, lie in two other address books:
+// the links keep to their cards in the sync folder, whose edits are carried
+// and which take the company's changes, the copies left alone. Once a card
+// has left the sync folder and both copies remain, the run cannot tell
+// which is the record's card: it names the record and keeps its change
+// waiting, guessing neither.
+TEST_F(EngineDrivingTest, ACopyOfALinkedCardInAnotherBookIsNeverTakenForIt) {
+  const std::vector<std::tuple<std::string, std::string, std::string>> pairs = LinkedCustomerAndVendor();
+  std::vector<std::filesystem::path> copies;
+  for (const char* book : {"Archive", "Backup"}) {
+    const Ref<mail::MAPIFolder> folder = mail.Contacts()->Folders()->Add(book);
+    for (const auto& [type, listID, entryID] : pairs) copies.push_back(CopyCard(entryID, folder));
+  }
+  AdvanceMinutes(10);
+  for (const auto& [type, listID, entryID] : pairs) EditElsewhere(entryID, type + "@example.com", "Email1Address");
+  AdvanceMinutes(1);
+  Synchronise();
+  AdvanceMinutes(10);
+  for (const auto& [type, listID, entryID] : pairs) ModifyRecord(type, listID, "<Phone>555-0111</Phone>");
+  AdvanceMinutes(1);
+  Synchronise();
+  for (const auto& [type, listID, entryID] : pairs) {
+    SCOPED_TRACE(type);
+    EXPECT_EQ(RecordField(listID, "Email", type), type + "@example.com") << DebugLog();
+    const std::string card = winsys::ReadTextFile(mail.Root() / syncFolder->Path() / (entryID + ".vcf"));
+    EXPECT_THAT(card, ::testing::HasSubstr("555-0111"));
+    EXPECT_FALSE(RowOf(entryID).OLDirty || RowOf(entryID).FWDirty);
+  }
+  for (const std::filesystem::path& copy : copies)
+    EXPECT_THAT(winsys::ReadTextFile(copy), ::testing::Not(::testing::HasSubstr("555-0111"))) << copy;
+  EXPECT_TRUE(failedLinks.empty());
+  EXPECT_EQ(Issues().Count(), 0);
+
+  AdvanceMinutes(10);
+  for (const auto& [type, listID, entryID] : pairs) {
+    std::filesystem::remove(mail.Root() / syncFolder->Path() / (entryID + ".vcf"));
+    ModifyRecord(type, listID, "<Phone>555-0122</Phone>");
+  }
+  AdvanceMinutes(1);
+  Synchronise();
+  EXPECT_THAT(IssueNames(ktError), ::testing::UnorderedElementsAre("Abbot Marine", "Dune Supplies")) << DebugLog();
+  for (const auto& [type, listID, entryID] : pairs) EXPECT_TRUE(RowOf(entryID).FWDirty) << type;
+  for (const std::filesystem::path& copy : copies)
+    EXPECT_THAT(winsys::ReadTextFile(copy), ::testing::Not(::testing::HasSubstr("555-0122"))) << copy;
+}
+
+// The company file gives a customer's bill-to address and a vendor's address
+// a country, which reaches their cards, then removes it: the cards lose it
+// too. A country the user then types on a card, which the company file does
+// not hold, stays on the card when the record changes again.
+TEST_F(EngineDrivingTest, ACountryTheCompanyFileRemovesLeavesTheCardTooATypedOneStays) {
+  company->SetCustBillToMap("Business Address");
+  company->SetVendAddressMap("Business Address");
+  const std::vector<std::tuple<std::string, std::string, std::string>> pairs = LinkedCustomerAndVendor();
+  const auto setAddress = [&](const std::string& country) {
+    for (const auto& [type, listID, entryID] : pairs)
+      ModifyRecord(type, listID,
+                   "<" + std::string(type == "Customer" ? "BillAddress" : "VendorAddress") +
+                       "><City>Madrid</City><PostalCode>28001</PostalCode><Country>" + country + "</Country></" +
+                       (type == "Customer" ? "BillAddress" : "VendorAddress") + ">");
+  };
+  const auto expectCards = [&](const std::string& country, const char* step) {
+    for (const auto& [type, listID, entryID] : pairs) {
+      EXPECT_EQ(CardField(entryID, "BusinessAddressCountry"), country) << type << ", " << step << DebugLog();
+      EXPECT_EQ(CardField(entryID, "BusinessAddressPostalCode"), "28001") << type << ", " << step;
+    }
+  };
+  AdvanceMinutes(10);
+  setAddress("Spain");
+  AdvanceMinutes(1);
+  Synchronise();
+  expectCards("Spain", "set");
+
+  AdvanceMinutes(10);
+  setAddress("");
+  AdvanceMinutes(1);
+  Synchronise();
+  expectCards("", "removed");
+
+  AdvanceMinutes(10);
+  for (const auto& [type, listID, entryID] : pairs) EditElsewhere(entryID, "France", "BusinessAddressCountry");
+  AdvanceMinutes(1);
+  Synchronise();
+  AdvanceMinutes(10);
+  for (const auto& [type, listID, entryID] : pairs) ModifyRecord(type, listID, "<Phone>555-0111</Phone>");
+  AdvanceMinutes(1);
+  Synchronise();
+  expectCards("France", "typed on the card");
+  EXPECT_TRUE(failedLinks.empty()) << DebugLog();
+}
+
+// A first run meets a customer and a vendor whose cards hold another phone:
+// two conflicts, left for the user. Whatever changes later on either side
+// (the customer's card gets an e-mail, the vendor a fax in the company file),
+// each stays a conflict with both sides held, run after run, until the
+// sides agree.
+TEST_F(EngineDrivingTest, AConflictAFirstRunFoundStaysUntilItIsResolved) {
+  company->SetSyncConflictAction(ombrise::fwRaiseConflict);
+  company->SetCustPhoneMap("Business Phone");
+  company->SetVendPhoneMap("Business Phone");
+  company->SetCustEmailMap("Email");
+  company->SetVendEmailMap("Email");
+  company->SetCustFaxMap("Business Fax Number");
+  company->SetVendFaxMap("Business Fax Number");
+  addin.SyncSettings->SaveManifest();
+  struct Side {
+    const char* type;
+    std::string name, listID, entryID;
+  };
+  std::vector<Side> sides = {{"Customer", "Abbot Marine", AddCustomer("Abbot Marine"), {}},
+                             {"Vendor", "Dune Supplies", AddVendor("Dune Supplies"), {}}};
+  for (Side& side : sides) {
+    ModifyRecord(side.type, side.listID, "<LastName>" + side.name + "</LastName><Phone>555-0001</Phone>");
+    const Ref<mail::ContactItem> card = SaveContact(side.name);
+    card->SetProperty("BusinessTelephoneNumber", automation::Variant("555-0002"));
+    card->Save();
+    side.entryID = card->EntryID();
+  }
+  Synchronise();
+  for (const Side& side : sides) EXPECT_THAT(ActionsFor(side.name), Contains(ConflictResolve)) << side.name;
+
+  AdvanceMinutes(10);
+  EditElsewhere(sides[0].entryID, "abbot@example.com", "Email1Address");
+  ModifyRecord("Vendor", sides[1].listID, "<Fax>555-0009</Fax>");
+  for (int run = 0; run < 2; ++run) {
+    AdvanceMinutes(1);
+    Synchronise();
+    for (const Side& side : sides) {
+      SCOPED_TRACE(side.name + " run " + std::to_string(run));
+      EXPECT_THAT(ActionsFor(side.name), Contains(ConflictResolve)) << DebugLog();
+      EXPECT_EQ(RecordField(side.listID, "Phone", side.type), "555-0001");
+      EXPECT_EQ(CardField(side.entryID, "BusinessTelephoneNumber"), "555-0002");
+      EXPECT_TRUE(RowOf(side.entryID).OLDirty && RowOf(side.entryID).FWDirty) << "both sides held";
+    }
+    EXPECT_EQ(RecordField(sides[0].listID, "Email"), "");
+    EXPECT_EQ(CardField(sides[1].entryID, "BusinessFaxNumber"), "");
+    AdvanceMinutes(10);
+  }
+
+  // The user makes the two sides agree: the conflicts are gone.
+  for (const Side& side : sides) EditElsewhere(side.entryID, "555-0001");
+  EditElsewhere(sides[0].entryID, "", "Email1Address");
+  EditElsewhere(sides[1].entryID, "555-0009", "BusinessFaxNumber");
+  AdvanceMinutes(1);
+  Synchronise();
+  AdvanceMinutes(10);
+  Synchronise();
+  for (const Side& side : sides) {
+    EXPECT_THAT(ActionsFor(side.name), ::testing::Not(Contains(ConflictResolve))) << side.name;
+    EXPECT_FALSE(RowOf(side.entryID).OLDirty || RowOf(side.entryID).FWDirty) << side.name;
   }
 }
 
@@ -559,25 +888,11 @@ TEST_F(EngineDrivingTest, AConflictTheBusyLinkDatabaseCannotKeepFailsTheRun) {
 // The apply run adds a contact's customer, then cannot keep its link: the
 // link database became busy with another program's write while the run
 // saved the contact's new File As, after it remembered the add it began. The
-// next run knows the customer as the one its own add made and takes it up:
-// no second customer, no second contact.
+// next run knows the customer as the one its own add made and takes it up,
+// also after the user renamed the contact meanwhile: no second customer, no
+// second contact.
 TEST_F(EngineDrivingTest, ACustomerAddedByARunThatLostItsLinkIsTakenUpAgainNotAddedTwice) {
   LinkedPair();
-  AdvanceMinutes(10);
-  const std::string entryID = SaveContact("Cove Inn")->EntryID();
-  AdvanceMinutes(1);
-  {
-    std::unique_ptr<sqlite::Database> otherProgram;
-    Synchronise([&] {
-      mail.ns->Session().SetBeforeSave([&](const std::string&) {
-        if (otherProgram) return;
-        otherProgram = std::make_unique<sqlite::Database>(DatabaseFile(), sqlite::OpenMode::ExistingOnly);
-        otherProgram->Execute("BEGIN IMMEDIATE");
-      });
-    });
-    mail.ns->Session().SetBeforeSave({});
-    ASSERT_TRUE(addin.RunFailed) << DebugLog();
-  }
   const auto customersNamed = [this](const std::string& name) {
     const std::string answer =
         Send("<CustomerQueryRq><FullName>" + name + "</FullName></CustomerQueryRq>");
@@ -586,36 +901,75 @@ TEST_F(EngineDrivingTest, ACustomerAddedByARunThatLostItsLinkIsTakenUpAgainNotAd
       ++count;
     return count;
   };
-  ASSERT_EQ(customersNamed("Cove Inn"), 1u) << "the product kept the customer";
-  const int32_t cards = syncFolder->Items()->Count();
+  for (const auto& [name, renamed] : {std::pair<std::string, std::string>{"Cove Inn", ""},
+                                      std::pair<std::string, std::string>{"Dune Lodge", "Dune Harbour Lodge"}}) {
+    SCOPED_TRACE(name);
+    AdvanceMinutes(10);
+    const std::string entryID = SaveContact(name)->EntryID();
+    AdvanceMinutes(1);
+    {
+      std::unique_ptr<sqlite::Database> otherProgram;
+      Synchronise([&] {
+        mail.ns->Session().SetBeforeSave([&](const std::string&) {
+          if (otherProgram) return;
+          otherProgram = std::make_unique<sqlite::Database>(DatabaseFile(), sqlite::OpenMode::ExistingOnly);
+          otherProgram->Execute("BEGIN IMMEDIATE");
+        });
+      });
+      mail.ns->Session().SetBeforeSave({});
+      ASSERT_TRUE(addin.RunFailed) << DebugLog();
+    }
+    ASSERT_EQ(customersNamed(name), 1u) << "the product kept the customer";
+    const int32_t cards = syncFolder->Items()->Count();
+    AdvanceMinutes(10);
+    if (!renamed.empty()) {
+      EditElsewhere(entryID, renamed, "FileAs");
+      EditElsewhere(entryID, renamed, "LastName");
+    }
 
-  AdvanceMinutes(10);
-  Synchronise();
-  EXPECT_FALSE(addin.RunFailed) << DebugLog();
-  EXPECT_TRUE(failedLinks.empty());
-  EXPECT_EQ(customersNamed("Cove Inn"), 1u);
-  EXPECT_EQ(syncFolder->Items()->Count(), cards);
-  EXPECT_FALSE(RowOf(entryID).ListID.empty());
-  AdvanceMinutes(10);
-  Synchronise();
-  EXPECT_TRUE(LinksByName().empty()) << ::testing::PrintToString(LinksByName());
+    AdvanceMinutes(1);
+    Synchronise();
+    EXPECT_FALSE(addin.RunFailed) << DebugLog();
+    EXPECT_TRUE(failedLinks.empty());
+    EXPECT_EQ(customersNamed(name) + (renamed.empty() ? 0 : customersNamed(renamed)), 1u);
+    EXPECT_EQ(syncFolder->Items()->Count(), cards);
+    EXPECT_FALSE(RowOf(entryID).ListID.empty());
+    AdvanceMinutes(10);
+    Synchronise();
+    EXPECT_TRUE(LinksByName().empty()) << ::testing::PrintToString(LinksByName());
+  }
 }
 
 // Random sequences of edits on both sides, a synchronisation after each step
-// and writes failing at random moments of the apply run. The model knows,
-// for each pair of a card and a customer, what each side holds and whether a
-// change of it waits; the rule it follows is the one the product promises:
-// a change made on one side is carried to the other, unless the other
-// changed too (a conflict, kept on both sides, neither written over the
-// other) or the write failed (the change waits for the next run).
+// and writes failing at random moments of the apply run. Each seed begins
+// with a first run over a new address book, whose cards match some records
+// and differ from some, then runs later runs. The model knows, for each pair
+// of a card and a customer or vendor, what each side holds (phone, e-mail,
+// name, the country of its address) and whether a change of it waits; the
+// rule it follows is the one the product promises: a change made on one side
+// is carried to the other, unless the other changed too (a conflict, kept on
+// both sides until the user resolves it, whoever changed what since), the
+// write failed or another user changed the record meanwhile (the change
+// waits for the next run), or the card cannot be read (the record's change
+// waits, named, until it can). A card moved to another address book, or
+// copied there with its UID, is still its record's card.
 class RandomRunsTest : public EngineDrivingTest {
 protected:
-  // Phone, e-mail and name (the card's File As, the customer's name).
-  using Values = std::tuple<std::string, std::string, std::string>;
+  // Phone, e-mail, name (the card's File As, the record's name) and the
+  // country of the synchronised address.
+  using Values = std::tuple<std::string, std::string, std::string, std::string>;
   struct Pair {
+    std::string type = "Customer";  // or "Vendor"
     std::string listID, entryID;
     Values card, record;
     bool cardChanged = false, recordChanged = false, conflict = false, cardDeleted = false;
+    // The card's file and, while another program left it unreadable (cut
+    // short, or grown too large), its readable text.
+    std::filesystem::path unreadable;
+    std::string readable;
+    bool moved = false;                // to another address book
+    std::filesystem::path copy;        // a copy with its UID in another book
+    std::string carried;               // the country the link carried last
   };
   enum class Fault {
     None,
@@ -623,80 +977,209 @@ protected:
     CardEditedBeforeSave,
     CardDeletedBeforeSave,
     CustomerWriteRefused,
+    RecordChangedDuringReview,
     Count
   };
 
   void SetUp() override {
     EngineDrivingTest::SetUp();
-    company->SetSyncConflictAction(ombrise::fwRaiseConflict);
-    const std::vector<std::string> names = {"Pair 0", "Pair 1"};
-    const std::vector<std::pair<std::string, std::string>> linked = LinkedPairs(names);
-    for (size_t i = 0; i < linked.size(); ++i) {
-      Pair& pair = pairs[names[i]];
-      pair.listID = linked[i].first;
-      pair.entryID = linked[i].second;
-      std::get<2>(pair.card) = std::get<2>(pair.record) = names[i];
+    for (const auto setMap : {&ombrise::fwDatabase::SetCustPhoneMap, &ombrise::fwDatabase::SetVendPhoneMap})
+      (company.get()->*setMap)("Business Phone");
+    company->SetCustEmailMap("Email");
+    company->SetVendEmailMap("Email");
+    company->SetCustBillToMap("Business Address");
+    company->SetVendAddressMap("Business Address");
+    addin.SyncSettings->SaveManifest();
+    family = mail.Contacts()->Folders()->Add("Family");
+    archive = mail.Contacts()->Folders()->Add("Archive");
+  }
+
+  static const std::string& Country(const Values& values) { return std::get<3>(values); }
+  static std::string AddressElement(const Pair& pair) { return pair.type == "Customer" ? "BillAddress" : "VendorAddress"; }
+
+  std::string AddRecord(const std::string& type, const std::string& name) {
+    return type == "Customer" ? AddCustomer(name) : AddVendor(name);
+  }
+
+  // A first run over a new address book, the company file set up afresh:
+  // each record finds there a card filed under its name holding what it
+  // holds, one whose phone differs (a conflict), or none (its card is added).
+  // The cards of the book before are no longer synchronised.
+  void FirstRunOverANewBook(int seed) {
+    if (pairs.empty()) {
+      for (const char* type : {"Customer", "Vendor"}) {
+        Pair& pair = pairs[std::string(type) + " 0"];
+        pair.type = type;
+        pair.listID = AddRecord(type, std::string(type) + " 0");
+        pair.record = {"", "", std::string(type) + " 0", ""};
+      }
     }
+    syncFolder = mail.Contacts()->Folders()->Add("Seed " + std::to_string(seed));
+    company = addin.SyncSettings->Databases()->Item(automation::Variant(companyPath.string()));
+    company->SetSyncFolderID(syncFolder->EntryID());
+    company->SetCustFolderID(syncFolder->EntryID());
+    company->SetVendFolderID(syncFolder->EntryID());
+    company->SetSyncInitialPending(true);
+    company->SetSyncConflictAction(ombrise::fwRaiseConflict);
+    addin.SyncSettings->SaveManifest();
+    // Set up afresh: the links of the book before go.
+    automation::New<veltrane::dbManager>()->ScrubDatabase();
+    std::erase_if(pairs, [](const auto& entry) { return entry.second.listID.empty(); });
+    for (auto& [name, pair] : pairs) {
+      const bool differs = Pick(3) == 0;
+      Pair linked;
+      linked.type = pair.type;
+      linked.listID = pair.listID;
+      linked.card = linked.record = pair.record;
+      pair = linked;
+      if (Pick(3) == 0) continue;
+      const Ref<mail::ContactItem> card = syncFolder->Items()->Add(automation::Variant(mail::olContactItem));
+      if (differs) std::get<0>(pair.card) = "first-" + std::to_string(seed) + "-" + name;
+      const auto& [phone, email, fileAs, country] = pair.card;
+      card->SetFileAs(fileAs);
+      card->SetProperty("BusinessTelephoneNumber", automation::Variant(phone));
+      card->SetProperty("Email1Address", automation::Variant(email));
+      card->SetProperty("BusinessAddressCountry", automation::Variant(country));
+      card->Save();
+      pair.entryID = card->EntryID();
+      pair.carried = country;
+      pair.conflict = differs;
+      figures.firstRunConflicts += differs;
+    }
+    AdvanceMinutes(1);
+    Synchronise();
+    ASSERT_FALSE(addin.RunFailed) << DebugLog();
+    ++figures.firstRuns;
+    for (auto& [name, pair] : pairs)
+      if (pair.entryID.empty()) {
+        pair.entryID = CardNamed(std::get<2>(pair.card));
+        pair.carried = Country(pair.record);
+      }
+    AdvanceMinutes(10);
   }
 
   // One edit on one side, chosen at random: a card saved whole as khard saves
-  // it, a customer changed or renamed in the company file, a new customer, a
-  // new contact, a card deleted.
+  // it, a record changed or renamed in the company file, its address's
+  // country set, changed or removed, a new customer or vendor, a new contact,
+  // a card deleted, left unreadable or mended, moved to another address book
+  // or copied there.
   void EditAtRandom(const std::string& value) {
     std::vector<std::string> names;
     for (const auto& [name, pair] : pairs) names.push_back(name);
     const std::string name = names[Pick(names.size())];
     Pair& pair = pairs[name];
+    const bool onCard = !pair.entryID.empty() && pair.unreadable.empty();
     const bool phone = Pick(2) == 0;
-    switch (Pick(7)) {
+    const size_t kind = Pick(13);
+    lastEdit = name + ", edit " + std::to_string(kind);
+    switch (kind) {
       case 0:
       case 1:
-        if (pair.entryID.empty()) return;
+        if (!onCard) return;
         EditElsewhere(pair.entryID, value, phone ? "BusinessTelephoneNumber" : "Email1Address");
         (phone ? std::get<0>(pair.card) : std::get<1>(pair.card)) = value;
         pair.cardChanged = true;
         return;
       case 2:
         if (pair.listID.empty()) return;
-        ModifyRecord("Customer", pair.listID, phone ? "<Phone>" + value + "</Phone>" : "<Email>" + value + "</Email>");
+        ModifyRecord(pair.type, pair.listID, phone ? "<Phone>" + value + "</Phone>" : "<Email>" + value + "</Email>");
         (phone ? std::get<0>(pair.record) : std::get<1>(pair.record)) = value;
         pair.recordChanged = true;
         return;
       case 3:
         if (pair.listID.empty() || pair.entryID.empty()) return;
-        ModifyRecord("Customer", pair.listID, "<Name>Renamed " + value + "</Name>");
+        ModifyRecord(pair.type, pair.listID, "<Name>Renamed " + value + "</Name>");
         std::get<2>(pair.record) = "Renamed " + value;
         pair.recordChanged = true;
         return;
       case 4: {
-        Pair& added = pairs["Customer " + value];
-        added.listID = AddCustomer("Customer " + value);
-        ModifyRecord("Customer", added.listID, "<Phone>" + value + "</Phone>");
-        added.record = {value, "", "Customer " + value};
+        // Set, changed or removed.
+        if (pair.listID.empty()) return;
+        const std::string country = !Country(pair.record).empty() && phone ? "" : "Land " + value;
+        ModifyRecord(pair.type, pair.listID,
+                     "<" + AddressElement(pair) + "><Country>" + country + "</Country></" + AddressElement(pair) + ">");
+        std::get<3>(pair.record) = country;
+        pair.recordChanged = true;
+        ++figures.countries;
+        return;
+      }
+      case 5:
+        // The record takes a card's country only into an address that has one.
+        if (!onCard || Country(pair.card).empty() || Country(pair.record).empty()) return;
+        EditElsewhere(pair.entryID, "Card land " + value, "BusinessAddressCountry");
+        std::get<3>(pair.card) = "Card land " + value;
+        pair.cardChanged = true;
+        ++figures.countries;
+        return;
+      case 6: {
+        const std::string type = phone ? "Customer" : "Vendor";
+        Pair& added = pairs[type + " " + value];
+        added.type = type;
+        added.listID = AddRecord(type, type + " " + value);
+        ModifyRecord(type, added.listID, "<Phone>" + value + "</Phone>");
+        added.record = {value, "", type + " " + value, ""};
         added.recordChanged = true;
         return;
       }
-      case 5: {
+      case 7: {
         Pair& added = pairs["Contact " + value];
         const Ref<mail::ContactItem> card = SaveContact("Contact " + value);
+        card->SetProperty("LastName", automation::Variant(""));
         card->SetProperty("Email1Address", automation::Variant(value));
         card->Save();
         added.entryID = card->EntryID();
-        added.card = {"", value, "Contact " + value};
+        added.card = {"", value, "Contact " + value, ""};
         added.cardChanged = true;
         return;
       }
-      default:
+      case 8:
         if (pair.entryID.empty()) return;
-        std::filesystem::remove(mail.Root() / syncFolder->Path() / (pair.entryID + ".vcf"));
+        std::filesystem::remove(pair.unreadable.empty() ? CardFile(pair.entryID) : pair.unreadable);
+        if (!pair.copy.empty()) std::filesystem::remove(pair.copy);
         DeleteCard(name);
+        return;
+      case 9:
+        if (!onCard) return;
+        MakeUnreadable(pair, phone);
+        return;
+      case 10:
+        if (pair.unreadable.empty()) return;
+        // Mended and saved again: a change of the card's, holding what it held.
+        winsys::WriteTextFile(pair.unreadable, std::exchange(pair.readable, {}));
+        pair.unreadable.clear();
+        EditElsewhere(pair.entryID, std::get<1>(pair.card), "Email1Address");
+        pair.cardChanged = true;
+        return;
+      case 11:
+        if (!onCard || pair.moved || !pair.copy.empty()) return;
+        MoveCard(pair.entryID, family);
+        pair.moved = true;
+        ++figures.moved;
+        return;
+      default:
+        if (!onCard || pair.moved || !pair.copy.empty()) return;
+        pair.copy = CopyCard(pair.entryID, archive);
+        ++figures.copied;
         return;
     }
   }
 
-  // A card deleted: its edits go with it; a contact that no customer holds
-  // is gone, a customer keeps what it holds and gets a new card when it
-  // changes (a conflict's change of the company file waits for that).
+  // Another program leaves the card cut short, or too large to read.
+  void MakeUnreadable(Pair& pair, bool cutShort) {
+    pair.unreadable = CardFile(pair.entryID);
+    pair.readable = winsys::ReadTextFile(pair.unreadable);
+    std::string text = pair.readable;
+    if (cutShort)
+      text.erase(text.rfind("END:VCARD"));
+    else
+      text.insert(text.rfind("END:VCARD"), "NOTE:" + std::string(mail::errors::kLargestCardBytes, 'x') + "\r\n");
+    winsys::WriteTextFile(pair.unreadable, text);
+    ++figures.unreadable;
+  }
+
+  // A card deleted: its edits go with it; a contact that no record holds is
+  // gone, a record keeps what it holds and gets a new card when it changes
+  // (a conflict's change of the company file waits for that).
   void DeleteCard(const std::string& name) {
     Pair& pair = pairs[name];
     if (pair.listID.empty()) {
@@ -707,18 +1190,35 @@ protected:
     pair.card = {};
     pair.cardDeleted = true;
     pair.cardChanged = false;
+    pair.unreadable.clear();
+    pair.moved = false;
+    pair.copy.clear();
+    pair.carried.clear();
     if (std::exchange(pair.conflict, false)) pair.recordChanged = true;
   }
 
-  // A synchronisation with the fault; the card edited before its save is
-  // given edit as its e-mail.
+  // A synchronisation with the fault; the card edited before its save, or
+  // the record another user changes while the user reviews the run, is given
+  // edit as its e-mail.
   void SynchroniseWith(Fault fault, const std::string& edit) {
     std::string beforeSave;  // the pair whose card another program changed before the run saved it
+    std::string duringReview;  // the pair whose record another user changed before the apply run
     AdvanceMinutes(1);
     Synchronise([&] {
       if (fault == Fault::FolderTakesNoCard) mail.app->SetSavesFail(true);
       if (fault == Fault::CustomerWriteRefused)
         faults->ForceStatus("CustomerModRq", 3200, "The edit sequence is out of date.");
+      if (fault == Fault::RecordChangedDuringReview)
+        for (auto& [name, pair] : pairs) {
+          if (!pair.cardChanged || pair.recordChanged || pair.conflict || pair.listID.empty() ||
+              !pair.unreadable.empty())
+            continue;
+          ModifyRecord(pair.type, pair.listID, "<Email>" + edit + "</Email>");
+          std::get<1>(pair.record) = edit;
+          pair.recordChanged = true;
+          duringReview = name;
+          break;
+        }
       if (fault == Fault::CardEditedBeforeSave || fault == Fault::CardDeletedBeforeSave)
         mail.ns->Session().SetBeforeSave([&](const std::string& fileName) {
           for (auto& [name, pair] : pairs) {
@@ -728,7 +1228,7 @@ protected:
             if (fault == Fault::CardEditedBeforeSave)
               EditElsewhere(pair.entryID, edit, "Email1Address");
             else
-              std::filesystem::remove(mail.Root() / syncFolder->Path() / fileName);
+              std::filesystem::remove(CardFile(pair.entryID));
             beforeSave = name;
           }
         });
@@ -740,11 +1240,13 @@ protected:
     ++figures.runs;
     figures.folderTookNoCard += fault == Fault::FolderTakesNoCard;
     figures.customerWriteRefused += fault == Fault::CustomerWriteRefused;
+    figures.changedDuringReview += !duringReview.empty();
     std::set<std::string> notCarried;
     if (!beforeSave.empty()) {
       ++figures.changedBeforeSave;
       notCarried.insert(beforeSave);
       if (fault == Fault::CardDeletedBeforeSave) {
+        if (!pairs[beforeSave].copy.empty()) std::filesystem::remove(pairs[beforeSave].copy);
         DeleteCard(beforeSave);
       } else {
         std::get<1>(pairs[beforeSave].card) = edit;
@@ -763,13 +1265,24 @@ protected:
     if (!pair.conflict && pair.cardChanged && pair.recordChanged) {
       pair.conflict = true;
       ++figures.conflicts;
+    } else if (!pair.unreadable.empty()) {
+      // Nothing is carried while the card cannot be read; the record's change waits.
     } else if (!pair.conflict && !notCarried && pair.recordChanged && fault != Fault::FolderTakesNoCard) {
+      // A country the record does not hold stays on the card, unless it is
+      // the one the link carried last: the record removed it.
+      const std::string cardCountry = Country(pair.card);
       pair.card = pair.record;
+      if (Country(pair.record).empty() && cardCountry != pair.carried) std::get<3>(pair.card) = cardCountry;
+      pair.carried = Country(pair.record);
       pair.recordChanged = false;
     } else if (!pair.conflict && !notCarried && pair.cardChanged &&
                (fault != Fault::FolderTakesNoCard || !pair.listID.empty())) {
-      // A new contact's File As is saved on its card as its customer is added.
+      // A new contact's File As is saved on its card as its record is added;
+      // a country goes only into an address that has one.
+      const std::string recordCountry = Country(pair.record);
       pair.record = pair.card;
+      if (recordCountry.empty()) std::get<3>(pair.record) = "";
+      pair.carried = Country(pair.record);
       pair.cardChanged = false;
     }
     if (pair.entryID.empty()) pair.entryID = CardNamed(std::get<2>(pair.card));
@@ -777,18 +1290,27 @@ protected:
     if (pair.listID.empty() && !pair.entryID.empty()) pair.listID = RowOf(pair.entryID).ListID;
   }
 
-  // No edit lost: each side holds what the model says, a conflict stays on
-  // both sides of its link, and a pair with nothing waiting has both sides.
+  // No edit lost: each side holds what the model says, a card that cannot
+  // be read is left as it is and its record's waiting change named, a
+  // conflict stays on both sides of its link, and a pair with nothing
+  // waiting has both sides.
   void ExpectNothingLost() {
+    const std::vector<std::string> named = IssueNames(ktError);
     for (const auto& [name, pair] : pairs) {
-      SCOPED_TRACE(name);
-      if (!pair.entryID.empty()) {
+      SCOPED_TRACE(name + (pair.cardChanged ? " card changed" : "") + (pair.recordChanged ? " record changed" : "") +
+                   (pair.conflict ? " conflict" : "") + (pair.moved ? " moved" : "") +
+                   (pair.copy.empty() ? "" : " copied"));
+      if (!pair.unreadable.empty()) {
+        EXPECT_NE(winsys::ReadTextFile(pair.unreadable), pair.readable) << "left as it is";
+        if (pair.recordChanged) EXPECT_THAT(named, Contains(std::get<2>(pair.record))) << "a waiting change named";
+      } else if (!pair.entryID.empty()) {
         EXPECT_EQ(Values(CardField(pair.entryID, "BusinessTelephoneNumber"), CardField(pair.entryID, "Email1Address"),
-                         GetContactItem(pair.entryID)->FileAs()),
+                         GetContactItem(pair.entryID)->FileAs(), CardField(pair.entryID, "BusinessAddressCountry")),
                   pair.card);
       }
       if (!pair.listID.empty()) {
-        EXPECT_EQ(Values(RecordPhone(pair.listID), RecordField(pair.listID, "Email"), RecordField(pair.listID, "Name")),
+        EXPECT_EQ(Values(RecordField(pair.listID, "Phone", pair.type), RecordField(pair.listID, "Email", pair.type),
+                         RecordField(pair.listID, "Name", pair.type), RecordField(pair.listID, "Country", pair.type)),
                   pair.record);
       }
       if (pair.conflict) {
@@ -811,8 +1333,12 @@ protected:
 
   std::mt19937 random;
   std::map<std::string, Pair> pairs;  // by the name the pair was made with
+  Ref<mail::MAPIFolder> family, archive;
+  std::string lastEdit;  // which edit of which pair, for the trace
   struct {
-    int runs = 0, folderTookNoCard = 0, customerWriteRefused = 0, changedBeforeSave = 0, conflicts = 0;
+    int firstRuns = 0, firstRunConflicts = 0, runs = 0, folderTookNoCard = 0, customerWriteRefused = 0,
+        changedBeforeSave = 0, changedDuringReview = 0, conflicts = 0, countries = 0, unreadable = 0, moved = 0,
+        copied = 0;
   } figures;
 };
 
@@ -824,22 +1350,31 @@ TEST_F(RandomRunsTest, NoEditOnEitherSideIsLostWhateverFailsWhen) {
     return text ? std::atoi(text) : fallback;
   };
   const int seeds = number("SYNC_PROPERTY_SEEDS", 4);
-  const int steps = number("SYNC_PROPERTY_STEPS", 6);
+  const int steps = number("SYNC_PROPERTY_STEPS", 8);
   for (int seed = 1; seed <= seeds; ++seed) {
     random.seed(static_cast<uint32_t>(seed));
+    FirstRunOverANewBook(seed);
+    ExpectNothingLost();
+    if (HasFailure()) return;
     for (int step = 0; step < steps; ++step) {
-      SCOPED_TRACE("seed " + std::to_string(seed) + ", step " + std::to_string(step));
       const std::string value = std::to_string(seed) + "-" + std::to_string(step);
       EditAtRandom(value);
-      SynchroniseWith(static_cast<Fault>(Pick(static_cast<size_t>(Fault::Count))), "saved-" + value);
+      const auto fault = static_cast<Fault>(Pick(static_cast<size_t>(Fault::Count)));
+      SCOPED_TRACE("seed " + std::to_string(seed) + ", step " + std::to_string(step) + ": " + lastEdit + ", fault " +
+                   std::to_string(static_cast<int>(fault)));
+      SynchroniseWith(fault, "saved-" + value);
       ExpectNothingLost();
       if (HasFailure()) return;
     }
   }
-  std::cout << "sync property: " << seeds << " seeds, " << figures.runs << " runs, " << figures.folderTookNoCard
+  std::cout << "sync property: " << seeds << " seeds, " << figures.firstRuns << " first runs with "
+            << figures.firstRunConflicts << " conflicts, " << figures.runs << " later runs, " << figures.folderTookNoCard
             << " with the folder taking no card, " << figures.customerWriteRefused << " with a customer's write refused, "
-            << figures.changedBeforeSave << " with a card edited or deleted before its save, " << figures.conflicts
-            << " conflicts kept, " << pairs.size() << " pairs\n";
+            << figures.changedBeforeSave << " with a card edited or deleted before its save, "
+            << figures.changedDuringReview << " with a record changed during the review, " << figures.conflicts
+            << " conflicts kept, " << figures.countries << " countries set, changed or removed, " << figures.unreadable
+            << " cards left unreadable, " << figures.moved << " moved and " << figures.copied << " copied, "
+            << pairs.size() << " pairs\n";
 }
 
 TEST_F(EngineDrivingTest, TheEndAskedForMidRunWaitsForTheRunWithoutHoldingItUp) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fwMerrowin/FirstRunLinks.h"
+#include "fwMerrowin/clsIssues.h"
 #include "fwMerrowin/clsLinks.h"
 #include "fwSyncDataShare/fwDatabase.h"
 #include "fwSyncOutlook/LinkDatabaseErrors.h"
@@ -44,6 +45,7 @@ protected:
 
   automation::Ref<veltrane::dbManager> linkDb = automation::New<veltrane::dbManager>();
   automation::Ref<clsLinks> links = automation::New<clsLinks>();
+  automation::Ref<clsIssues> issues = automation::New<clsIssues>();
   automation::Ref<ombrise::fwDatabase> active = automation::New<ombrise::fwDatabase>();
 };
 
@@ -54,7 +56,7 @@ TEST_F(FirstRunLinksTest, TheFoldersRowsAreReplacedByOneRowForEachContactNamed) 
   Found("C1", "L-4", veltrane::LinkSuccess, veltrane::NoAction);  // the same contact, matched again
   Found("c2", "", veltrane::NoFenwoldMatch, veltrane::AskMeLater);
 
-  CommitFirstRunLinks(*linkDb, *links, *active);
+  CommitFirstRunLinks(*linkDb, *links, *issues, *active);
 
   const std::vector<LinkRow> rows = Rows();
   EXPECT_EQ(EntryIDsOf(rows), (std::vector<std::string>{"elsewhere", "c1", "c2"}));
@@ -72,7 +74,7 @@ TEST_F(FirstRunLinksTest, TheFoldersRowsAreReplacedByOneRowForEachContactNamed) 
 TEST_F(FirstRunLinksTest, NothingIsWrittenOnceTheFirstRunsLinksAreIn) {
   active->SetSyncInitialPending(false);
   Found("c1", "L-1", veltrane::LinkSuccess, veltrane::NoAction);
-  CommitFirstRunLinks(*linkDb, *links, *active);
+  CommitFirstRunLinks(*linkDb, *links, *issues, *active);
   EXPECT_EQ(EntryIDsOf(Rows()), (std::vector<std::string>{"old", "elsewhere"}));
 }
 
@@ -82,7 +84,7 @@ TEST_F(FirstRunLinksTest, ADatabaseThatCannotBeWrittenKeepsTheOldRowsAndTheWait)
     sqlite::Database other(DatabaseFile(), sqlite::OpenMode::ExistingOnly);
     other.Execute("BEGIN IMMEDIATE");
     try {
-      CommitFirstRunLinks(*linkDb, *links, *active);
+      CommitFirstRunLinks(*linkDb, *links, *issues, *active);
       ADD_FAILURE() << "a locked link database was written";
     } catch (const automation::ComError& failure) {
       EXPECT_EQ(failure.Number(), veltrane::kLinkDatabaseUnavailable);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fwSyncOutlook/dbManager.h"
+#include "platform/sqlite/Sqlite.h"
 #include "platform/system/Clock.h"
 #include "tests/fwSyncOutlook/LinkDatabaseTestSupport.h"
 #include "tests/platform/mail/MailTestSupport.h"
@@ -114,13 +115,32 @@ TEST_F(LinkRows, ARecordAddBegunIsKnownUntilTheLinkKeepsItsRecord) {
   winsys::ScopedClock useClock(clock);
   Seed({Link("E-1", "", "F")});
   EXPECT_FALSE(db->RecordAddBegun("E-1", "C").has_value());
-  db->BeginRecordAdd("E-1", "C");
+  db->BeginRecordAdd("E-1", "C", "Cove Inn");
   const std::optional<automation::Date> begun = db->RecordAddBegun("E-1", "C");
   ASSERT_TRUE(begun.has_value());
   EXPECT_NEAR(begun->Serial() * 86'400.0, nine.Serial() * 86'400.0, 0.01) << "the second it began in";
   EXPECT_FALSE(db->RecordAddBegun("E-1", "another company file").has_value());
+  EXPECT_EQ(db->RecordAddName("E-1", "C"), "Cove Inn");
+  EXPECT_EQ(db->RecordAddName("E-1", "another company file"), "");
   db->UpdateContactInfo("E-1", "L-1", "C", fwCust);
   EXPECT_FALSE(db->RecordAddBegun("E-1", "C").has_value());
+  EXPECT_EQ(db->RecordAddName("E-1", "C"), "");
+}
+
+// A file whose adds were kept before their names were: its adds have no
+// name, and a new add keeps its own.
+TEST_F(LinkRows, AnAddKeptWithoutItsNameHasNone) {
+  Seed({Link("E-1", "", "F"), Link("E-2", "", "F")});
+  {
+    sqlite::Database before(DatabaseFile(), sqlite::OpenMode::ExistingOnly);
+    before.Execute("CREATE TABLE RecordAdds (EntryID TEXT NOT NULL COLLATE NOCASE, FWFile TEXT NOT NULL COLLATE "
+                   "NOCASE, Begun INTEGER NOT NULL, PRIMARY KEY (EntryID, FWFile))");
+    before.Execute("INSERT INTO RecordAdds VALUES ('E-1', 'C', 0)");
+  }
+  EXPECT_EQ(db->RecordAddName("E-1", "C"), "");
+  EXPECT_TRUE(db->RecordAddBegun("E-1", "C").has_value());
+  db->BeginRecordAdd("E-2", "C", "Dune Lodge");
+  EXPECT_EQ(db->RecordAddName("E-2", "C"), "Dune Lodge");
 }
 
 TEST_F(LinkRows, AFlagChangeIsLoggedOnlyForAContactWithALink) {

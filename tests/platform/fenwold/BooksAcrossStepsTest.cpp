@@ -28,21 +28,6 @@ protected:
     return Report("GeneralSummary", "ProfitAndLossStandard", "2024-03-01", "2024-03-31", more);
   }
 
-  // Makes the sample a file from before the product kept stock moves: it
-  // posted no item's opening stock, and kept its items' stock in their
-  // records alone. The file is opened again, as a user's older file is.
-  void MakeOlder() {
-    processor_->EndSession(ticket_);
-    {
-      CompanyFile file(Path());
-      file.Db().Execute(
-          "DELETE FROM postings WHERE txn_type = 'OpeningBalance' AND txn_id IN "
-          "(SELECT item_id FROM stock_moves WHERE txn_id = item_id); "
-          "DROP TABLE stock_moves; DROP TABLE account_balances; UPDATE meta SET value = '5' WHERE key = 'schema'");
-    }
-    ticket_ = processor_->BeginSession(Path().string(), 2);
-  }
-
   int64_t StockValue() {
     return Figure(Report("GeneralSummary", "InventoryValuationSummary", {}, "2024-03-31"), "TOTAL", 4);
   }

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/fenwold/CompanyFile.h"
 #include "platform/fenwold/SampleCompany.h"
 #include "platform/fenwold/Values.h"
 #include "tests/platform/fenwold/FenwoldTestSupport.h"
@@ -192,6 +193,21 @@ protected:
               SumOfBalances(Send("<VendorQueryRq><ActiveStatus>All</ActiveStatus></VendorQueryRq>"), "VendorRet"));
     EXPECT_EQ(Figure(sheet, "Undeposited Funds"),
               SumOf(Send("<ReceivePaymentToDepositQueryRq/>"), "//ReceivePaymentToDepositRet/Amount"));
+  }
+
+  // Makes the sample a file from before the product kept stock moves: it
+  // posted no item's opening stock, and kept its items' stock in their
+  // records alone. The file is opened again, as a user's older file is.
+  void MakeOlder() {
+    processor_->EndSession(ticket_);
+    {
+      CompanyFile file(Path());
+      file.Db().Execute(
+          "DELETE FROM postings WHERE txn_type = 'OpeningBalance' AND txn_id IN "
+          "(SELECT item_id FROM stock_moves WHERE txn_id = item_id); "
+          "DROP TABLE stock_moves; DROP TABLE account_balances; UPDATE meta SET value = '5' WHERE key = 'schema'");
+    }
+    ticket_ = processor_->BeginSession(Path().string(), 2);
   }
 
   // The file the copies are made from, written once for each kind.
