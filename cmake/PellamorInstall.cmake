@@ -5,48 +5,77 @@
 # Pellamor::ombrise, ...) and a pkg-config file per library. The installed libraries and programs
 # find each other relative to their own folders, so a tree installed under any
 # prefix runs as it lies.
+#
+# The install has three components, each of which installs what a build of
+# its targets made, so that a build of the object library alone installs:
+#   library       the object library and the platform layers under it, their
+#                 headers, the CMake package and their pkg-config files
+#                 (cmake --build ... --target pellamorfw);
+#   product       the simulated product's library, header and pkg-config
+#                 file, and its tools (--target platform_fenwold
+#                 fenwold-sample-company fenwold-request);
+#   contact-sync  the synchronisation's settings, engine and add-in, the mail
+#                 client's object model, host and form model, and the
+#                 contact sync (the rest of the package).
 include(CMakePackageConfigHelpers)
 
 set(pellamor_cmake_dir ${CMAKE_INSTALL_LIBDIR}/cmake/Pellamor)
-set(pellamor_libraries platform_automation platform_system platform_xml platform_sqlite platform_ado pellamorfw ombrise
-  platform_fenwold platform_mail platform_forms)
-set(pellamor_tools fenwold-sample-company fenwold-request pellamor-mail-host pellamor-contact-sync)
-
 file(RELATIVE_PATH bin_to_lib ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LIBDIR})
-set_target_properties(${pellamor_libraries} PROPERTIES INSTALL_RPATH "$ORIGIN")
-set_target_properties(${pellamor_tools} PROPERTIES INSTALL_RPATH "$ORIGIN/${bin_to_lib}")
 
-install(TARGETS ${pellamor_libraries} platform_processor EXPORT PellamorTargets
-  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
-install(TARGETS ${pellamor_tools} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# pellamor_install_component(<component> <export> LIBRARIES <target>... [TOOLS <target>...])
+# The shared libraries of a component, exported as Pellamor::<name> in
+# Pellamor<export>Targets.cmake, and its programs, each finding the libraries
+# beside itself or in the lib folder beside its bin folder.
+function(pellamor_install_component component export)
+  cmake_parse_arguments(ARG "" "" "LIBRARIES;TOOLS" ${ARGN})
+  set_target_properties(${ARG_LIBRARIES} PROPERTIES INSTALL_RPATH "$ORIGIN")
+  install(TARGETS ${ARG_LIBRARIES} EXPORT Pellamor${export}Targets COMPONENT ${component}
+    LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+  install(EXPORT Pellamor${export}Targets NAMESPACE Pellamor:: DESTINATION ${pellamor_cmake_dir} COMPONENT ${component})
+  if(ARG_TOOLS)
+    set_target_properties(${ARG_TOOLS} PROPERTIES INSTALL_RPATH "$ORIGIN/${bin_to_lib}")
+    install(TARGETS ${ARG_TOOLS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT ${component})
+  endif()
+endfunction()
+
+pellamor_install_component(library Library LIBRARIES platform_automation platform_system platform_xml platform_sqlite
+  platform_ado platform_processor pellamorfw)
+pellamor_install_component(product Product LIBRARIES platform_fenwold TOOLS fenwold-sample-company fenwold-request)
+pellamor_install_component(contact-sync ContactSync LIBRARIES ombrise platform_mail platform_forms
+  TOOLS pellamor-mail-host pellamor-contact-sync)
 
 # The add-in: the plug-in that the mail client's host loads, in a folder of
 # its own with the pictures of its buttons, the libraries under it, and its
 # manifest, which names the plug-in where this install put it.
 set_target_properties(veltrane kantrell_classes PROPERTIES INSTALL_RPATH "$ORIGIN")
 set_target_properties(kantrell PROPERTIES INSTALL_RPATH "$ORIGIN/..")
-install(TARGETS veltrane kantrell_classes LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
-install(TARGETS kantrell LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/pellamor)
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/fwMerrowin/Images DESTINATION ${CMAKE_INSTALL_LIBDIR}/pellamor)
+install(TARGETS veltrane kantrell_classes LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT contact-sync)
+install(TARGETS kantrell LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/pellamor COMPONENT contact-sync)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/fwMerrowin/Images DESTINATION ${CMAKE_INSTALL_LIBDIR}/pellamor
+  COMPONENT contact-sync)
 install(CODE "
   set(manifest \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/pellamor/kantrell.addin\")
   message(STATUS \"Installing: \${manifest}\")
   file(WRITE \"\${manifest}\" \"[AddIn]\\nProgID=Tandera.Connect\\nFriendlyName=Fenwold Tandera for Outlook\\nLoadBehavior=3\\nModule=\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/pellamor/$<TARGET_FILE_NAME:kantrell>\\n\")
-")
+" COMPONENT contact-sync)
 
-# pellamor_install_headers(<folder> [INTERNALS <path>...])
+# pellamor_install_headers(<folder> [COMPONENT <component>] [INTERNALS <path>...])
 # The headers of a folder and of the folders under it, at the addresses they
 # have in the tree ("pellamor/lists/Customers.h", "platform/automation/
 # Variant.h"), less its internals: paths relative to the folder, of headers
-# or of whole folders.
+# or of whole folders. They belong to the library's component unless another
+# is named.
 function(pellamor_install_headers folder)
-  cmake_parse_arguments(ARG "" "" "INTERNALS" ${ARGN})
+  cmake_parse_arguments(ARG "" "COMPONENT" "INTERNALS" ${ARGN})
+  if(NOT ARG_COMPONENT)
+    set(ARG_COMPONENT library)
+  endif()
   set(excluded "")
   foreach(internal ${ARG_INTERNALS})
     list(APPEND excluded PATTERN ${internal} EXCLUDE)
   endforeach()
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/${folder}/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/pellamor/${folder}
-    FILES_MATCHING PATTERN "*.h" PATTERN "*.def" ${excluded})
+    COMPONENT ${ARG_COMPONENT} FILES_MATCHING PATTERN "*.h" PATTERN "*.def" ${excluded})
 endfunction()
 
 # Only the headers that a client includes are installed. A header is internal
@@ -62,10 +91,10 @@ pellamor_install_headers(platform/xml)
 pellamor_install_headers(platform/processor)
 # A client hands the database export a connection of its own.
 pellamor_install_headers(platform/ado INTERNALS Backend.h ConnectionString.h Values.h)
-pellamor_install_headers(platform/mail INTERNALS ContactCard.h)
+pellamor_install_headers(platform/mail COMPONENT contact-sync INTERNALS ContactCard.h)
 # The Qt binder is not installed, nor the mail client's window that stands on
 # it (platform/mailclient): a client shows the form model through its own display.
-pellamor_install_headers(platform/forms INTERNALS qt)
+pellamor_install_headers(platform/forms COMPONENT contact-sync INTERNALS qt)
 # The object library installs what its one include (pellamor/pellamor.h)
 # reaches; the rest are its internals: the record tables and their engine,
 # the request builder, the session's state, the database export's workings
@@ -87,27 +116,26 @@ pellamor_install_headers(pellamor INTERNALS
   transactions/NamedRecords.h transactions/RowChecks.h transactions/SalesFields.h
   transactions/SalesMembers.h
   transactions/UsedLines.h)
-pellamor_install_headers(fwSyncDataShare INTERNALS Registry.h SettingsStore.h SettingsTexts.h)
+pellamor_install_headers(fwSyncDataShare COMPONENT contact-sync INTERNALS Registry.h SettingsStore.h SettingsTexts.h)
 # Of the simulated product only its registration is public: a client installs
 # the product by registering it, and the rest is the product's own. The
 # SQLite layer's header is for the system's own components alone.
 install(FILES ${PROJECT_SOURCE_DIR}/platform/fenwold/RequestProcessor.h
-  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/pellamor/platform/fenwold)
+  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/pellamor/platform/fenwold COMPONENT product)
 
-install(EXPORT PellamorTargets NAMESPACE Pellamor:: DESTINATION ${pellamor_cmake_dir})
 configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/PellamorConfig.cmake.in
   ${PROJECT_BINARY_DIR}/PellamorConfig.cmake INSTALL_DESTINATION ${pellamor_cmake_dir})
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/PellamorConfigVersion.cmake
   COMPATIBILITY SameMajorVersion)
 install(FILES ${PROJECT_BINARY_DIR}/PellamorConfig.cmake ${PROJECT_BINARY_DIR}/PellamorConfigVersion.cmake
-  DESTINATION ${pellamor_cmake_dir})
+  DESTINATION ${pellamor_cmake_dir} COMPONENT library)
 
-# pellamor_pkg_config(<target> <description> [REQUIRES <module>...])
-# <module>.pc for the target's library, named as the library's file is. Its
-# prefix is found from where the file lies.
+# pellamor_pkg_config(<target> <component> <description> [REQUIRES <module>...])
+# <module>.pc for the target's library, named as the library's file is,
+# installed with the component. Its prefix is found from where the file lies.
 file(RELATIVE_PATH pc_to_prefix ${CMAKE_INSTALL_FULL_LIBDIR}/pkgconfig ${CMAKE_INSTALL_PREFIX})
 string(REGEX REPLACE "/$" "" pc_to_prefix "${pc_to_prefix}")
-function(pellamor_pkg_config target description)
+function(pellamor_pkg_config target component description)
   cmake_parse_arguments(ARG "" "" "REQUIRES" ${ARGN})
   get_target_property(library ${target} OUTPUT_NAME)
   if(NOT library)
@@ -117,22 +145,23 @@ function(pellamor_pkg_config target description)
   set(PC_DESCRIPTION ${description})
   list(JOIN ARG_REQUIRES " " PC_REQUIRES)
   configure_file(${PROJECT_SOURCE_DIR}/cmake/pellamor.pc.in ${PROJECT_BINARY_DIR}/pkgconfig/${library}.pc @ONLY)
-  install(FILES ${PROJECT_BINARY_DIR}/pkgconfig/${library}.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+  install(FILES ${PROJECT_BINARY_DIR}/pkgconfig/${library}.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig
+    COMPONENT ${component})
 endfunction()
 
-pellamor_pkg_config(platform_automation "Objects, Variants and late binding of the Pellamor libraries")
-pellamor_pkg_config(platform_system "Registry, files and dialogs of the Pellamor libraries"
+pellamor_pkg_config(platform_automation library "Objects, Variants and late binding of the Pellamor libraries")
+pellamor_pkg_config(platform_system library "Registry, files and dialogs of the Pellamor libraries"
   REQUIRES pellamor-automation)
-pellamor_pkg_config(platform_xml "The XML DOM of the Pellamor libraries" REQUIRES pellamor-automation pellamor-system)
-pellamor_pkg_config(platform_ado "ADO connections, commands and recordsets on Jet files and MySQL servers"
+pellamor_pkg_config(platform_xml library "The XML DOM of the Pellamor libraries" REQUIRES pellamor-automation pellamor-system)
+pellamor_pkg_config(platform_ado library "ADO connections, commands and recordsets on Jet files and MySQL servers"
   REQUIRES pellamor-automation)
-pellamor_pkg_config(pellamorfw "Pellamor: the Fenwold company file as objects"
+pellamor_pkg_config(pellamorfw library "Pellamor: the Fenwold company file as objects"
   REQUIRES pellamor-automation pellamor-system pellamor-xml pellamor-ado)
-pellamor_pkg_config(ombrise "Ombrise: the contact synchronisation's shared settings"
+pellamor_pkg_config(ombrise contact-sync "Ombrise: the contact synchronisation's shared settings"
   REQUIRES pellamor-automation pellamor-system pellamor-xml)
-pellamor_pkg_config(platform_fenwold "The simulated Fenwold product and its request processor"
+pellamor_pkg_config(platform_fenwold product "The simulated Fenwold product and its request processor"
   REQUIRES pellamor-automation pellamor-system pellamor-xml)
-pellamor_pkg_config(platform_mail "The mail client's object model over a vCard folder, and its add-in host"
+pellamor_pkg_config(platform_mail contact-sync "The mail client's object model over a vCard folder, and its add-in host"
   REQUIRES pellamor-automation pellamor-system pellamor-xml)
-pellamor_pkg_config(platform_forms "The form model, host services and scripted display of the Pellamor add-in"
+pellamor_pkg_config(platform_forms contact-sync "The form model, host services and scripted display of the Pellamor add-in"
   REQUIRES pellamor-automation pellamor-system)

@@ -2,7 +2,7 @@
 // accepts what each run proposes: the contacts of the mail client's store
 // (a vCard folder per address book) are synchronised with the customers and
 // vendors of the company file that the simulated product has open
-// (PELLAMOR_COMPANY_FILE). The first run sets the company file up with one
+// (--company, else PELLAMOR_COMPANY_FILE). The first run sets the company file up with one
 // address book, "<company> - Contacts", under the store's contacts, links the
 // records to the contacts filed under their names and adds a contact for
 // every other record; later runs carry the changes made on either side.
@@ -13,10 +13,14 @@
 // change was not carried or a conflict is left; every failure ends in a
 // message, never an abort.
 //
-//   pellamor-contact-sync [--help | --version]
+//   pellamor-contact-sync [--company FILE] [--mail-store FOLDER] [--settings FOLDER] | --help | --version
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -31,6 +35,7 @@
 #include "fwMerrowin/wizard/SmallDialogs.h"
 #include "fwSyncDataShare/fwDatabase.h"
 #include "fwSyncDataShare/fwDatabases.h"
+#include "fwSyncDataShare/LocalFile.h"
 #include "fwSyncDataShare/fwSyncDataShare.h"
 #include "fwSyncOutlook/EngineLog.h"
 #include "pellamor/base/Company.h"
@@ -54,19 +59,36 @@ namespace tools = pellamor::winsys::tools;
 using pellamor::automation::Ref;
 
 constexpr tools::ToolDescription kTool{
-    "pellamor-contact-sync", "[--help | --version]",
-    "Synchronises the contacts of the mail client's store (the vdir at $PELLAMOR_MAIL_STORE, else\n"
-    "${XDG_DATA_HOME:-~/.local/share}/pellamor/mail) with the customers and vendors of the company\n"
-    "file that the product has open ($PELLAMOR_COMPANY_FILE), as the mail client's add-in does for a\n"
-    "user who accepts what each run proposes. The first run sets the company file up with the\n"
-    "address book \"<company> - Contacts\" and links or adds a contact for every record; later runs\n"
-    "carry what changed on either side. It prints what the run did, each change it could not carry\n"
-    "and each contact changed on both sides (a conflict, left until it is resolved), and the khard\n"
-    "command that lists the contacts.\n\n"
+    "pellamor-contact-sync", "[--company FILE] [--mail-store FOLDER] [--settings FOLDER] | --help | --version",
+    "Synchronises the contacts of the mail client's store with the customers and vendors of a\n"
+    "company file, as the mail client's add-in does for a user who accepts what each run proposes.\n"
+    "The first run sets the company file up with the address book \"<company> - Contacts\" and links\n"
+    "or adds a contact for every record; later runs carry what changed on either side. It prints\n"
+    "what the run did, each change it could not carry and each contact changed on both sides (a\n"
+    "conflict, left until it is resolved), and the khard command that lists the contacts.\n\n"
     "Exit status: 0 when every change was carried and no conflict is left; 1 when the run failed, a\n"
     "change was not carried or a conflict is left; 2 for a wrong call.\n\n"
-    "  --help           print this help and exit\n"
-    "  --version        print the version and exit\n"};
+    "  --company FILE       the company file (else $PELLAMOR_COMPANY_FILE, else the file that the\n"
+    "                       product's ini file under $PELLAMOR_DRIVE_ROOT names)\n"
+    "  --mail-store FOLDER  the mail client's store, a vCard folder per address book (else\n"
+    "                       $PELLAMOR_MAIL_STORE, else ${XDG_DATA_HOME:-~/.local/share}/pellamor/mail)\n"
+    "  --settings FOLDER    the folder that holds the synchronisation's settings, link database\n"
+    "                       and logs under Brennick/Tandera (else $PELLAMOR_COMMON_APPDATA, else\n"
+    "                       ${XDG_DATA_HOME:-~/.local/share}/pellamor/common-appdata), unless the\n"
+    "                       registry stand-in ($PELLAMOR_REGISTRY_FILE) names a Common AppData folder\n"
+    "  --help               print this help and exit\n"
+    "  --version            print the version and exit\n"};
+
+// The places a run works on, each an option that stands for the variable
+// that the system's components read.
+struct PlaceOption {
+  std::string_view option;
+  const char* variable;
+};
+constexpr PlaceOption kCompanyOption{"--company", "PELLAMOR_COMPANY_FILE"};
+constexpr PlaceOption kMailStoreOption{"--mail-store", "PELLAMOR_MAIL_STORE"};
+constexpr PlaceOption kSettingsOption{"--settings", "PELLAMOR_COMMON_APPDATA"};
+constexpr PlaceOption kPlaceOptions[] = {kCompanyOption, kMailStoreOption, kSettingsOption};
 
 constexpr int32_t olFolderContacts = 10;
 
@@ -106,11 +128,11 @@ public:
   void ChangeStatusLabel(kantrell::ktActiveWindow, const std::string&) override {}
   void ShowTally(kantrell::TallyLabel, kantrell::TallyPage, const std::string&) override {}
   void NotifyWorkComplete(kantrell::ktActiveWindow, bool) override {}
-  // The apply run's progress on the terminal, a line at every tenth of the way.
+  // The apply run's progress, shown only where a person watches and wiped
+  // when the run ends: the summary alone says what was carried.
   void ShowProgress(int32_t, int32_t record, int32_t total) override {
-    if (total <= 0 || record * 10 / total == shownTenth_) return;
-    shownTenth_ = record * 10 / total;
-    std::cerr << kTool.name << ": " << record << " of " << total << " records applied\n";
+    if (!progress_) progress_.emplace(kTool, "going through the proposed changes", total);
+    progress_->Advance(record);
   }
   void ChangeFileName(const std::string&) override {}
   void ShowShuttingDown() override {}
@@ -140,18 +162,23 @@ public:
   // The apply run; what it could not carry is not counted as done.
   void LoadWaiting(kantrell::clsMerrowin& controller) override {
     controller.DoSync();
+    progress_.reset();
     failures = controller.FailedLinks();
     for (const veltrane::LinkFailure& failure : failures)
-      if (const char* result = ResultOf(failure.action); result && --counts[result] == 0) counts.erase(result);
+      if (const char* result = ResultOf(failure.action); result && --carried[result] == 0) carried.erase(result);
   }
 
   bool first = false;
   bool finished = false;
-  std::map<std::string, int> counts;
+  // What the run carried, by what it did to a record or contact; what it
+  // left: the changes it could not carry and the contacts without a record.
+  // The issues it left (conflicts) are the controller's.
+  std::map<std::string, int> carried;
   std::vector<veltrane::LinkFailure> failures;
+  int contactsLeftAlone = 0;
 
 private:
-  int32_t shownTenth_ = -1;
+  std::optional<tools::ProgressOnTerminal> progress_;
 
   // The settings a first run's wizard stores when the user keeps its choices.
   static void SetUpCompanyFile() {
@@ -174,14 +201,15 @@ private:
   }
 
   void CountDecisions() {
-    counts.clear();
+    carried.clear();
+    contactsLeftAlone = 0;
     kantrell::clsLinks& links = kantrell::Links();
     for (const Ref<kantrell::clsLink>& link : links) {
-      if (link->ReturnType() == veltrane::LinkSuccess) ++counts["linked by name"];
+      if (link->ReturnType() == veltrane::LinkSuccess) ++carried["linked by name"];
       if (const char* result = ResultOf(link->UserAction()))
-        ++counts[result];
+        ++carried[result];
       else if (link->ReturnType() == veltrane::NoFenwoldMatch)
-        ++counts["contacts without a record, left alone"];
+        ++contactsLeftAlone;
     }
   }
 };
@@ -217,38 +245,60 @@ void PrintIssue(const kantrell::clsIssue& issue) {
               << item->OutlookField() << " " << Quoted(item->OutlookValue()) << " on the card\n";
 }
 
-// How the user resolves the issues of the company file's run.
-void PrintHowToResolve(const ombrise::fwDatabase& company) {
-  std::cout << "To resolve an issue, choose the side that is correct in the add-in's wizard: start the mail\n"
-               "client with the add-in over the same company file, store and settings,\n"
-               "  PELLAMOR_COMPANY_FILE="
-            << company.FilePath()
-            << " pellamor-mail-host --window PREFIX/share/pellamor/kantrell.addin\n"
-               "(PREFIX being where the package is installed), choose Fenwold > Synchronize Contacts and\n"
-               "decide each on the page \"Resolve Contact Record Conflicts\"; or make the two sides agree (the\n"
-               "record in the company file, or the card, say with khard edit) and run pellamor-contact-sync\n"
-               "again. Until then the contact is not synchronised.\n";
+// A word that the shell reads back as it stands: quoted unless it holds
+// only the characters of a plain path.
+std::string ShellWord(const std::string& text) {
+  constexpr std::string_view kPlain =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_/.,:@%+=-";
+  if (!text.empty() && text.find_first_not_of(kPlain) == std::string::npos) return text;
+  return "'" + pellamor::automation::Replace(text, "'", "'\\''") + "'";
 }
 
-// What the run did, as the user is told it; the exit status.
-int Report(const AcceptingUser& user, const pellamor::forms::ScriptedDisplay& display) {
-  for (const pellamor::forms::MessageBox& box : display.MessageBoxes())
-    std::cout << "[" << box.title << "] " << box.text << "\n";
-  const Ref<ombrise::fwDatabase> active = kantrell::SyncSettings().ActiveDB();
-  if (!user.finished || !active || kantrell::ThreadAddinState().RunFailed) {
-    std::cerr << kTool.name << ": the synchronisation did not complete; see the debug log in "
-              << kantrell::SyncSettings().DataDir() << "\n";
-    return tools::kFailed;
-  }
-  const Ref<pellamor::mail::MAPIFolder> folder = kantrell::GetFolder(active->SyncFolderID());
-  const std::filesystem::path book = pellamor::winsys::MailStoreRoot() / folder->Path();
-  std::cout << "Contact synchronisation of " << active->CompanyName() << " with the address book \""
-            << folder->Name() << "\" (" << book.string() << "), " << (user.first ? "first run" : "a later run")
-            << ":\n";
+// The places the run worked on, each with the option that names it.
+using Places = std::vector<std::pair<PlaceOption, std::string>>;
+
+Places PlacesOfRun(const ombrise::fwDatabase& company) {
+  return {{kCompanyOption, company.FilePath()},
+          {kMailStoreOption, pellamor::winsys::MailStoreRoot().string()},
+          {kSettingsOption, pellamor::winsys::CommonAppData().string()}};
+}
+
+// The command that runs the same synchronisation again.
+std::string SyncCommand(const Places& places) {
+  std::string command(kTool.name);
+  for (const auto& [place, value] : places) command += " " + std::string(place.option) + " " + ShellWord(value);
+  return command;
+}
+
+// The variables that start another of the system's programs over the same places.
+std::string PlaceVariables(const Places& places) {
+  std::string variables;
+  for (const auto& [place, value] : places) variables += std::string(place.variable) + "=" + ShellWord(value) + " ";
+  return variables;
+}
+
+// How the user resolves the issues of the company file's run.
+void PrintHowToResolve(const Places& places) {
+  std::cout << "To resolve an issue, choose the side that is correct in the add-in's wizard: start the mail\n"
+               "client with the add-in over the same company file, store and settings,\n"
+               "  "
+            << PlaceVariables(places)
+            << "pellamor-mail-host --window PREFIX/share/pellamor/kantrell.addin\n"
+               "(PREFIX being where the package is installed), choose Fenwold > Synchronize Contacts and\n"
+               "decide each on the page \"Resolve Contact Record Conflicts\"; or make the two sides agree (the\n"
+               "record in the company file, or the card, say with khard edit) and run the same\n"
+               "synchronisation again:\n  "
+            << SyncCommand(places) << "\nUntil then the contact is not synchronised.\n";
+}
+
+// What the run carried and what it left, each said once.
+void PrintSummary(const AcceptingUser& user) {
   const kantrell::clsIssues& issues = kantrell::Issues();
-  if (user.counts.empty() && user.failures.empty() && issues.Count() == 0)
+  if (user.carried.empty() && user.failures.empty() && user.contactsLeftAlone == 0 && issues.Count() == 0)
     std::cout << "  nothing changed on either side since the last run\n";
-  for (const auto& [what, count] : user.counts) std::cout << "  " << count << " " << what << "\n";
+  for (const auto& [what, count] : user.carried) std::cout << "  " << count << " " << what << "\n";
+  if (user.contactsLeftAlone > 0)
+    std::cout << "  " << user.contactsLeftAlone << " contacts without a record, left alone\n";
   if (issues.Count() > 0) {
     std::cout << "  " << issues.Count() << " left as issues until resolved:\n";
     for (const Ref<kantrell::clsIssue>& issue : issues) PrintIssue(*issue);
@@ -258,10 +308,35 @@ int Report(const AcceptingUser& user, const pellamor::forms::ScriptedDisplay& di
     for (const veltrane::LinkFailure& failure : user.failures)
       std::cout << "    " << failure.name << " (to be " << ResultOf(failure.action) << "): " << failure.reason << "\n";
   }
-  if (issues.Count() > 0) PrintHowToResolve(*active);
+}
+
+// Why a run that did not complete stopped, as far as the program knows, and where to read more.
+int Incomplete() {
+  const ombrise::fwSyncDataShare& settings = kantrell::SyncSettings();
+  std::string problem = "the synchronisation did not complete; see the debug log " +
+                        ombrise::LocalFile(settings.SpitLogPath(), settings.DataDir()).string();
+  if (const char* company = std::getenv(kCompanyOption.variable); company == nullptr || *company == '\0')
+    problem += "\n(no company file was named: name one with " + std::string(kCompanyOption.option) + " FILE)";
+  return tools::Failed(kTool, problem);
+}
+
+// What the run did, as the user is told it; the exit status.
+int Report(const AcceptingUser& user, const pellamor::forms::ScriptedDisplay& display) {
+  for (const pellamor::forms::MessageBox& box : display.MessageBoxes())
+    std::cout << "[" << box.title << "] " << box.text << "\n";
+  const Ref<ombrise::fwDatabase> active = kantrell::SyncSettings().ActiveDB();
+  if (!user.finished || !active || kantrell::ThreadAddinState().RunFailed) return Incomplete();
+  const Ref<pellamor::mail::MAPIFolder> folder = kantrell::GetFolder(active->SyncFolderID());
+  const std::filesystem::path book = pellamor::winsys::MailStoreRoot() / folder->Path();
+  std::cout << "Contact synchronisation of " << active->CompanyName() << " with the address book \""
+            << folder->Name() << "\" (" << book.string() << "), " << (user.first ? "first run" : "a later run")
+            << ":\n";
+  PrintSummary(user);
+  const bool issuesLeft = kantrell::Issues().Count() > 0;
+  if (issuesLeft) PrintHowToResolve(PlacesOfRun(*active));
   const std::filesystem::path khardConfig = WriteKhardConfig(book);
   std::cout << "The contacts: khard -c " << khardConfig.string() << " list\n";
-  return user.failures.empty() && issues.Count() == 0 ? 0 : tools::kFailed;
+  return user.failures.empty() && !issuesLeft ? 0 : tools::kFailed;
 }
 
 // Runs the synchronisation over the company file that the product has open
@@ -294,19 +369,29 @@ int Synchronise() {
   return status;
 }
 
+// Reads the options into the variables that they stand for, as absolute
+// paths; what is wrong with the call, if anything.
+std::optional<std::string> ReadPlaceOptions(std::span<char* const> arguments) {
+  for (size_t index = 0; index < arguments.size(); ++index) {
+    const std::string argument = arguments[index];
+    const PlaceOption* place = std::ranges::find(kPlaceOptions, argument, &PlaceOption::option);
+    if (place == std::ranges::end(kPlaceOptions))
+      return tools::IsOption(argument) ? "unknown option " + argument
+                                       : "unexpected argument " + argument + ": name the company file with " +
+                                             std::string(kCompanyOption.option) + " FILE";
+    const std::string value = index + 1 < arguments.size() ? arguments[++index] : "";
+    if (value.empty() || tools::IsOption(value)) return argument + " needs a path";
+    setenv(place->variable, std::filesystem::absolute(value).c_str(), 1);
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const auto arguments = tools::Arguments(argc, argv);
   if (tools::AnsweredHelpOrVersion(kTool, arguments)) return 0;
-  if (!arguments.empty()) {
-    const std::string argument = arguments.front();
-    return tools::Misused(kTool,
-                          tools::IsOption(argument)
-                              ? "unknown option " + argument
-                              : "no arguments, got " + argument +
-                                    ": the company file is the one the product has open ($PELLAMOR_COMPANY_FILE)");
-  }
+  if (const std::optional<std::string> problem = ReadPlaceOptions(arguments)) return tools::Misused(kTool, *problem);
   // Every failure ends in a message and the exit status, after what the run
   // printed so far.
   try {

@@ -4,12 +4,13 @@
 // job, changes it, commits, and keeps the list in a save file that it reads
 // back; it writes an invoice with lines for the new customer and lists the
 // company's open invoices with their balances; then it lists a few vendors
-// that are owed money, with their open bills and credits, and the company's
-// profit and loss over all it holds, whose chart it writes to CHART-FILE.
+// that are owed money, with their open bills and credits.
 // Then it copies the customers and the invoices, with their lines, into a
 // database of its own, EXPORT-FILE, made anew with the tables that the
 // export fills, and counts the rows there.
-// Last, it deletes the invoice, the customer and the job it added.
+// Then it deletes the invoice, the customer and the job it added, and last
+// prints the company's profit and loss over all it holds, without that
+// invoice, whose chart it writes to CHART-FILE.
 //
 //   pellamor-lists SAVE-FILE CHART-FILE EXPORT-FILE
 #include <ctime>
@@ -271,10 +272,12 @@ int Run(const std::string& saveFile, const std::string& chartFile, const std::st
   const Ref<Invoice> invoice = WriteInvoice(*invoices, customer);
   PrintOpenInvoices(*pellamor::automation::New<Invoices>());
   PrintOpenBills(*collections.Vendors());
-  ShowProfitAndLoss(chartFile);
   ExportCustomersAndInvoices(*connection, exportFile);
   std::cout << "\n";
   DeleteAdded(*invoices, invoice, *customers, customer, job);
+  // The company's own figures, as the report program shows them: the
+  // invoice written above is gone again.
+  ShowProfitAndLoss(chartFile);
   connection->CloseConnection();
   return 0;
 }

@@ -37,3 +37,23 @@ read_names() {
     [[ " $known " == *" $name "* ]] || misused "unknown $kind $name (the ${kind}s: $known)"
   done
 }
+
+# read_company_file [NAME]: sets company to the absolute path of the company
+# file that the call names (NAME, else $PELLAMOR_COMPANY_FILE), else of the
+# sample company in the data folder, and named to true when the call named
+# one. An empty NAME, a folder, or a file in a folder that is not there is a
+# wrong call.
+read_company_file() {
+  local chosen=${PELLAMOR_COMPANY_FILE:-}
+  if [ $# -gt 0 ]; then
+    [ -n "$1" ] || misused "the COMPANY-FILE is empty"
+    chosen=$1
+  fi
+  named=false
+  [ -z "$chosen" ] || named=true
+  # A relative path names a file where the script was called from, not in the tree.
+  company=$(realpath -m -- "${chosen:-${XDG_DATA_HOME:-$HOME/.local/share}/pellamor/sample-company.fww}")
+  [ ! -d "$company" ] || misused "$company is a folder, not a company file"
+  $named || return 0
+  [ -d "$(dirname "$company")" ] || misused "no folder $(dirname "$company") for the company file $company"
+}

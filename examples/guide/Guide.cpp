@@ -4,7 +4,7 @@
 // their prices, adds an account and deletes it again, keeps the customers in
 // a save file and reads them back, shows what a failure looks like in either
 // error mode, prints amounts, writes an invoice and lists the open ones,
-// reads a report's rows, copies the customers into a SQLite file and keeps a
+// enters a dated bill and lists the unpaid ones, reads a report's rows, copies the customers into a SQLite file and keeps a
 // customer as a contact of the mail client. It leaves the company file as it
 // found it.
 //
@@ -30,6 +30,7 @@
 using namespace pellamor;
 using automation::ComError;
 using automation::Currency;
+using automation::Date;
 using automation::Ref;
 using automation::Variant;
 // [includes end]
@@ -186,6 +187,33 @@ void ListOpenInvoices() {
 }
 // [open invoices end]
 
+// [bill]
+// A bill from a vendor, dated the day it came, for one expense; its due date
+// follows from the vendor's terms.
+Ref<Bill> EnterABill(const TypedCollections& collections) {
+  const Ref<Bills> bills = collections.Bills();
+  const Ref<Bill> bill = bills->Add(
+      {.Vendor = "Granite Paper Mill GmbH", .TxnDate = Date::FromParts(2023, 12, 20), .RefNumber = "GUIDE-B1"});
+  bill->ExpenseLines()->Add({.Account = "Office Supplies", .Amount = Currency::Parse("86.40"), .Memo = "Toner"});
+  bills->Commit();
+  std::cout << "Bill     " << bill->RefNumber() << " from " << bill->Vendor() << ", dated " << bill->TxnDate()
+            << ", due " << bill->DueDate() << ": " << bill->AmountDue() << "\n";
+  return bill;
+}
+// [bill end]
+
+// [unpaid bills]
+void ListUnpaidBills() {
+  const Ref<Bills> unpaid = automation::New<Bills>();
+  unpaid->GetAll({.IncludeLineItems = false, .PaidStatus = fwPaidStatusNotPaidOnly});
+  std::cout << unpaid->Count() << " unpaid bills, with the day each is due and what is still owed:\n";
+  for (const Ref<Bill>& each : unpaid->Records<Bill>()) {
+    std::cout << "  " << std::left << std::setw(9) << each->RefNumber() << each->DueDate() << std::right
+              << std::setw(10) << each->OpenAmount() << "  " << each->Vendor() << "\n";
+  }
+}
+// [unpaid bills end]
+
 // [report]
 void ReadAReport() {
   const Ref<Report> report = automation::New<Report>();
@@ -298,6 +326,10 @@ int Run(const std::string& saveFile, const std::string& exportFile) {
   ListOpenInvoices();
   // The invoice goes again, out of the company file and the collection.
   collections.Invoices()->Delete(invoice->TxnId(), true);
+  std::cout << "\n";
+  const Ref<Bill> bill = EnterABill(collections);
+  ListUnpaidBills();
+  collections.Bills()->Delete(bill->TxnId(), true);
   std::cout << "\n";
   ReadAReport();
   std::cout << "\n";

@@ -352,11 +352,13 @@ public:
   // order their elements stand in the row, found by one walk over the row's
   // children (StoredFields::ElementIn); a field that the walk's fields do not
   // pass is passed by.
-  const StoredValue* ValueToWrite(const record::FieldInfo& field, StoredValue& scratch, StoredValueWalk& walk) const;
+  PELLAMOR_LOCAL const StoredValue* ValueToWrite(const record::FieldInfo& field, StoredValue& scratch,
+                                                StoredValueWalk& walk) const;
   // A stored text field's text for a writer, as ValueToWrite gives it (empty
   // for nothing given) but not copied: viewed in the store or the row where it
   // stands, else made in `decoded` (a text the row holds in pieces).
-  std::string_view TextToWrite(const record::FieldInfo& field, std::string& decoded, StoredValueWalk& walk) const;
+  PELLAMOR_LOCAL std::string_view TextToWrite(const record::FieldInfo& field, std::string& decoded,
+                                              StoredValueWalk& walk) const;
   // The fields whose values the record may hold (GivenFields): those of the
   // store's entries for a record without a row, any for one with a row. Good
   // while the store keeps no other field: a writer's walk, or a check's.

@@ -172,10 +172,10 @@ private:
 
   PELLAMOR_LOCAL xmlBldr& Builder();
   void RequireMaster() const;
-  bool WriteRequest(const automation::Ref<DataExtensionDefinition>& definition, int32_t position);
+  PELLAMOR_LOCAL bool WriteRequest(const automation::Ref<DataExtensionDefinition>& definition, int32_t position);
   // The position from 1 of that very object; 0 when it is no member.
   int32_t PositionOf(const automation::Object& member) const;
-  void WriteMemberRequest(const automation::Ref<automation::Object>& Member, bool& written);
+  PELLAMOR_LOCAL void WriteMemberRequest(const automation::Ref<automation::Object>& Member, bool& written);
   void ReadAnswer(const xmldom::Node& response);
   void RaiseCommitFailures(bool sent) const;
 

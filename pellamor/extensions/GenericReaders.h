@@ -88,7 +88,7 @@ private:
   class Scan;
 
   std::string Stem() const;
-  std::string Request(fwEnumActiveStatus status, int32_t maxReturned);
+  PELLAMOR_LOCAL std::string Request(fwEnumActiveStatus status, int32_t maxReturned);
   void LoadCustomFieldNames();
 
   bool includeCustomFields_ = false;

@@ -220,9 +220,9 @@ private:
   // The position from 1 of that very record; 0 when it is no member.
   int32_t IndexOfMember(const SubscriptionRecord& record) const;
   // The number of requests written.
-  int32_t AddAllRequests();
-  int32_t AddOneRequest(const automation::Ref<automation::Object>& Member);
-  bool AddMemberRequest(SubscriptionRecord& member, int32_t requestID);
+  PELLAMOR_LOCAL int32_t AddAllRequests();
+  PELLAMOR_LOCAL int32_t AddOneRequest(const automation::Ref<automation::Object>& Member);
+  PELLAMOR_LOCAL bool AddMemberRequest(SubscriptionRecord& member, int32_t requestID);
   void AddResponse(const xmldom::Node& response, std::optional<automation::ComError>& refusal);
   void RaiseCommitFailures(bool sent) const;
   void LoadRetList(const xmldom::Node& list);

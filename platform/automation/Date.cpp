@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <ostream>
 
 #include "platform/automation/ComError.h"
 
@@ -137,5 +139,20 @@ Date Date::AddDays(int days) const {
   if (!IsDayInRange(day)) throw RuntimeError(errors::InvalidProcedureCall);
   return Date(Join(day, split.time));
 }
+
+std::string Date::ToIsoString() const {
+  const Parts parts = ToParts();
+  // Years run from 100 to 9999: four digits, with the time nineteen characters.
+  char text[20];
+  const bool atMidnight = parts.hour == 0 && parts.minute == 0 && parts.second == 0;
+  if (atMidnight)
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", parts.year, parts.month, parts.day);
+  else
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", parts.year, parts.month, parts.day, parts.hour,
+                  parts.minute, parts.second);
+  return text;
+}
+
+std::ostream& operator<<(std::ostream& out, Date value) { return out << value.ToIsoString(); }
 
 }  // namespace pellamor::automation

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <compare>
+#include <iosfwd>
 #include <optional>
 #include <string>
 
@@ -61,6 +62,11 @@ public:
   Date DatePart() const;  // midnight of the same day
   Date AddDays(int days) const;
 
+  // The date as ISO 8601 writes it, "2023-04-17", and the time of day when
+  // it has one, "2023-04-17T09:30:05"; error 6 for a serial outside the
+  // supported range.
+  std::string ToIsoString() const;
+
   friend constexpr auto operator<=>(Date, Date) noexcept = default;
   friend constexpr bool operator==(Date, Date) noexcept = default;
 
@@ -68,5 +74,8 @@ private:
   constexpr explicit Date(double serial) noexcept : serial_(serial) {}
   double serial_ = 0.0;
 };
+
+// Writes ToIsoString, so that a date streams as a client prints it.
+PELLAMOR_API std::ostream& operator<<(std::ostream& out, Date value);
 
 }  // namespace pellamor::automation

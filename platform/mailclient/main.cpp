@@ -23,7 +23,7 @@ namespace {
 using pellamor::winsys::tools::ToolDescription;
 
 constexpr ToolDescription kTool{
-    "pellamor-mail-host", "MANIFEST",
+    "pellamor-mail-host", "[--window] MANIFEST",
     "Starts the mail client's stand-in over its contact store (the vdir at $PELLAMOR_MAIL_STORE,\n"
     "else ${XDG_DATA_HOME:-~/.local/share}/pellamor/mail), loads the add-in that the manifest\n"
     "MANIFEST registers, connects it when its LoadBehavior asks for that, and shuts it down\n"

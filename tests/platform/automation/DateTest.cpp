@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sstream>
 
 #include "platform/automation/ComError.h"
 #include "tests/support/ComErrors.h"
@@ -137,6 +138,29 @@ TEST(Date, DatePartAndAddDaysKeepTheNegativeSerialRule) {
   }
   EXPECT_THAT([] { Date::FromSerial(2958465.5).AddDays(1); }, RaisesError(errors::InvalidProcedureCall));
   EXPECT_THAT([] { Date::FromSerial(-657434.5).AddDays(-1); }, RaisesError(errors::InvalidProcedureCall));
+}
+
+TEST(Date, PrintsAsIsoDateWithTheTimeOfDayWhenItHasOne) {
+  const struct {
+    Date date;
+    const char* text;
+  } cases[] = {
+      {Date(), "1899-12-30"},
+      {Date::FromParts(2023, 4, 17), "2023-04-17"},
+      {Date::FromParts(2023, 4, 17, 9, 30, 5), "2023-04-17T09:30:05"},
+      {Date::FromParts(100, 1, 1), "0100-01-01"},
+      {Date::FromParts(9999, 12, 31, 23, 59, 59), "9999-12-31T23:59:59"},
+      {Date::FromSerial(-1.25), "1899-12-29T06:00:00"},
+      // A time that rounds up to midnight belongs to the next day.
+      {Date::FromSerial(38418.9999999), "2005-03-08"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.date.ToIsoString(), c.text) << c.date.Serial();
+    std::ostringstream streamed;
+    streamed << c.date;
+    EXPECT_EQ(streamed.str(), c.text) << c.date.Serial();
+  }
+  EXPECT_THAT([] { Date::FromSerial(2958466.0).ToIsoString(); }, RaisesError(errors::Overflow));
 }
 
 TEST(Date, ZeroDateAndOrdering) {

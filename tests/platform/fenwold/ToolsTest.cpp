@@ -150,10 +150,11 @@ INSTANTIATE_TEST_SUITE_P(
         SelfDescription{SampleCompanyProgram(), "--version", "fenwold-sample-company (Pellamor) " PELLAMOR_VERSION "\n"},
         SelfDescription{RequestProgram(), "--help", "usage: fenwold-request COMPANY-FILE"},
         SelfDescription{RequestProgram(), "--version", "fenwold-request (Pellamor) " PELLAMOR_VERSION "\n"},
-        SelfDescription{MailHostProgram(), "--help", "usage: pellamor-mail-host MANIFEST\n\nStarts the mail client's"},
+        SelfDescription{MailHostProgram(), "--help", "usage: pellamor-mail-host [--window] MANIFEST\n\nStarts the mail"},
         SelfDescription{MailHostProgram(), "--version", "pellamor-mail-host (Pellamor) " PELLAMOR_VERSION "\n"},
         SelfDescription{ContactSyncProgram(), "--help",
-                        "usage: pellamor-contact-sync [--help | --version]\n\nSynchronises the contacts"},
+                        "usage: pellamor-contact-sync [--company FILE] [--mail-store FOLDER] [--settings FOLDER] | "
+                        "--help | --version\n\nSynchronises the contacts"},
         SelfDescription{ContactSyncProgram(), "--version", "pellamor-contact-sync (Pellamor) " PELLAMOR_VERSION "\n"}));
 
 // ---- Calls that are wrong ----
@@ -201,8 +202,12 @@ INSTANTIATE_TEST_SUITE_P(
         Misuse{MailHostProgram(), {}, "MANIFEST is missing"},
         Misuse{MailHostProgram(), {"kept.fww", "kept.fww"}, "one MANIFEST only"},
         Misuse{ContactSyncProgram(), {"--dry-run"}, "unknown option --dry-run"},
-        Misuse{ContactSyncProgram(), {"kept.fww"}, "no arguments, got kept.fww: the company file is the one the "
-                                                   "product has open ($PELLAMOR_COMPANY_FILE)"}));
+        Misuse{ContactSyncProgram(), {"kept.fww"}, "unexpected argument kept.fww: name the company file with "
+                                                   "--company FILE"},
+        Misuse{ContactSyncProgram(), {"--company"}, "--company needs a path"},
+        Misuse{ContactSyncProgram(), {"--company", ""}, "--company needs a path"},
+        Misuse{ContactSyncProgram(), {"--mail-store", "--settings", "kept"}, "--mail-store needs a path"},
+        Misuse{ContactSyncProgram(), {"--company", "kept.fww", "--settings"}, "--settings needs a path"}));
 
 // ---- The sample company ----
 
