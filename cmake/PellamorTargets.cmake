@@ -31,7 +31,8 @@ endfunction()
 # users neither see nor include.
 function(pellamor_platform_layer name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
-  add_library(platform_${name} SHARED ${ARG_SOURCES})
+  pellamor_library_sources(sources platform_${name} ${ARG_SOURCES})
+  add_library(platform_${name} SHARED ${sources})
   set_target_properties(platform_${name} PROPERTIES OUTPUT_NAME pellamor-${name} EXPORT_NAME ${name}
     VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR})
   pellamor_usage_requirements(platform_${name} PUBLIC)
@@ -44,7 +45,8 @@ endfunction()
 # project's version and the major version as its soname.
 function(pellamor_deliverable name)
   cmake_parse_arguments(ARG "" "" "SOURCES" ${ARGN})
-  add_library(${name} SHARED ${ARG_SOURCES})
+  pellamor_library_sources(sources ${name} ${ARG_SOURCES})
+  add_library(${name} SHARED ${sources})
   set_target_properties(${name} PROPERTIES VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR})
   pellamor_usage_requirements(${name} PUBLIC)
   pellamor_precompile_headers(${name})
@@ -78,7 +80,7 @@ function(pellamor_test name)
     list(APPEND ARG_ENVIRONMENT QT_QPA_PLATFORM=offscreen
          "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/QtThreadLeaks.supp")
   endif()
-  pellamor_test_batches(batches ${name} ${ARG_SOURCES})
+  pellamor_batches(batches ${name} ${PELLAMOR_TEST_BATCH} ${ARG_SOURCES})
   add_executable(${name} ${batches})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
   if(NOT ARG_OWN_HEADERS)
@@ -96,37 +98,56 @@ function(pellamor_test name)
   endforeach()
 endfunction()
 
-# pellamor_test_batches(<out-var> <name> <sources>...)
-# The test files compiled PELLAMOR_TEST_BATCH to an object: a test file is
-# mostly code of its own, but each one alone also parses and instantiates
-# what the others do, which is most of a cold build's time. A batch is a
-# file in the build folder that includes its test files by their path from
-# the repository root, so that it reads the same in every clone and ccache
-# finds an earlier clone's object. Test files in one batch share a
-# translation unit: their file-local names must differ.
-function(pellamor_test_batches out name)
-  if(PELLAMOR_TEST_BATCH LESS_EQUAL 1 OR ARGC LESS_EQUAL 3)
+# pellamor_batches(<out-var> <name> <size> <sources>...)
+# The sources compiled <size> to an object: each file alone parses the
+# headers that the others parse too, and compiles again every inline
+# function and template instance that they use, which is most of a cold
+# build's time. A batch is a file in the build folder that includes its
+# sources by their path from the repository root, so that it reads the same
+# in every clone and ccache finds an earlier clone's object. Sources in one
+# batch share a translation unit: their file-local names must differ. A
+# source whose SKIP_UNITY_BUILD_INCLUSION property is set compiles alone, as
+# every source does when <size> is 1.
+function(pellamor_batches out name size)
+  if(size LESS_EQUAL 1 OR ARGC LESS_EQUAL 4)
     set(${out} ${ARGN} PARENT_SCOPE)
     return()
   endif()
   set(batches "")
+  set(batched "")
+  foreach(source IN LISTS ARGN)
+    get_source_file_property(alone "${source}" SKIP_UNITY_BUILD_INCLUSION)
+    if(alone)
+      list(APPEND batches "${source}")
+    else()
+      list(APPEND batched "${source}")
+    endif()
+  endforeach()
   set(text "")
   set(count 0)
-  list(LENGTH ARGN total)
-  foreach(source IN LISTS ARGN)
+  set(index 0)
+  list(LENGTH batched total)
+  foreach(source IN LISTS batched)
     get_filename_component(source "${source}" ABSOLUTE)
     file(RELATIVE_PATH path "${PROJECT_SOURCE_DIR}" "${source}")
     string(APPEND text "#include \"${path}\"\n")
     math(EXPR count "${count} + 1")
-    math(EXPR filled "${count} % ${PELLAMOR_TEST_BATCH}")
+    math(EXPR filled "${count} % ${size}")
     if(filled EQUAL 0 OR count EQUAL total)
-      list(LENGTH batches index)
       set(batch "${CMAKE_CURRENT_BINARY_DIR}/${name}_batches/batch${index}.cpp")
       file(CONFIGURE OUTPUT "${batch}" CONTENT "${text}" @ONLY)
       list(APPEND batches "${batch}")
+      math(EXPR index "${index} + 1")
       set(text "")
     endif()
   endforeach()
+  set(${out} ${batches} PARENT_SCOPE)
+endfunction()
+
+# pellamor_library_sources(<out-var> <name> <sources>...)
+# A library's sources, PELLAMOR_SOURCE_BATCH to an object (pellamor_batches).
+function(pellamor_library_sources out name)
+  pellamor_batches(batches ${name} ${PELLAMOR_SOURCE_BATCH} ${ARGN})
   set(${out} ${batches} PARENT_SCOPE)
 endfunction()
 

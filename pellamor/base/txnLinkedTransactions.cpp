@@ -24,7 +24,7 @@ Ref<pmErrors> ErrorsMadeOnFirstUse(Ref<pmErrors>& held) {
 }
 
 // The entries' store, whose errors name this collection.
-Ref<automation::Collection> NewEntries() { return automation::New<automation::Collection>("txnLinkedTransactions"); }
+Ref<automation::Collection> NewLinkedEntries() { return automation::New<automation::Collection>("txnLinkedTransactions"); }
 
 }  // namespace
 
@@ -116,7 +116,7 @@ const automation::MemberTable* txnLinkedTransaction::Members() const noexcept {
 
 // ---- The collection ----
 
-txnLinkedTransactions::txnLinkedTransactions() : entries_(NewEntries()) {}
+txnLinkedTransactions::txnLinkedTransactions() : entries_(NewLinkedEntries()) {}
 
 txnLinkedTransactions::~txnLinkedTransactions() = default;
 
@@ -149,7 +149,7 @@ Ref<automation::Object> txnLinkedTransactions::NewEnum() const {
 }
 
 void txnLinkedTransactions::Clear() {
-  entries_ = NewEntries();
+  entries_ = NewLinkedEntries();
   state_ = foObjectStateDirty;
 }
 

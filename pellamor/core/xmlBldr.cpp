@@ -39,7 +39,7 @@ xmldom::Document PlatformDocument() { return xmldom::Document::New(); }
 std::atomic<ResponseDocumentFactory> documentFactory{&PlatformDocument};
 std::atomic<ParserNoticeHook> parserNotice{nullptr};
 
-void ShowParserNotice() {
+void ShowBuilderParserNotice() {
   if (const ParserNoticeHook show = parserNotice.load()) show();
 }
 
@@ -210,7 +210,7 @@ xmldom::Document xmlBldr::NewResponseDocument() {
     return documentFactory.load()();
   } catch (const ComError& failure) {
     if (failure.Number() != automation::errors::CannotCreateObject) FailSend(failure);
-    ShowParserNotice();
+    ShowBuilderParserNotice();
     throw errors::XmlParserMissing.Error();
   }
 }

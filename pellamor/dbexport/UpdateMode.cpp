@@ -54,13 +54,13 @@ constexpr auto kObjectTypes = std::to_array<TableType>({
 
 bool AboveFwXML2() { return Session().fwXMLVersionNumber > FwXML(2); }
 
-ado::Connection& Db() { return *State().connection; }
+ado::Connection& UpdatedDb() { return *State().connection; }
 
 // A record replaced inside a transaction of its own: a failure rolls the
 // delete and the insert back, and the record keeps the rows it had. A
 // connection that holds a transaction of the client's writes as it is.
 template <class Replace> void InRecordTransaction(const Replace& replace) {
-  ado::Connection& db = Db();
+  ado::Connection& db = UpdatedDb();
   bool began = false;
   try {
     db.BeginTrans();
@@ -79,14 +79,14 @@ template <class Replace> void InRecordTransaction(const Replace& replace) {
 
 void DeleteRecordRow(const std::string& table, const std::string& column, const std::string& id) {
   const Variant bound(id);
-  Db().Execute("DELETE FROM " + Db().QuotedName(table) + " WHERE " + Db().QuotedName(column) + " = ?", {&bound, 1});
+  UpdatedDb().Execute("DELETE FROM " + UpdatedDb().QuotedName(table) + " WHERE " + UpdatedDb().QuotedName(column) + " = ?", {&bound, 1});
 }
 
 // The row of the record whose `column` holds id, or a new row when none does.
 automation::Ref<ado::Recordset> OpenRecordRow(const std::string& table, const std::string& column,
                                               const std::string& id) {
-  const std::string where = " WHERE " + Db().QuotedName(column) + " = ?";
-  const std::string name = Db().QuotedName(table);
+  const std::string where = " WHERE " + UpdatedDb().QuotedName(column) + " = ?";
+  const std::string name = UpdatedDb().QuotedName(table);
   const std::vector<Variant> values{Variant(id)};
   auto row = automation::New<ado::Recordset>();
   row->SetCursorLocation(ado::CursorLocation::Client);
@@ -98,7 +98,7 @@ automation::Ref<ado::Recordset> OpenRecordRow(const std::string& table, const st
 
 int32_t RowCount(const std::string& table) {
   auto count = automation::New<ado::Recordset>();
-  count->Open("SELECT COUNT(*) FROM " + Db().QuotedName(table), State().connection, ado::CursorType::Keyset,
+  count->Open("SELECT COUNT(*) FROM " + UpdatedDb().QuotedName(table), State().connection, ado::CursorType::Keyset,
               ado::LockType::Optimistic);
   return count->GetFields()->Item(0)->Value().ToLong();
 }
@@ -254,8 +254,8 @@ void DoDeleteQuery(const std::string& TableName, std::string& column) {
   try {
     auto history = automation::New<ado::Recordset>();
     const std::vector<Variant> values{Variant(TableName), Variant(ExportCompanyPath())};
-    history->Open("SELECT * FROM " + Db().QuotedName("history") + " WHERE " + Db().QuotedName("TableName") +
-                      " = ? AND " + Db().QuotedName("FWWFile") + " = ?",
+    history->Open("SELECT * FROM " + UpdatedDb().QuotedName("history") + " WHERE " + UpdatedDb().QuotedName("TableName") +
+                      " = ? AND " + UpdatedDb().QuotedName("FWWFile") + " = ?",
                   State().connection, ado::CursorType::Keyset, ado::LockType::Optimistic, values);
     if (history->RecordCount() <= 0) return;
     const automation::Date stamped = history->GetField("ModifiedDate")->Value().ToDate();

@@ -32,17 +32,17 @@ void ApplyParent(Record& record, const Variant& Parent) {
 // In the order Add applies them; the opening date reaches its setter as the
 // date's text.
 // clang-format off
-using A = AccountAdd::Slot;
-constexpr AddParameter kAddParameters[] = {
-    AddParameter::Name(A::Name),
-    AddParameter::Kept(A::AccountType),
-    AddParameter::Kept(A::BankNumber),
-    AddParameter::Kept(A::Description),
-    AddParameter::Kept(A::IsActive),
-    AddParameter::Kept(A::Number),
-    AddParameter::Kept(A::OpeningBalance),
-    AddParameter::Kept(A::OpeningBalanceDate),
-    AddParameter::Internal(A::Parent, &ApplyParent),
+using AccountSlot = AccountAdd::Slot;
+constexpr AddParameter kAccountAddParameters[] = {
+    AddParameter::Name(AccountSlot::Name),
+    AddParameter::Kept(AccountSlot::AccountType),
+    AddParameter::Kept(AccountSlot::BankNumber),
+    AddParameter::Kept(AccountSlot::Description),
+    AddParameter::Kept(AccountSlot::IsActive),
+    AddParameter::Kept(AccountSlot::Number),
+    AddParameter::Kept(AccountSlot::OpeningBalance),
+    AddParameter::Kept(AccountSlot::OpeningBalanceDate),
+    AddParameter::Internal(AccountSlot::Parent, &ApplyParent),
 };
 // clang-format on
 
@@ -55,7 +55,7 @@ constexpr ListPolicy kAccountsPolicy{
     .queries = {.dialect = Queries::Dialect::Whole, .statusRefused = Queries::StatusRefused::KeepsMembers},
     .customFields = CustomFields::NotOnListIDLookup,
     .refusals = {.field = "Fenwold response: "},
-    .adds = {.parameters = {kAddParameters, A::kCount}, .errors = Adds::Errors::Cleared},
+    .adds = {.parameters = {kAccountAddParameters, AccountSlot::kCount}, .errors = Adds::Errors::Cleared},
     .hierarchy = Hierarchy::ParentLinked,
 };
 

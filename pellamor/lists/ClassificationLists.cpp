@@ -20,7 +20,7 @@ namespace {
 
 // ---- Add's arguments ----
 
-void ApplyParent(Record& record, const Variant& ParentFullName) {
+void ApplyParentFullName(Record& record, const Variant& ParentFullName) {
   static_cast<HierarchicalClassificationRecord&>(record).SetParent(
       ParentFullName.IsMissing() ? std::string() : ParentFullName.ToString());
 }
@@ -33,7 +33,7 @@ constexpr AddParameter kFlatAdd[] = {
 constexpr AddParameter kHierarchicalAdd[] = {
     AddParameter::Name(HierarchicalAdd::Slot::Name),
     AddParameter::Internal(HierarchicalAdd::Slot::IsActive, &ApplyIsActiveArgument),
-    AddParameter::Internal(HierarchicalAdd::Slot::ParentFullName, &ApplyParent),
+    AddParameter::Internal(HierarchicalAdd::Slot::ParentFullName, &ApplyParentFullName),
 };
 // clang-format on
 

@@ -14,32 +14,32 @@ using P = AddParameter;
 
 // In the order Add applies them: the dates last, and only a date given
 // changes the record's.
-using A = EmployeeAdd::Slot;
+using EmployeeSlot = EmployeeAdd::Slot;
 // clang-format off
-constexpr AddParameter kAddParameters[] = {
-    P::Name(A::Name),
-    P::Kept(A::IsActive),
-    P::Kept(A::Salutation),
-    P::Kept(A::FirstName),
-    P::Kept(A::MiddleName),
-    P::Kept(A::LastName),
-    P::Part(A::AddressLine1, "Address", "Line1"),
-    P::Part(A::AddressLine2, "Address", "Line2"),
-    P::Part(A::AddressLine3, "Address", "Line3"),
-    P::Part(A::AddressCity, "Address", "City"),
-    P::Part(A::AddressState, "Address", "State"),
-    P::Part(A::AddressPostalCode, "Address", "PostalCode"),
-    P::Part(A::AddressCountry, "Address", "Country"),
-    P::Kept(A::PrintAs),
-    P::Kept(A::Phone),
-    P::Kept(A::AltPhone),
-    P::Kept(A::SSN),
-    P::Kept(A::Email),
-    P::Kept(A::EmployeeType),
-    P::Kept(A::Gender),
-    P::Kept(A::AccountNumber),
-    P::Kept(A::HiredDate),
-    P::Kept(A::ReleasedDate),
+constexpr AddParameter kEmployeeAddParameters[] = {
+    P::Name(EmployeeSlot::Name),
+    P::Kept(EmployeeSlot::IsActive),
+    P::Kept(EmployeeSlot::Salutation),
+    P::Kept(EmployeeSlot::FirstName),
+    P::Kept(EmployeeSlot::MiddleName),
+    P::Kept(EmployeeSlot::LastName),
+    P::Part(EmployeeSlot::AddressLine1, "Address", "Line1"),
+    P::Part(EmployeeSlot::AddressLine2, "Address", "Line2"),
+    P::Part(EmployeeSlot::AddressLine3, "Address", "Line3"),
+    P::Part(EmployeeSlot::AddressCity, "Address", "City"),
+    P::Part(EmployeeSlot::AddressState, "Address", "State"),
+    P::Part(EmployeeSlot::AddressPostalCode, "Address", "PostalCode"),
+    P::Part(EmployeeSlot::AddressCountry, "Address", "Country"),
+    P::Kept(EmployeeSlot::PrintAs),
+    P::Kept(EmployeeSlot::Phone),
+    P::Kept(EmployeeSlot::AltPhone),
+    P::Kept(EmployeeSlot::SSN),
+    P::Kept(EmployeeSlot::Email),
+    P::Kept(EmployeeSlot::EmployeeType),
+    P::Kept(EmployeeSlot::Gender),
+    P::Kept(EmployeeSlot::AccountNumber),
+    P::Kept(EmployeeSlot::HiredDate),
+    P::Kept(EmployeeSlot::ReleasedDate),
 };
 // clang-format on
 
@@ -49,7 +49,7 @@ const ListPolicy& EmployeePolicy() {
       .commit = {.builder = CommitStyle::Builder::Own, .failedMember = CommitStyle::FailedMember::ByPosition},
       .queries = {.dateSpan = Queries::DateSpan::EveryStatus},
       .refusals = {.field = "Fenwold: ", .cutAfter = "Fenwold error message: "},
-      .adds = {.parameters = {kAddParameters, A::kCount}, .errors = Adds::Errors::Cleared},
+      .adds = {.parameters = {kEmployeeAddParameters, EmployeeSlot::kCount}, .errors = Adds::Errors::Cleared},
   };
   return policy;
 }

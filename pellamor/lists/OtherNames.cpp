@@ -21,30 +21,30 @@ using P = AddParameter;
 
 // In the order Add applies them, which is neither the order of the
 // arguments nor the address's own.
-using A = OtherNameAdd::Slot;
+using OtherNameSlot = OtherNameAdd::Slot;
 // clang-format off
-constexpr AddParameter kAddParameters[] = {
-    P::Name(A::Name),
-    P::Kept(A::AccountNumber),
-    P::Kept(A::AltContact),
-    P::Kept(A::AltPhone),
-    P::Kept(A::CompanyName),
-    P::Kept(A::Contact),
-    P::Kept(A::Email),
-    P::Kept(A::Fax),
-    P::Kept(A::FirstName),
-    P::Internal(A::IsActive, &ApplyIsActive),
-    P::Kept(A::LastName),
-    P::Kept(A::MiddleName),
-    P::Kept(A::Phone),
-    P::Kept(A::Salutation),
-    P::Part(A::AddressLine1, "Address", "Line1"),
-    P::Part(A::AddressLine2, "Address", "Line2"),
-    P::Part(A::AddressLine3, "Address", "Line3"),
-    P::Part(A::AddressCity, "Address", "City"),
-    P::Part(A::AddressCountry, "Address", "Country"),
-    P::Part(A::AddressState, "Address", "State"),
-    P::Part(A::AddressPostalCode, "Address", "PostalCode"),
+constexpr AddParameter kOtherNameAddParameters[] = {
+    P::Name(OtherNameSlot::Name),
+    P::Kept(OtherNameSlot::AccountNumber),
+    P::Kept(OtherNameSlot::AltContact),
+    P::Kept(OtherNameSlot::AltPhone),
+    P::Kept(OtherNameSlot::CompanyName),
+    P::Kept(OtherNameSlot::Contact),
+    P::Kept(OtherNameSlot::Email),
+    P::Kept(OtherNameSlot::Fax),
+    P::Kept(OtherNameSlot::FirstName),
+    P::Internal(OtherNameSlot::IsActive, &ApplyIsActive),
+    P::Kept(OtherNameSlot::LastName),
+    P::Kept(OtherNameSlot::MiddleName),
+    P::Kept(OtherNameSlot::Phone),
+    P::Kept(OtherNameSlot::Salutation),
+    P::Part(OtherNameSlot::AddressLine1, "Address", "Line1"),
+    P::Part(OtherNameSlot::AddressLine2, "Address", "Line2"),
+    P::Part(OtherNameSlot::AddressLine3, "Address", "Line3"),
+    P::Part(OtherNameSlot::AddressCity, "Address", "City"),
+    P::Part(OtherNameSlot::AddressCountry, "Address", "Country"),
+    P::Part(OtherNameSlot::AddressState, "Address", "State"),
+    P::Part(OtherNameSlot::AddressPostalCode, "Address", "PostalCode"),
 };
 // clang-format on
 
@@ -54,7 +54,7 @@ constexpr ListPolicy kOtherNamePolicy{
     .queries = {.dialect = Queries::Dialect::WholePlainLookup},
     .customFields = CustomFields::NotOnDateSpan,
     .refusals = {.field = errors::ProductField, .cutAfter = "Fenwold error message: "},
-    .adds = {.parameters = {kAddParameters, A::kCount}, .errors = Adds::Errors::Cleared},
+    .adds = {.parameters = {kOtherNameAddParameters, OtherNameSlot::kCount}, .errors = Adds::Errors::Cleared},
 };
 
 }  // namespace

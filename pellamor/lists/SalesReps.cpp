@@ -110,11 +110,11 @@ void ApplyEntity(Record& record, const Variant& EntityFullName) {
 }
 
 // clang-format off
-using A = SalesRepAdd::Slot;
-constexpr AddParameter kAddParameters[] = {
-    AddParameter::Name(A::Initial).Sets("Name"),
-    AddParameter::Internal(A::IsActive, &ApplyIsActiveArgument),
-    AddParameter::Internal(A::EntityFullName, &ApplyEntity),
+using SalesRepSlot = SalesRepAdd::Slot;
+constexpr AddParameter kSalesRepAddParameters[] = {
+    AddParameter::Name(SalesRepSlot::Initial).Sets("Name"),
+    AddParameter::Internal(SalesRepSlot::IsActive, &ApplyIsActiveArgument),
+    AddParameter::Internal(SalesRepSlot::EntityFullName, &ApplyEntity),
 };
 // clang-format on
 
@@ -124,7 +124,7 @@ constexpr ListPolicy kSalesRepsPolicy{
     .commit = kOwnBuilder,
     .queries = kPlainListQueries,
     .refusals = kPlainListRefusals,
-    .adds = {.parameters = {kAddParameters, A::kCount}, .errors = Adds::Errors::Cleared}};
+    .adds = {.parameters = {kSalesRepAddParameters, SalesRepSlot::kCount}, .errors = Adds::Errors::Cleared}};
 
 }  // namespace
 

@@ -80,21 +80,22 @@ void ApplyIsTaxable(Record& record, const Variant& IsTaxable) {
 
 // In the order Add applies them: the active flag before the taxable one.
 // clang-format off
-using A = SalesTaxCodeAdd::Slot;
-constexpr AddParameter kAddParameters[] = {
-    AddParameter::Name(A::Name),
-    AddParameter::Internal(A::Description, &ApplyDescription),
-    AddParameter::Internal(A::IsActive, &ApplyIsActiveArgument),
-    AddParameter::Internal(A::IsTaxable, &ApplyIsTaxable),
+using SalesTaxCodeSlot = SalesTaxCodeAdd::Slot;
+constexpr AddParameter kSalesTaxCodeAddParameters[] = {
+    AddParameter::Name(SalesTaxCodeSlot::Name),
+    AddParameter::Internal(SalesTaxCodeSlot::Description, &ApplyDescription),
+    AddParameter::Internal(SalesTaxCodeSlot::IsActive, &ApplyIsActiveArgument),
+    AddParameter::Internal(SalesTaxCodeSlot::IsTaxable, &ApplyIsTaxable),
 };
 // clang-format on
 
-constexpr ListPolicy kSalesTaxCodesPolicy{.type = SalesTaxCode::kType,
-                                          .writes = kPlainListWrites,
-                                          .commit = kOwnBuilder,
-                                          .queries = kPlainListQueries,
-                                          .refusals = kPlainListRefusals,
-                                          .adds = {.parameters = {kAddParameters, A::kCount}}};
+constexpr ListPolicy kSalesTaxCodesPolicy{
+    .type = SalesTaxCode::kType,
+    .writes = kPlainListWrites,
+    .commit = kOwnBuilder,
+    .queries = kPlainListQueries,
+    .refusals = kPlainListRefusals,
+    .adds = {.parameters = {kSalesTaxCodeAddParameters, SalesTaxCodeSlot::kCount}}};
 
 }  // namespace
 

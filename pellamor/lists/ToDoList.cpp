@@ -69,12 +69,12 @@ namespace {
 // In the order Add applies them; the values through their public setters,
 // which a New note passes.
 // clang-format off
-using A = ToDoAdd::Slot;
-constexpr AddParameter kAddParameters[] = {
-    AddParameter::Kept(A::Notes),
-    AddParameter::Internal(A::IsActive, &ApplyIsActiveArgument),
-    AddParameter::Kept(A::IsDone),
-    AddParameter::Kept(A::ReminderDate),
+using ToDoSlot = ToDoAdd::Slot;
+constexpr AddParameter kToDoAddParameters[] = {
+    AddParameter::Kept(ToDoSlot::Notes),
+    AddParameter::Internal(ToDoSlot::IsActive, &ApplyIsActiveArgument),
+    AddParameter::Kept(ToDoSlot::IsDone),
+    AddParameter::Kept(ToDoSlot::ReminderDate),
 };
 // clang-format on
 
@@ -89,7 +89,7 @@ constexpr ListPolicy kToDoListPolicy{
     .keys = {.mode = Keys::Mode::Position, .place = &PlaceByPosition},
     .queries = kPlainListQueries,
     .refusals = kPlainListRefusals,
-    .adds = {.parameters = {kAddParameters, A::kCount}, .errors = Adds::Errors::Cleared}};
+    .adds = {.parameters = {kToDoAddParameters, ToDoSlot::kCount}, .errors = Adds::Errors::Cleared}};
 
 }  // namespace
 

@@ -21,38 +21,38 @@ void ApplyIsActive(Record& record, const Variant& IsActive) {
 using P = AddParameter;
 
 // In the order Add applies them.
-using A = VendorAdd::Slot;
+using VendorSlot = VendorAdd::Slot;
 // clang-format off
-constexpr AddParameter kAddParameters[] = {
-    P::Name(A::Name),
-    P::Kept(A::AccountNumber),
-    P::Kept(A::AltContact),
-    P::Kept(A::AltPhone),
-    P::Kept(A::CompanyName),
-    P::Kept(A::Contact),
-    P::Kept(A::CreditLimit),
-    P::Kept(A::EligibleFor1099),
-    P::Kept(A::Email),
-    P::Kept(A::Fax),
-    P::Kept(A::FirstName),
-    P::Internal(A::IsActive, &ApplyIsActive),
-    P::Kept(A::LastName),
-    P::Kept(A::MiddleName),
-    P::Kept(A::NameOnCheck),
-    P::Kept(A::OpeningBalance),
-    P::Kept(A::OpeningBalanceDate),
-    P::Kept(A::Phone),
-    P::Kept(A::Salutation),
-    P::Kept(A::TaxId),
-    P::Kept(A::Terms),
-    P::Kept(A::VendorType),
-    P::Part(A::AddressLine1, "Address", "Line1"),
-    P::Part(A::AddressLine2, "Address", "Line2"),
-    P::Part(A::AddressLine3, "Address", "Line3"),
-    P::Part(A::AddressCity, "Address", "City"),
-    P::Part(A::AddressState, "Address", "State"),
-    P::Part(A::AddressPostalCode, "Address", "PostalCode"),
-    P::Part(A::AddressCountry, "Address", "Country"),
+constexpr AddParameter kVendorAddParameters[] = {
+    P::Name(VendorSlot::Name),
+    P::Kept(VendorSlot::AccountNumber),
+    P::Kept(VendorSlot::AltContact),
+    P::Kept(VendorSlot::AltPhone),
+    P::Kept(VendorSlot::CompanyName),
+    P::Kept(VendorSlot::Contact),
+    P::Kept(VendorSlot::CreditLimit),
+    P::Kept(VendorSlot::EligibleFor1099),
+    P::Kept(VendorSlot::Email),
+    P::Kept(VendorSlot::Fax),
+    P::Kept(VendorSlot::FirstName),
+    P::Internal(VendorSlot::IsActive, &ApplyIsActive),
+    P::Kept(VendorSlot::LastName),
+    P::Kept(VendorSlot::MiddleName),
+    P::Kept(VendorSlot::NameOnCheck),
+    P::Kept(VendorSlot::OpeningBalance),
+    P::Kept(VendorSlot::OpeningBalanceDate),
+    P::Kept(VendorSlot::Phone),
+    P::Kept(VendorSlot::Salutation),
+    P::Kept(VendorSlot::TaxId),
+    P::Kept(VendorSlot::Terms),
+    P::Kept(VendorSlot::VendorType),
+    P::Part(VendorSlot::AddressLine1, "Address", "Line1"),
+    P::Part(VendorSlot::AddressLine2, "Address", "Line2"),
+    P::Part(VendorSlot::AddressLine3, "Address", "Line3"),
+    P::Part(VendorSlot::AddressCity, "Address", "City"),
+    P::Part(VendorSlot::AddressState, "Address", "State"),
+    P::Part(VendorSlot::AddressPostalCode, "Address", "PostalCode"),
+    P::Part(VendorSlot::AddressCountry, "Address", "Country"),
 };
 // clang-format on
 
@@ -62,7 +62,7 @@ const ListPolicy& VendorPolicy() {
       .commit = {.builder = CommitStyle::Builder::Own},
       .queries = {.dialect = Queries::Dialect::PagedWithRequestID, .dateSpan = Queries::DateSpan::EveryStatus},
       .refusals = {.field = "Fenwold: ", .cutAfter = "Fenwold error message: "},
-      .adds = {.parameters = {kAddParameters, A::kCount}, .errors = Adds::Errors::Cleared},
+      .adds = {.parameters = {kVendorAddParameters, VendorSlot::kCount}, .errors = Adds::Errors::Cleared},
   };
   return policy;
 }

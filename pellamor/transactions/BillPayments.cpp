@@ -35,18 +35,20 @@ constexpr TxnPolicy kBillPayments{
 };
 
 using P = AddParameter;
-using A = BillPaymentAdd::Slot;
+using BillPaymentSlot = BillPaymentAdd::Slot;
 // clang-format off
 constexpr P kBillPaymentsAddRows[] = {
-    P::Always(A::Payee), P::Always(A::Amount), P::Given(A::TxnDate), P::Always(A::APAccount), P::Always(A::BankAccount),
-    P::Always(A::CreditCardAccount), P::Always(A::IsToBePrinted), P::Always(A::Memo), P::Always(A::PaymentMethod),
-    P::Always(A::RefNumber),
+    P::Always(BillPaymentSlot::Payee), P::Always(BillPaymentSlot::Amount), P::Given(BillPaymentSlot::TxnDate),
+    P::Always(BillPaymentSlot::APAccount), P::Always(BillPaymentSlot::BankAccount),
+    P::Always(BillPaymentSlot::CreditCardAccount), P::Always(BillPaymentSlot::IsToBePrinted),
+    P::Always(BillPaymentSlot::Memo), P::Always(BillPaymentSlot::PaymentMethod), P::Always(BillPaymentSlot::RefNumber),
 };
 // clang-format on
 
 }  // namespace
 
-const TxnAdds BillPayments::kAdds{.rows = {kBillPaymentsAddRows, A::kCount}, .errors = Adds::Errors::Kept};
+const TxnAdds BillPayments::kAdds{.rows = {kBillPaymentsAddRows, BillPaymentSlot::kCount},
+                                  .errors = Adds::Errors::Kept};
 
 BillPayments::BillPayments() : TransactionCollection(kBillPayments) {}
 

@@ -20,20 +20,23 @@ constexpr TxnPolicy kCreditMemoPolicy{
 };
 
 using P = AddParameter;
-using A = CreditMemoAdd::Slot;
+using CreditMemoSlot = CreditMemoAdd::Slot;
 // clang-format off
 constexpr P kCreditMemosAddRows[] = {
-    P::Given(A::ARAccount), P::Given(A::Customer), P::Always(A::RefNumber), P::Given(A::TxnDate),
-    P::Address(A::BillAddressLine1, "BillTo"), P::Address(A::ShipAddressLine1, "ShipTo"), P::Always(A::Class),
-    P::Always(A::CustomerMessage), P::Always(A::DueDate), P::Always(A::FOB), P::Always(A::IsPending),
-    P::Always(A::IsToBePrinted), P::Always(A::Memo), P::Always(A::PONumber), P::Always(A::SalesRep),
-    P::Always(A::ShipDate), P::Always(A::ShipMethod),
+    P::Given(CreditMemoSlot::ARAccount), P::Given(CreditMemoSlot::Customer), P::Always(CreditMemoSlot::RefNumber),
+    P::Given(CreditMemoSlot::TxnDate), P::Address(CreditMemoSlot::BillAddressLine1, "BillTo"),
+    P::Address(CreditMemoSlot::ShipAddressLine1, "ShipTo"), P::Always(CreditMemoSlot::Class),
+    P::Always(CreditMemoSlot::CustomerMessage), P::Always(CreditMemoSlot::DueDate), P::Always(CreditMemoSlot::FOB),
+    P::Always(CreditMemoSlot::IsPending), P::Always(CreditMemoSlot::IsToBePrinted), P::Always(CreditMemoSlot::Memo),
+    P::Always(CreditMemoSlot::PONumber), P::Always(CreditMemoSlot::SalesRep), P::Always(CreditMemoSlot::ShipDate),
+    P::Always(CreditMemoSlot::ShipMethod),
 };
 // clang-format on
 
 }  // namespace
 
-const TxnAdds CreditMemos::kAdds{.rows = {kCreditMemosAddRows, A::kCount}, .setTxnId = &SetTxnIdOf<SalesTransaction>};
+const TxnAdds CreditMemos::kAdds{.rows = {kCreditMemosAddRows, CreditMemoSlot::kCount},
+                                 .setTxnId = &SetTxnIdOf<SalesTransaction>};
 
 CreditMemos::CreditMemos() : SalesCollectionOf(kCreditMemoPolicy) {}
 

@@ -20,7 +20,7 @@ using automation::Currency;
 using automation::Ref;
 
 namespace {
-constexpr std::string_view kRaiser = "Pellamor:Deposit";
+constexpr std::string_view kDepositRaiser = "Pellamor:Deposit";
 }  // namespace
 
 struct DepositTable : record::Table<Deposit> {
@@ -139,7 +139,7 @@ void Deposit::SetCashBackTotal(Currency value) {
 
 void Deposit::NameAccount(const record::Field<Deposit>& field, const std::string& fullName) {
   if (fullName.empty()) return;
-  if (!FindListObjectByName(fullName, foListAccounts)) throw errors::InvalidAccount.Error(kRaiser);
+  if (!FindListObjectByName(fullName, foListAccounts)) throw errors::InvalidAccount.Error(kDepositRaiser);
   record::Assign(*this, field, fullName);
 }
 

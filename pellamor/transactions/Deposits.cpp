@@ -27,17 +27,18 @@ automation::Variant DefaultBankAccount() {
 }
 
 using P = AddParameter;
-using A = DepositAdd::Slot;
+using DepositSlot = DepositAdd::Slot;
 // clang-format off
 constexpr P kDepositsAddRows[] = {
-    P::OrElse(A::DepositToAccount, &DefaultBankAccount), P::Always(A::Memo), P::Given(A::TxnDate),
-    P::Always(A::CashBackAccount), P::Always(A::CashBackMemo), P::Always(A::CashBackTotal),
+    P::OrElse(DepositSlot::DepositToAccount, &DefaultBankAccount), P::Always(DepositSlot::Memo),
+    P::Given(DepositSlot::TxnDate), P::Always(DepositSlot::CashBackAccount), P::Always(DepositSlot::CashBackMemo),
+    P::Always(DepositSlot::CashBackTotal),
 };
 // clang-format on
 
 }  // namespace
 
-const TxnAdds Deposits::kAdds{.rows = {kDepositsAddRows, A::kCount}, .setTxnId = &SetTxnIdOf<Deposit>};
+const TxnAdds Deposits::kAdds{.rows = {kDepositsAddRows, DepositSlot::kCount}, .setTxnId = &SetTxnIdOf<Deposit>};
 
 Deposits::Deposits() : BankingCollection(kDeposits) {}
 

@@ -12,18 +12,20 @@ using automation::Ref;
 namespace {
 
 using P = AddParameter;
-using A = EstimateAdd::Slot;
+using EstimateSlot = EstimateAdd::Slot;
 // clang-format off
 constexpr P kEstimatesAddRows[] = {
-    P::Given(A::Customer), P::Always(A::RefNumber), P::Given(A::TxnDate), P::Address(A::BillAddressLine1, "BillTo"),
-    P::Always(A::Class), P::Always(A::CustomerMessage), P::Always(A::DueDate), P::Always(A::FOB),
-    P::Always(A::IsToBePrinted), P::Always(A::Memo), P::Always(A::PONumber), P::Always(A::SalesRep),
+    P::Given(EstimateSlot::Customer), P::Always(EstimateSlot::RefNumber), P::Given(EstimateSlot::TxnDate),
+    P::Address(EstimateSlot::BillAddressLine1, "BillTo"), P::Always(EstimateSlot::Class),
+    P::Always(EstimateSlot::CustomerMessage), P::Always(EstimateSlot::DueDate), P::Always(EstimateSlot::FOB),
+    P::Always(EstimateSlot::IsToBePrinted), P::Always(EstimateSlot::Memo), P::Always(EstimateSlot::PONumber),
+    P::Always(EstimateSlot::SalesRep),
 };
 // clang-format on
 
 }  // namespace
 
-const TxnAdds Estimates::kAdds{.rows = {kEstimatesAddRows, A::kCount}};
+const TxnAdds Estimates::kAdds{.rows = {kEstimatesAddRows, EstimateSlot::kCount}};
 
 // Linked transactions are asked for from fwXML 3.0 on.
 Estimates::Estimates() : SalesCollectionOf(kPositionedPolicy<Estimate>, SalesQueryOrder::PaidStatusFirst, {.version = FwXML(3)}) {}

@@ -22,17 +22,19 @@ constexpr TxnPolicy kInventoryAdjustments{
 };
 
 using P = AddParameter;
-using A = InventoryAdjustmentAdd::Slot;
+using InventoryAdjustmentSlot = InventoryAdjustmentAdd::Slot;
 // clang-format off
 constexpr P kInventoryAdjustmentsAddRows[] = {
-    P::Always(A::Account), P::Always(A::Class), P::Always(A::Customer), P::Always(A::Memo), P::Always(A::RefNumber),
-    P::Given(A::TxnDate), P::Kept(A::TxnNumber),
+    P::Always(InventoryAdjustmentSlot::Account), P::Always(InventoryAdjustmentSlot::Class),
+    P::Always(InventoryAdjustmentSlot::Customer), P::Always(InventoryAdjustmentSlot::Memo),
+    P::Always(InventoryAdjustmentSlot::RefNumber), P::Given(InventoryAdjustmentSlot::TxnDate),
+    P::Kept(InventoryAdjustmentSlot::TxnNumber),
 };
 // clang-format on
 
 }  // namespace
 
-const TxnAdds InventoryAdjustments::kAdds{.rows = {kInventoryAdjustmentsAddRows, A::kCount},
+const TxnAdds InventoryAdjustments::kAdds{.rows = {kInventoryAdjustmentsAddRows, InventoryAdjustmentSlot::kCount},
                                           .errors = Adds::Errors::Kept};
 
 InventoryAdjustments::InventoryAdjustments() : TransactionCollection(kInventoryAdjustments) {}

@@ -14,20 +14,22 @@ using automation::Variant;
 namespace {
 
 using P = AddParameter;
-using A = InvoiceAdd::Slot;
+using InvoiceSlot = InvoiceAdd::Slot;
 // clang-format off
 constexpr P kInvoiceAddRows[] = {
-    P::OrElse(A::ARAccount, &TransactionCollection::DefaultARAccountArgument), P::Given(A::Customer),
-    P::Always(A::RefNumber), P::Given(A::TxnDate), P::Address(A::BillAddressLine1, "BillTo"),
-    P::Address(A::ShipAddressLine1, "ShipTo"), P::Always(A::Class), P::Always(A::CustomerMessage), P::Given(A::DueDate),
-    P::Given(A::FOB), P::Always(A::IsPending), P::Always(A::IsToBePrinted), P::Always(A::Memo), P::Always(A::PONumber),
-    P::Always(A::SalesRep), P::Given(A::ShipDate), P::Given(A::ShipMethod),
+    P::OrElse(InvoiceSlot::ARAccount, &TransactionCollection::DefaultARAccountArgument),
+    P::Given(InvoiceSlot::Customer), P::Always(InvoiceSlot::RefNumber), P::Given(InvoiceSlot::TxnDate),
+    P::Address(InvoiceSlot::BillAddressLine1, "BillTo"), P::Address(InvoiceSlot::ShipAddressLine1, "ShipTo"),
+    P::Always(InvoiceSlot::Class), P::Always(InvoiceSlot::CustomerMessage), P::Given(InvoiceSlot::DueDate),
+    P::Given(InvoiceSlot::FOB), P::Always(InvoiceSlot::IsPending), P::Always(InvoiceSlot::IsToBePrinted),
+    P::Always(InvoiceSlot::Memo), P::Always(InvoiceSlot::PONumber), P::Always(InvoiceSlot::SalesRep),
+    P::Given(InvoiceSlot::ShipDate), P::Given(InvoiceSlot::ShipMethod),
 };
 // clang-format on
 
 }  // namespace
 
-const TxnAdds Invoices::kAdds{.rows = {kInvoiceAddRows, A::kCount}};
+const TxnAdds Invoices::kAdds{.rows = {kInvoiceAddRows, InvoiceSlot::kCount}};
 
 Invoices::Invoices() : SalesCollectionOf(kPositionedPolicy<Invoice>) {}
 

@@ -20,16 +20,17 @@ constexpr TxnPolicy kJournalEntries{
 };
 
 using P = AddParameter;
-using A = JournalEntryAdd::Slot;
+using JournalEntrySlot = JournalEntryAdd::Slot;
 // clang-format off
 constexpr P kJournalEntriesAddRows[] = {
-    P::Always(A::RefNumber), P::Always(A::Memo), P::OrElse(A::TxnDate, &TransactionCollection::TodayArgument),
+    P::Always(JournalEntrySlot::RefNumber), P::Always(JournalEntrySlot::Memo),
+    P::OrElse(JournalEntrySlot::TxnDate, &TransactionCollection::TodayArgument),
 };
 // clang-format on
 
 }  // namespace
 
-const TxnAdds JournalEntries::kAdds{.rows = {kJournalEntriesAddRows, A::kCount},
+const TxnAdds JournalEntries::kAdds{.rows = {kJournalEntriesAddRows, JournalEntrySlot::kCount},
                                     .errors = Adds::Errors::Kept,
                                     .setTxnId = &SetTxnIdOf<JournalEntry>};
 

@@ -24,23 +24,25 @@ void ApplyDueDate(Record& record, const automation::Variant& DueDate) {
 }
 
 using P = AddParameter;
-using A = PurchaseOrderAdd::Slot;
+using PurchaseOrderSlot = PurchaseOrderAdd::Slot;
 // clang-format off
 constexpr P kPurchaseOrderAddRows[] = {
-    P::Given(A::Vendor), P::Always(A::Class), P::OrElse(A::TxnDate, &TransactionCollection::NowArgument),
-    P::Always(A::RefNumber), P::Always(A::ShipToEntity), P::Always(A::ShipMethod), P::Always(A::ExpectedDate),
-    P::Always(A::VendorMessage), P::Always(A::Memo), P::Always(A::Terms), P::Always(A::FOB),
-    P::Always(A::IsToBePrinted), P::Internal(A::DueDate, &ApplyDueDate),
+    P::Given(PurchaseOrderSlot::Vendor), P::Always(PurchaseOrderSlot::Class),
+    P::OrElse(PurchaseOrderSlot::TxnDate, &TransactionCollection::NowArgument), P::Always(PurchaseOrderSlot::RefNumber),
+    P::Always(PurchaseOrderSlot::ShipToEntity), P::Always(PurchaseOrderSlot::ShipMethod),
+    P::Always(PurchaseOrderSlot::ExpectedDate), P::Always(PurchaseOrderSlot::VendorMessage),
+    P::Always(PurchaseOrderSlot::Memo), P::Always(PurchaseOrderSlot::Terms), P::Always(PurchaseOrderSlot::FOB),
+    P::Always(PurchaseOrderSlot::IsToBePrinted), P::Internal(PurchaseOrderSlot::DueDate, &ApplyDueDate),
     // An address whose arguments name none of its texts keeps what the
     // vendor or the ship-to party gave it.
-    P::Address(A::VendorAddressLine1, "VendorAddress", AddFill::Nothing),
-    P::Address(A::ShippingAddressLine1, "ShipTo", AddFill::Nothing),
+    P::Address(PurchaseOrderSlot::VendorAddressLine1, "VendorAddress", AddFill::Nothing),
+    P::Address(PurchaseOrderSlot::ShippingAddressLine1, "ShipTo", AddFill::Nothing),
 };
 // clang-format on
 
 }  // namespace
 
-const TxnAdds PurchaseOrders::kAdds{.rows = {kPurchaseOrderAddRows, A::kCount}};
+const TxnAdds PurchaseOrders::kAdds{.rows = {kPurchaseOrderAddRows, PurchaseOrderSlot::kCount}};
 
 PurchaseOrders::PurchaseOrders()
     : LinkingCollection(kPositionedPolicy<PurchaseOrder>,

@@ -32,7 +32,7 @@ using automation::Variant;
 
 namespace {
 
-constexpr std::string_view kRaiser = "Pellamor:ReceivePayment";
+constexpr std::string_view kReceivePaymentRaiser = "Pellamor:ReceivePayment";
 
 // The applied-to transaction at a position from 1.
 Ref<txnAppliedTo> AppliedAt(const txnAppliedTos& appliedTos, int32_t position) {
@@ -195,7 +195,7 @@ void ReceivePayment::MarkLoadedAsNew() {
 // use it up.
 void ReceivePayment::RecomputeUnusedAmounts() {
   const Currency applied = appliedTos_->Total();
-  if (applied > total_) throw errors::AppliedExceedsTotal.Error(kRaiser);
+  if (applied > total_) throw errors::AppliedExceedsTotal.Error(kReceivePaymentRaiser);
   BodiesChanged();
   unusedPayment_ = total_ - applied;
   const std::map<std::string, Currency> credits = CreditsByMemo(*appliedTos_);
@@ -231,7 +231,7 @@ void ReceivePayment::AskForCreditOfMemos(const std::map<std::string, Currency>& 
 void ReceivePayment::Name(const record::Field<ReceivePayment>& field, const std::string& fullName,
                           foEnumListType list, const LibraryError& unknown) {
   if (fullName.empty()) return;
-  if (!FindListObjectByName(fullName, list)) throw unknown.Error(kRaiser);
+  if (!FindListObjectByName(fullName, list)) throw unknown.Error(kReceivePaymentRaiser);
   record::Assign(*this, field, fullName);
 }
 

@@ -29,18 +29,20 @@ void TakeDefaultARAccount(Record& record, const automation::Variant&) {
 }
 
 using P = AddParameter;
-using A = ReceivePaymentAdd::Slot;
+using ReceivePaymentSlot = ReceivePaymentAdd::Slot;
 // clang-format off
 constexpr P kReceivePaymentsAddRows[] = {
-    P::Step("ARAccount", &TakeDefaultARAccount), P::Always(A::Customer), P::Always(A::DepositToAccount),
-    P::Always(A::PaymentMethod), P::Always(A::RefNumber), P::Given(A::TxnDate), P::Always(A::Memo), P::Always(A::Total),
-    P::Always(A::IsAutoApply),
+    P::Step("ARAccount", &TakeDefaultARAccount), P::Always(ReceivePaymentSlot::Customer),
+    P::Always(ReceivePaymentSlot::DepositToAccount), P::Always(ReceivePaymentSlot::PaymentMethod),
+    P::Always(ReceivePaymentSlot::RefNumber), P::Given(ReceivePaymentSlot::TxnDate),
+    P::Always(ReceivePaymentSlot::Memo), P::Always(ReceivePaymentSlot::Total),
+    P::Always(ReceivePaymentSlot::IsAutoApply),
 };
 // clang-format on
 
 }  // namespace
 
-const TxnAdds ReceivePayments::kAdds{.rows = {kReceivePaymentsAddRows, A::kCount}};
+const TxnAdds ReceivePayments::kAdds{.rows = {kReceivePaymentsAddRows, ReceivePaymentSlot::kCount}};
 
 ReceivePayments::ReceivePayments() : BankingCollection(kReceivePayments) {}
 

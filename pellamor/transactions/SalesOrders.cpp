@@ -11,19 +11,21 @@ using automation::Ref;
 namespace {
 
 using P = AddParameter;
-using A = SalesOrderAdd::Slot;
+using SalesOrderSlot = SalesOrderAdd::Slot;
 // clang-format off
 constexpr P kSalesOrdersAddRows[] = {
-    P::Given(A::Customer), P::Always(A::RefNumber), P::Given(A::TxnDate), P::Address(A::BillAddressLine1, "BillTo"),
-    P::Address(A::ShipAddressLine1, "ShipTo"), P::Always(A::Class), P::Always(A::CustomerMessage), P::Given(A::DueDate),
-    P::Given(A::FOB), P::Always(A::IsToBePrinted), P::Always(A::Memo), P::Always(A::PONumber), P::Always(A::SalesRep),
-    P::Given(A::ShipDate), P::Given(A::ShipMethod),
+    P::Given(SalesOrderSlot::Customer), P::Always(SalesOrderSlot::RefNumber), P::Given(SalesOrderSlot::TxnDate),
+    P::Address(SalesOrderSlot::BillAddressLine1, "BillTo"), P::Address(SalesOrderSlot::ShipAddressLine1, "ShipTo"),
+    P::Always(SalesOrderSlot::Class), P::Always(SalesOrderSlot::CustomerMessage), P::Given(SalesOrderSlot::DueDate),
+    P::Given(SalesOrderSlot::FOB), P::Always(SalesOrderSlot::IsToBePrinted), P::Always(SalesOrderSlot::Memo),
+    P::Always(SalesOrderSlot::PONumber), P::Always(SalesOrderSlot::SalesRep), P::Given(SalesOrderSlot::ShipDate),
+    P::Given(SalesOrderSlot::ShipMethod),
 };
 // clang-format on
 
 }  // namespace
 
-const TxnAdds SalesOrders::kAdds{.rows = {kSalesOrdersAddRows, A::kCount}};
+const TxnAdds SalesOrders::kAdds{.rows = {kSalesOrdersAddRows, SalesOrderSlot::kCount}};
 
 // GetMultiple asks for the orders alone: no linked transactions, no custom
 // fields.

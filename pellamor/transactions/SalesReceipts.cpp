@@ -11,20 +11,24 @@ using automation::Ref;
 namespace {
 
 using P = AddParameter;
-using A = SalesReceiptAdd::Slot;
+using SalesReceiptSlot = SalesReceiptAdd::Slot;
 // clang-format off
 constexpr P kSalesReceiptsAddRows[] = {
-    P::Given(A::Customer), P::Always(A::CheckNumber), P::Always(A::DepositToAccount), P::Always(A::PaymentMethod),
-    P::Always(A::RefNumber), P::Given(A::TxnDate), P::Address(A::BillAddressLine1, "BillTo"),
-    P::Address(A::ShipAddressLine1, "ShipTo"), P::Always(A::Class), P::Always(A::CustomerMessage),
-    P::Always(A::DueDate), P::Always(A::FOB), P::Always(A::IsPending), P::Always(A::IsToBePrinted), P::Always(A::Memo),
-    P::Always(A::SalesRep), P::Always(A::ShipDate), P::Always(A::ShipMethod),
+    P::Given(SalesReceiptSlot::Customer), P::Always(SalesReceiptSlot::CheckNumber),
+    P::Always(SalesReceiptSlot::DepositToAccount), P::Always(SalesReceiptSlot::PaymentMethod),
+    P::Always(SalesReceiptSlot::RefNumber), P::Given(SalesReceiptSlot::TxnDate),
+    P::Address(SalesReceiptSlot::BillAddressLine1, "BillTo"), P::Address(SalesReceiptSlot::ShipAddressLine1, "ShipTo"),
+    P::Always(SalesReceiptSlot::Class), P::Always(SalesReceiptSlot::CustomerMessage),
+    P::Always(SalesReceiptSlot::DueDate), P::Always(SalesReceiptSlot::FOB), P::Always(SalesReceiptSlot::IsPending),
+    P::Always(SalesReceiptSlot::IsToBePrinted), P::Always(SalesReceiptSlot::Memo),
+    P::Always(SalesReceiptSlot::SalesRep), P::Always(SalesReceiptSlot::ShipDate),
+    P::Always(SalesReceiptSlot::ShipMethod),
 };
 // clang-format on
 
 }  // namespace
 
-const TxnAdds SalesReceipts::kAdds{.rows = {kSalesReceiptsAddRows, A::kCount}};
+const TxnAdds SalesReceipts::kAdds{.rows = {kSalesReceiptsAddRows, SalesReceiptSlot::kCount}};
 
 SalesReceipts::SalesReceipts()
     : SalesCollectionOf(kPositionedPolicy<SalesReceipt>, SalesQueryOrder::LineItemsFirstInRefNumberRange,

@@ -37,18 +37,22 @@ void ApplyARAccount(Record& record, const automation::Variant& ARAccount) {
 }
 
 using P = AddParameter;
-using A = StatementChargeAdd::Slot;
+using StatementChargeSlot = StatementChargeAdd::Slot;
 // clang-format off
 constexpr P kStatementChargesAddRows[] = {
-    P::Always(A::Customer), P::Internal(A::ARAccount, &ApplyARAccount), P::Given(A::Item), P::Given(A::Description),
-    P::Given(A::Quantity), P::Given(A::Rate), P::Given(A::Amount), P::Always(A::BalanceRemaining),
-    P::Always(A::BilledDate), P::Always(A::Class), P::Always(A::DueDate), P::Always(A::RefNumber), P::Given(A::TxnDate),
+    P::Always(StatementChargeSlot::Customer), P::Internal(StatementChargeSlot::ARAccount, &ApplyARAccount),
+    P::Given(StatementChargeSlot::Item), P::Given(StatementChargeSlot::Description),
+    P::Given(StatementChargeSlot::Quantity), P::Given(StatementChargeSlot::Rate), P::Given(StatementChargeSlot::Amount),
+    P::Always(StatementChargeSlot::BalanceRemaining), P::Always(StatementChargeSlot::BilledDate),
+    P::Always(StatementChargeSlot::Class), P::Always(StatementChargeSlot::DueDate),
+    P::Always(StatementChargeSlot::RefNumber), P::Given(StatementChargeSlot::TxnDate),
 };
 // clang-format on
 
 }  // namespace
 
-const TxnAdds StatementCharges::kAdds{.rows = {kStatementChargesAddRows, A::kCount}, .errors = Adds::Errors::Kept};
+const TxnAdds StatementCharges::kAdds{.rows = {kStatementChargesAddRows, StatementChargeSlot::kCount},
+                                      .errors = Adds::Errors::Kept};
 
 StatementCharges::StatementCharges() : TransactionCollection(kStatementCharges) {}
 

@@ -13,19 +13,22 @@ namespace {
 std::string_view DateFilterOf(bool UseModifiedDate) { return UseModifiedDate ? "Modified" : "Txn"; }
 
 using P = AddParameter;
-using A = TimeTrackingAdd::Slot;
+using TimeTrackingSlot = TimeTrackingAdd::Slot;
 // clang-format off
 constexpr P kTimeTrackingsAddRows[] = {
-    P::Always(A::DurationHours).Sets("Hours"), P::Always(A::DurationMinutes).Sets("Minutes"), P::Always(A::Entity),
-    P::OrElse(A::TxnDate, &TransactionCollection::TodayArgument), P::Always(A::Customer),
-    P::Always(A::ServiceItem).Sets("ItemService"), P::Always(A::Rate), P::Always(A::Class),
-    P::Always(A::PayrollItemWage), P::Always(A::Notes), P::Always(A::IsBillable),
+    P::Always(TimeTrackingSlot::DurationHours).Sets("Hours"),
+    P::Always(TimeTrackingSlot::DurationMinutes).Sets("Minutes"), P::Always(TimeTrackingSlot::Entity),
+    P::OrElse(TimeTrackingSlot::TxnDate, &TransactionCollection::TodayArgument), P::Always(TimeTrackingSlot::Customer),
+    P::Always(TimeTrackingSlot::ServiceItem).Sets("ItemService"), P::Always(TimeTrackingSlot::Rate),
+    P::Always(TimeTrackingSlot::Class), P::Always(TimeTrackingSlot::PayrollItemWage),
+    P::Always(TimeTrackingSlot::Notes), P::Always(TimeTrackingSlot::IsBillable),
 };
 // clang-format on
 
 }  // namespace
 
-const TxnAdds TimeTrackings::kAdds{.rows = {kTimeTrackingsAddRows, A::kCount}, .errors = Adds::Errors::Kept};
+const TxnAdds TimeTrackings::kAdds{.rows = {kTimeTrackingsAddRows, TimeTrackingSlot::kCount},
+                                   .errors = Adds::Errors::Kept};
 
 TimeTrackings::TimeTrackings() : TransactionCollection(kPositionedPolicy<TimeTracking>) {}
 
