@@ -119,10 +119,10 @@ Escaped AppendEscaped(std::string& out, std::string_view text) {
     const auto byte = static_cast<unsigned char>(text[pos]);
     if (byte >= 0x80) {
       const std::optional<size_t> length = AppendNonAscii(out, text, pos);
-      if (!length) return {.refused = pos};
+      if (!length) return {.refused = pos, .lineBreak = std::nullopt};
       pos += *length;
     } else if (AsciiEscapes[byte].refused) {
-      return {.refused = pos};
+      return {.refused = pos, .lineBreak = std::nullopt};
     } else if (IsLineBreak(byte)) {
       if (!found.lineBreak) found.lineBreak = pos;
       out += static_cast<char>(byte);
