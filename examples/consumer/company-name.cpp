@@ -1,10 +1,10 @@
 // The smallest client of the installed object library: it connects to the
 // company file that the product has open (PELLAMOR_COMPANY_FILE) and prints
-// the company's name. The checks of the installed package build it where
-// they check how a program finds the package (a CMake package, pkg-config
-// in CMake or on a compiler's command line) and loads its libraries; the
-// installed headers compile on their own in the check of the install, and
-// the consumer example, which includes them all, builds there once.
+// the company's name. It includes only the headers it uses, and compiles in
+// a fraction of the time of main.cpp, which includes the whole library. The
+// checks of the installed package build it in main.cpp's place where they
+// check how a program finds the package (a CMake package, pkg-config in
+// CMake or on a compiler's command line) and loads its libraries.
 #include <iostream>
 
 #include "pellamor/base/Company.h"
