@@ -136,6 +136,12 @@ function(pellamor_batches out name size)
     if(filled EQUAL 0 OR count EQUAL total)
       set(batch "${CMAKE_CURRENT_BINARY_DIR}/${name}_batches/batch${index}.cpp")
       file(CONFIGURE OUTPUT "${batch}" CONTENT "${text}" @ONLY)
+      # GCC takes a file that another includes for a header, and warns of a
+      # class whose member or base has a type of the anonymous namespace, as
+      # a header's would have one in every file that includes it; a source's
+      # own file-local types are that source's, batched or not.
+      set_source_files_properties("${batch}" PROPERTIES COMPILE_OPTIONS
+        "$<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>")
       list(APPEND batches "${batch}")
       math(EXPR index "${index} + 1")
       set(text "")
