@@ -1,5 +1,9 @@
 #include "platform/automation/Dispatch.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
 namespace pellamor::automation {
 namespace {
 
@@ -26,6 +30,76 @@ Variant Call(const Member& member, const MemberTable& table, Object& target, Arg
     throw InContextOf(failure, table.ClassName(), member.name);
   }
 }
+
+// Whether two member names are the same name, case ignored.
+bool SameName(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return x == y || (((x ^ y) == 0x20) && ((x | 0x20) >= 'a' && (x | 0x20) <= 'z'));
+         });
+}
+
+// The member that an assignment by a name found in a table, kept for the
+// thread: a script assigns the same few properties of many objects, and each
+// is then found without its name folded and hashed again. A fixed number of
+// places, each keeping the last member that fell on it, so that no script
+// grows it; a member kept is given only while it stands in the table asked
+// and bears the name asked for, whatever became of the table it was found in.
+class AssignedMembers {
+public:
+  const Member* Find(const MemberTable& table, std::string_view name, bool object) {
+    Place& place = places_[PlaceOf(table, name, object)];
+    if (place.table == &table && place.object == object && Holds(table, place.member) &&
+        SameName(place.member->name, name))
+      return place.member;
+    const Member* member = object ? table.Find(name, MemberKind::Set) : nullptr;
+    if (!member) member = table.Find(name, MemberKind::Let);
+    if (member) place = {&table, object, member};
+    return member;
+  }
+
+private:
+  static constexpr size_t kPlaces = 256;
+  struct Place {
+    const MemberTable* table = nullptr;
+    bool object = false;
+    const Member* member = nullptr;
+  };
+  static size_t PlaceOf(const MemberTable& table, std::string_view name, bool object) {
+    size_t hash = reinterpret_cast<uintptr_t>(&table) ^ (object ? 1u : 0u);
+    for (const char c : name) hash = (hash ^ static_cast<unsigned char>(c | 0x20)) * 0x100000001B3u;
+    return (hash ^ (hash >> 29)) % kPlaces;
+  }
+  static bool Holds(const MemberTable& table, const Member* member) {
+    const auto at = reinterpret_cast<uintptr_t>(member);
+    const auto first = reinterpret_cast<uintptr_t>(table.Slots().data());
+    return at >= first && at < first + table.Slots().size() * sizeof(Member);
+  }
+  std::array<Place, kPlaces> places_{};
+};
+
+// The argument list of an assignment without arguments of its own: the
+// thread's spare list lends its room to each in turn and takes it back,
+// emptied, after the call, so that an assignment allocates no list. An
+// assignment made during another's finds the spare list without room and
+// makes its own.
+class LentArguments {
+public:
+  explicit LentArguments(Variant value) : args_(std::move(Spare())) { args_.push_back(std::move(value)); }
+  ~LentArguments() {
+    args_.clear();
+    Spare() = std::move(args_);
+  }
+  LentArguments(const LentArguments&) = delete;
+  LentArguments& operator=(const LentArguments&) = delete;
+  Arguments& Get() noexcept { return args_; }
+
+private:
+  static Arguments& Spare() {
+    thread_local Arguments spare;
+    return spare;
+  }
+  Arguments args_;
+};
 
 class SnapshotEnumerator final : public Enumerator {
 public:
@@ -96,6 +170,14 @@ Variant Invoke(const Ref<Object>& target, std::string_view name, Arguments args)
 
 void PutProperty(Object& target, std::string_view name, Variant value, Arguments index) {
   const MemberTable* table = target.Members();
+  if (table && index.empty()) {
+    thread_local AssignedMembers assigned;
+    if (const Member* member = assigned.Find(*table, name, value.IsObject())) {
+      LentArguments args(std::move(value));
+      Call(*member, *table, target, args.Get());
+      return;
+    }
+  }
   const Member* member = table && value.IsObject() ? table->Find(name, MemberKind::Set) : nullptr;
   if (!member && table) member = table->Find(name, MemberKind::Let);
   if (!member) {
