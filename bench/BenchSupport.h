@@ -273,6 +273,35 @@ inline double Median(std::vector<double> values) {
 
 inline double Milliseconds(double seconds) { return seconds * 1000; }
 
+// The library's and its floor's times of every iteration, and what a
+// benchmark reports of them: the medians of the CPU and wall times and of
+// the per-iteration ratios library / floor, and the machine's load over the
+// last minute as the iterations end (figures taken on a busy machine say so
+// beside them). The benchmark's time is the wall time of the library.
+struct PairedTimes {
+  std::vector<double> libraryCpu, libraryWall, floorCpu, floorWall, cpuRatio, wallRatio;
+
+  void Add(benchmark::State& state, const Instant& spent, const Instant& floor) {
+    state.SetIterationTime(spent.wall);
+    libraryCpu.push_back(spent.cpu);
+    libraryWall.push_back(spent.wall);
+    floorCpu.push_back(floor.cpu);
+    floorWall.push_back(floor.wall);
+    cpuRatio.push_back(spent.cpu / floor.cpu);
+    wallRatio.push_back(spent.wall / floor.wall);
+  }
+  void Report(benchmark::State& state) const {
+    state.counters["ratio"] = Median(cpuRatio);
+    state.counters["wall_ratio"] = Median(wallRatio);
+    state.counters["cpu_ms"] = Milliseconds(Median(libraryCpu));
+    state.counters["floor_cpu_ms"] = Milliseconds(Median(floorCpu));
+    state.counters["wall_ms"] = Milliseconds(Median(libraryWall));
+    state.counters["floor_wall_ms"] = Milliseconds(Median(floorWall));
+    double load = 0;
+    if (getloadavg(&load, 1) == 1) state.counters["load_average"] = load;
+  }
+};
+
 // Runs `library` and its floor `baseline` in every iteration, each after
 // `prepare` (untimed: it hands the library fresh input without charging a
 // copy to either side). The first pair is the cold call, reported apart with
@@ -290,39 +319,55 @@ void MeasureAgainst(benchmark::State& state, Library&& library, Baseline&& basel
   Instant coldFloor{};
   state.counters["floor_peak_growth_mb"] = PeakGrowthMB([&] { coldFloor = TimeOf(baseline, counted); });
 
-  std::vector<double> libraryCpu, libraryWall, floorCpu, floorWall, cpuRatio, wallRatio;
+  PairedTimes times;
   for (auto _ : state) {
     state.PauseTiming();
     prepare();
     state.ResumeTiming();
     const Instant spent = TimeOf(library, counted);
-    const Instant floor = TimeOf(baseline, counted);
-    state.SetIterationTime(spent.wall);
-    libraryCpu.push_back(spent.cpu);
-    libraryWall.push_back(spent.wall);
-    floorCpu.push_back(floor.cpu);
-    floorWall.push_back(floor.wall);
-    cpuRatio.push_back(spent.cpu / floor.cpu);
-    wallRatio.push_back(spent.wall / floor.wall);
+    times.Add(state, spent, TimeOf(baseline, counted));
   }
-  state.counters["ratio"] = Median(cpuRatio);
-  state.counters["wall_ratio"] = Median(wallRatio);
-  state.counters["cpu_ms"] = Milliseconds(Median(libraryCpu));
-  state.counters["floor_cpu_ms"] = Milliseconds(Median(floorCpu));
-  state.counters["wall_ms"] = Milliseconds(Median(libraryWall));
-  state.counters["floor_wall_ms"] = Milliseconds(Median(floorWall));
+  times.Report(state);
   state.counters["cold_cpu_ms"] = Milliseconds(cold.cpu);
   state.counters["cold_wall_ms"] = Milliseconds(cold.wall);
   state.counters["cold_ratio"] = cold.cpu / coldFloor.cpu;
-  // The machine's load over the last minute, as the iterations end: figures
-  // taken on a busy machine say so beside them.
-  double load = 0;
-  if (getloadavg(&load, 1) == 1) state.counters["load_average"] = load;
 }
 
 template <class Library, class Baseline>
 void MeasureAgainst(benchmark::State& state, Library&& library, Baseline&& baseline) {
   MeasureAgainst(state, library, baseline, [] {});
+}
+
+// How the cost of each record grows with the number of records: in every
+// iteration `work` on `large` records (after `prepare` of them, untimed)
+// against the same work on `small` records done large / small times over
+// (each after its own `prepare`, untimed), both in the same iteration, so
+// that `ratio` is the cost of a record at the large size over its cost at
+// the small one. Also the heap that the large size's records hold a record
+// after `prepare` (mallinfo2), as `heap_bytes_per_record`.
+template <class Prepare, class Work>
+void MeasureAtScale(benchmark::State& state, int32_t small, int32_t large, Prepare&& prepare, Work&& work) {
+  const auto timed = [&](int32_t records) {
+    prepare(records);
+    return TimeOf([&] { work(records); });
+  };
+  PairedTimes times;
+  for (auto _ : state) {
+    const size_t before = mallinfo2().uordblks;
+    prepare(large);
+    state.counters["heap_bytes_per_record"] =
+        (static_cast<double>(mallinfo2().uordblks) - static_cast<double>(before)) / large;
+    const Instant spent = TimeOf([&] { work(large); });
+    Instant floor{};
+    for (int32_t done = 0; done < large; done += small) {
+      const Instant once = timed(small);
+      floor = {floor.wall + once.wall, floor.cpu + once.cpu};
+    }
+    times.Add(state, spent, floor);
+  }
+  times.Report(state);
+  state.counters["cpu_us_per_record"] = Milliseconds(Median(times.libraryCpu)) * 1000 / large;
+  state.counters["floor_cpu_us_per_record"] = Milliseconds(Median(times.floorCpu)) * 1000 / large;
 }
 
 // How the benchmarks that time themselves run: five iterations, every

@@ -25,6 +25,10 @@
 //                                                       vs  a hash map made of every identifier, its lookups
 //   GetByListIDAgain  the same hits again               vs  a hash lookup
 //   GetAllProduct     GetAll through the simulated product vs the product alone
+//   CommitNewAtScale  CommitNew of 1,000,000 customers  vs  CommitNew of 10,000, a hundred times
+//   SetByName         four parts of each new customer's billing address set
+//                     by their names, as a script sets them
+//                                                       vs  the same set by the address's typed setters
 // The prepared response is the simulated product's own answer.
 #include <benchmark/benchmark.h>
 
@@ -454,6 +458,76 @@ void BM_GetAllProduct(benchmark::State& state) {
       [&] { benchmark::DoNotOptimize(product.ProcessRequest(pellamor::bench_support::CustomerQueryAll()).size()); });
 }
 
+// The first commit of a million new customers against that of ten thousand a
+// hundred times over: the cost of a customer at either size, and the heap
+// that each of the million holds before its commit.
+void BM_CommitNewAtScale(benchmark::State& state) {
+  const Ref<PreparedProcessor> processor = PreparedProcessor::InstallInSession(kNoMatchResponse);
+  processor->SetKeepsRequests(false);
+  Ref<Customers> master;
+  pellamor::bench_support::MeasureAtScale(
+      state, 10'000, static_cast<int32_t>(state.range(0)),
+      [&](int32_t customers) {
+        master = nullptr;
+        master = New<Customers>();
+        pellamor::Session().errorMode = false;
+        master->SetIsMaster(true);
+        AddNewCustomers(*master, customers);
+        processor->Prepare(kNoMatchResponse);
+      },
+      [&](int32_t customers) {
+        if (master->Commit() != customers) std::abort();
+      });
+}
+
+// The billing addresses of as many new customers.
+std::vector<Ref<pellamor::Address>> NewBillingAddresses(Customers& master, int customers) {
+  std::vector<Ref<pellamor::Address>> addresses;
+  addresses.reserve(static_cast<size_t>(customers));
+  for (int at = 0; at < customers; ++at) addresses.push_back(master.Add({.Name = CustomerName(at)})->BillTo());
+  return addresses;
+}
+
+void BM_SetByName(benchmark::State& state) {
+  const int customers = static_cast<int>(state.range(0));
+  const Ref<Customers> byName = New<Customers>();
+  const Ref<Customers> typed = New<Customers>();
+  byName->SetIsMaster(true);
+  typed->SetIsMaster(true);
+  // The values as each client holds them: a script's as Variants, a C++ caller's as texts.
+  const std::pair<std::string_view, pellamor::automation::Variant> named[] = {
+      {"Line1", pellamor::automation::Variant("1 Main Street")},
+      {"City", pellamor::automation::Variant("Springfield")},
+      {"State", pellamor::automation::Variant("IL")},
+      {"PostalCode", pellamor::automation::Variant("62701")},
+  };
+  const std::string line1 = "1 Main Street", city = "Springfield", stateName = "IL", postalCode = "62701";
+  std::vector<Ref<pellamor::Address>> addressesByName, addressesTyped;
+  MeasureAgainst(
+      state,
+      [&] {
+        for (const Ref<pellamor::Address>& address : addressesByName)
+          for (const auto& [property, value] : named) pellamor::automation::PutProperty(*address, property, value);
+      },
+      [&] {
+        for (const Ref<pellamor::Address>& address : addressesTyped) {
+          address->SetLine1(line1);
+          address->SetCity(city);
+          address->SetState(stateName);
+          address->SetPostalCode(postalCode);
+        }
+      },
+      [&] {
+        addressesByName.clear();
+        addressesTyped.clear();
+        byName->Clear();
+        typed->Clear();
+        addressesByName = NewBillingAddresses(*byName, customers);
+        addressesTyped = NewBillingAddresses(*typed, customers);
+      });
+  if (addressesByName.front()->City() != city || addressesByName.back()->Line1() != line1) std::abort();
+}
+
 // Five iterations at each size, after the cold call.
 BENCHMARK(BM_GetAllPrepared)->Apply(AtCompanySizes);
 BENCHMARK(BM_GetAllReadFields)->Apply(AtCompanySizes);
@@ -467,6 +541,8 @@ BENCHMARK(BM_LoadFromXml)->Apply(AtCompanySizes);
 BENCHMARK(BM_GetByListID)->Apply(AtCompanySizes);
 BENCHMARK(BM_GetByListIDAgain)->Apply(AtCompanySizes);
 BENCHMARK(BM_GetAllProduct)->Apply(AtCompanySizes);
+BENCHMARK(BM_SetByName)->Apply(AtCompanySizes);
+BENCHMARK(BM_CommitNewAtScale)->Arg(1'000'000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -106,11 +106,17 @@ struct AddressTable : record::Table<Address> {
     for (const RowNode& child : aggregate.ChildElements())
       if (const Landing* landing = LandingOf(child.ElementBaseName()))
         texts[landing->text] = child.TextIn(pieced[landing->text]);
+    WriteChildren([&](const Field& field) { return texts[LandingOf(field.element)->text]; }, builder);
+  }
+
+  // The children's steps in order, each field's text as `textOf` gives it:
+  // every child is a text written always, the state under its edition's word.
+  template <class TextOf> static void WriteChildren(TextOf textOf, xmlBldr& builder) {
     for (const Step& step : Children) {
       if (step.hook == &WriteState)
-        builder.WriteElement(StateElement(), texts[Address::kState], automation::Currency());
+        builder.WriteElement(StateElement(), textOf(State), automation::Currency());
       else
-        builder.WriteElement(step.field->element, texts[LandingOf(step.field->element)->text], step.minVersion);
+        builder.WriteElement(step.field->element, textOf(*step.field), step.minVersion);
     }
   }
 
@@ -239,8 +245,11 @@ int32_t Address::FromDom(const RowNode& element) {
 
 int32_t Address::FromDom(const xmldom::Node& element) { return FromDom(RowRef::OfElement(element).Node()); }
 
+// Each text is written from where it stands, without the walk of a record's
+// body: an address has nothing else to write.
 int32_t Address::ToXML(xmlBldr& builder) const {
-  record::Write(AddressTable::Children, *this, builder);
+  AddressTable::WriteChildren([&](const AddressTable::Field& field) { return field.IfAccessed()->view(*this); },
+                              builder);
   return 0;
 }
 

@@ -84,12 +84,32 @@ CommitPass::Written CommitPass::Written::Of(int32_t requestID, Record& member, c
 
 pmErrors& CommitPass::Written::MemberErrors() const { return errors ? *errors : *member->Errors(); }
 
+namespace {
+
+// How many members a walk writes before it makes room for the rest.
+constexpr int32_t kMembersMeasured = 64;
+
+// Room for the whole text of a walk over `count` members, once the first
+// `written` of them took `length`, and a tenth more: the text of many members
+// is then written into one buffer instead of being copied into ever larger
+// ones, each of them memory mapped afresh once past the allocator's largest
+// block that it reuses.
+void MakeRoomForAll(xmlBldr& builder, size_t written, size_t count) {
+  const size_t length = builder.WrittenLength();
+  builder.ReserveLength(length + (length / written) * (count - written) * 11 / 10);
+}
+
+}  // namespace
+
 // Every member is validated and written under the thread's state looked up once.
-template <class Write> int32_t CommitPass::WriteValid(Write write) {
+template <class Write> int32_t CommitPass::WriteValid(xmlBldr& builder, Write write) {
   errors_.Clear();
   const BodyState state = BodyState::OfThread();
+  const int32_t count = members_.Count();
   ValidationPass(members_, errors_, state).AllMembers([&](Record& member, int32_t position) {
     write(member, position, state);
+    if (position == kMembersMeasured && count > 2 * kMembersMeasured)
+      MakeRoomForAll(builder, static_cast<size_t>(position), static_cast<size_t>(count));
   });
   return static_cast<int32_t>(written_.size());
 }
@@ -97,7 +117,7 @@ template <class Write> int32_t CommitPass::WriteValid(Write write) {
 int32_t CommitPass::WriteAll(xmlBldr& builder, bool asSaved) {
   // A save file's records are written as they are, with no answer to match.
   if (!asSaved) written_.reserve(static_cast<size_t>(members_.Count()));
-  return WriteValid([&](Record& member, int32_t position, const BodyState& state) {
+  return WriteValid(builder, [&](Record& member, int32_t position, const BodyState& state) {
     if (WriteHeldRequest(member, builder, asSaved, position, state))
       written_.push_back(Written::Of(position, member, {}));
   });
@@ -128,7 +148,7 @@ bool CommitPass::Send(const Ref<Object>& member, xmlBldr& builder, const StoredM
     WriteMemberRequest(member, builder);
   } else {
     written_.reserve(static_cast<size_t>(members_.Count()));
-    WriteValid([&](Record& valid, int32_t position, const BodyState& state) {
+    WriteValid(builder, [&](Record& valid, int32_t position, const BodyState& state) {
       WriteSent(valid, builder, position, state);
     });
   }

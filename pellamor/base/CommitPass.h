@@ -111,8 +111,8 @@ private:
   bool WriteHeldRequest(Record& record, xmlBldr& builder, bool asSaved, int32_t requestID, const BodyState& state,
                         KeptBodies::Unkept* unkept = nullptr) const;
   // Validates every member and hands each valid one to `write` with its
-  // position; the number of requests written.
-  template <class Write> int32_t WriteValid(Write write);
+  // position, into `builder`; the number of requests written.
+  template <class Write> int32_t WriteValid(xmlBldr& builder, Write write);
   // The request of a member that the commit sends, noted in written_, its
   // body kept only once the answers are read (KeepBodiesOfUnstored).
   void WriteSent(Record& member, xmlBldr& builder, int32_t requestID, const BodyState& state);

@@ -418,9 +418,21 @@ inline bool InVersions(automation::Currency version, automation::Currency from, 
 void OpenAggregate(std::string_view element, xmlBldr& builder);
 void CloseAggregate(std::string_view element, xmlBldr& builder);
 
-// Each step in order, for the walk's version.
+// Whether a step of one field writes nothing for a record that holds no
+// value of it: a stored field, neither a total nor lines, whose initial value
+// the step leaves out (WritesNothingOfInitial).
+template <class R> bool WritesNothingUnheld(const Step<R>& step) {
+  if (step.hook || !step.group.empty() || step.field->computedBy) return false;
+  const Stored* stored = std::get_if<Stored>(&step.field->value);
+  return stored && WritesNothingOfInitial(step, *stored);
+}
+
+// Each step in order, for the walk's version. A record made by Add holds a
+// few of the many fields its body names: a step of a field it holds no value
+// of and would write nothing of is passed by before anything else is asked.
 template <class R> void WriteSteps(std::span<const Step<R>> body, const R& record, BodyWalk& walk, xmlBldr& builder) {
   for (const Step<R>& step : body) {
+    if (step.field && !walk.values.given.MayHold(*step.field) && WritesNothingUnheld(step)) continue;
     if (!InVersions(walk.version, step.minVersion, step.belowVersion)) continue;
     if (step.when && !step.when(record)) continue;
     if (!step.aggregate.empty()) {

@@ -154,6 +154,9 @@ public:
   size_t WrittenLength() const noexcept { return fragments_.size(); }
   std::string_view WrittenSince(size_t length) const noexcept { return std::string_view(fragments_).substr(length); }
   void AppendWritten(std::string_view text) { fragments_ += text; }
+  // Makes room for a request of `length` in all, so that a long request is
+  // written into one buffer, not copied into ever larger ones.
+  void ReserveLength(size_t length) { fragments_.reserve(length); }
 
   // Starts a subscription request; it goes to the processor's ProcessSubscription.
   void NewClearSubscriptions();

@@ -1,5 +1,9 @@
 #include "platform/automation/Dispatch.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
 namespace pellamor::automation {
 namespace {
 
@@ -26,6 +30,84 @@ Variant Call(const Member& member, const MemberTable& table, Object& target, Arg
     throw InContextOf(failure, table.ClassName(), member.name);
   }
 }
+
+// Whether two member names are the same name, case ignored.
+bool SameName(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return x == y || (((x ^ y) == 0x20) && ((x | 0x20) >= 'a' && (x | 0x20) <= 'z'));
+         });
+}
+
+// What the thread keeps for its assignments by name, so that an assignment
+// neither finds its member by its folded name nor allocates its argument
+// list: a script assigns the same few properties of many objects.
+//
+// The member that an assignment by a name found in a table is kept in a
+// fixed number of places, each keeping the last member that fell on it, so
+// that no script grows them; a member kept is given only while it stands in
+// the table asked and bears the name asked for, whatever became of the table
+// it was found in. The thread's spare argument list lends its room to each
+// assignment in turn and takes it back, emptied, after the call; an
+// assignment made during another's finds it without room and makes its own.
+class Assignments {
+public:
+  static Assignments& OfThread() {
+    thread_local Assignments assignments;
+    return assignments;
+  }
+
+  const Member* Find(const MemberTable& table, std::string_view name, bool object) {
+    Place& place = places_[PlaceOf(table, name, object)];
+    if (place.table == &table && place.object == object && Holds(table, place.member) &&
+        SameName(place.member->name, name))
+      return place.member;
+    const Member* member = object ? table.Find(name, MemberKind::Set) : nullptr;
+    if (!member) member = table.Find(name, MemberKind::Let);
+    if (member) place = {&table, object, member};
+    return member;
+  }
+
+  class Lent {
+  public:
+    Lent(Arguments& spare, Variant value) : spare_(spare), args_(std::move(spare)) {
+      args_.push_back(std::move(value));
+    }
+    ~Lent() {
+      args_.clear();
+      spare_ = std::move(args_);
+    }
+    Lent(const Lent&) = delete;
+    Lent& operator=(const Lent&) = delete;
+    Arguments& Get() noexcept { return args_; }
+
+  private:
+    Arguments& spare_;
+    Arguments args_;
+  };
+  Lent Lend(Variant value) { return Lent(spare_, std::move(value)); }
+
+private:
+  static constexpr size_t kPlaces = 256;
+  struct Place {
+    const MemberTable* table = nullptr;
+    bool object = false;
+    const Member* member = nullptr;
+  };
+  // By the table, the name's length and three of its letters, case ignored.
+  static size_t PlaceOf(const MemberTable& table, std::string_view name, bool object) {
+    const auto letter = [&](size_t at) { return at < name.size() ? static_cast<size_t>(name[at] | 0x20) : 0; };
+    const size_t hash = (reinterpret_cast<uintptr_t>(&table) >> 4) ^ (object ? 1u : 0u) ^ (name.size() << 1) ^
+                        (letter(0) << 8) ^ (letter(name.size() / 2) << 16) ^ (letter(name.size() - 1) << 24);
+    return (hash * 0x9E3779B97F4A7C15u) >> 56;
+  }
+  static bool Holds(const MemberTable& table, const Member* member) {
+    const auto at = reinterpret_cast<uintptr_t>(member);
+    const auto first = reinterpret_cast<uintptr_t>(table.Slots().data());
+    return at >= first && at < first + table.Slots().size() * sizeof(Member);
+  }
+  std::array<Place, kPlaces> places_{};
+  Arguments spare_;
+};
 
 class SnapshotEnumerator final : public Enumerator {
 public:
@@ -96,6 +178,14 @@ Variant Invoke(const Ref<Object>& target, std::string_view name, Arguments args)
 
 void PutProperty(Object& target, std::string_view name, Variant value, Arguments index) {
   const MemberTable* table = target.Members();
+  if (table && index.empty()) {
+    Assignments& assignments = Assignments::OfThread();
+    if (const Member* member = assignments.Find(*table, name, value.IsObject())) {
+      Assignments::Lent args = assignments.Lend(std::move(value));
+      Call(*member, *table, target, args.Get());
+      return;
+    }
+  }
   const Member* member = table && value.IsObject() ? table->Find(name, MemberKind::Set) : nullptr;
   if (!member && table) member = table->Find(name, MemberKind::Let);
   if (!member) {

@@ -1,5 +1,7 @@
 #include "platform/automation/Dispatch.h"
 
+#include <memory>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -121,6 +123,73 @@ TEST(Dispatch, PropertiesLetSetAndEnumerations) {
   PutProperty(*s, "Tint", Variant(int32_t{ColourBlue}));
   EXPECT_EQ(s->Tint(), ColourBlue);
   EXPECT_EQ(Invoke(s, "Tint").ToLong(), ColourBlue);
+}
+
+// A class whose Name is assigned elsewhere than Sample's, and whose Echo
+// assigns its value on to a Sample by name while it is being assigned.
+class Relay : public Object {
+public:
+  explicit Relay(Ref<Sample> to = nullptr) : to_(std::move(to)) {}
+  std::string Label() const { return label_; }
+  void SetLabel(std::string value) { label_ = "relay " + value; }
+  void SetEcho(const Variant& value) {
+    PutProperty(*to_, "NAME", value);
+    label_ = "echoed " + value.ToString();
+  }
+  const MemberTable* Members() const noexcept override {
+    static const MemberTable table("Relay", {
+        Get<&Relay::Label>("Name"),
+        Let<&Relay::SetLabel>("Name"),
+        Let<&Relay::SetEcho>("Echo"),
+    });
+    return &table;
+  }
+
+private:
+  Ref<Sample> to_;
+  std::string label_;
+};
+
+// Assignments by name are found once per table and spelling: the same name
+// in any case, on objects of two classes in turn, on a table that lives
+// shorter than the thread, and during another assignment, each reaches the
+// member of its own object's table.
+TEST(Dispatch, EveryAssignmentByNameReachesItsOwnClasssMember) {
+  const Ref<Sample> sample = New<Sample>();
+  const Ref<Relay> relay = New<Relay>(sample);
+  for (const char* name : {"Name", "name", "NAME", "nAmE", "Name"}) {
+    PutProperty(*sample, name, Variant(std::string("sample ") + name));
+    PutProperty(*relay, name, Variant(std::string(name)));
+    EXPECT_EQ(sample->Name(), std::string("sample ") + name);
+    EXPECT_EQ(relay->Label(), std::string("relay ") + name);
+  }
+  PutProperty(*relay, "echo", Variant("Brennick"));
+  EXPECT_EQ(sample->Name(), "Brennick");
+  EXPECT_EQ(relay->Label(), "echoed Brennick");
+  EXPECT_EQ(ErrorNumberOf([&] { PutProperty(*sample, "Tint", Variant(1e10)); }), errors::Overflow);
+  PutProperty(*sample, "Tint", Variant(int32_t{ColourBlue}));
+  EXPECT_EQ(sample->Tint(), ColourBlue);
+  EXPECT_EQ(ErrorNumberOf([&] { PutProperty(*sample, "Nmae", Variant("x")); }), errors::MemberNotFound);
+
+  // A table made and dropped in turn, as a class made at run time has: each
+  // assignment reaches the member of the table it is made on.
+  for (int round = 0; round < 3; ++round) {
+    std::string assigned;
+    struct Passing : Object {
+      explicit Passing(const MemberTable& table) : table_(table) {}
+      const MemberTable* Members() const noexcept override { return &table_; }
+      const MemberTable& table_;
+    };
+    const Invoker keep = [](Object&, Arguments& args, const void* data) {
+      *static_cast<std::string*>(const_cast<void*>(data)) = args.at(0).ToString();
+      return Variant();
+    };
+    const auto table = std::make_unique<MemberTable>(
+        "Passing", std::initializer_list<Member>{Member{"Name", MemberKind::Let, keep, DispidNone, &assigned}});
+    Passing passing(*table);
+    PutProperty(passing, "Name", Variant(round));
+    EXPECT_EQ(assigned, std::to_string(round));
+  }
 }
 
 TEST(Dispatch, ArraysConvertElementByElement) {
