@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -19,6 +21,7 @@ namespace pellamor::sqlite {
 namespace {
 
 std::atomic<OpeningHook> openingHook{nullptr};
+std::atomic<SteppingHook> steppingHook{nullptr};
 
 std::string FileOf(sqlite3* db) {
   const char* file = sqlite3_db_filename(db, "main");
@@ -169,6 +172,37 @@ void RequireWritableFilesBeside(const std::filesystem::path& file) {
   }
 }
 
+// SQLite's locks on a file take bytes a gigabyte into it: every reader holds
+// the shared range for reading, and a writer that takes the file whole (to
+// write its log into it and remove the log as it closes, or to write a
+// rollback journal's change into it) holds it for writing.
+constexpr off_t kSharedLockFirst = 0x40000000 + 2;
+constexpr off_t kSharedLockSize = 510;
+
+// Holds file as SQLite's readers hold it, through a descriptor of its own
+// (a lock of the open file, which no other descriptor of this process lets
+// go), waiting at most wait for a writer that holds it whole.
+int HoldForReading(const std::filesystem::path& file, std::chrono::milliseconds wait) {
+  const int descriptor = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) throw DatabaseError("cannot open " + file.string() + ": " + std::strerror(errno));
+  struct flock lock {};
+  lock.l_type = F_RDLCK;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = kSharedLockFirst;
+  lock.l_len = kSharedLockSize;
+  const auto giveUp = std::chrono::steady_clock::now() + wait;
+  while (fcntl(descriptor, F_OFD_SETLK, &lock) != 0) {
+    const int failure = errno;
+    if ((failure != EAGAIN && failure != EACCES) || std::chrono::steady_clock::now() >= giveUp) {
+      close(descriptor);
+      throw FileInUse("cannot read " + file.string() + ": another program holds it and did not let go of it (" +
+                      std::strerror(failure) + ")");
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return descriptor;
+}
+
 OpenArguments ArgumentsFor(const std::filesystem::path& file, OpenMode mode) {
   switch (mode) {
   case OpenMode::CreateWhenMissing:
@@ -236,6 +270,7 @@ bool Statement::Step() {
   const int result = sqlite3_step(statement_);
   switch (result) {
   case SQLITE_ROW:
+    if (const SteppingHook hook = steppingHook.load(std::memory_order_relaxed)) hook();
     return true;
   case SQLITE_DONE:
     return false;
@@ -298,6 +333,8 @@ std::string Statement::ColumnOfTable(int column) const {
 
 OpeningHook SetOpeningHook(OpeningHook hook) noexcept { return openingHook.exchange(hook); }
 
+SteppingHook SetSteppingHook(SteppingHook hook) noexcept { return steppingHook.exchange(hook); }
+
 Database::Database(const std::filesystem::path& file, OpenMode mode, std::chrono::milliseconds busyTimeout)
     : file_(file), mode_(mode), busyTimeout_(busyTimeout) {
   Open();
@@ -311,10 +348,11 @@ Database::FileState Database::StateOf(const std::filesystem::path& file) {
     state.inode = status.st_ino;
     state.size = status.st_size;
     state.modifiedNanoseconds = static_cast<int64_t>(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec;
+    state.changedNanoseconds = static_cast<int64_t>(status.st_ctim.tv_sec) * 1'000'000'000 + status.st_ctim.tv_nsec;
   }
   std::error_code unknown;
-  state.logIndexBeside =
-      std::filesystem::exists(Beside(file, "-wal"), unknown) && std::filesystem::exists(Beside(file, "-shm"), unknown);
+  state.logBeside = std::filesystem::exists(Beside(file, "-wal"), unknown);
+  state.logIndexBeside = state.logBeside && std::filesystem::exists(Beside(file, "-shm"), unknown);
   return state;
 }
 
@@ -371,16 +409,36 @@ void Database::Close() {
   db_ = nullptr;
 }
 
-Database::~Database() { Close(); }
-
-// A writer's commits that reach the file itself (when it closes), or a
-// writer that opens the file and makes the log's index, change what a
-// connection reading the file as it stood would read. A connection whose
-// last opening failed is opened again.
-void Database::ReadCurrentFile() {
-  if (db_ != nullptr && (!readAsItStood_ || StateOf(file_) == *readAsItStood_)) return;
+Database::~Database() {
+  if (heldForReading_ >= 0) close(heldForReading_);
   Close();
-  Open();
+}
+
+// A writer's commits that reach the file itself (when it closes, or by a
+// checkpoint), or a writer that opens the file and makes its log, change what
+// a connection reading the file as it stood would read. A connection whose
+// last opening failed is opened again. Held for reading, the file keeps the
+// log a writer opens meanwhile: its closing cannot take the file whole to
+// remove it, so EndRead sees it.
+void Database::BeginRead() {
+  changedWhileRead_ = false;
+  if (mode_ != OpenMode::ReadOnly) return;
+  heldForReading_ = HoldForReading(file_, busyTimeout_);
+  try {
+    if (db_ != nullptr && (!readAsItStood_ || StateOf(file_) == *readAsItStood_)) return;
+    Close();
+    Open();
+  } catch (const DatabaseError&) {
+    EndRead();
+    throw;
+  }
+}
+
+void Database::EndRead() {
+  if (heldForReading_ < 0) return;
+  changedWhileRead_ = readAsItStood_ && StateOf(file_) != *readAsItStood_;
+  close(heldForReading_);
+  heldForReading_ = -1;
 }
 
 void Database::Execute(std::string_view sql) {
@@ -414,9 +472,19 @@ std::string SqlPlaceholders(size_t count) {
   return text;
 }
 
-Transaction::Transaction(Database& db, Access access) : db_(db) {
-  if (access == Access::Read) db_.ReadCurrentFile();
-  db_.Execute(access == Access::Write ? "BEGIN IMMEDIATE" : "BEGIN DEFERRED");
+Transaction::Transaction(Database& db, Access access) : db_(db), access_(access) {
+  if (access == Access::Read) db_.BeginRead();
+  try {
+    db_.Execute(access == Access::Write ? "BEGIN IMMEDIATE" : "BEGIN DEFERRED");
+  } catch (const DatabaseError&) {
+    End();
+    throw;
+  }
+}
+
+void Transaction::End() noexcept {
+  open_ = false;
+  if (access_ == Access::Read) db_.EndRead();
 }
 
 Transaction::~Transaction() {
@@ -426,11 +494,14 @@ Transaction::~Transaction() {
   } catch (const DatabaseError&) {
     // SQLite has already rolled back after the failure that brought us here.
   }
+  End();
 }
 
 void Transaction::Commit() {
   db_.Execute("COMMIT");
-  open_ = false;
+  End();
+  if (access_ == Access::Read && db_.ChangedWhileRead())
+    throw FileChangedWhileRead(db_.File().string() + " changed while it was read: a writer opened or wrote it");
 }
 
 Savepoint::Savepoint(Database& db, std::string name) : db_(db), name_(std::move(name)) {
