@@ -202,7 +202,9 @@ void ShowProfitAndLoss(const std::string& chartFile) {
 // that an export cut short leaves the last one as it was.
 void ExportCustomersAndInvoices(pellamor::FWConnection& connection, const std::string& exportFile) {
   // The new file is an empty database; it holds the customers' personal
-  // data, so it is its owner's alone from the start.
+  // data, so it is its owner's alone from the start. The copies and
+  // journals of exports cut short go first.
+  pellamor::winsys::RemoveLeftByGoneWriters(exportFile);
   pellamor::winsys::FileReplacement replacement(exportFile, pellamor::winsys::Readers::OwnerOnly);
   const std::string made = replacement.Sibling().string();
   const auto database = pellamor::automation::New<pellamor::ado::Connection>();

@@ -119,6 +119,14 @@ xmldom::Document SaveFileDocument(const std::string& FilePath, std::string_view 
   return document;
 }
 
+// A save file replaces the last one through a hidden copy beside it: the
+// copies of saves cut short (a killed program) go as the next save begins.
+std::filesystem::path SaveFilePath(const std::string& Path) {
+  std::filesystem::path file = LocalPathOf(Path);
+  winsys::RemoveLeftByGoneWriters(file);
+  return file;
+}
+
 }  // namespace
 
 void xmlBldr::IOClear() {
@@ -134,14 +142,14 @@ void xmlBldr::CloseSaveFile() {
 
 int32_t xmlBldr::SaveToFile(const std::string& Path) {
   CloseSaveFile();
-  winsys::WriteTextFile(LocalPathOf(Path), {fragments_, "\r\n"}, kSaveFileReaders);
+  winsys::WriteTextFile(SaveFilePath(Path), {fragments_, "\r\n"}, kSaveFileReaders);
   return 0;
 }
 
 // The file is opened before the envelope is begun, so that a file that
 // cannot be written raises before the builder is cleared.
 xmlBldr::SaveFileStream::SaveFileStream(xmlBldr& builder, const std::string& Path)
-    : builder_(builder), file_(std::make_unique<winsys::FileReplacement>(LocalPathOf(Path), kSaveFileReaders)) {
+    : builder_(builder), file_(std::make_unique<winsys::FileReplacement>(SaveFilePath(Path), kSaveFileReaders)) {
   builder_.IOClear();
 }
 

@@ -272,6 +272,22 @@ bool IsLeftByGoneWriter(const fs::path& file) {
   return writer && name.size() > 1 && !ProcessRuns(*writer);
 }
 
+void RemoveLeftByGoneWriters(const fs::path& file) {
+  constexpr std::string_view kJournal = "-journal";
+  const std::string siblings = "." + file.filename().string() + ".";
+  const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+  std::error_code unreadable;
+  for (fs::directory_iterator entry(folder, unreadable), end; !unreadable && entry != end;
+       entry.increment(unreadable)) {
+    const std::string name = entry->path().filename().string();
+    if (!name.starts_with(siblings)) continue;
+    fs::path copy = entry->path();
+    if (name.ends_with(kJournal)) copy.replace_filename(name.substr(0, name.size() - kJournal.size()));
+    std::error_code ignored;
+    if (IsLeftByGoneWriter(copy)) fs::remove(entry->path(), ignored);
+  }
+}
+
 namespace {
 
 // Runs sync (syncfs or fsync) on the folder at path, raising its failure.
