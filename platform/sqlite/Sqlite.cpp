@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -133,17 +134,6 @@ const char* ReaderVfs(bool withoutLocks = false) {
   return withoutLocks ? unlocked.Name() : locking.Name();
 }
 
-// A file nobody changes needs no lock and no index beside it. Its log, when
-// it has one (a backup taken with it), holds commits the file does not: it is
-// read whole into the connection's memory, which SQLite does for a connection
-// that holds the file alone.
-OpenArguments UnchangingArguments(const std::filesystem::path& file) {
-  std::error_code unknown;
-  if (!std::filesystem::exists(Beside(file, "-wal"), unknown))
-    return {FileUri(file) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, false, ReaderVfs()};
-  return {FileUri(file), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, true, ReaderVfs(true)};
-}
-
 std::string UserNamed(uid_t user) {
   std::string buffer(4096, '\0');
   struct passwd entry {};
@@ -154,22 +144,60 @@ std::string UserNamed(uid_t user) {
   return name;
 }
 
+// A log or an index beside the file that is another user's and that this
+// user may not use as access asks (W_OK, R_OK): the file, and its owner.
+// SQLite would say no more than that it cannot open the database.
+struct Denied {
+  std::filesystem::path beside;
+  uid_t owner;
+};
+std::optional<Denied> DeniedBeside(const std::filesystem::path& file, int access) {
+  for (const char* suffix : {"-wal", "-shm"}) {
+    std::filesystem::path beside = Beside(file, suffix);
+    struct stat status {};
+    if (stat(beside.c_str(), &status) != 0 || status.st_uid == geteuid() ||
+        faccessat(AT_FDCWD, beside.c_str(), access, AT_EACCESS) == 0)
+      continue;
+    return Denied{std::move(beside), status.st_uid};
+  }
+  return std::nullopt;
+}
+
 // A log or an index beside the file that this user may not write is another
 // user's, one who read the file through a program that made them: it blocks
 // every change to the file, and only that user or the folder's owner may
 // remove it.
 void RequireWritableFilesBeside(const std::filesystem::path& file) {
-  for (const char* suffix : {"-wal", "-shm"}) {
-    const std::filesystem::path beside = Beside(file, suffix);
-    struct stat status {};
-    if (stat(beside.c_str(), &status) != 0 || status.st_uid == geteuid() ||
-        faccessat(AT_FDCWD, beside.c_str(), W_OK, AT_EACCESS) == 0)
-      continue;
-    throw DatabaseError("cannot write " + file.string() + ": " + beside.string() + " belongs to the user " +
-                        UserNamed(status.st_uid) + ", who may not write the file, and blocks every change to it; " +
+  if (const std::optional<Denied> denied = DeniedBeside(file, W_OK))
+    throw DatabaseError("cannot write " + file.string() + ": " + denied->beside.string() + " belongs to the user " +
+                        UserNamed(denied->owner) + ", who may not write the file, and blocks every change to it; " +
                         "once no program has the file open, that user or the owner of its folder must remove " +
                         Beside(file, "-wal").string() + " and " + Beside(file, "-shm").string());
-  }
+}
+
+// A reader reads the file's log, and the log's index while the log is
+// there: one that this user may not read is a writer's, made by a program
+// that kept it for its owner alone.
+void RequireReadableFilesBeside(const std::filesystem::path& file) {
+  std::error_code unknown;
+  if (!std::filesystem::exists(Beside(file, "-wal"), unknown)) return;
+  if (const std::optional<Denied> denied = DeniedBeside(file, R_OK))
+    throw DatabaseError("cannot read " + file.string() + ": " + denied->beside.string() + " belongs to the user " +
+                        UserNamed(denied->owner) + ", and this user may not read it; the file can be read once " +
+                        "that user lets others read " + denied->beside.string() +
+                        ", or once no program has the file open and the log is gone");
+}
+
+// A file nobody changes needs no lock and no index beside it. Its log, when
+// it has one (a backup taken with it), holds commits the file does not: it is
+// read whole into the connection's memory, which SQLite does for a connection
+// that holds the file alone.
+OpenArguments UnchangingArguments(const std::filesystem::path& file) {
+  RequireReadableFilesBeside(file);
+  std::error_code unknown;
+  if (!std::filesystem::exists(Beside(file, "-wal"), unknown))
+    return {FileUri(file) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, false, ReaderVfs()};
+  return {FileUri(file), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, true, ReaderVfs(true)};
 }
 
 // SQLite's locks on a file take bytes a gigabyte into it: every reader holds
@@ -213,6 +241,7 @@ OpenArguments ArgumentsFor(const std::filesystem::path& file, OpenMode mode) {
     RequireWritableFilesBeside(file);
     return {file.string(), SQLITE_OPEN_READWRITE};
   case OpenMode::ReadOnly:
+    RequireReadableFilesBeside(file);
     return {FileUri(file) + "?readonly_shm=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, false, ReaderVfs()};
   case OpenMode::ReadOnlyUnchanging:
     return UnchangingArguments(file);

@@ -499,5 +499,39 @@ TEST(CompanyFileTest, TheOwnerIsToldWhoseLogKeepsHimFromWriting) {
   }));
 }
 
+// A reader (who may only read the company) whom the owner's log or its
+// index, kept for the owner alone, keeps from reading the file is told whose
+// file it is and what lets him read, not that the file cannot be opened.
+TEST(CompanyFileTest, AReaderIsToldWhoseLogKeepsHimFromReading) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can run the owner and the reader as users of their own";
+  const passwd* daemon = getpwnam("daemon");
+  ASSERT_TRUE(daemon != nullptr);
+  const uid_t owner = daemon->pw_uid;  // the next look-up of a user overwrites *daemon
+  const gid_t group = daemon->pw_gid;
+  for (const char* unreadable : {"-wal", "-shm"}) {
+    SCOPED_TRACE(unreadable);
+    const TemporaryFolder folder;
+    const fs::path path = SharedCompanyIn(folder);
+    for (const char* suffix : {"-wal", "-shm"}) {
+      std::ofstream(Beside(path, suffix)).close();
+      ASSERT_EQ(chown(Beside(path, suffix).c_str(), owner, group), 0);
+      fs::permissions(Beside(path, suffix), std::string_view(suffix) == unreadable
+                                                ? fs::perms::owner_read | fs::perms::owner_write
+                                                : fs::perms::owner_read | fs::perms::others_read);
+    }
+    const std::string told = Beside(path, unreadable).string() + " belongs to the user \"daemon\" (uid " +
+                             std::to_string(owner) + "), and this user may not read it";
+    EXPECT_TRUE(AsUser("nobody", [&] {
+      try {
+        OpenSession session(path);
+      } catch (const automation::ComError& failure) {
+        if (failure.Description().find(told) != std::string::npos) return true;
+        std::cerr << failure.Description() << "\n";
+      }
+      return false;
+    }));
+  }
+}
+
 }  // namespace
 }  // namespace pellamor::fenwold::test_support
