@@ -191,7 +191,9 @@ void ShowProfitAndLoss(const std::string& chartFile) {
   report->Refresh();
   std::cout << "\n";
   pellamor::examples::PrintReport(*report, std::cout);
-  pellamor::winsys::WriteTextFile(chartFile, pellamor::examples::ReportChart(*report));
+  // The chart shows the company's figures: its owner's alone.
+  pellamor::winsys::WriteTextFile(chartFile, pellamor::examples::ReportChart(*report),
+                                  pellamor::winsys::Readers::OwnerOnly);
   std::cout << "Chart:   " << chartFile << "\n";
 }
 
