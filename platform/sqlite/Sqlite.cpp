@@ -231,6 +231,15 @@ int HoldForReading(const std::filesystem::path& file, std::chrono::milliseconds 
   return descriptor;
 }
 
+// A file whose links are refused: a link in its place is told as such, and
+// SQLite's own opening refuses one that appears after this look.
+void RequireNoLink(const std::filesystem::path& file) {
+  struct stat status {};
+  if (lstat(file.c_str(), &status) == 0 && S_ISLNK(status.st_mode))
+    throw DatabaseError("cannot open " + file.string() +
+                        ": it is a symbolic link, and this file is never written through one");
+}
+
 OpenArguments ArgumentsFor(const std::filesystem::path& file, OpenMode mode) {
   switch (mode) {
   case OpenMode::CreateWhenMissing:
@@ -364,8 +373,9 @@ OpeningHook SetOpeningHook(OpeningHook hook) noexcept { return openingHook.excha
 
 SteppingHook SetSteppingHook(SteppingHook hook) noexcept { return steppingHook.exchange(hook); }
 
-Database::Database(const std::filesystem::path& file, OpenMode mode, std::chrono::milliseconds busyTimeout)
-    : file_(file), mode_(mode), busyTimeout_(busyTimeout) {
+Database::Database(const std::filesystem::path& file, OpenMode mode, std::chrono::milliseconds busyTimeout,
+                   Links links)
+    : file_(file), mode_(mode), busyTimeout_(busyTimeout), links_(links) {
   Open();
 }
 
@@ -407,7 +417,9 @@ void Database::Open() {
 void Database::OpenAsFound(const std::optional<FileState>& state) {
   readAsItStood_ = state && !state->logIndexBeside ? state : std::nullopt;
   if (const OpeningHook hook = openingHook.load()) hook(file_);
-  const OpenArguments open = readAsItStood_ ? UnchangingArguments(file_) : ArgumentsFor(file_, mode_);
+  if (links_ == Links::Refused) RequireNoLink(file_);
+  OpenArguments open = readAsItStood_ ? UnchangingArguments(file_) : ArgumentsFor(file_, mode_);
+  if (links_ == Links::Refused) open.flags |= SQLITE_OPEN_NOFOLLOW;
   if (sqlite3_open_v2(open.name.c_str(), &db_, open.flags, open.vfs) != SQLITE_OK) {
     const std::string message = db_ != nullptr ? sqlite3_errmsg(db_) : "out of memory";
     Close();

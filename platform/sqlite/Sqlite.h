@@ -132,6 +132,12 @@ enum class OpenMode {
   ReadOnlyUnchanging,
 };
 
+// Whether a symbolic link at a file's path is opened as the file it names,
+// or refused: a program's own file in a folder others may write (a link
+// placed there by another user would have the program write where the link
+// points).
+enum class Links { Followed, Refused };
+
 // Called as a connection opens its file, after it has looked at the files
 // beside it: a test stands in there for another program that opens or
 // closes the file at that moment. Null for none; returns the hook it
@@ -155,7 +161,7 @@ public:
   // or refused with DatabaseError. Every statement waits busyTimeout at most
   // for another connection's lock, the one that the opening runs among them.
   explicit Database(const std::filesystem::path& file, OpenMode mode = OpenMode::CreateWhenMissing,
-                    std::chrono::milliseconds busyTimeout = kDefaultBusyTimeout);
+                    std::chrono::milliseconds busyTimeout = kDefaultBusyTimeout, Links links = Links::Followed);
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;
   ~Database();
@@ -213,6 +219,7 @@ private:
   std::filesystem::path file_;
   OpenMode mode_;
   std::chrono::milliseconds busyTimeout_;
+  Links links_;
   // Set for a ReadOnly connection that reads the file as it stands.
   std::optional<FileState> readAsItStood_;
   sqlite3* db_ = nullptr;

@@ -177,7 +177,9 @@ void AppendLine(const fs::path& file, std::string_view line, Readers readers) {
   // A folder that cannot be made is told by the open that follows, which
   // names the file.
   if (file.has_parent_path()) CreateFolders(file.parent_path(), readers);
-  const FileDescriptor log(OpenRetryingInterrupts(file, O_WRONLY | O_CREAT | O_APPEND, readers));
+  // A log goes where its program keeps its own files: a link in its place
+  // (another user's, in a folder others may write) is not written through.
+  const FileDescriptor log(OpenRetryingInterrupts(file, O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW, readers));
   if (!log.IsOpen()) RaiseWriteFailure(file, errno);
   // One write() per line keeps lines from several writers apart.
   std::string record(line);

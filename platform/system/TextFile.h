@@ -29,7 +29,7 @@ enum class Readers { Everyone, OwnerOnly };
 // one log.
 // Error 61 (Disk full) when the disk is full, error 70 (Permission denied)
 // when the caller may not write there, else error 76 (Path not found) when
-// the file cannot be opened or written.
+// the file cannot be opened or written, or is a symbolic link.
 PELLAMOR_API void AppendLine(const std::filesystem::path& file, std::string_view line, Readers readers = Readers::Everyone);
 
 // Creates folder and the folders missing above it, as readers says; the
