@@ -117,8 +117,7 @@ BENCHMARK(BM_MatchForm)->Arg(2'000)->Iterations(3)->UseManualTime()->Unit(benchm
 Ref<pellamor::mail::Application> StoreOfFolders(int folders) {
   auto store = pellamor::mail::NewMemoryStore();
   auto addFolder = [&](const std::string& path, const std::string& name) {
-    store->CreateFolder(path);
-    store->WriteFile(path, pellamor::mail::kDisplayNameFile, name);
+    store->CreateFolder(path, pellamor::mail::kDisplayNameFile, name);
   };
   constexpr int kGroups = 50;
   for (int group = 0; group < kGroups; ++group) {

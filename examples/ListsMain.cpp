@@ -191,7 +191,9 @@ void ShowProfitAndLoss(const std::string& chartFile) {
   report->Refresh();
   std::cout << "\n";
   pellamor::examples::PrintReport(*report, std::cout);
-  pellamor::winsys::WriteTextFile(chartFile, pellamor::examples::ReportChart(*report));
+  // The chart shows the company's figures: its owner's alone.
+  pellamor::winsys::WriteTextFile(chartFile, pellamor::examples::ReportChart(*report),
+                                  pellamor::winsys::Readers::OwnerOnly);
   std::cout << "Chart:   " << chartFile << "\n";
 }
 
@@ -202,7 +204,9 @@ void ShowProfitAndLoss(const std::string& chartFile) {
 // that an export cut short leaves the last one as it was.
 void ExportCustomersAndInvoices(pellamor::FWConnection& connection, const std::string& exportFile) {
   // The new file is an empty database; it holds the customers' personal
-  // data, so it is its owner's alone from the start.
+  // data, so it is its owner's alone from the start. The copies and
+  // journals of exports cut short go first.
+  pellamor::winsys::RemoveLeftByGoneWriters(exportFile);
   pellamor::winsys::FileReplacement replacement(exportFile, pellamor::winsys::Readers::OwnerOnly);
   const std::string made = replacement.Sibling().string();
   const auto database = pellamor::automation::New<pellamor::ado::Connection>();

@@ -126,7 +126,10 @@ void dbManager::ConnectToDatabase() {
     // The engine calls once per contact on the caller's thread: a lock that
     // another program holds longer than kBusyTimeout is a failure to report,
     // not a wait.
-    auto connection = std::make_unique<sqlite::Database>(*file, sqlite::OpenMode::ExistingOnly, kBusyTimeout);
+    // The settings' folder may be one others write: a link in the database's
+    // place is refused.
+    auto connection =
+        std::make_unique<sqlite::Database>(*file, sqlite::OpenMode::ExistingOnly, kBusyTimeout, sqlite::Links::Refused);
     if (link_table::HasNoTables(*connection)) {
       connection->Execute(link_table::kSchema);
       SpitLog("ConnectToDatabase - Rebuilt the link table of an empty link database", LowLevel);

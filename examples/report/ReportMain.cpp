@@ -34,7 +34,10 @@ int Run(const ReportCall& call) {
   report->Refresh();
   pellamor::examples::PrintReport(*report, std::cout);
   if (!call.svg.empty()) {
-    pellamor::winsys::WriteTextFile(call.svg, pellamor::examples::ReportChart(*report));
+    // The chart shows the company's figures: its owner's alone, as every
+    // file the tools make.
+    pellamor::winsys::WriteTextFile(call.svg, pellamor::examples::ReportChart(*report),
+                                    pellamor::winsys::Readers::OwnerOnly);
     std::cout << "\nChart:   " << call.svg << "\n";
   }
   connection->CloseConnection();

@@ -96,7 +96,7 @@ int32_t SaveFiles::Save(const MemberSet& members, xmlBldr& builder, SaveWindow w
 // damaged record before it is the one told, as a walk in order tells it.
 MemberSet SaveFiles::Load(const std::string& FilePath, const MemberSet::RowLoading& loading) const {
   // The records made from the file's rows keep them.
-  const Rows file = ReadRows(ReadSaveFileText(FilePath), keys_);
+  const Rows file = ReadRows(ReadSaveFileText(FilePath, type_.name), keys_);
   CheckSaveFileEnvelope(type_.name, FilePath, file->ParseError(), file->RootName(), file->MessagesName());
   // A list of several kinds takes any Ret element its factory knows.
   const std::string retTag = type_.makeFor ? std::string() : MessageStem(type_.objectType) + "Ret";

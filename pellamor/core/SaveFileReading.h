@@ -15,8 +15,10 @@ struct ParseErrorInfo;
 namespace pellamor {
 
 // The file's text, as xmlBldr::ReadXml reads it: empty for a missing file;
-// an empty file is error 62.
-std::string ReadSaveFileText(const std::string& FilePath);
+// an empty file is error 62. Elements nested deeper than any save file's
+// raise 0x80040405 from source, naming the record, before anything is read
+// of them.
+std::string ReadSaveFileText(const std::string& FilePath, std::string_view source);
 // The envelope: the names of the file's document element and of its first
 // element (empty when it has none), and why its text was not read.
 void CheckSaveFileEnvelope(std::string_view source, const std::string& FilePath,

@@ -315,11 +315,11 @@ ParserNoticeHook SetParserNoticeHook(ParserNoticeHook hook) noexcept;
 
 // The Ret elements named retTag (any name when it is empty) of the save file
 // at FilePath, each handed to read with its position from 1, in order. A file that holds no save file,
-// or a block without such an element, raises 0x80040405 from source naming
-// the file's reason or the block's position; read raises the same for a
+// a block without such an element, or one nested deeper than any save file,
+// raises 0x80040405 from source naming the file's reason or the block's
+// position; read raises the same for a
 // record it cannot read (RaiseUnreadableSavedRecord).
-void ForEachSavedRecord(xmlBldr& builder, const std::string& FilePath, std::string_view retTag,
-                        std::string_view source,
+void ForEachSavedRecord(const std::string& FilePath, std::string_view retTag, std::string_view source,
                         const std::function<void(const xmldom::Node& ret, int32_t position)>& read);
 [[noreturn]] void RaiseUnreadableSavedRecord(std::string_view source, int32_t position, const std::string& reason);
 

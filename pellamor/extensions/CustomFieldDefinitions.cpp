@@ -476,7 +476,7 @@ int32_t DataExtensionDefinitions::SaveToXml(const std::string& FilePath) {
 
 Ref<Object> DataExtensionDefinitions::LoadFromXml(const std::string& FilePath) {
   Store loaded(kDataExtDef);
-  ForEachSavedRecord(Builder(), FilePath, "DataExtDefRet", kDataExtDef,
+  ForEachSavedRecord(FilePath, "DataExtDefRet", kDataExtDef,
                      [&](const xmldom::Node& ret, int32_t position) {
                        const Ref<DataExtensionDefinition> definition = automation::New<DataExtensionDefinition>();
                        try {

@@ -155,6 +155,10 @@ BankingTransaction::BankingTransaction(const RecordType& type, const RecordTable
 
 BankingTransaction::~BankingTransaction() = default;
 
+void BankingTransaction::ReadCommitAnswer(const RowRef& row) {
+  ReadKeepingHeldLines(*this, lines_->HeldItems(), [&] { Record::ReadCommitAnswer(row); });
+}
+
 void BankingTransaction::BeforeRead() { lines_->ClearForRead(); }
 
 void BankingTransaction::SetTxnDate(automation::Date value) { record::Assign(*this, BankingFields::TxnDate, value); }

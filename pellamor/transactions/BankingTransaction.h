@@ -83,6 +83,10 @@ public:
   // them: a New record never reads its lines again.
   void MarkLoadedAsNew() override;
 
+  // The commit's answer, read keeping the item lines a client holds
+  // (ReadKeepingHeldLines).
+  void ReadCommitAnswer(const RowRef& row) override;
+
 protected:
   // The master collection the record reads its missing lines through.
   BankingTransaction(const RecordType& type, const RecordTables& tables, CompanyCollection master);

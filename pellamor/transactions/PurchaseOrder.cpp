@@ -175,6 +175,10 @@ foEnumObjectState PurchaseOrder::ObjectState() const {
   return state;
 }
 
+void PurchaseOrder::ReadCommitAnswer(const RowRef& row) {
+  ReadKeepingHeldLines(*this, *itemLines_, [&] { Record::ReadCommitAnswer(row); });
+}
+
 void PurchaseOrder::BeforeRead() {
   pendingLines_.MarkMissing();
   itemLines_->ClearForRead();

@@ -129,6 +129,10 @@ public:
   // A record read from a save file is New with its lines as the file gave them.
   void MarkLoadedAsNew() override;
 
+  // The commit's answer, read keeping the item lines a client holds
+  // (ReadKeepingHeldLines).
+  void ReadCommitAnswer(const RowRef& row) override;
+
 protected:
   void BeforeRead() override;
   void AfterRead() override;

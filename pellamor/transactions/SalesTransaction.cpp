@@ -416,9 +416,10 @@ bool SalesTransaction::SaveDataExtensions(const std::string& ListOrTxnId) {
 }
 
 void SalesTransaction::ReadCommitAnswer(const RowRef& row) {
-  if (traits_.customFields == SalesCustomFields::ApplicationOnly) return Record::ReadCommitAnswer(row);
-  const std::vector<Ref<DataExtensions>> held = itemLines_->CustomFieldsInOrder();
-  Record::ReadCommitAnswer(row);
+  const std::vector<Ref<DataExtensions>> held = traits_.customFields == SalesCustomFields::ApplicationOnly
+                                                    ? std::vector<Ref<DataExtensions>>()
+                                                    : itemLines_->CustomFieldsInOrder();
+  ReadKeepingHeldLines(*this, *itemLines_, [&] { Record::ReadCommitAnswer(row); });
   itemLines_->CarryCustomFieldsOver(held);
 }
 

@@ -195,6 +195,10 @@ VendorTransaction::VendorTransaction(const RecordType& type, const RecordTables&
 
 VendorTransaction::~VendorTransaction() = default;
 
+void VendorTransaction::ReadCommitAnswer(const RowRef& row) {
+  ReadKeepingHeldLines(*this, lines_->HeldItems(), [&] { Record::ReadCommitAnswer(row); });
+}
+
 void VendorTransaction::BeforeRead() {
   lines_->ClearForRead();
   linkedTxns_.Clear();

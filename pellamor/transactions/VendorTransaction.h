@@ -94,6 +94,10 @@ public:
   // whose lines were never read has no line changes.
   CommitRequest RequestAtCommit() const override;
 
+  // The commit's answer, read keeping the item lines a client holds
+  // (ReadKeepingHeldLines).
+  void ReadCommitAnswer(const RowRef& row) override;
+
 protected:
   VendorTransaction(const RecordType& type, const RecordTables& tables, CompanyCollection master);
   ~VendorTransaction() override;

@@ -516,6 +516,19 @@ void txnItemLine::SetOwnerType(int32_t value) {
 
 void txnItemLine::SetEventSink(const Ref<pmEventSink>& value) { state_.SetSink(value); }
 
+void txnItemLine::TakeAnswered(const txnItemLine& answered) noexcept {
+  txnLineId_ = answered.txnLineId_;
+  description_ = answered.description_;
+  quantity_ = answered.quantity_;
+  quantitySet_ = answered.quantitySet_;
+  cost_ = answered.cost_;
+  costIsPercent_ = answered.costIsPercent_;
+  markup_ = answered.markup_;
+  markupIsPercent_ = answered.markupIsPercent_;
+  amount_ = answered.amount_;
+  state_.SetObjectState(foObjectStateClean);
+}
+
 void txnItemLine::SetIsGroup(bool value) {
   groupFlag_ = value;
   if (!value) ClearMembers();

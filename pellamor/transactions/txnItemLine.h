@@ -202,6 +202,12 @@ public:
   // An amount the collection's totals computed: no check, no state, no event.
   void SetComputedAmount(automation::Currency value) noexcept { amount_ = value; }
   void SetObjectState(foEnumObjectState value) noexcept { state_.SetObjectState(value); }
+  // Takes what the product computed for the line, as `answered` (the line
+  // read at its position from its record's commit answer) holds it: its
+  // TxnLineID, description (the item's when none was given), quantity, rate
+  // or cost, markup and amount, each rounded as the product rounds it. Ends
+  // Clean, as a line read.
+  void TakeAnswered(const txnItemLine& answered) noexcept;
   // Keeps the transaction's header code, derives the line's code from it,
   // and hands it on to the member lines.
   void SetHeaderTaxCode(const automation::Ref<pmListObjectRef>& value);

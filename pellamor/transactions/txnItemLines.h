@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "pellamor/base/Record.h"
 #include "pellamor/base/RecordPart.h"
 #include "pellamor/core/EnumTypes.h"
 #include "pellamor/core/LibraryObject.h"
@@ -108,6 +109,16 @@ public:
   // Empties the lines before a read, whatever the state and version: the
   // answer of a commit is read whatever the version allows clients.
   void ClearForRead() noexcept;
+  // The lines as a client may hold them, in order; none while they wait in
+  // their row, where no client has reached them.
+  std::vector<automation::Ref<txnItemLine>> HeldInOrder() const;
+  // After the lines were read from their record's commit answer: each plain
+  // line held before (HeldInOrder) takes the place of the plain line of the
+  // same item read at its position, the line it sent, with what the product
+  // made of it (txnItemLine::TakeAnswered), so that the line a client holds
+  // is the record's and reads the amounts the product holds. True when it
+  // kept any.
+  bool KeepHeld(const std::vector<automation::Ref<txnItemLine>>& held);
   // What the member lines of a group add up to: each member's amount is
   // its quantity times its cost (a member priced by a percentage takes that
   // share of the member before it, as a line does of the line before; a
@@ -157,5 +168,15 @@ private:
   automation::Currency total_;
   automation::Currency taxableTotal_;
 };
+
+// Reads the record's commit answer by `read`, then keeps the item lines a
+// client holds as the record's, with the amounts the product answered
+// (txnItemLines::KeepHeld); a record whose lines it kept drops the bodies it
+// kept from the answer, which its lines no longer are.
+template <class Read> void ReadKeepingHeldLines(Record& record, txnItemLines& lines, Read read) {
+  const std::vector<automation::Ref<txnItemLine>> held = lines.HeldInOrder();
+  read();
+  if (lines.KeepHeld(held)) record.BodiesChanged();
+}
 
 }  // namespace pellamor

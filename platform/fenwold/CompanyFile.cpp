@@ -410,11 +410,12 @@ CompanyFile::CompanyFile(const std::filesystem::path& path, Opening opening)
   db_.Execute("PRAGMA temp_store = MEMORY");
   // Looked at without a write lock, so that opening a session waits for no
   // request of another, and nothing is written to a file that is refused.
-  Contents contents = Contents::Other;
-  {
+  const Contents contents = sqlite::ReadWhole(db_, [this] {
     Transaction look(db_, Access::Read);
-    contents = ContentsOf(db_);
-  }
+    const Contents found = ContentsOf(db_);
+    look.Commit();
+    return found;
+  });
   if (contents == Contents::Other) throw DatabaseError(path.string() + " is not a company file of this product");
   if (contents == Contents::NewerCompany)
     throw DatabaseError(path.string() + " is a company file of a newer version of this product");

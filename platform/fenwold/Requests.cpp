@@ -252,19 +252,9 @@ constexpr MessageSetForm kOrdinarySet{MessageSetKind::Ordinary, "FWXMLMsgsRq", "
 constexpr MessageSetForm kSubscriptionSet{MessageSetKind::Subscription, "FWXMLSubscriptionMsgsRq",
                                           "FWXMLSubscriptionMsgsRs", false};
 
-std::string AnswerMessageSet(CompanyFile& file, std::string_view fileMode, std::string_view request,
-                             const MessageSetForm& form) {
-  pugi::xml_document doc;
-  Parse(doc, request);
-  HostSettings host = EffectiveHost(&file);
-  const Version version = RequestVersion(doc, host, form.kind);
-  const pugi::xml_node set = MessageSet(doc, form.requestTag);
-  const bool stopOnError = form.hasOnError && StopsOnError(set);
-
-  pugi::xml_document response;
-  pugi::xml_node answers = response.append_child("FWXML").append_child(form.responseTag);
-  Transaction transaction(file.Db(), WritesAnything(set) ? Access::Write : Access::Read);
-  RequestContext context(file, version, std::move(host), std::string(fileMode));
+// Answers each message of the set in order, into answers.
+void AnswerMessages(RequestContext& context, pugi::xml_node set, pugi::xml_node answers, MessageSetKind kind,
+                    bool stopOnError) {
   for (pugi::xml_node message : set.children()) {
     if (message.type() != pugi::node_element) Unexpected(message);
     std::string answerName = message.name();
@@ -273,7 +263,7 @@ std::string AnswerMessageSet(CompanyFile& file, std::string_view fileMode, std::
     if (const pugi::xml_attribute id = message.attribute("requestID"))
       answer.append_attribute("requestID") = id.value();
 
-    const Status status = AnswerMessage(context, message, answer, form.kind);
+    const Status status = AnswerMessage(context, message, answer, kind);
     if (status.IsError())
       while (answer.first_child()) answer.remove_child(answer.first_child());
     answer.append_attribute("statusCode") = std::to_string(status.code).c_str();
@@ -281,8 +271,28 @@ std::string AnswerMessageSet(CompanyFile& file, std::string_view fileMode, std::
     answer.append_attribute("statusMessage") = status.message.c_str();
     if (status.IsError() && stopOnError) break;
   }
-  transaction.Commit();
-  return Serialize(response, context.stored);
+}
+
+std::string AnswerMessageSet(CompanyFile& file, std::string_view fileMode, std::string_view request,
+                             const MessageSetForm& form) {
+  pugi::xml_document doc;
+  Parse(doc, request);
+  const HostSettings host = EffectiveHost(&file);
+  const Version version = RequestVersion(doc, host, form.kind);
+  const pugi::xml_node set = MessageSet(doc, form.requestTag);
+  const bool stopOnError = form.hasOnError && StopsOnError(set);
+
+  const auto answer = [&](Access access) {
+    pugi::xml_document response;
+    pugi::xml_node answers = response.append_child("FWXML").append_child(form.responseTag);
+    Transaction transaction(file.Db(), access);
+    RequestContext context(file, version, host, std::string(fileMode));
+    AnswerMessages(context, set, answers, form.kind, stopOnError);
+    transaction.Commit();
+    return Serialize(response, context.stored);
+  };
+  if (WritesAnything(set)) return answer(Access::Write);
+  return sqlite::ReadWhole(file.Db(), [&] { return answer(Access::Read); });
 }
 
 }  // namespace

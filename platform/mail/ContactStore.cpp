@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include <algorithm>
+#include <atomic>
 #include <utility>
 
 namespace fs = std::filesystem;
@@ -106,6 +107,21 @@ private:
   int fd_ = -1;
 };
 
+// A new, empty folder beside path under a hidden name of this process
+// (".name.pid.n.tmp", the name a staged file takes), for its owner alone.
+fs::path StagedFolderBeside(const fs::path& path) {
+  static std::atomic<unsigned> counter{0};
+  for (;;) {
+    fs::path staged = path;
+    staged.replace_filename("." + path.filename().string() + "." + std::to_string(getpid()) + "." +
+                            std::to_string(counter++) + ".tmp");
+    std::error_code exists;
+    if (fs::exists(staged, exists)) continue;
+    CreateOwnFolders(staged);
+    return staged;
+  }
+}
+
 class VdirStore final : public ContactStore {
 public:
   explicit VdirStore(fs::path root) : root_(std::move(root)) {
@@ -118,7 +134,8 @@ public:
       std::vector<std::string> names;
       for (const fs::directory_entry& entry : fs::directory_iterator(path)) {
         std::error_code ignored;
-        if (entry.is_directory(ignored) && !entry.is_symlink(ignored) && !IsHidden(entry.path()))
+        if (IsHidden(entry.path()) && winsys::IsLeftByGoneWriter(entry.path())) fs::remove_all(entry.path(), ignored);
+        else if (entry.is_directory(ignored) && !entry.is_symlink(ignored) && !IsHidden(entry.path()))
           names.push_back(entry.path().filename().string());
       }
       std::sort(names.begin(), names.end());
@@ -129,8 +146,14 @@ public:
     std::error_code ignored;
     return fs::is_directory(PathOf(folder), ignored);
   }
-  void CreateFolder(const std::string& folder) override {
-    CreateOwnFolders(PathOf(folder));
+  // The folder is made and filled under a hidden name, then renamed into
+  // place; what a killed run left under such a name goes when its parent is
+  // listed.
+  void CreateFolder(const std::string& folder, const std::string& file, const std::string& content) override {
+    const fs::path path = PathOf(folder);
+    const fs::path staged = StagedFolderBeside(path);
+    winsys::WriteTextFile(staged / file, content, winsys::Readers::OwnerOnly);
+    Guarded(path, [&] { fs::rename(staged, path); });
   }
   void MoveFolder(const std::string& folder, const std::string& newParent) override {
     CommitStaged();
@@ -330,7 +353,9 @@ public:
     return names;
   }
   bool FolderExists(const std::string& folder) const override { return folders_.contains(folder); }
-  void CreateFolder(const std::string& folder) override { folders_[folder]; }
+  void CreateFolder(const std::string& folder, const std::string& file, const std::string& content) override {
+    folders_[folder][file] = {content, ++lastStamp_};
+  }
   void MoveFolder(const std::string& folder, const std::string& newParent) override {
     const std::string name = folder.substr(folder.rfind('/') + 1);
     const std::string target = newParent.empty() ? name : newParent + '/' + name;

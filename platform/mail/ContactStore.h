@@ -66,7 +66,9 @@ public:
   // The names of the folders directly in folder, sorted.
   virtual std::vector<std::string> ListFolders(const std::string& folder) const = 0;
   virtual bool FolderExists(const std::string& folder) const = 0;
-  virtual void CreateFolder(const std::string& folder) = 0;
+  // Makes folder with one file in it, in one step: a run killed meanwhile
+  // leaves no folder without that file, and a batch does not hold it back.
+  virtual void CreateFolder(const std::string& folder, const std::string& file, const std::string& content) = 0;
   // Moves folder, with everything in it, into newParent under its own name.
   virtual void MoveFolder(const std::string& folder, const std::string& newParent) = 0;
   virtual void RemoveFolder(const std::string& folder) = 0;

@@ -260,8 +260,7 @@ Ref<MAPIFolder> Folders::Item(const automation::Variant& index) const {
 Ref<MAPIFolder> Folders::Add(const std::string& name) {
   const std::string id = session_->NewEntryID();
   const std::string path = parent_ ? parent_->Path() + '/' + id : id;
-  session_->Store().CreateFolder(path);
-  session_->Store().WriteFile(path, kDisplayNameFile, name);
+  session_->Store().CreateFolder(path, kDisplayNameFile, name);
   Ref<MAPIFolder> folder = session_->Folder(id);
   if (parent_) parent_->FolderEvents().Raise([&folder](FoldersEvents& sink) { sink.FolderAdd(folder); });
   return folder;

@@ -29,8 +29,7 @@ MailSession::MailSession(std::unique_ptr<ContactStore> store, LogSink log)
 
 void MailSession::EnsureFolder(const std::string& id, const std::string& name) {
   if (store_->FolderExists(id)) return;
-  store_->CreateFolder(id);
-  store_->WriteFile(id, kDisplayNameFile, name);
+  store_->CreateFolder(id, kDisplayNameFile, name);
 }
 
 void MailSession::Log(const std::string& line) const {

@@ -1,6 +1,7 @@
 #include "platform/mail/VCard.h"
 
 #include "platform/automation/Text.h"
+#include "platform/xml/ControlCharacters.h"
 #include "platform/xml/Utf8.h"
 #include "platform/xml/Windows1252.h"
 
@@ -17,16 +18,15 @@ using automation::UCase;
 
 constexpr size_t kFoldWidth = 75;  // octets per written line, as the vCard rules ask
 
-// Physical lines; CR LF and a bare LF both end one.
+// Physical lines; CR LF, a bare LF and a bare CR each end one, as every
+// line break of a value is one (EscapeLineBreaks).
 std::vector<std::string_view> PhysicalLines(std::string_view text) {
   std::vector<std::string_view> lines;
   while (!text.empty()) {
-    const size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(line);
+    const size_t end = text.find_first_of("\r\n");
+    lines.push_back(text.substr(0, end));
     if (end == std::string_view::npos) break;
-    text.remove_prefix(end + 1);
+    text.remove_prefix(end + (text.substr(end, 2) == "\r\n" ? 2 : 1));
   }
   return lines;
 }
@@ -326,19 +326,19 @@ size_t EightBitSequenceEnd(std::string_view text, size_t at) {
   return at + 1;
 }
 
-// The length of the direction control (U+202A to U+202E, U+2066 to U+2069)
-// in UTF-8 at at; 0 for none.
+// The length in UTF-8 of the direction control or mark at at; 0 for none.
 size_t DirectionControlAt(std::string_view text, size_t at) {
-  if (at + 3 > text.size() || text[at] != '\xE2') return 0;
-  const bool embedding = text[at + 1] == '\x80' && IsByteIn(text[at + 2], 0xAA, 0xAE);
-  const bool isolate = text[at + 1] == '\x81' && IsByteIn(text[at + 2], 0xA6, 0xA9);
-  return embedding || isolate ? 3 : 0;
+  size_t end = at;
+  const std::optional<char32_t> character = xmldom::NextUtf8Character(text, end);
+  return character && (xmldom::IsDirectionControl(*character) || xmldom::IsDirectionMark(*character)) ? end - at
+                                                                                                       : 0;
 }
 
 // text without the control characters that a card another program wrote
 // may hold and that no program reading it should meet (an escape with the
-// sequence it starts, a NUL, a CSI with its parameters), nor the marks that
-// turn the direction of the text, which the mail layer refuses in a value:
+// sequence it starts, a NUL, a CSI with its parameters), nor the controls
+// that turn the direction of the text, which the mail layer refuses in a
+// value, nor the direction marks, which move what stands around them:
 // every control but the tab and the line feed, which a parameter's value
 // holds as the escape ^n says. Read byte by byte, since a parameter's value
 // may hold bytes that are no UTF-8: an 8-bit control is the pair C2 80 to C2

@@ -9,8 +9,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -19,6 +22,7 @@ namespace pellamor::sqlite {
 namespace {
 
 std::atomic<OpeningHook> openingHook{nullptr};
+std::atomic<SteppingHook> steppingHook{nullptr};
 
 std::string FileOf(sqlite3* db) {
   const char* file = sqlite3_db_filename(db, "main");
@@ -130,17 +134,6 @@ const char* ReaderVfs(bool withoutLocks = false) {
   return withoutLocks ? unlocked.Name() : locking.Name();
 }
 
-// A file nobody changes needs no lock and no index beside it. Its log, when
-// it has one (a backup taken with it), holds commits the file does not: it is
-// read whole into the connection's memory, which SQLite does for a connection
-// that holds the file alone.
-OpenArguments UnchangingArguments(const std::filesystem::path& file) {
-  std::error_code unknown;
-  if (!std::filesystem::exists(Beside(file, "-wal"), unknown))
-    return {FileUri(file) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, false, ReaderVfs()};
-  return {FileUri(file), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, true, ReaderVfs(true)};
-}
-
 std::string UserNamed(uid_t user) {
   std::string buffer(4096, '\0');
   struct passwd entry {};
@@ -151,22 +144,100 @@ std::string UserNamed(uid_t user) {
   return name;
 }
 
+// A log or an index beside the file that is another user's and that this
+// user may not use as access asks (W_OK, R_OK): the file, and its owner.
+// SQLite would say no more than that it cannot open the database.
+struct Denied {
+  std::filesystem::path beside;
+  uid_t owner;
+};
+std::optional<Denied> DeniedBeside(const std::filesystem::path& file, int access) {
+  for (const char* suffix : {"-wal", "-shm"}) {
+    std::filesystem::path beside = Beside(file, suffix);
+    struct stat status {};
+    if (stat(beside.c_str(), &status) != 0 || status.st_uid == geteuid() ||
+        faccessat(AT_FDCWD, beside.c_str(), access, AT_EACCESS) == 0)
+      continue;
+    return Denied{std::move(beside), status.st_uid};
+  }
+  return std::nullopt;
+}
+
 // A log or an index beside the file that this user may not write is another
 // user's, one who read the file through a program that made them: it blocks
 // every change to the file, and only that user or the folder's owner may
 // remove it.
 void RequireWritableFilesBeside(const std::filesystem::path& file) {
-  for (const char* suffix : {"-wal", "-shm"}) {
-    const std::filesystem::path beside = Beside(file, suffix);
-    struct stat status {};
-    if (stat(beside.c_str(), &status) != 0 || status.st_uid == geteuid() ||
-        faccessat(AT_FDCWD, beside.c_str(), W_OK, AT_EACCESS) == 0)
-      continue;
-    throw DatabaseError("cannot write " + file.string() + ": " + beside.string() + " belongs to the user " +
-                        UserNamed(status.st_uid) + ", who may not write the file, and blocks every change to it; " +
+  if (const std::optional<Denied> denied = DeniedBeside(file, W_OK))
+    throw DatabaseError("cannot write " + file.string() + ": " + denied->beside.string() + " belongs to the user " +
+                        UserNamed(denied->owner) + ", who may not write the file, and blocks every change to it; " +
                         "once no program has the file open, that user or the owner of its folder must remove " +
                         Beside(file, "-wal").string() + " and " + Beside(file, "-shm").string());
+}
+
+// A reader reads the file's log, and the log's index while the log is
+// there: one that this user may not read is a writer's, made by a program
+// that kept it for its owner alone.
+void RequireReadableFilesBeside(const std::filesystem::path& file) {
+  std::error_code unknown;
+  if (!std::filesystem::exists(Beside(file, "-wal"), unknown)) return;
+  if (const std::optional<Denied> denied = DeniedBeside(file, R_OK))
+    throw DatabaseError("cannot read " + file.string() + ": " + denied->beside.string() + " belongs to the user " +
+                        UserNamed(denied->owner) + ", and this user may not read it; the file can be read once " +
+                        "that user lets others read " + denied->beside.string() +
+                        ", or once no program has the file open and the log is gone");
+}
+
+// A file nobody changes needs no lock and no index beside it. Its log, when
+// it has one (a backup taken with it), holds commits the file does not: it is
+// read whole into the connection's memory, which SQLite does for a connection
+// that holds the file alone.
+OpenArguments UnchangingArguments(const std::filesystem::path& file) {
+  RequireReadableFilesBeside(file);
+  std::error_code unknown;
+  if (!std::filesystem::exists(Beside(file, "-wal"), unknown))
+    return {FileUri(file) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, false, ReaderVfs()};
+  return {FileUri(file), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, true, ReaderVfs(true)};
+}
+
+// SQLite's locks on a file take bytes a gigabyte into it: every reader holds
+// the shared range for reading, and a writer that takes the file whole (to
+// write its log into it and remove the log as it closes, or to write a
+// rollback journal's change into it) holds it for writing.
+constexpr off_t kSharedLockFirst = 0x40000000 + 2;
+constexpr off_t kSharedLockSize = 510;
+
+// Holds file as SQLite's readers hold it, through a descriptor of its own
+// (a lock of the open file, which no other descriptor of this process lets
+// go), waiting at most wait for a writer that holds it whole.
+int HoldForReading(const std::filesystem::path& file, std::chrono::milliseconds wait) {
+  const int descriptor = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) throw DatabaseError("cannot open " + file.string() + ": " + std::strerror(errno));
+  struct flock lock {};
+  lock.l_type = F_RDLCK;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = kSharedLockFirst;
+  lock.l_len = kSharedLockSize;
+  const auto giveUp = std::chrono::steady_clock::now() + wait;
+  while (fcntl(descriptor, F_OFD_SETLK, &lock) != 0) {
+    const int failure = errno;
+    if ((failure != EAGAIN && failure != EACCES) || std::chrono::steady_clock::now() >= giveUp) {
+      close(descriptor);
+      throw FileInUse("cannot read " + file.string() + ": another program holds it and did not let go of it (" +
+                      std::strerror(failure) + ")");
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
+  return descriptor;
+}
+
+// A file whose links are refused: a link in its place is told as such, and
+// SQLite's own opening refuses one that appears after this look.
+void RequireNoLink(const std::filesystem::path& file) {
+  struct stat status {};
+  if (lstat(file.c_str(), &status) == 0 && S_ISLNK(status.st_mode))
+    throw DatabaseError("cannot open " + file.string() +
+                        ": it is a symbolic link, and this file is never written through one");
 }
 
 OpenArguments ArgumentsFor(const std::filesystem::path& file, OpenMode mode) {
@@ -179,6 +250,7 @@ OpenArguments ArgumentsFor(const std::filesystem::path& file, OpenMode mode) {
     RequireWritableFilesBeside(file);
     return {file.string(), SQLITE_OPEN_READWRITE};
   case OpenMode::ReadOnly:
+    RequireReadableFilesBeside(file);
     return {FileUri(file) + "?readonly_shm=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, false, ReaderVfs()};
   case OpenMode::ReadOnlyUnchanging:
     return UnchangingArguments(file);
@@ -236,6 +308,7 @@ bool Statement::Step() {
   const int result = sqlite3_step(statement_);
   switch (result) {
   case SQLITE_ROW:
+    if (const SteppingHook hook = steppingHook.load(std::memory_order_relaxed)) hook();
     return true;
   case SQLITE_DONE:
     return false;
@@ -298,8 +371,11 @@ std::string Statement::ColumnOfTable(int column) const {
 
 OpeningHook SetOpeningHook(OpeningHook hook) noexcept { return openingHook.exchange(hook); }
 
-Database::Database(const std::filesystem::path& file, OpenMode mode, std::chrono::milliseconds busyTimeout)
-    : file_(file), mode_(mode), busyTimeout_(busyTimeout) {
+SteppingHook SetSteppingHook(SteppingHook hook) noexcept { return steppingHook.exchange(hook); }
+
+Database::Database(const std::filesystem::path& file, OpenMode mode, std::chrono::milliseconds busyTimeout,
+                   Links links)
+    : file_(file), mode_(mode), busyTimeout_(busyTimeout), links_(links) {
   Open();
 }
 
@@ -311,10 +387,11 @@ Database::FileState Database::StateOf(const std::filesystem::path& file) {
     state.inode = status.st_ino;
     state.size = status.st_size;
     state.modifiedNanoseconds = static_cast<int64_t>(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec;
+    state.changedNanoseconds = static_cast<int64_t>(status.st_ctim.tv_sec) * 1'000'000'000 + status.st_ctim.tv_nsec;
   }
   std::error_code unknown;
-  state.logIndexBeside =
-      std::filesystem::exists(Beside(file, "-wal"), unknown) && std::filesystem::exists(Beside(file, "-shm"), unknown);
+  state.logBeside = std::filesystem::exists(Beside(file, "-wal"), unknown);
+  state.logIndexBeside = state.logBeside && std::filesystem::exists(Beside(file, "-shm"), unknown);
   return state;
 }
 
@@ -340,7 +417,9 @@ void Database::Open() {
 void Database::OpenAsFound(const std::optional<FileState>& state) {
   readAsItStood_ = state && !state->logIndexBeside ? state : std::nullopt;
   if (const OpeningHook hook = openingHook.load()) hook(file_);
-  const OpenArguments open = readAsItStood_ ? UnchangingArguments(file_) : ArgumentsFor(file_, mode_);
+  if (links_ == Links::Refused) RequireNoLink(file_);
+  OpenArguments open = readAsItStood_ ? UnchangingArguments(file_) : ArgumentsFor(file_, mode_);
+  if (links_ == Links::Refused) open.flags |= SQLITE_OPEN_NOFOLLOW;
   if (sqlite3_open_v2(open.name.c_str(), &db_, open.flags, open.vfs) != SQLITE_OK) {
     const std::string message = db_ != nullptr ? sqlite3_errmsg(db_) : "out of memory";
     Close();
@@ -371,16 +450,36 @@ void Database::Close() {
   db_ = nullptr;
 }
 
-Database::~Database() { Close(); }
-
-// A writer's commits that reach the file itself (when it closes), or a
-// writer that opens the file and makes the log's index, change what a
-// connection reading the file as it stood would read. A connection whose
-// last opening failed is opened again.
-void Database::ReadCurrentFile() {
-  if (db_ != nullptr && (!readAsItStood_ || StateOf(file_) == *readAsItStood_)) return;
+Database::~Database() {
+  if (heldForReading_ >= 0) close(heldForReading_);
   Close();
-  Open();
+}
+
+// A writer's commits that reach the file itself (when it closes, or by a
+// checkpoint), or a writer that opens the file and makes its log, change what
+// a connection reading the file as it stood would read. A connection whose
+// last opening failed is opened again. Held for reading, the file keeps the
+// log a writer opens meanwhile: its closing cannot take the file whole to
+// remove it, so EndRead sees it.
+void Database::BeginRead() {
+  changedWhileRead_ = false;
+  if (mode_ != OpenMode::ReadOnly) return;
+  heldForReading_ = HoldForReading(file_, busyTimeout_);
+  try {
+    if (db_ != nullptr && (!readAsItStood_ || StateOf(file_) == *readAsItStood_)) return;
+    Close();
+    Open();
+  } catch (const DatabaseError&) {
+    EndRead();
+    throw;
+  }
+}
+
+void Database::EndRead() {
+  if (heldForReading_ < 0) return;
+  changedWhileRead_ = readAsItStood_ && StateOf(file_) != *readAsItStood_;
+  close(heldForReading_);
+  heldForReading_ = -1;
 }
 
 void Database::Execute(std::string_view sql) {
@@ -414,9 +513,19 @@ std::string SqlPlaceholders(size_t count) {
   return text;
 }
 
-Transaction::Transaction(Database& db, Access access) : db_(db) {
-  if (access == Access::Read) db_.ReadCurrentFile();
-  db_.Execute(access == Access::Write ? "BEGIN IMMEDIATE" : "BEGIN DEFERRED");
+Transaction::Transaction(Database& db, Access access) : db_(db), access_(access) {
+  if (access == Access::Read) db_.BeginRead();
+  try {
+    db_.Execute(access == Access::Write ? "BEGIN IMMEDIATE" : "BEGIN DEFERRED");
+  } catch (const DatabaseError&) {
+    End();
+    throw;
+  }
+}
+
+void Transaction::End() noexcept {
+  open_ = false;
+  if (access_ == Access::Read) db_.EndRead();
 }
 
 Transaction::~Transaction() {
@@ -426,11 +535,14 @@ Transaction::~Transaction() {
   } catch (const DatabaseError&) {
     // SQLite has already rolled back after the failure that brought us here.
   }
+  End();
 }
 
 void Transaction::Commit() {
   db_.Execute("COMMIT");
-  open_ = false;
+  End();
+  if (access_ == Access::Read && db_.ChangedWhileRead())
+    throw FileChangedWhileRead(db_.File().string() + " changed while it was read: a writer opened or wrote it");
 }
 
 Savepoint::Savepoint(Database& db, std::string name) : db_(db), name_(std::move(name)) {

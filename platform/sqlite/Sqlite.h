@@ -41,6 +41,14 @@ public:
   using DatabaseError::DatabaseError;
 };
 
+// A read transaction of a connection that reads the file as it stands,
+// during which a writer changed the file: what it read may hold parts of two
+// commits.
+class PELLAMOR_API FileChangedWhileRead : public DatabaseError {
+public:
+  using DatabaseError::DatabaseError;
+};
+
 class PELLAMOR_API Statement {
 public:
   Statement(sqlite3* db, std::string_view sql);
@@ -112,8 +120,11 @@ enum class OpenMode {
   // made through the connection. While the file's log and the log's index
   // are beside it, the connection shares them with the connections that
   // write it and sees their commits. Without them, nobody has the file open,
-  // and it is read as it stands (as ReadOnlyUnchanging reads it); each read
-  // transaction reads it anew once it has changed or a writer has opened it.
+  // and it is read as it stands; each read transaction reads it anew once it
+  // has changed or a writer has opened it, holds the file as a reader holds
+  // it (no writer's closing takes the log away meanwhile), and fails with
+  // FileChangedWhileRead when a writer opened or changed the file while it
+  // read: ReadWhole reads it again.
   ReadOnly,
   // For reading only a file that nobody changes while it is open: SQLite
   // takes no lock on it and makes no file beside it. The commits of a log
@@ -121,12 +132,24 @@ enum class OpenMode {
   ReadOnlyUnchanging,
 };
 
+// Whether a symbolic link at a file's path is opened as the file it names,
+// or refused: a program's own file in a folder others may write (a link
+// placed there by another user would have the program write where the link
+// points).
+enum class Links { Followed, Refused };
+
 // Called as a connection opens its file, after it has looked at the files
 // beside it: a test stands in there for another program that opens or
 // closes the file at that moment. Null for none; returns the hook it
 // replaces.
 using OpeningHook = void (*)(const std::filesystem::path& file);
 PELLAMOR_API OpeningHook SetOpeningHook(OpeningHook hook) noexcept;
+
+// Called each time a statement steps to a row: a test stands in there for
+// another program that writes the file while it is being read. Null for
+// none; returns the hook it replaces.
+using SteppingHook = void (*)();
+PELLAMOR_API SteppingHook SetSteppingHook(SteppingHook hook) noexcept;
 
 // How long a statement waits for another connection's lock before it fails
 // as busy, unless the connection is opened with another wait.
@@ -138,7 +161,7 @@ public:
   // or refused with DatabaseError. Every statement waits busyTimeout at most
   // for another connection's lock, the one that the opening runs among them.
   explicit Database(const std::filesystem::path& file, OpenMode mode = OpenMode::CreateWhenMissing,
-                    std::chrono::milliseconds busyTimeout = kDefaultBusyTimeout);
+                    std::chrono::milliseconds busyTimeout = kDefaultBusyTimeout, Links links = Links::Followed);
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;
   ~Database();
@@ -159,19 +182,30 @@ public:
   // A statement of its own, for text built at run time.
   std::unique_ptr<Statement> Prepare(std::string_view sql);
 
-  // For a ReadOnly connection that reads the file as it stood when it was
-  // opened: opens it anew when it no longer stands so; and a ReadOnly
-  // connection whose last opening failed opens again. Called as a read
-  // transaction begins, when no statement is in use.
-  void ReadCurrentFile();
+  // Called as a read transaction begins, when no statement is in use. A
+  // ReadOnly connection holds the file as a reader holds it until EndRead;
+  // one that reads the file as it stood when it was opened opens it anew
+  // when it no longer stands so, and one whose last opening failed opens
+  // again.
+  void BeginRead();
+  // Called as a read transaction ends: lets the file go.
+  void EndRead();
+  // Whether, during the last read transaction, a writer opened or changed
+  // the file that the connection reads as it stood.
+  bool ChangedWhileRead() const noexcept { return changedWhileRead_; }
+  std::chrono::milliseconds BusyTimeout() const noexcept { return busyTimeout_; }
+  const std::filesystem::path& File() const noexcept { return file_; }
 
 private:
-  // What tells that a file read as it stands has changed since.
+  // What tells that a file read as it stands has changed since, or that a
+  // writer has opened it (its log, then the log's index, appear beside it).
   struct FileState {
     uint64_t device = 0;
     uint64_t inode = 0;
     int64_t size = 0;
     int64_t modifiedNanoseconds = 0;
+    int64_t changedNanoseconds = 0;
+    bool logBeside = false;
     bool logIndexBeside = false;
     bool operator==(const FileState&) const = default;
   };
@@ -185,10 +219,15 @@ private:
   std::filesystem::path file_;
   OpenMode mode_;
   std::chrono::milliseconds busyTimeout_;
+  Links links_;
   // Set for a ReadOnly connection that reads the file as it stands.
   std::optional<FileState> readAsItStood_;
   sqlite3* db_ = nullptr;
   std::unordered_map<std::string, std::unique_ptr<Statement>> cache_;
+  // The descriptor through which a ReadOnly connection holds the file during
+  // a read transaction, -1 outside one.
+  int heldForReading_ = -1;
+  bool changedWhileRead_ = false;
 };
 
 // What a transaction does with the file.
@@ -199,6 +238,9 @@ enum class Access { Read, Write };
 // other instead of failing half-way; one that reads takes no lock that a
 // writer waits for, and sees the file as it was when it began. Its changes
 // are kept by Commit and undone when it ends without.
+//
+// A read transaction's Commit raises FileChangedWhileRead when the file
+// changed under a connection that reads it as it stands.
 class PELLAMOR_API Transaction {
 public:
   explicit Transaction(Database& db, Access access = Access::Write);
@@ -209,9 +251,28 @@ public:
   void Commit();
 
 private:
+  void End() noexcept;
+
   Database& db_;
+  Access access_;
   bool open_ = true;
 };
+
+// Runs read, which reads db in a read transaction of its own that it
+// commits, and gives what it gives. A read that failed because the file
+// changed under it (a writer wrote pages it was reading) is run again, on the
+// file as it then stands, for at most the connection's busy timeout: what it
+// gives is what one commit left, never parts of two.
+template <typename Read> auto ReadWhole(Database& db, Read&& read) -> decltype(read()) {
+  const auto giveUp = std::chrono::steady_clock::now() + db.BusyTimeout();
+  for (;;) {
+    try {
+      return read();
+    } catch (const DatabaseError&) {
+      if (!db.ChangedWhileRead() || std::chrono::steady_clock::now() >= giveUp) throw;
+    }
+  }
+}
 
 // "?, ?, ?": the placeholders of an IN list of count values.
 PELLAMOR_API std::string SqlPlaceholders(size_t count);

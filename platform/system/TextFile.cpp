@@ -177,7 +177,9 @@ void AppendLine(const fs::path& file, std::string_view line, Readers readers) {
   // A folder that cannot be made is told by the open that follows, which
   // names the file.
   if (file.has_parent_path()) CreateFolders(file.parent_path(), readers);
-  const FileDescriptor log(OpenRetryingInterrupts(file, O_WRONLY | O_CREAT | O_APPEND, readers));
+  // A log goes where its program keeps its own files: a link in its place
+  // (another user's, in a folder others may write) is not written through.
+  const FileDescriptor log(OpenRetryingInterrupts(file, O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW, readers));
   if (!log.IsOpen()) RaiseWriteFailure(file, errno);
   // One write() per line keeps lines from several writers apart.
   std::string record(line);
@@ -270,6 +272,22 @@ bool IsLeftByGoneWriter(const fs::path& file) {
   if (!CutNumber(name)) return false;
   const std::optional<int64_t> writer = CutNumber(name);
   return writer && name.size() > 1 && !ProcessRuns(*writer);
+}
+
+void RemoveLeftByGoneWriters(const fs::path& file) {
+  constexpr std::string_view kJournal = "-journal";
+  const std::string siblings = "." + file.filename().string() + ".";
+  const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+  std::error_code unreadable;
+  for (fs::directory_iterator entry(folder, unreadable), end; !unreadable && entry != end;
+       entry.increment(unreadable)) {
+    const std::string name = entry->path().filename().string();
+    if (!name.starts_with(siblings)) continue;
+    fs::path copy = entry->path();
+    if (name.ends_with(kJournal)) copy.replace_filename(name.substr(0, name.size() - kJournal.size()));
+    std::error_code ignored;
+    if (IsLeftByGoneWriter(copy)) fs::remove(entry->path(), ignored);
+  }
 }
 
 namespace {

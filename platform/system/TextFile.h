@@ -29,7 +29,7 @@ enum class Readers { Everyone, OwnerOnly };
 // one log.
 // Error 61 (Disk full) when the disk is full, error 70 (Permission denied)
 // when the caller may not write there, else error 76 (Path not found) when
-// the file cannot be opened or written.
+// the file cannot be opened or written, or is a symbolic link.
 PELLAMOR_API void AppendLine(const std::filesystem::path& file, std::string_view line, Readers readers = Readers::Everyone);
 
 // Creates folder and the folders missing above it, as readers says; the
@@ -66,6 +66,12 @@ PELLAMOR_API std::filesystem::path StageTextFile(const std::filesystem::path& fi
 // in a process that is gone (killed, or crashed): a name of their form, and
 // no process runs under the id it names. A live process's is never one.
 PELLAMOR_API bool IsLeftByGoneWriter(const std::filesystem::path& file);
+// Removes what writers of file that are gone left beside it: their siblings
+// (IsLeftByGoneWriter) and the journal of a database written into one
+// ("….tmp-journal"). A writer of a large file calls it before writing, so
+// that copies cut short do not pile up run after run. Siblings of a live
+// process, and anything that cannot be removed, stay.
+PELLAMOR_API void RemoveLeftByGoneWriters(const std::filesystem::path& file);
 // Returns when everything written to the file system that holds path is on
 // the disk: one wait for any number of staged files.
 PELLAMOR_API void SyncFileSystemOf(const std::filesystem::path& path);

@@ -15,4 +15,9 @@ constexpr bool IsControlCharacter(char32_t c) { return c < 0x20 || (c >= 0x7F &&
 // order other than the one it is spelt in: "txt.exe" as "exe.txt".
 constexpr bool IsDirectionControl(char32_t c) { return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069); }
 
+// The marks of the bidirectional algorithm (U+200E, U+200F, U+061C):
+// invisible characters that override nothing, but move the neutral
+// characters around them ("a@b.c" shown as "c.b@a").
+constexpr bool IsDirectionMark(char32_t c) { return c == 0x200E || c == 0x200F || c == 0x061C; }
+
 }  // namespace pellamor::xmldom

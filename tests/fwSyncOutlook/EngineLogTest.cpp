@@ -76,6 +76,24 @@ TEST_F(EngineLogTest, ALogPastTheCapStartsAfresh) {
   EXPECT_EQ(Read(DebugLog()), "03022026::07:05:03:000 [BACKTHREAD] first\r\n");
 }
 
+// A link placed where a log goes is not written through: the file it names
+// stays as it was, and so does the link.
+TEST_F(EngineLogTest, ALinkInALogsPlaceIsNotWrittenThrough) {
+  const std::filesystem::path logs[] = {DebugLog(), SyncLog()};
+  for (const std::filesystem::path& log : logs) {
+    const std::filesystem::path named = TanderaFolder() / ("named-" + log.filename().string());
+    std::ofstream(named, std::ios::binary) << "kept";
+    std::filesystem::create_symlink(named, log);
+  }
+  SpitLog("main step", 0);
+  WriteSyncLog("line");
+  for (const std::filesystem::path& log : logs) {
+    SCOPED_TRACE(log.string());
+    EXPECT_EQ(Read(TanderaFolder() / ("named-" + log.filename().string())), "kept");
+    EXPECT_TRUE(std::filesystem::is_symlink(log));
+  }
+}
+
 TEST_F(EngineLogTest, TheSyncLogIsClearedAndWritten) {
   WriteSyncLog("old run");
   ClearSyncLog();

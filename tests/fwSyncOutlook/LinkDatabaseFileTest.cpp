@@ -199,6 +199,20 @@ TEST_F(LinkDatabaseFile, WithoutTheFileEveryOperationRaisesThatTheDatabaseCannot
   EXPECT_EQ(Logged()[1].find("ContactExists - ERROR: The link database "), 0u) << Logged()[1];
 }
 
+// A link that another user placed where the link database goes (its folder
+// may be one everybody writes) is never written through: every operation
+// raises that the database cannot be used, saying why, and the file the link
+// names stays as it was.
+TEST_F(LinkDatabaseFile, ALinkInTheDatabasesPlaceIsNeverWrittenThrough) {
+  Seed({Link("E-1", "L-1", "F")});
+  const std::filesystem::path named = DatabaseFile().parent_path() / "elsewhere.db";
+  std::filesystem::rename(DatabaseFile(), named);
+  std::filesystem::create_symlink(named, DatabaseFile());
+  const std::string before = BytesOf(named);
+  ExpectUnavailable(kEveryOperation, DatabaseFile(), "it is a symbolic link");
+  EXPECT_EQ(BytesOf(named), before);
+}
+
 TEST_F(LinkDatabaseFile, AFileOfGarbageRaisesThatTheDatabaseCannotBeUsedAndIsLeftAlone) {
   std::ofstream(DatabaseFile(), std::ios::binary | std::ios::trunc) << std::string(4096, 'x');
   ExpectUnavailable(kEveryOperation, DatabaseFile(), "file is not a database");

@@ -17,6 +17,7 @@
 #include "pellamor/core/SessionState.h"
 #include "pellamor/core/pmErrors.h"
 #include "pellamor/core/xmlBldr.h"
+#include "pellamor/extensions/CustomFieldDefinitions.h"
 #include "pellamor/lists/Customer.h"
 #include "pellamor/lists/Customers.h"
 #include "pellamor/lists/Vendor.h"
@@ -313,6 +314,62 @@ TEST_F(CustomersSaveFiles, AValueASetterOrARequestRefusesIsRefusedInASaveFile) {
       refusesTheSecond(New<Customers>(), c.kind, c.secondRecord, c.refused);
     else
       refusesTheSecond(New<Vendors>(), c.kind, c.secondRecord, c.refused);
+  }
+}
+
+// Elements nested deeper than in any save file of this library are refused
+// before anything is built of them, naming their record, however deep they
+// go: read from the text (customers) or as a document (custom-field
+// definitions). The members stay as they were.
+TEST_F(CustomersSaveFiles, ARecordNestedDeeperThanAnySaveFileIsRefusedNamingIt) {
+  const auto saveFile = [](const std::string& kind, const std::string& name, const std::string& secondRecord) {
+    return "<Pellamor><FWXMLMsgsRq onError = \"continueOnError\"><" + kind + "QueryRs requestID = \"1\"><" + kind +
+           "Ret><" + name + ">Kept</" + name + "></" + kind + "Ret></" + kind + "QueryRs><!-- <a><a><a> --><" + kind +
+           "QueryRs requestID = \"2\"><" + kind + "Ret><" + name + ">Nested</" + name + ">" + secondRecord + "</" +
+           kind + "Ret></" + kind + "QueryRs></FWXMLMsgsRq></Pellamor>";
+  };
+  const auto nested = [](int depth) {
+    std::string text;
+    for (int level = 0; level < depth; ++level) text += "<Notes a=\"/>\">";
+    text += "deep";
+    for (int level = 0; level < depth; ++level) text += "</Notes>";
+    return text;
+  };
+  const struct {
+    const char* kind;
+    const char* name;
+    std::function<Ref<automation::Object>()> make;
+    std::function<void(const Ref<automation::Object>&, const std::string&)> load;
+    std::function<int32_t(const Ref<automation::Object>&)> count;
+  } kinds[] = {
+      {"Customer", "Name", [] { return Ref<automation::Object>(New<Customers>()); },
+       [](const Ref<automation::Object>& list, const std::string& file) { list.As<Customers>()->LoadFromXml(file); },
+       [](const Ref<automation::Object>& list) { return list.As<Customers>()->Count(); }},
+      {"DataExtDef", "DataExtName", [] { return Ref<automation::Object>(New<DataExtensionDefinitions>()); },
+       [](const Ref<automation::Object>& list, const std::string& file) {
+         list.As<DataExtensionDefinitions>()->LoadFromXml(file);
+       },
+       [](const Ref<automation::Object>& list) { return list.As<DataExtensionDefinitions>()->Count(); }},
+  };
+  for (const auto& kind : kinds) {
+    for (const int depth : {30, 100'000}) {
+      SCOPED_TRACE(std::string(kind.kind) + " nested " + std::to_string(depth) + " deep");
+      const Ref<automation::Object> list = kind.make();
+      winsys::WriteTextFile(FilePath("kept.xml"), saveFile(kind.kind, kind.name, ""));
+      kind.load(list, FilePath("kept.xml"));
+      winsys::WriteTextFile(FilePath("nested.xml"), saveFile(kind.kind, kind.name, nested(depth)));
+      try {
+        kind.load(list, FilePath("nested.xml"));
+        ADD_FAILURE() << "loaded";
+      } catch (const automation::ComError& e) {
+        EXPECT_EQ(e.Number(), errors::SaveFileUnreadable.number);
+        EXPECT_EQ(e.Source(), kind.kind);
+        EXPECT_EQ(e.Description(),
+                  "The save file could not be read: record 2: its elements nest deeper than 32, deeper than any "
+                  "save file");
+      }
+      EXPECT_EQ(kind.count(list), 2);
+    }
   }
 }
 

@@ -7,12 +7,23 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
 
 #include "pellamor/core/SessionState.h"
 #include "pellamor/core/pmErrors.h"
 #include "pellamor/extensions/CustomFieldDefinitions.h"
 #include "pellamor/extensions/CustomFieldValues.h"
+#include "pellamor/lists/Vendor.h"
+#include "pellamor/lists/Vendors.h"
 #include "pellamor/session/TypedCollections.h"
+#include "pellamor/transactions/CreditMemos.h"
+#include "pellamor/transactions/Estimates.h"
+#include "pellamor/transactions/Invoices.h"
+#include "pellamor/transactions/PurchaseOrders.h"
+#include "pellamor/transactions/SalesOrders.h"
+#include "pellamor/transactions/SalesReceipts.h"
+#include "pellamor/transactions/BankingCollections.h"
+#include "pellamor/transactions/VendorCollections.h"
 #include "pellamor/transactions/txnItemLine.h"
 #include "pellamor/transactions/txnItemLines.h"
 #include "platform/fenwold/SampleCompany.h"
@@ -83,6 +94,55 @@ protected:
     EXPECT_EQ(BatchOf(read->ItemLines()->Item(Variant(2))->CustomFields()), "P-2");
   }
 
+  // What a line is given and what the product holds for its amount: the
+  // product rounds a line's amount to the cent.
+  struct GivenLine {
+    const char* label;
+    const char* quantity;
+    const char* cost;    // the rate or cost for one unit, or nullptr
+    const char* amount;  // the amount set, or nullptr
+    const char* held;
+  };
+  static constexpr GivenLine kGivenLines[] = {
+      {"a four-place rate", "3", "3.3333", nullptr, "10.00"},
+      {"a third of a cent", "3", "0.3333", nullptr, "1.00"},
+      {"half a cent", "1", "0.005", nullptr, "0.01"},
+      {"a four-place quantity", "1.2345", "10", nullptr, "12.35"},
+      {"an amount at quantity 3", "3", nullptr, "10.00", "10.00"},
+  };
+
+  // A document of the collection with a line of consulting as given, and
+  // one at a round price: after the commit the lines the client holds are
+  // the document's and read the amounts the product holds, as a later read
+  // of the document does, and so does the document's total (`total`, or
+  // nullptr for a document that shows none).
+  template <class Collection, class Arguments, class Total>
+  void ExpectTheAmountsHeldAfterTheCommit(const Ref<Collection>& master, const Arguments& arguments, Total total,
+                                          const char* kind) {
+    for (const GivenLine& given : kGivenLines) {
+      SCOPED_TRACE(std::string(kind) + ", " + given.label);
+      const auto form = master->Add(arguments);
+      const Ref<txnItemLine> line = form->ItemLines()->Add({.Item = "Consulting"});
+      line->SetQuantity(Currency::Parse(given.quantity));
+      if (given.cost != nullptr) line->SetCost(Currency::Parse(given.cost));
+      if (given.amount != nullptr) line->SetAmount(Currency::Parse(given.amount));
+      const Ref<txnItemLine> round = form->ItemLines()->Add({.Item = "Consulting"});
+      round->SetCost(Currency::Parse("20.00"));
+      ASSERT_EQ(master->Commit(), 0) << FirstError(*form);
+      EXPECT_EQ(form->ItemLines()->Item(Variant(1)).get(), line.get());
+      EXPECT_EQ(line->Amount(), Currency::Parse(given.held));
+      EXPECT_EQ(round->Amount(), Currency::Parse("20.00"));
+      EXPECT_FALSE(line->TxnLineId().empty());
+      if constexpr (!std::is_null_pointer_v<Total>)
+        EXPECT_EQ(total(*form), Currency::Parse(given.held) + Currency::Parse("20.00"));
+      using Document = std::remove_cvref_t<decltype(*form)>;
+      const auto read = Ref<automation::Object>(New<Collection>()->GetByTxnID(form->TxnId())).template As<Document>();
+      ASSERT_NE(read, nullptr);
+      EXPECT_EQ(read->ItemLines()->Item(Variant(1))->Amount(), Currency::Parse(given.held));
+      EXPECT_EQ(read->ItemLines()->Item(Variant(1))->TxnLineId(), line->TxnLineId());
+    }
+  }
+
   std::optional<TypedCollections> collections;
   std::string customer;
 };
@@ -140,6 +200,33 @@ TEST_F(LineValuesAgainstProduct, AnAmountSetOnALineReadsAsSetAndAsTheProductHold
               Currency::Parse(amount))
         << amount;
   }
+}
+
+// The answer to a commit holds every line's amount as the product rounds it:
+// after the commit the line reads that amount, on every kind of document
+// with item lines, sales and purchases.
+TEST_F(LineValuesAgainstProduct, AfterACommitEachLineReadsTheAmountTheProductHolds) {
+  const auto vendors = New<Vendors>();
+  ASSERT_GT(vendors->GetAll(), 0);
+  const std::string vendor = vendors->Item(Variant(1))->Name();
+  const auto subtotal = [](auto& form) { return form.Subtotal(); };
+  ExpectTheAmountsHeldAfterTheCommit(collections->Invoices(), InvoiceAdd{.Customer = customer}, subtotal, "invoice");
+  ExpectTheAmountsHeldAfterTheCommit(collections->SalesReceipts(), SalesReceiptAdd{.Customer = customer}, subtotal,
+                                     "sales receipt");
+  ExpectTheAmountsHeldAfterTheCommit(collections->CreditMemos(), CreditMemoAdd{.Customer = customer}, subtotal,
+                                     "credit memo");
+  ExpectTheAmountsHeldAfterTheCommit(collections->SalesOrders(), SalesOrderAdd{.Customer = customer}, subtotal,
+                                     "sales order");
+  ExpectTheAmountsHeldAfterTheCommit(collections->Estimates(), EstimateAdd{.Customer = customer}, subtotal,
+                                     "estimate");
+  ExpectTheAmountsHeldAfterTheCommit(collections->PurchaseOrders(), PurchaseOrderAdd{.Vendor = vendor},
+                                     [](PurchaseOrder& order) { return order.TotalAmount(); }, "purchase order");
+  ExpectTheAmountsHeldAfterTheCommit(collections->Bills(), BillAdd{.Vendor = vendor},
+                                     [](Bill& bill) { return bill.AmountDue(); }, "bill");
+  ExpectTheAmountsHeldAfterTheCommit(collections->ItemReceipts(), VendorTxnAdd{.Vendor = vendor},
+                                     nullptr, "item receipt");
+  ExpectTheAmountsHeldAfterTheCommit(collections->Checks(), CheckAdd{.Account = "Checking", .PayeeEntity = vendor},
+                                     [](Check& check) { return check.Amount(); }, "check");
 }
 
 }  // namespace

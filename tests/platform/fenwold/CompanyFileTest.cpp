@@ -10,10 +10,14 @@
 
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <iterator>
 #include <optional>
+#include <vector>
 
 #include "platform/automation/ComError.h"
+#include "platform/automation/Text.h"
+#include "platform/fenwold/Requests.h"
 #include "platform/sqlite/Sqlite.h"
 #include "tests/platform/fenwold/FenwoldTestSupport.h"
 
@@ -314,6 +318,17 @@ TEST(CompanyFileTest, ABackupWithALogAndNoIndexIsReadWithTheLogsCommits) {
 // What the reader's process does as it opens the company file.
 std::function<void()> asTheReaderOpens;
 
+// A new company, its owner's to write and everybody's to read, in folder,
+// which everybody may write.
+fs::path SharedCompanyIn(const TemporaryFolder& folder) {
+  fs::permissions(folder.Path(), fs::perms::all | fs::perms::sticky_bit);
+  const fs::path path = folder.Path() / "Shared.fww";
+  CreateCompanyFile(path);
+  fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                            fs::perms::others_read);
+  return path;
+}
+
 // A reader (who may only read the company) in a folder that everybody may
 // write never makes the file's log or its index, which would be his and keep
 // the owner from writing: not while the owner has the file open, and not when
@@ -323,11 +338,7 @@ TEST(CompanyFileTest, AReaderInAFolderEveryoneMayWriteNeverMakesTheLogOrItsIndex
   for (const bool ownerLeavesAsTheReaderOpens : {false, true}) {
     SCOPED_TRACE(ownerLeavesAsTheReaderOpens ? "the owner leaves as the reader opens" : "the owner stays");
     const TemporaryFolder folder;
-    fs::permissions(folder.Path(), fs::perms::all | fs::perms::sticky_bit);
-    const fs::path path = folder.Path() / "Shared.fww";
-    CreateCompanyFile(path);
-    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
-                              fs::perms::others_read);
+    const fs::path path = SharedCompanyIn(folder);
     std::optional<OpenSession> owner(std::in_place, path);
     owner->Answers("<CustomerAddRq><CustomerAdd><Name>Kept</Name></CustomerAdd></CustomerAddRq>");
     const bool read = ReadsWhileWritten(
@@ -354,6 +365,104 @@ TEST(CompanyFileTest, AReaderInAFolderEveryoneMayWriteNeverMakesTheLogOrItsIndex
     }
     owner.reset();
     EXPECT_TRUE(SessionSucceeds(path, "<CustomerAddRq><CustomerAdd><Name>Later</Name></CustomerAdd></CustomerAddRq>"));
+  }
+}
+
+// What the reader's process does at each row its statements step to.
+std::function<void()> asTheReaderSteps;
+
+// A customer of a list as an answer holds it.
+struct Listed {
+  std::string listId;
+  std::string editSequence;
+  std::string name;
+};
+
+std::vector<Listed> ListedCustomers(std::string_view answers) {
+  pugi::xml_document doc;
+  doc.load_buffer(answers.data(), answers.size());
+  std::vector<Listed> listed;
+  for (const pugi::xpath_node& customer : doc.select_nodes("//CustomerRet"))
+    listed.push_back({customer.node().child_value("ListID"), customer.node().child_value("EditSequence"),
+                      customer.node().child_value("Name")});
+  return listed;
+}
+
+std::vector<std::pair<std::string, std::string>> IdsAndNames(const std::vector<Listed>& listed) {
+  std::vector<std::pair<std::string, std::string>> pairs;
+  for (const Listed& customer : listed) pairs.emplace_back(customer.listId, customer.name);
+  return pairs;
+}
+
+// A reader (who may only read the company) lists the thousands of customers
+// of a company nobody has open. At a chosen row of that read the owner opens
+// the file, renames in one commit the first customer of the list (which the
+// reader has passed) and the last (which it has yet to reach), and writes the
+// log into the file. The list answered holds the customers as one commit
+// left them, before the renames or after, never the first as it was and the
+// last as it became; and the read fails for no page the owner rewrote under
+// it. Renames in place (the same length, the same order) and longer ones.
+TEST(CompanyFileTest, AReaderListsTheCustomersAsOneCommitLeftThemWhileTheOwnerWritesTheFile) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can read as another user, who may not write the file";
+  constexpr int kCustomers = 3000;
+  const struct {
+    const char* label;
+    std::string (*rename)(const std::string&);
+  } renames[] = {
+      {"in place", [](const std::string& name) { return automation::UCase(name); }},
+      {"longer", [](const std::string& name) { return name + " Renamed"; }},
+  };
+  for (const auto& c : renames) {
+    SCOPED_TRACE(c.label);
+    const TemporaryFolder folder;
+    const fs::path path = SharedCompanyIn(folder);
+    std::string adds;
+    for (int number = 1; number <= kCustomers; ++number)
+      adds += "<CustomerAddRq><CustomerAdd><Name>Customer " + std::to_string(10000 + number) +
+              "</Name></CustomerAdd></CustomerAddRq>";
+    const std::vector<Listed> before = [&] {
+      OpenSession owner(path);
+      owner.Answers(adds);
+      return ListedCustomers(owner.Answers("<CustomerQueryRq></CustomerQueryRq>"));
+    }();
+    ASSERT_EQ(before.size(), static_cast<size_t>(kCustomers));
+    std::vector<Listed> after = before;
+    std::string mods;
+    for (Listed* renamed : {&after.front(), &after.back()}) {
+      renamed->name = c.rename(renamed->name);
+      mods += "<CustomerModRq><CustomerMod><ListID>" + renamed->listId + "</ListID><EditSequence>" +
+              renamed->editSequence + "</EditSequence><Name>" + renamed->name + "</Name></CustomerMod></CustomerModRq>";
+    }
+
+    bool ownerWrote = false;
+    const bool whole = ReadsWhileWritten(
+        [&](const std::function<void()>& step) {
+          if (MayWrite(path)) return false;
+          OpenSession reader(path);
+          int rows = 0;
+          asTheReaderSteps = [&] {
+            if (++rows == kCustomers / 2) step();
+          };
+          sqlite::SetSteppingHook([] { asTheReaderSteps(); });
+          try {
+            const auto listed = IdsAndNames(ListedCustomers(reader.Answers("<CustomerQueryRq></CustomerQueryRq>")));
+            if (listed == IdsAndNames(before) || listed == IdsAndNames(after)) return true;
+            std::cerr << "the reader listed " << listed.size() << " customers, the first "
+                      << (listed.empty() ? "" : listed.front().second) << ", the last "
+                      << (listed.empty() ? "" : listed.back().second) << "\n";
+          } catch (const automation::ComError& failure) {
+            std::cerr << "the reader's list failed: " << failure.Description() << "\n";
+          }
+          return false;
+        },
+        [&](int) {
+          CompanyFile owner(path);
+          const std::string answers = Answers(AnswerRequest(owner, "", Request(mods)));
+          ownerWrote = Count(answers, "//*[@statusCode != '0']") == 0 && Count(answers, "//CustomerRet") == 2;
+          owner.MakeDurable();
+        });
+    EXPECT_TRUE(ownerWrote);
+    EXPECT_TRUE(whole);
   }
 }
 
@@ -388,6 +497,40 @@ TEST(CompanyFileTest, TheOwnerIsToldWhoseLogKeepsHimFromWriting) {
     }
     return false;
   }));
+}
+
+// A reader (who may only read the company) whom the owner's log or its
+// index, kept for the owner alone, keeps from reading the file is told whose
+// file it is and what lets him read, not that the file cannot be opened.
+TEST(CompanyFileTest, AReaderIsToldWhoseLogKeepsHimFromReading) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can run the owner and the reader as users of their own";
+  const passwd* daemon = getpwnam("daemon");
+  ASSERT_TRUE(daemon != nullptr);
+  const uid_t owner = daemon->pw_uid;  // the next look-up of a user overwrites *daemon
+  const gid_t group = daemon->pw_gid;
+  for (const char* unreadable : {"-wal", "-shm"}) {
+    SCOPED_TRACE(unreadable);
+    const TemporaryFolder folder;
+    const fs::path path = SharedCompanyIn(folder);
+    for (const char* suffix : {"-wal", "-shm"}) {
+      std::ofstream(Beside(path, suffix)).close();
+      ASSERT_EQ(chown(Beside(path, suffix).c_str(), owner, group), 0);
+      fs::permissions(Beside(path, suffix), std::string_view(suffix) == unreadable
+                                                ? fs::perms::owner_read | fs::perms::owner_write
+                                                : fs::perms::owner_read | fs::perms::others_read);
+    }
+    const std::string told = Beside(path, unreadable).string() + " belongs to the user \"daemon\" (uid " +
+                             std::to_string(owner) + "), and this user may not read it";
+    EXPECT_TRUE(AsUser("nobody", [&] {
+      try {
+        OpenSession session(path);
+      } catch (const automation::ComError& failure) {
+        if (failure.Description().find(told) != std::string::npos) return true;
+        std::cerr << failure.Description() << "\n";
+      }
+      return false;
+    }));
+  }
 }
 
 }  // namespace

@@ -211,7 +211,9 @@ class FailingWrites final : public ContactStore {
 public:
   std::vector<std::string> ListFolders(const std::string& folder) const override { return store_->ListFolders(folder); }
   bool FolderExists(const std::string& folder) const override { return store_->FolderExists(folder); }
-  void CreateFolder(const std::string& folder) override { store_->CreateFolder(folder); }
+  void CreateFolder(const std::string& folder, const std::string& file, const std::string& content) override {
+    store_->CreateFolder(folder, file, content);
+  }
   void MoveFolder(const std::string& folder, const std::string& newParent) override {
     store_->MoveFolder(folder, newParent);
   }

@@ -128,7 +128,8 @@ TEST(VCardTest, RefusesACardWithASequenceInUtf8FormThatIsNoCharacter) {
 // from the values it is read with, with the sequences that an escape or a
 // CSI starts, and so written back without them, the rest of the line as it
 // was; a tab stays. So are the marks that turn the direction of the text,
-// which the mail layer refuses in a value. A name that holds one is no name
+// which the mail layer refuses in a value. A bare carriage return is a line
+// break: it ends its line, and never joins the text around it. A name that holds one is no name
 // the card can be written back with: the card cannot be read.
 TEST(VCardTest, DropsTheControlCharactersOfValuesAnotherProgramWrote) {
   const struct {
@@ -143,7 +144,12 @@ TEST(VCardTest, DropsTheControlCharactersOfValuesAnotherProgramWrote) {
       {"a right-to-left override", "FN:Invoice \xE2\x80\xAE" "fdp.exe", "FN:Invoice fdp.exe"},
       {"an isolate", "ORG:\xE2\x81\xA6" "Acme\xE2\x81\xA9", "ORG:Acme"},
       {"a NUL and a delete", std::string("FN:Ja\0ne\x7F Doe", 13), "FN:Jane Doe"},
-      {"a bare carriage return", "TITLE:Buyer\rManager", "TITLE:BuyerManager"},
+      {"a right-to-left mark", "FN:Invoice \xE2\x80\x8F" "fdp.exe", "FN:Invoice fdp.exe"},
+      {"a left-to-right mark", "FN:\xE2\x80\x8E" "Jane", "FN:Jane"},
+      {"an Arabic letter mark", "ORG:Acme\xD8\x9C", "ORG:Acme"},
+      {"a mark in a parameter's value", "EMAIL;X-A=a\xE2\x80\x8F" "b:jane@example.com", "EMAIL;X-A=ab:jane@example.com"},
+      // A bare carriage return ends its line, as a line feed does.
+      {"a bare carriage return", "EMAIL:a@b.c\rX-INJECT:1", "EMAIL:a@b.c\r\nX-INJECT:1"},
       {"the 8-bit CSI", "N:Doe\xC2\x9B" "2J;Jane;;;", "N:Doe;Jane;;;"},
       {"an 8-bit control in Windows-1252", "NOTE;CHARSET=ISO-8859-1:caf\xE9\x81", "NOTE:caf\xC3\xA9"},
       {"in quoted-printable", "NOTE;ENCODING=QUOTED-PRINTABLE:bell=07 and=1B", "NOTE:bell and"},

@@ -227,6 +227,25 @@ TEST_F(VdirStoreTest, ABatchLeftWithoutItsCommitDropsItsSaves) {
   EXPECT_EQ(FileNames(contactsDir).size(), 3u);
 }
 
+// A folder made while a batch is open is there whole with its name, even
+// when the batch never commits, as when the run that made it is killed: the
+// next run finds it by its name. A folder a killed run left half made, under
+// its hidden name, goes when its parent is listed.
+TEST_F(VdirStoreTest, AFolderMadeWhileABatchIsOpenKeepsItsNameWhenTheBatchIsDropped) {
+  {
+    SaveBatch batch(mail.ns->Session());
+    mail.Contacts()->Folders()->Add("Customers");
+  }
+  const fs::path halfMade =
+      contactsDir / (".abc.vcf." + std::to_string(winsys::test_support::GoneProcessId()) + ".0.tmp");
+  fs::create_directory(halfMade);
+  mail.Reopen();
+  const Ref<Folders> folders = mail.Contacts()->Folders();
+  ASSERT_EQ(folders->Count(), 1);
+  EXPECT_EQ(folders->Item(1)->Name(), "Customers");
+  EXPECT_FALSE(fs::exists(halfMade));
+}
+
 // A run killed before its batch committed leaves its staged copies: a
 // listing of their folder removes them, and never those of a run that is
 // still going, nor other programs' hidden files.
