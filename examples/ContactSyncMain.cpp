@@ -287,7 +287,7 @@ void PrintHowToResolve(const Places& places) {
                "client with the add-in over the same company file, store and settings,\n"
                "  "
             << PlaceVariables(places)
-            << "pellamor-mail-host --window PREFIX/share/pellamor/kantrell.addin\n"
+            << "pellamor-mail-host --window PREFIX/lib/pellamor/kantrell.addin\n"
                "(PREFIX being where the package is installed), choose Fenwold > Synchronize Contacts and\n"
                "decide each on the page \"Resolve Contact Record Conflicts\"; or make the two sides agree (the\n"
                "record in the company file, or the card, say with khard edit) and run the same\n"
