@@ -309,6 +309,19 @@ TEST_F(WindowPicturesTest, TheProgressWindowsPages) {
   EXPECT_GT(result, 0u);
 }
 
+// The progress window is on the screen before the changes are applied, not
+// only once they are.
+TEST_F(WindowPicturesTest, TheProgressWindowShowsWhileTheChangesAreApplied) {
+  SetUpCompany(false);
+  frmWaiting waiting(screen);
+  bool exposed = false;
+  waiting.LoadMe([&] {
+    exposed = display.OnScreen(waiting);
+    waiting.Hide();
+  });
+  EXPECT_TRUE(exposed);
+}
+
 // The preferences with no company file set up, then with two.
 TEST_F(WindowPicturesTest, ThePreferences) {
   std::vector<uintmax_t> sizes;
