@@ -401,23 +401,23 @@ protected:
     frmWizard& wizard;
   };
 
-  // The engine's reports of the case, through the controller's handlers.
+  // The engine's reports of the case, through the controller's handlers: a
+  // first run's links, then a later run's proposed actions, a customer each.
   void Report(const RunPageCase& run) {
     EngineHandlers handlers(controller);
     int32_t total = static_cast<int32_t>(run.links.size());
-    for (size_t at = 0; at < run.links.size(); ++at) {
+    const size_t links = run.links.size();
+    for (size_t at = 0; at < links + run.actions.size(); ++at) {
       std::string entry = "m" + std::to_string(at), list = "L" + std::to_string(at), name = "Contact " + entry;
       std::string none;
       veltrane::fwEntType type = veltrane::fwCust;
-      veltrane::fwIDReturnType returned = run.links[at];
-      handlers.ReturnLink(entry, list, name, type, returned, none, name, none, none, total);
-    }
-    for (size_t at = 0; at < run.actions.size(); ++at) {
-      std::string entry = "m" + std::to_string(at), list = "L" + std::to_string(at), name = "Contact " + entry;
-      std::string none;
-      veltrane::fwEntType type = veltrane::fwCust;
-      veltrane::fwSyncActionType action = run.actions[at];
-      handlers.ReturnAction(entry, list, name, action, none, name, none, none, total, type);
+      if (at < links) {
+        veltrane::fwIDReturnType returned = run.links[at];
+        handlers.ReturnLink(entry, list, name, type, returned, none, name, none, none, total);
+      } else {
+        veltrane::fwSyncActionType action = run.actions[at - links];
+        handlers.ReturnAction(entry, list, name, action, none, name, none, none, total, type);
+      }
     }
   }
 };
