@@ -45,19 +45,22 @@ pellamor_install_component(contact-sync ContactSync LIBRARIES ombrise platform_m
   TOOLS pellamor-mail-host pellamor-contact-sync)
 
 # The add-in: the plug-in that the mail client's host loads, in a folder of
-# its own with the pictures of its buttons, the libraries under it, and its
-# manifest, which names the plug-in where this install put it.
+# its own with the pictures of its buttons and its manifest, which names the
+# plug-in beside it, and the libraries under it: the tree runs wherever it is
+# moved.
 set_target_properties(veltrane kantrell_classes PROPERTIES INSTALL_RPATH "$ORIGIN")
 set_target_properties(kantrell PROPERTIES INSTALL_RPATH "$ORIGIN/..")
 install(TARGETS veltrane kantrell_classes LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT contact-sync)
 install(TARGETS kantrell LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/pellamor COMPONENT contact-sync)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/fwMerrowin/Images DESTINATION ${CMAKE_INSTALL_LIBDIR}/pellamor
   COMPONENT contact-sync)
-install(CODE "
-  set(manifest \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/pellamor/kantrell.addin\")
-  message(STATUS \"Installing: \${manifest}\")
-  file(WRITE \"\${manifest}\" \"[AddIn]\\nProgID=Tandera.Connect\\nFriendlyName=Fenwold Tandera for Outlook\\nLoadBehavior=3\\nModule=\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/pellamor/$<TARGET_FILE_NAME:kantrell>\\n\")
-" COMPONENT contact-sync)
+file(GENERATE OUTPUT ${PROJECT_BINARY_DIR}/kantrell.addin CONTENT "[AddIn]
+ProgID=Tandera.Connect
+FriendlyName=Fenwold Tandera for Outlook
+LoadBehavior=3
+Module=$<TARGET_FILE_NAME:kantrell>
+")
+install(FILES ${PROJECT_BINARY_DIR}/kantrell.addin DESTINATION ${CMAKE_INSTALL_LIBDIR}/pellamor COMPONENT contact-sync)
 
 # pellamor_install_headers(<folder> [COMPONENT <component>] [INTERNALS <path>...])
 # The headers of a folder and of the folders under it, at the addresses they

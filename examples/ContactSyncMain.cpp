@@ -41,6 +41,8 @@
 #include "pellamor/base/Company.h"
 #include "pellamor/session/FWConnection.h"
 #include "platform/automation/Text.h"
+#include "platform/fenwold/CompanyFile.h"
+#include "platform/fenwold/Product.h"
 #include "platform/fenwold/RequestProcessor.h"
 #include "platform/forms/Desktop.h"
 #include "platform/forms/ScriptedDisplay.h"
@@ -67,11 +69,13 @@ constexpr tools::ToolDescription kTool{
     "what the run did, each change it could not carry and each contact changed on both sides (a\n"
     "conflict, left until it is resolved), and the khard command that lists the contacts.\n\n"
     "Exit status: 0 when every change was carried and no conflict is left; 1 when the run failed, a\n"
-    "change was not carried or a conflict is left; 2 for a wrong call.\n\n"
+    "change was not carried or a conflict is left; 2 for a wrong call (and for a company file that is\n"
+    "not there or not one, before anything is made).\n\n"
     "  --company FILE       the company file (else $PELLAMOR_COMPANY_FILE, else the file that the\n"
     "                       product's ini file under $PELLAMOR_DRIVE_ROOT names)\n"
-    "  --mail-store FOLDER  the mail client's store, a vCard folder per address book (else\n"
-    "                       $PELLAMOR_MAIL_STORE, else ${XDG_DATA_HOME:-~/.local/share}/pellamor/mail)\n"
+    "  --mail-store FOLDER  the mail client's store, a vCard folder per address book: a folder that\n"
+    "                       is there (else $PELLAMOR_MAIL_STORE, else\n"
+    "                       ${XDG_DATA_HOME:-~/.local/share}/pellamor/mail, made when it is not there)\n"
     "  --settings FOLDER    the folder that holds the synchronisation's settings, link database\n"
     "                       and logs under Brennick/Tandera (else $PELLAMOR_COMMON_APPDATA, else\n"
     "                       ${XDG_DATA_HOME:-~/.local/share}/pellamor/common-appdata), unless the\n"
@@ -283,7 +287,7 @@ void PrintHowToResolve(const Places& places) {
                "client with the add-in over the same company file, store and settings,\n"
                "  "
             << PlaceVariables(places)
-            << "pellamor-mail-host --window PREFIX/share/pellamor/kantrell.addin\n"
+            << "pellamor-mail-host --window PREFIX/lib/pellamor/kantrell.addin\n"
                "(PREFIX being where the package is installed), choose Fenwold > Synchronize Contacts and\n"
                "decide each on the page \"Resolve Contact Record Conflicts\"; or make the two sides agree (the\n"
                "record in the company file, or the card, say with khard edit) and run the same\n"
@@ -313,11 +317,8 @@ void PrintSummary(const AcceptingUser& user) {
 // Why a run that did not complete stopped, as far as the program knows, and where to read more.
 int Incomplete() {
   const ombrise::fwSyncDataShare& settings = kantrell::SyncSettings();
-  std::string problem = "the synchronisation did not complete; see the debug log " +
-                        ombrise::LocalFile(settings.SpitLogPath(), settings.DataDir()).string();
-  if (const char* company = std::getenv(kCompanyOption.variable); company == nullptr || *company == '\0')
-    problem += "\n(no company file was named: name one with " + std::string(kCompanyOption.option) + " FILE)";
-  return tools::Failed(kTool, problem);
+  return tools::Failed(kTool, "the synchronisation did not complete; see the debug log " +
+                                  ombrise::LocalFile(settings.SpitLogPath(), settings.DataDir()).string());
 }
 
 // What the run did, as the user is told it; the exit status.
@@ -381,9 +382,22 @@ std::optional<std::string> ReadPlaceOptions(std::span<char* const> arguments) {
                                              std::string(kCompanyOption.option) + " FILE";
     const std::string value = index + 1 < arguments.size() ? arguments[++index] : "";
     if (value.empty() || tools::IsOption(value)) return argument + " needs a path";
-    setenv(place->variable, std::filesystem::absolute(value).c_str(), 1);
+    const std::filesystem::path path = std::filesystem::absolute(value);
+    // A store that is not there is a misspelt one: only the default store is made.
+    if (place->option == kMailStoreOption.option && !std::filesystem::is_directory(path))
+      return "there is no mail store at " + path.string() + " (" + argument + " names a folder that is there)";
+    setenv(place->variable, path.c_str(), 1);
   }
   return std::nullopt;
+}
+
+// What keeps the run from the company file that the product has open (the
+// option's, the variable's or the product's own), before anything is made.
+std::optional<std::string> CompanyProblem() {
+  const std::string company = pellamor::fenwold::OpenCompanyFileName();
+  if (company.empty())
+    return "no company file was named: name one with " + std::string(kCompanyOption.option) + " FILE";
+  return pellamor::fenwold::CompanyFileProblem(pellamor::fenwold::LocalCompanyPath(company));
 }
 
 }  // namespace
@@ -392,6 +406,7 @@ int main(int argc, char** argv) {
   const auto arguments = tools::Arguments(argc, argv);
   if (tools::AnsweredHelpOrVersion(kTool, arguments)) return 0;
   if (const std::optional<std::string> problem = ReadPlaceOptions(arguments)) return tools::Misused(kTool, *problem);
+  if (const std::optional<std::string> problem = CompanyProblem()) return tools::Misused(kTool, *problem);
   // Every failure ends in a message and the exit status, after what the run
   // printed so far.
   try {

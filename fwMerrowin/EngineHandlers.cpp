@@ -24,9 +24,7 @@ namespace {
 
 using automation::Ref;
 using namespace veltrane;
-
-// The wizard's counters, LinkCounters' places.
-enum TallyCounter : int32_t { kMatchedCustomers, kMatchedVendors, kUnmatched, kIssuesFound };
+using enum clsMerrowin::TallyCounter;
 
 Ref<clsLink> NewLink(const std::string& name, const std::string& entryID, const std::string& listID, fwEntType type,
                      const std::string& company, const std::string& fileAs, const std::string& phone,

@@ -82,7 +82,8 @@ public:
 
   // Entity type of the first record reported in this run; 0 while none.
   int32_t FirstEntityType = 0;
-  // The wizard's tally counts.
+  // The wizard's tally counts, by TallyCounter: what the engine's pass found.
+  enum TallyCounter : int32_t { kMatchedCustomers, kMatchedVendors, kUnmatched, kIssuesFound };
   std::array<int32_t, 4> LinkCounters{};
 
   // Whether a run of this controller holds the running flag.

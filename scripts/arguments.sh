@@ -41,8 +41,9 @@ read_names() {
 # read_company_file [NAME]: sets company to the absolute path of the company
 # file that the call names (NAME, else $PELLAMOR_COMPANY_FILE), else of the
 # sample company in the data folder, and named to true when the call named
-# one. An empty NAME, a folder, or a file in a folder that is not there is a
-# wrong call.
+# one. An empty NAME, a folder, a file in a folder that is not there, or a
+# file there that is empty or no SQLite database (the company file's form)
+# is a wrong call.
 read_company_file() {
   local chosen=${PELLAMOR_COMPANY_FILE:-}
   if [ $# -gt 0 ]; then
@@ -54,6 +55,11 @@ read_company_file() {
   # A relative path names a file where the script was called from, not in the tree.
   company=$(realpath -m -- "${chosen:-${XDG_DATA_HOME:-$HOME/.local/share}/pellamor/sample-company.fww}")
   [ ! -d "$company" ] || misused "$company is a folder, not a company file"
+  if [ -f "$company" ]; then
+    [ -s "$company" ] || misused "$company is empty, not a company file"
+    [ "$(head -c 15 -- "$company" | tr -d '\0')" = "SQLite format 3" ] ||
+      misused "$company is not a company file (a company file is a SQLite database)"
+  fi
   $named || return 0
   [ -d "$(dirname "$company")" ] || misused "no folder $(dirname "$company") for the company file $company"
 }

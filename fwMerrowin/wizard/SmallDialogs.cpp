@@ -8,6 +8,7 @@
 #include "fwMerrowin/wizard/FormHelpers.h"
 #include "fwMerrowin/wizard/FormLayout.h"
 #include "fwMerrowin/wizard/StepBar.h"
+#include "fwMerrowin/wizard/frmWaiting.h"
 #include "fwSyncDataShare/fwSyncDataShare.h"
 #include "platform/automation/ComError.h"
 #include "platform/forms/Desktop.h"
@@ -199,9 +200,10 @@ void frmFinish::OnLoad() {
   // clang-format off
   LayOut({
       {ui.lblHeader, nullptr, {16, 12, 530, 28}, {.bold = true, .color = kHeadingGreen}},
-      {ui.lblText, nullptr, {16, 48, 530, 36}},
+      {ui.lblText, nullptr, {16, 44, 530, 36}},
+      {ui.lblCarried, nullptr, {16, 84, 530, 36}},
       {ui.lblNote, "Contacts that neither have a last name nor a company name were not synchronized.",
-       {16, 88, 530, 20}},
+       {16, 124, 530, 20}},
       {ui.chkViewLog, "View Sync Log File", {16, 150, 200, 22}},
       {ui.cmdOK, "OK", {470, 148, 76, 28}},
   });
@@ -218,6 +220,8 @@ void frmFinish::LoadFinish(bool cancelled) {
   ui.lblHeader.SetCaption(cancelled ? "Synchronization Cancelled" : "Synchronization Complete");
   ui.lblText.SetCaption(cancelled ? "Synchronization has been terminated by the user.  No changes have been made."
                                   : "You have completed synchronizing your contact manager with Fenwold.");
+  ui.lblCarried.SetCaption(cancelled ? std::string() : CarriedText());
+  ui.lblCarried.SetVisible(!cancelled);
   ui.lblNote.SetVisible(!cancelled);
   ui.chkViewLog.SetVisible(!cancelled);
   Show(forms::ShowMode::Modal);

@@ -124,6 +124,7 @@ struct FinishControls {
   forms::Form& form;
   forms::Label lblHeader{form, "lblHeader"};
   forms::Label lblText{form, "lblText"};
+  forms::Label lblCarried{form, "lblCarried"};
   forms::Label lblNote{form, "lblNote"};
   forms::CheckBox chkViewLog{form, "chkViewLog"};
   forms::CommandButton cmdOK{form, "cmdOK"};

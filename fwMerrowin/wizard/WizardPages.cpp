@@ -182,7 +182,7 @@ RunPage::RunPage(forms::Frame& panel)
       lblTallyVendors1(fraAfterImport, "lblTallyVendors", 1),
       lblTallyTotal1(fraAfterImport, "lblTallyTotal", 1),
       lblTallyUnmatched1(fraAfterImport, "lblTallyUnmatched", 1),
-      PictureStatus(panel, "PictureStatus", {0, 1, 2, 3, 4, 5}),
+      PictureStatus(panel, "PictureStatus", {0, 1, 2, 3}),
       lblSyncing(panel, "lblSyncing"),
       fraNextSteps(panel, "fraNextSteps"),
       lblNextSteps(fraNextSteps, "lblNextSteps"),
@@ -203,7 +203,8 @@ void RunPage::LayOut() {
       {lblUnmatched, "Found, Unmatched Contacts", {40, 146, 476, 20}, kBold},
       {lblTallyUnmatched0, "0 contact(s) have no matches", {40, 168, 476, 20}, kUnmatched},
       // A later run's tallies cover the first run's, line for line where
-      // they can, the status pictures left of them showing for both.
+      // they can; the status pictures left of them move beside the counts of
+      // the run shown (PlaceStatusPictures).
       {fraAfterImport, {36, 44, 480, 168}},
       {lblModifiedGroup, "Modified Contacts", {4, 4, 472, 20}, kBold},
       {lblTallyCustomer1, "0 Modified customers detected", {4, 26, 472, 20}, kMatched},
@@ -212,12 +213,10 @@ void RunPage::LayOut() {
       {lblTallyTotal1, "0 Issues detected", {4, 92, 472, 20}, kUnmatched},
       {lblNewGroup, "New, Unmatched Contacts", {4, 124, 472, 20}, kBold},
       {lblTallyUnmatched1, "0 Contacts have no matches", {4, 146, 472, 20}, kUnmatched},
-      {PictureStatus[0], {12, 48, 20, 20}},
-      {PictureStatus[1], {12, 70, 20, 20}},
-      {PictureStatus[2], {12, 92, 20, 20}},
-      {PictureStatus[3], {12, 114, 20, 20}},
-      {PictureStatus[4], {12, 146, 20, 20}},
-      {PictureStatus[5], {12, 168, 20, 20}},
+      {PictureStatus[0], {12, 70, 20, 20}},
+      {PictureStatus[1], {12, 92, 20, 20}},
+      {PictureStatus[2], {12, 114, 20, 20}},
+      {PictureStatus[3], {12, 168, 20, 20}},
       {lblSyncing, "Synchronization in process...", {12, 214, 504, 20}},
       {fraNextSteps, {12, 240, 500, 90}},
       {lblNextSteps, "Next Steps", {12, 8, 476, 20}, kBold},
@@ -236,6 +235,12 @@ forms::Label& RunPage::Tally(TallyLabel label, TallyPage page) {
     case kTallyTotal: break;
   }
   return first ? lblTallyTotal0 : lblTallyTotal1;
+}
+
+void RunPage::PlaceStatusPictures(TallyPage page) {
+  const int32_t top = page == kLaterRunTally ? fraAfterImport.Top() : 0;
+  for (int32_t row = 0; row < PictureStatus.Count(); ++row)
+    PictureStatus[row].SetTop(top + Tally(kStatusRows[row], page).Top());
 }
 
 CompletePage::CompletePage(forms::Frame& panel)

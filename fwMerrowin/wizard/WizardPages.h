@@ -134,10 +134,15 @@ struct RunPage {
   forms::Label lblNextResolve;
   CompanyFooter runFooter;
 
+  // The count that each status picture stands beside: PictureStatus(i) the i-th.
+  static constexpr TallyLabel kStatusRows[] = {kTallyTotal, kTallyCustomer, kTallyVendors, kTallyUnmatched};
+
   explicit RunPage(forms::Frame& panel);
   void LayOut();
   // The label of one count: the first run's counts, or a later run's.
   forms::Label& Tally(TallyLabel label, TallyPage page);
+  // Moves each status picture beside its count of the run that the page shows.
+  void PlaceStatusPictures(TallyPage page);
 };
 
 // Page 11: the end.

@@ -84,6 +84,15 @@ std::string CountedText(int32_t count, const char* singular, const char* plural)
   return std::to_string(count) + (count == 1 ? singular : plural);
 }
 
+std::string CarriedText() {
+  return "In Fenwold: " +
+         CountedText(Tallies(kFenwoldModCustomers, kFenwoldModVendors), " record modified, ", " records modified, ") +
+         std::to_string(Tallies(kFenwoldAddCustomers, kFenwoldAddVendors)) + " added. In Outlook: " +
+         CountedText(Tallies(kOutlookModCustomers, kOutlookModVendors), " record modified, ", " records modified, ") +
+         std::to_string(Tallies(kOutlookAddCustomers, kOutlookAddVendors)) + " added, " +
+         std::to_string(Tally(kOutlookDeletions)) + " deleted.";
+}
+
 void frmWaiting::OnLoad() {
   auto& ui = UI();
   SetCaption("Fenwold Tandera");
@@ -117,7 +126,12 @@ void frmWaiting::OnActivate() {
   if (Issues().GetUnaddressedCount() > 0) FocusOn(UI().cmdFix);
   Refresh();
   // Once per LoadMe: activations after it (the browser closing) start nothing.
-  if (const std::function<void()> applyStep = std::exchange(applyStep_, nullptr)) applyStep();
+  if (const std::function<void()> applyStep = std::exchange(applyStep_, nullptr)) {
+    // The window is on the screen, drawn, before the changes are applied:
+    // while they are, only its bar is drawn again.
+    Owner().DoEvents();
+    applyStep();
+  }
 }
 
 void frmWaiting::OnUnload(bool&) { ThreadAddinState().ActiveWindow = ktNone; }

@@ -45,6 +45,9 @@ struct WaitingControls {
 
 // A count and its noun: "1 Record Modified", "0 Records Modified".
 std::string CountedText(int32_t count, const char* singular, const char* plural);
+// What the apply run carried, by side, as its tallies count it: "In Fenwold:
+// 1 record modified, 0 added. In Outlook: 0 records modified, 2 added, 0 deleted."
+std::string CarriedText();
 
 class frmWaiting : public forms::FormWith<WaitingControls> {
 public:

@@ -30,6 +30,8 @@ using veltrane::fwSyncActionType;
 constexpr int32_t kKeepAliveMs = 60000;
 constexpr const char* kSyncOrange = "\\images\\Sync_Orange.jpg";
 constexpr const char* kSyncGreen = "\\images\\Sync_Green.jpg";
+// Beside a count that leaves something to review: contacts without a match, issues.
+constexpr const char* kSyncReview = "\\images\\Sync_Review.png";
 
 }  // namespace
 
@@ -338,6 +340,7 @@ void frmWizard::RunEngine() {
   auto& ui = UI();
   const bool pending = SyncSettings().ActiveDB()->SyncInitialPending();
   ui.fraAfterImport.SetVisible(!pending);
+  ui.PlaceStatusPictures(pending ? kFirstRunTally : kLaterRunTally);
   for (int32_t picture = 0; picture < ui.PictureStatus.Count(); ++picture)
     ShowPicture(ui.PictureStatus[picture], kSyncOrange);
   ui.fraNextSteps.SetVisible(false);
@@ -379,11 +382,19 @@ void frmWizard::ShowRunFinished() {
   ui.Command1[kNextButton].SetVisible(true);
   ui.fraNextSteps.SetVisible(true);
   ui.lblSyncing.SetCaption("Download completed successfully");
+  const bool laterRun = ui.fraAfterImport.Visible();
   for (int32_t picture = 0; picture < ui.PictureStatus.Count(); ++picture)
-    ShowPicture(ui.PictureStatus[picture], kSyncGreen);
+    ShowPicture(ui.PictureStatus[picture],
+                LeavesAReview(RunPage::kStatusRows[picture], laterRun) ? kSyncReview : kSyncGreen);
   ui.lblMatched.SetCaption("Matched Contacts");
   ui.lblUnmatched.SetCaption("Found Unmatched Contacts");
   ChangeStatusLabel("Contact Overview Complete");
+}
+
+bool frmWizard::LeavesAReview(TallyLabel row, bool laterRun) const {
+  const auto& counters = controller_->LinkCounters;
+  if (row == kTallyUnmatched) return counters[clsMerrowin::kUnmatched] > 0;
+  return laterRun && row == kTallyTotal && counters[clsMerrowin::kIssuesFound] > 0;
 }
 
 WizardChoices frmWizard::Choices() {

@@ -149,6 +149,9 @@ private:
   void EnterFolderPage();
   void RunEngine();
   void ShowRunFinished();
+  // Whether a count of the run page leaves something to review: contacts
+  // without a match, or a later run's issues.
+  bool LeavesAReview(TallyLabel row, bool laterRun) const;
   void ForgetCompanyFile();
   void CommitLinks();
   void CommitDecisionsOnce();

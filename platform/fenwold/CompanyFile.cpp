@@ -344,8 +344,10 @@ void RequireCompanyFile(const std::filesystem::path& path, Opening opening) {
   std::error_code error;
   if (std::filesystem::is_directory(path, error))
     throw NoCompanyFile("there is no company file at " + path.string() + ": it is a folder");
-  if (!std::filesystem::is_regular_file(path, error) || std::filesystem::file_size(path, error) == 0 || error)
+  if (!std::filesystem::is_regular_file(path, error) || error)
     throw NoCompanyFile("there is no company file at " + path.string());
+  if (std::filesystem::file_size(path, error) == 0 || error)
+    throw NoCompanyFile("there is no company file at " + path.string() + ": the file is empty");
 }
 
 // A file on a read-only file system (a mounted backup, a snapshot) cannot
@@ -380,6 +382,13 @@ Contents ContentsOf(Database& db) {
   return version.empty() ? Contents::Other : Contents::NewerCompany;
 }
 
+// A file of another program, or of a newer version of this product, is refused as it is.
+void RequireKnownContents(const std::filesystem::path& path, Contents contents) {
+  if (contents == Contents::Other) throw DatabaseError(path.string() + " is not a company file of this product");
+  if (contents == Contents::NewerCompany)
+    throw DatabaseError(path.string() + " is a company file of a newer version of this product");
+}
+
 constexpr std::string_view kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
                                         "July",    "August",   "September", "October", "November", "December"};
 
@@ -391,6 +400,24 @@ std::optional<int> MonthOfName(std::string_view name) {
 }
 
 }  // namespace
+
+std::optional<std::string> CompanyFileProblem(const std::filesystem::path& path) {
+  try {
+    RequireCompanyFile(path, Opening::Existing);
+    RequireKnownContents(path, [&] {
+      try {
+        Database db(path, sqlite::OpenMode::ReadOnly);
+        Transaction look(db, Access::Read);
+        return ContentsOf(db);
+      } catch (const DatabaseError& failure) {
+        throw DatabaseError(path.string() + " is not a company file of this product (" + failure.what() + ")");
+      }
+    }());
+  } catch (const DatabaseError& failure) {
+    return failure.what();
+  }
+  return std::nullopt;
+}
 
 // Writing needs the folder too, where SQLite makes the file's log and index.
 bool MayWrite(const std::filesystem::path& path) {
@@ -416,9 +443,7 @@ CompanyFile::CompanyFile(const std::filesystem::path& path, Opening opening)
     look.Commit();
     return found;
   });
-  if (contents == Contents::Other) throw DatabaseError(path.string() + " is not a company file of this product");
-  if (contents == Contents::NewerCompany)
-    throw DatabaseError(path.string() + " is a company file of a newer version of this product");
+  RequireKnownContents(path, contents);
   if (mode_ == sqlite::OpenMode::ReadOnly || mode_ == sqlite::OpenMode::ReadOnlyUnchanging) {
     if (contents != Contents::Company)
       throw DatabaseError(path.string() + " cannot be brought up to date: this user may not write it");

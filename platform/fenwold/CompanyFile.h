@@ -34,6 +34,12 @@ public:
   using DatabaseError::DatabaseError;
 };
 
+// What keeps the file at path from opening as a company file, as a sentence
+// that names the file: no file, a folder, an empty file, another program's
+// file or a company of a newer version; nothing when it opens as one. It
+// only reads the file, and leaves nothing beside it.
+PELLAMOR_API std::optional<std::string> CompanyFileProblem(const std::filesystem::path& path);
+
 // Whether this process may write the file. A session on a file that it may
 // not write reads it without changing it or leaving anything beside it.
 PELLAMOR_API bool MayWrite(const std::filesystem::path& path);

@@ -268,8 +268,11 @@ IDTExtensibility2& Extensibility(const Ref<automation::Object>& instance) {
 AddInManifest ReadAddInManifest(const std::filesystem::path& file) {
   if (std::string reason; !winsys::TryReadTextFile(file, reason))
     throw automation::RuntimeError(errors::FileNotFound, {}, "cannot read " + file.string() + ": " + reason);
+  // A module named relative to the manifest lies beside it, so that an
+  // install runs wherever its tree is moved.
+  const std::filesystem::path module = ManifestValue(file, "Module");
   AddInManifest manifest{ManifestValue(file, "ProgID"), ManifestValue(file, "FriendlyName"), 0,
-                         ManifestValue(file, "Module")};
+                         module.empty() || module.is_absolute() ? module : file.parent_path() / module};
   if (manifest.progId.empty())
     throw automation::RuntimeError(errors::InvalidProcedureCall, {},
                                    file.string() + " names no add-in: its [AddIn] section needs ProgID=<the add-in's class>");

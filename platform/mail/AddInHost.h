@@ -46,7 +46,9 @@ struct PELLAMOR_API AddInManifest {
   std::string progId;
   std::string friendlyName;
   int32_t loadBehavior = 0;
-  std::filesystem::path module;  // empty when the class is registered already
+  // Empty when the class is registered already; a module that the manifest
+  // names by a relative path is taken from the manifest's folder.
+  std::filesystem::path module;
 };
 
 // Error 53 when the file is missing, 5 when it names no ProgID or its

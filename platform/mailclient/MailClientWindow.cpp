@@ -8,6 +8,7 @@
 #include <QtGui/QCloseEvent>
 #include <QtGui/QIcon>
 #include <QtGui/QImage>
+#include <QtGui/QKeySequence>
 #include <QtGui/QPainter>
 #include <QtGui/QPixmap>
 #include <QtWidgets/QListWidget>
@@ -195,6 +196,17 @@ struct MailClientWindow::Impl {
     return nullptr;
   }
 
+  // The client's own item at the end of its File menu: Quit closes the
+  // window, as its close box does.
+  void AddQuit() {
+    QMenu* file = Menu("File");
+    if (file == nullptr) return;
+    if (!file->isEmpty()) file->addSeparator();
+    QAction* quit = file->addAction(QStringLiteral("&Quit"));
+    quit->setShortcut(QKeySequence::Quit);
+    QObject::connect(quit, &QAction::triggered, &window, &QWidget::close);
+  }
+
   void AddFolders(const mail::Folders& children, QTreeWidgetItem* parent) {
     for (int32_t at = 1; at <= children.Count(); ++at) {
       const Ref<mail::MAPIFolder> folder = children.Item(automation::Variant(at));
@@ -269,6 +281,7 @@ void MailClientWindow::ShowCommandBars() {
     if (automation::EqualsNoCase(bar->Name(), kMenuBar)) {
       impl_->window.menuBar()->clear();
       impl_->Fill(*impl_->window.menuBar(), *bar->Controls());
+      impl_->AddQuit();
     } else if (bar->Visible()) {
       impl_->AddToolbar(*bar);
     }

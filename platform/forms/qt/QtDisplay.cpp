@@ -10,6 +10,7 @@
 #include <QtGui/QGuiApplication>
 #include <QtGui/QPixmap>
 #include <QtGui/QScreen>
+#include <QtGui/QWindow>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
@@ -590,6 +591,19 @@ QWidget* QtDisplay::Window(const Form& form) const {
 QWidget* QtDisplay::Widget(const Control& control) const {
   const auto found = impl_->widgets.find(&control);
   return found == impl_->widgets.end() ? nullptr : found->second;
+}
+
+std::optional<QtDisplay::Place> QtDisplay::ShownAt(const Control& control) const {
+  const QWidget* widget = Widget(control);
+  if (widget == nullptr || !widget->isVisible()) return std::nullopt;
+  const QPoint at = widget->mapTo(widget->window(), QPoint(0, 0));
+  return Place{at.x(), at.y()};
+}
+
+bool QtDisplay::OnScreen(const Form& form) const {
+  const QWidget* window = Window(form);
+  return window != nullptr && window->isVisible() && window->windowHandle() != nullptr &&
+         window->windowHandle()->isExposed();
 }
 
 bool QtDisplay::SaveScreenshot(const Form& form, const std::filesystem::path& file) const {

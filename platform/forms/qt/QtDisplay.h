@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,17 @@ public:
   // The picture boxes in the container, and in the frames in it, that show
   // on the screen with no picture drawn: their file is missing or unreadable.
   std::vector<std::string> EmptyPictures(const Container& container) const;
+  // Where a control stands in its window as the screen shows it, when it
+  // shows there (its widget and every widget around it shown); nothing when
+  // it does not.
+  struct Place {
+    int32_t left;
+    int32_t top;
+  };
+  std::optional<Place> ShownAt(const Control& control) const;
+  // Whether the form's window is on the screen: shown, and drawn where the
+  // windowing system shows it.
+  bool OnScreen(const Form& form) const;
   // Runs input once the event loop runs next: inside a modal form's loop
   // when one is about to start, as a person's input arrives.
   static void WhenTheLoopRuns(std::function<void()> input);

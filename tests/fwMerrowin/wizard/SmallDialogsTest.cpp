@@ -2,6 +2,8 @@
 // window leaves in the flags and the settings when it closes.
 #include "fwMerrowin/wizard/SmallDialogs.h"
 
+#include <algorithm>
+
 #include "platform/system/Shell.h"
 #include "tests/fwMerrowin/wizard/WizardTestSupport.h"
 
@@ -87,6 +89,29 @@ TEST_F(WizardTest, TheFinishWindowOpensTheLogOnlyForACompletedRun) {
   }
   winsys::SetShellOpenHandler({});
   EXPECT_EQ(opened, std::vector<std::string>{state.SyncSettings->SyncLogPath()});
+}
+
+// A completed run names what it carried to each side, as its tallies count
+// it; a cancelled one carried nothing and says so.
+TEST_F(WizardTest, TheFinishWindowNamesWhatTheRunCarried) {
+  state.RunTallies[kFenwoldModCustomers] = 1;
+  state.RunTallies[kOutlookAddCustomers] = 1;
+  state.RunTallies[kOutlookAddVendors] = 2;
+  state.RunTallies[kOutlookModVendors] = 1;
+  state.RunTallies[kOutlookDeletions] = 3;
+  for (const bool cancelled : {false, true}) {
+    frmFinish finish(desktop.desktop, *state.SyncSettings);
+    std::vector<std::string> shown;
+    desktop.display.WhenShownModally("frmFinish", [&](forms::Form& form) {
+      shown = ScriptedDisplay::Shows(form);
+      ScriptedDisplay::Click(form, "cmdOK");
+    });
+    finish.LoadFinish(cancelled);
+    const bool named = std::ranges::find(shown,
+                                         "lblCarried: In Fenwold: 1 record modified, 0 added. In Outlook: 1 "
+                                         "record modified, 3 added, 3 deleted.") != shown.end();
+    EXPECT_EQ(named, !cancelled) << ::testing::PrintToString(shown);
+  }
 }
 
 TEST_F(WizardTest, TheWelcomeWindowStoresTheStartupChoiceAndComesBackAfterAFailedConnection) {

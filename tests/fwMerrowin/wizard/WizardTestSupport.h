@@ -107,8 +107,8 @@ protected:
   void SetUp() override {
     LinkDatabaseTest::SetUp();
     std::filesystem::create_directories(addInFolder / "Images");
-    for (const char* picture :
-         {"Arrow.gif", "arrow_selected.gif", "Sync_Orange.jpg", "Sync_Green.jpg", "band.png", "banner.png"})
+    for (const char* picture : {"Arrow.gif", "arrow_selected.gif", "Sync_Orange.jpg", "Sync_Green.jpg",
+                                "Sync_Review.png", "band.png", "banner.png"})
       std::ofstream(addInFolder / "Images" / picture) << "picture";
     state.SyncSettings = automation::New<ombrise::fwSyncDataShare>();
     state.OLApp = automation::New<mail::Application>(mail::NewMemoryStore(), [](const std::string&) {});

@@ -85,6 +85,24 @@ TEST_F(AddInHostTest, ReadsTheRegistrationFromItsManifest) {
                                       ": No such file or directory"));
 }
 
+// A module named relative to the manifest lies beside it; one named by an
+// absolute path stays where it is named.
+TEST_F(AddInHostTest, AModuleNamedRelativeToTheManifestLiesBesideIt) {
+  const struct {
+    const char* named;
+    std::filesystem::path read;
+  } cases[] = {
+      {"libaddin.so", temp.Path() / "libaddin.so"},
+      {"addins/libaddin.so", temp.Path() / "addins/libaddin.so"},
+      {"/opt/addins/libaddin.so", "/opt/addins/libaddin.so"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(
+        Manifest(std::string("[AddIn]\nProgID=Test.RecordingAddIn\nLoadBehavior=2\nModule=") + c.named + "\n").module,
+        c.read)
+        << c.named;
+}
+
 TEST_F(AddInHostTest, MakesTheStartUpAndShutdownCallsInOrder) {
   {
     AddInHost host(mail.app);

@@ -141,6 +141,27 @@ TEST_F(MailClientWindowTest, ClosingTheWindowClosesItsExplorerAndEndsThePersonsW
   EXPECT_EQ(mail.app->Explorers()->Count(), 0);
 }
 
+// The File menu ends in Quit, whatever the add-ins added, and Quit ends the
+// person's work as the close box does.
+TEST_F(MailClientWindowTest, QuitInTheFileMenuClosesTheClient) {
+  MailClientWindow window(mail.app, explorer);
+  EXPECT_EQ(window.MenuItems("File"), Lines{"Quit"});
+  AddAnAddInsBars();
+  window.ShowCommandBars();
+  EXPECT_EQ(window.MenuItems("File"), Lines{"Quit"});
+  window.Show();
+  QTimer::singleShot(0, [&window] {
+    if (window.ClickMenuItem("File", "Quit")) return;
+    ADD_FAILURE() << "no Quit in the File menu";
+    for (QWidget* shown : QApplication::topLevelWidgets())
+      if (auto* main = qobject_cast<QMainWindow*>(shown)) main->close();
+  });
+
+  window.RunUntilClosed();
+
+  EXPECT_EQ(mail.app->Explorers()->Count(), 0);
+}
+
 TEST_F(MailClientWindowTest, TheClientHandsItsDesktopToTheAddInsItLoads) {
   explorer->Close();
   EXPECT_EQ(forms::HostDesktop(), nullptr);

@@ -4,8 +4,11 @@
 // kept in the build tree.
 #include "platform/forms/qt/QtDisplay.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <set>
 
+#include "fwMerrowin/EngineHandlers.h"
 #include "fwMerrowin/wizard/FolderSearch.h"
 #include "fwMerrowin/wizard/MappingPage.h"
 #include "fwMerrowin/wizard/SmallDialogs.h"
@@ -16,6 +19,7 @@
 #include "fwMerrowin/wizard/frmWaiting.h"
 #include "fwMerrowin/wizard/frmMatch.h"
 #include "fwSyncOutlook/frmPermissions.h"
+#include "tests/fwMerrowin/AddinTestSupport.h"
 #include "tests/fwMerrowin/QtWindowsTestSupport.h"
 #include "tests/fwMerrowin/wizard/WizardTestSupport.h"
 #include "tests/fwSyncOutlook/EngineProductTestSupport.h"
@@ -305,6 +309,19 @@ TEST_F(WindowPicturesTest, TheProgressWindowsPages) {
   EXPECT_GT(result, 0u);
 }
 
+// The progress window is on the screen before the changes are applied, not
+// only once they are.
+TEST_F(WindowPicturesTest, TheProgressWindowShowsWhileTheChangesAreApplied) {
+  SetUpCompany(false);
+  frmWaiting waiting(screen);
+  bool exposed = false;
+  waiting.LoadMe([&] {
+    exposed = display.OnScreen(waiting);
+    waiting.Hide();
+  });
+  EXPECT_TRUE(exposed);
+}
+
 // The preferences with no company file set up, then with two.
 TEST_F(WindowPicturesTest, ThePreferences) {
   std::vector<uintmax_t> sizes;
@@ -362,6 +379,124 @@ TEST_F(WindowPicturesTest, TheReviewPages) {
   shown.LoadWizard(controller, false);
   ExpectEveryPictureKept(5);
 }
+
+// The engine's reports of one pass, as its events bring them, and the counts
+// of the run page that they leave something to review on.
+struct RunPageCase {
+  const char* name;
+  bool firstRun;
+  std::vector<veltrane::fwIDReturnType> links;      // a first run's
+  std::vector<veltrane::fwSyncActionType> actions;  // a later run's
+  std::set<TallyLabel> toReview;
+};
+
+class RunPagePicturesTest : public WindowPicturesTest, public ::testing::WithParamInterface<RunPageCase> {
+protected:
+  // The wizard's tallies, as the add-in's windows show the engine's reports on it.
+  struct TalliesOnTheWizard : test_support::ScriptedWindows {
+    TalliesOnTheWizard(forms::Desktop& desktop, frmWizard& shown) : ScriptedWindows(desktop), wizard(shown) {}
+    void ShowTally(TallyLabel label, TallyPage page, const std::string& caption) override {
+      wizard.UI().Tally(label, page).SetCaption(caption);
+    }
+    frmWizard& wizard;
+  };
+
+  // The engine's reports of the case, through the controller's handlers: a
+  // first run's links, then a later run's proposed actions, a customer each.
+  void Report(const RunPageCase& run) {
+    EngineHandlers handlers(controller);
+    int32_t total = static_cast<int32_t>(run.links.size());
+    const size_t links = run.links.size();
+    for (size_t at = 0; at < links + run.actions.size(); ++at) {
+      std::string entry = "m" + std::to_string(at), list = "L" + std::to_string(at), name = "Contact " + entry;
+      std::string none;
+      veltrane::fwEntType type = veltrane::fwCust;
+      if (at < links) {
+        veltrane::fwIDReturnType returned = run.links[at];
+        handlers.ReturnLink(entry, list, name, type, returned, none, name, none, none, total);
+      } else {
+        veltrane::fwSyncActionType action = run.actions[at - links];
+        handlers.ReturnAction(entry, list, name, action, none, name, none, none, total, type);
+      }
+    }
+  }
+};
+
+// A picture stands on the line of each count that the run page shows, left
+// of it, done or to review as the count leaves something to review; none
+// stands beside a heading or in a gap.
+TEST_P(RunPagePicturesTest, EachCountShownHasAPictureOfItsStateBesideIt) {
+  const RunPageCase& run = GetParam();
+  SetUpCompany(run.firstRun);
+  WizardReview pages;
+  frmWizard shown(screen, pages, folder, company);
+  TalliesOnTheWizard windows(screen, shown);
+  state.Windows = &windows;
+  state.Desktop = &screen;
+  controller.engine = [&](bool) {
+    Report(run);
+    shown.NotifyWorkComplete(false);
+  };
+  WhenShown(shown, [&] {
+    ScriptedDisplay::Click(shown, "Command1", kNextButton);
+    EXPECT_EQ(shown.CurrentPage(), kPageRun);
+    pictures.emplace_back(run.name, WizardPicture(display, shown, run.name));
+    RunPage& page = shown.UI();
+    std::vector<const forms::PictureBox*> beside;
+    for (const TallyPage tallies : {kFirstRunTally, kLaterRunTally})
+      for (const TallyLabel count : RunPage::kStatusRows) {
+        const forms::Label& label = page.Tally(count, tallies);
+        const std::optional<QtDisplay::Place> at = display.ShownAt(label);
+        if (!at) continue;
+        std::vector<const forms::PictureBox*> left;
+        for (int32_t picture = 0; picture < page.PictureStatus.Count(); ++picture) {
+          const forms::PictureBox& box = page.PictureStatus[picture];
+          const std::optional<QtDisplay::Place> from = display.ShownAt(box);
+          if (from && from->top == at->top && from->left < at->left) left.push_back(&box);
+        }
+        // A failure leaves the wizard to be closed below, not open for ever.
+        EXPECT_EQ(left.size(), 1u) << run.name << ": \"" << label.Caption() << "\"";
+        for (const forms::PictureBox* box : left) {
+          EXPECT_EQ(box->Picture().filename(), run.toReview.contains(count) ? "Sync_Review.png" : "Sync_Green.jpg")
+              << run.name << ": \"" << label.Caption() << "\"";
+          beside.push_back(box);
+        }
+      }
+    for (int32_t picture = 0; picture < page.PictureStatus.Count(); ++picture)
+      if (display.ShownAt(page.PictureStatus[picture]))
+        EXPECT_TRUE(std::ranges::find(beside, &page.PictureStatus[picture]) != beside.end())
+            << run.name << ": picture " << picture << " stands beside no count";
+    ScriptedDisplay::Click(shown, "Command1", kCancelButton);
+  });
+  shown.LoadWizard(controller, false);
+  ExpectEveryPictureKept(1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, RunPagePicturesTest,
+    ::testing::Values(
+        RunPageCase{"frmWizard-status-first-run", true, {veltrane::LinkSuccess, veltrane::LinkSuccess}, {}, {}},
+        RunPageCase{"frmWizard-status-first-run-unmatched",
+                    true,
+                    {veltrane::LinkSuccess, veltrane::NoFenwoldMatch},
+                    {},
+                    {kTallyUnmatched}},
+        RunPageCase{"frmWizard-status-later-run", false, {}, {veltrane::OutlookMod}, {}},
+        RunPageCase{"frmWizard-status-later-run-issue",
+                    false,
+                    {},
+                    {veltrane::OutlookMod, veltrane::ConflictResolve},
+                    {kTallyTotal}},
+        RunPageCase{"frmWizard-status-later-run-issue-and-new",
+                    false,
+                    {},
+                    {veltrane::ConflictResolve, veltrane::FenwoldAdd},
+                    {kTallyTotal, kTallyUnmatched}}),
+    [](const ::testing::TestParamInfo<RunPageCase>& info) {
+      std::string name = info.param.name;
+      std::ranges::replace(name, '-', '_');
+      return name;
+    });
 
 // The settings wizard's pages as adding vendors walks them, over the mapping
 // that the set-up stored, the import reporting a few records.
