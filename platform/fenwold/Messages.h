@@ -76,9 +76,19 @@ PELLAMOR_API Status AnswerListAdd(MessageContext& message);
 PELLAMOR_API Status AnswerListMod(MessageContext& message);
 PELLAMOR_API Status AnswerListDel(MessageContext& message);
 PELLAMOR_API Status AnswerListDeletedQuery(MessageContext& message);
-// Adds delta to the balance of the record listId, whose type keeps one (a
-// customer, a job), and to the total balance of it and every record above it.
-PELLAMOR_API void AddToBalance(RecordStore& records, std::string_view listId, int64_t delta);
+
+// ---- What the books answer of a record (Figures.cpp) ----
+// Whether a Ret of the type answers anything from the books.
+PELLAMOR_API bool AnswersFromLedger(const RecordType& type);
+// Writes into the Ret of a record of the type what the books hold of it: an
+// account's, a customer's or a vendor's balance and total balance, an
+// inventory item's quantity on hand, average cost and value.
+PELLAMOR_API void AnswerFromLedger(RequestContext& request, const RecordType& type, pugi::xml_node ret);
+// The amount a TotalBalanceFilter compares: the record's total balance, else its balance.
+PELLAMOR_API int64_t BalanceFiltered(RequestContext& request, const RecordType& type, const StoredRecord& record);
+// The item's average cost, as the books hold it; what it is bought for
+// when it never held stock.
+PELLAMOR_API int64_t ItemAverageCost(RequestContext& request, const StoredRecord& item);
 
 // ---- Transactions (TransactionQueries.cpp, TransactionRemovals.cpp) ----
 // The queries of every transaction type the product keeps; the message's

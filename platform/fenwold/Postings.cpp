@@ -118,7 +118,7 @@ void SellFromStock(RequestContext& request, const pugi::xml_node& line, const st
   const pugi::xml_node stored = doc.document_element();
   const int64_t quantity = AmountOf(line, "Quantity");
   const int64_t cost =
-      ValueAtAverageCost(LevelBefore(request, posted, item->listId), quantity, AmountOf(stored, "AverageCost"));
+      ValueAtAverageCost(LevelBefore(request, posted, item->listId), quantity, ItemAverageCost(request, *item));
   if (quantity == 0 && cost == 0) return;
   posted.stock.push_back({item->listId, {sign * quantity, sign * cost}});
   const std::string goods = IdOf(stored, "COGSAccountRef");
@@ -382,14 +382,6 @@ constexpr PostingType kPostingTypes[] = {
 };
 // clang-format on
 
-// The side an opening balance stands on: a debit for what the company has
-// or is owed, a credit for what it owes and its equity.
-bool OpensAsCredit(std::string_view accountType) {
-  return accountType == "AccountsPayable" || accountType == "CreditCard" || accountType == "OtherCurrentLiability" ||
-         accountType == "LongTermLiability" || accountType == "Equity" || accountType == "Income" ||
-         accountType == "OtherIncome";
-}
-
 }  // namespace
 
 // A voided transaction posts nothing and moves no stock: its amounts are
@@ -408,7 +400,7 @@ namespace {
 
 // What a new record opens with, on the side it stands: a balance of an
 // account, of a customer's receivables or a vendor's payables, or the value
-// of an item's stock in its asset account; its record holds it already.
+// of an item's stock in its asset account.
 struct Opening {
   std::string account;
   std::string name;
@@ -420,7 +412,7 @@ std::optional<Opening> OpeningOf(RequestContext& request, std::string_view recor
   const std::string listId = ret.child_value("ListID");
   const int64_t balance = AmountOf(ret, "Balance");
   if (recordType == "Account")
-    return Opening{listId, {}, OpensAsCredit(ret.child_value("AccountType")) ? -balance : balance, std::nullopt};
+    return Opening{listId, {}, HoldsCredits(ret.child_value("AccountType")) ? -balance : balance, std::nullopt};
   if (recordType == "Customer") return Opening{Receivables(request), listId, balance, std::nullopt};
   if (recordType == "Vendor") return Opening{Payables(request), listId, -balance, std::nullopt};
   const auto item = request.records.ById(listId);
@@ -441,10 +433,8 @@ void PostOpeningBalance(RequestContext& request, std::string_view recordType, co
   const std::string dated =
       given ? FormatDate(*given) : std::string(ret.child_value("TimeCreated")).substr(0, 10);
   PostedTransaction posted{ret.child_value("ListID"), "OpeningBalance", dated, {}, {}, {}};
-  // The name's record holds its opening balance already.
-  Posting held = MakePosting(opening->account, opening->debit, opening->name, {}, "Opening balance", {}, dated);
-  held.movesNameBalance = false;
-  posted.postings.push_back(held);
+  posted.postings.push_back(
+      MakePosting(opening->account, opening->debit, opening->name, {}, "Opening balance", {}, dated));
   posted.postings.push_back(MakePosting(OpeningBalanceEquity(request), -opening->debit, {}, {}, "Opening balance"));
   if (opening->stock) posted.stock.push_back(*opening->stock);
   request.ledger.Replace(posted);

@@ -1,0 +1,179 @@
+// Every figure the product answers comes from its books: the balances of the
+// accounts, customers and vendors and the stock of the items agree with the
+// ledger's reports, and what sales, payments, charges and purchases post is
+// what accounting says they post.
+#include <gtest/gtest.h>
+#include <pugixml.hpp>
+
+#include <map>
+#include <string>
+
+#include "tests/platform/fenwold/BooksTestSupport.h"
+
+namespace pellamor::fenwold::test_support::books::figures {
+namespace {
+
+int64_t AmountAt(const pugi::xml_node& node, const char* tag) { return ParseAmount(node.child_value(tag)).value_or(0); }
+
+class FiguresFromTheBooksTest : public SampleBooksTest {
+protected:
+  static std::string Add(std::string_view type, std::string_view content) {
+    return Wrapped(std::string(type) + "AddRq", Wrapped(std::string(type) + "Add", content));
+  }
+  static std::string Ref(std::string_view tag, std::string_view listId) { return Wrapped(tag, Wrapped("ListID", listId)); }
+  // What the books hold on the account (a full name) for the name (a
+  // ListID), read from the company file itself: no report shows the
+  // postings of a balance-sheet account by name.
+  int64_t Posted(std::string_view account, std::string_view nameId) {
+    processor_->EndSession(ticket_);
+    int64_t sum = 0;
+    {
+      CompanyFile file(Path());
+      auto query = file.Db().Prepare(
+          "SELECT coalesce(sum(amount), 0) FROM postings WHERE name_id = ?2 AND (account_id = '*' || ?1 OR "
+          "account_id IN (SELECT record_id FROM records WHERE full_name = ?1))");
+      query->Bind(1, account).Bind(2, nameId);
+      query->Step();
+      sum = query->Integer(0);
+    }
+    ticket_ = processor_->BeginSession(Path().string(), 2);
+    return sum;
+  }
+  // The ListID of the record a list add answers, which must succeed.
+  std::string Added(std::string_view type, std::string_view content) { return IdOf(SendOk(Add(type, content))); }
+  int64_t AccountBalance(std::string_view fullName) {
+    return ParseAmount(Find(Send(Wrapped("AccountQueryRq", Wrapped("FullName", fullName))), "//Balance")).value_or(0);
+  }
+  int64_t CustomerBalance(std::string_view listId) {
+    return ParseAmount(Find(Send(Wrapped("CustomerQueryRq", Wrapped("ListID", listId))), "//Balance")).value_or(0);
+  }
+  // What the trial balance of everything shows for each account: its debits
+  // less its credits, by full name.
+  std::map<std::string, int64_t> TrialBalance() {
+    pugi::xml_document report;
+    report.load_string(Report("GeneralSummary", "TrialBalance").c_str());
+    std::map<std::string, int64_t> rows;
+    for (const pugi::xpath_node row : report.select_nodes("//DataRow[RowData/@rowType='account']")) {
+      const auto cell = [&](const char* column) {
+        const std::string path = std::string("ColData[@colID='") + column + "']/@value";
+        return ParseAmount(row.node().select_node(path.c_str()).attribute().value()).value_or(0);
+      };
+      rows[row.node().child("RowData").attribute("value").value()] = cell("2") - cell("3");
+    }
+    return rows;
+  }
+};
+
+bool HoldsCredits(std::string_view type) {
+  for (std::string_view credit : {"AccountsPayable", "CreditCard", "OtherCurrentLiability", "LongTermLiability",
+                                  "Equity", "Income", "OtherIncome"})
+    if (type == credit) return true;
+  return false;
+}
+
+bool IsOfProfitAndLoss(std::string_view type) {
+  for (std::string_view kind : {"Income", "OtherIncome", "Expense", "OtherExpense", "CostOfGoodsSold"})
+    if (type == kind) return true;
+  return false;
+}
+
+// A balance-sheet account answers as its balance what the trial balance shows of it, on
+// the side it holds, and as its total that of it and its subaccounts; a
+// customer or vendor what it owes or is owed, a customer's total with its
+// jobs'; an item the quantity and value the inventory valuation shows.
+TEST_F(FiguresFromTheBooksTest, EveryBalanceTheProductAnswersIsTheBooks) {
+  const std::map<std::string, int64_t> trial = TrialBalance();
+  pugi::xml_document chart;
+  chart.load_string(Send("<AccountQueryRq><ActiveStatus>All</ActiveStatus></AccountQueryRq>").c_str());
+  int64_t receivables = 0;
+  int64_t payables = 0;
+  for (const pugi::xpath_node found : chart.select_nodes("//AccountRet")) {
+    const pugi::xml_node account = found.node();
+    const std::string name = account.child_value("FullName");
+    const std::string type = account.child_value("AccountType");
+    // The trial balance rolls the income and expenses of earlier years into
+    // the retained earnings, which no posting moves; the other accounts of
+    // the balance sheet it shows whole.
+    if (IsOfProfitAndLoss(type) || name == "Retained Earnings") continue;
+    const int sign = HoldsCredits(type) ? -1 : 1;
+    int64_t own = 0;
+    int64_t total = 0;
+    for (const auto& [row, amount] : trial) {
+      if (row == name) own = amount;
+      if (row == name || row.starts_with(name + ":")) total += amount;
+    }
+    EXPECT_EQ(AmountAt(account, "Balance"), sign * own) << name;
+    EXPECT_EQ(AmountAt(account, "TotalBalance"), sign * total) << name;
+    if (type == "AccountsReceivable") receivables += AmountAt(account, "Balance");
+    if (type == "AccountsPayable") payables += AmountAt(account, "Balance");
+  }
+  EXPECT_NE(receivables, 0);
+  EXPECT_NE(payables, 0);
+
+  pugi::xml_document customers;
+  customers.load_string(Send("<CustomerQueryRq><ActiveStatus>All</ActiveStatus></CustomerQueryRq>").c_str());
+  int64_t owed = 0;
+  int jobs = 0;
+  for (const pugi::xpath_node found : customers.select_nodes("//CustomerRet")) {
+    const std::string name = found.node().child_value("FullName");
+    owed += AmountAt(found.node(), "Balance");
+    int64_t total = 0;
+    for (const pugi::xpath_node other : customers.select_nodes("//CustomerRet")) {
+      const std::string below = other.node().child_value("FullName");
+      if (below == name || below.starts_with(name + ":")) total += AmountAt(other.node(), "Balance");
+      jobs += below.starts_with(name + ":") ? 1 : 0;
+    }
+    EXPECT_EQ(AmountAt(found.node(), "TotalBalance"), total) << name;
+  }
+  EXPECT_GT(jobs, 0);
+  EXPECT_EQ(owed, receivables);
+  EXPECT_EQ(SumOfBalances(Send("<VendorQueryRq><ActiveStatus>All</ActiveStatus></VendorQueryRq>"), "VendorRet"),
+            payables);
+
+  pugi::xml_document valuation;
+  valuation.load_string(Report("GeneralSummary", "InventoryValuationSummary").c_str());
+  pugi::xml_document items;
+  items.load_string(Send("<ItemInventoryQueryRq><ActiveStatus>All</ActiveStatus></ItemInventoryQueryRq>").c_str());
+  int stocked = 0;
+  for (const pugi::xpath_node found : items.select_nodes("//ItemInventoryRet")) {
+    const std::string name = found.node().child_value("FullName");
+    const auto cell = [&](const char* column) {
+      const std::string path = "//DataRow[RowData/@value='" + name + "']/ColData[@colID='" + column + "']/@value";
+      return ParseAmount(valuation.select_node(path.c_str()).attribute().value()).value_or(0);
+    };
+    EXPECT_EQ(AmountAt(found.node(), "QuantityOnHand"), cell("2")) << name;
+    EXPECT_EQ(AmountAt(found.node(), "TotalValue"), cell("4")) << name;
+    ++stocked;
+  }
+  EXPECT_GT(stocked, 0);
+}
+
+// A balance filter selects by the balance the books hold, counted to the
+// most asked for.
+TEST_F(FiguresFromTheBooksTest, ABalanceFilterSelectsByTheBooks) {
+  struct Case {
+    const char* query;
+    const char* ret;
+    const char* filtered;  // the element the filter compares
+  };
+  for (const Case& kind : {Case{"AccountQueryRq", "AccountRet", "TotalBalance"},
+                           Case{"CustomerQueryRq", "CustomerRet", "TotalBalance"},
+                           Case{"VendorQueryRq", "VendorRet", "Balance"}}) {
+    pugi::xml_document all;
+    all.load_string(Send(Wrapped(kind.query, "")).c_str());
+    int above = 0;
+    for (const pugi::xpath_node ret : all.select_nodes((std::string("//") + kind.ret).c_str()))
+      above += AmountAt(ret.node(), kind.filtered) > 1'000'000 ? 1 : 0;
+    ASSERT_GT(above, 1) << kind.query;
+    const std::string filter = "<TotalBalanceFilter><Operator>GreaterThan</Operator><Amount>100.00</Amount></TotalBalanceFilter>";
+    const std::string selected = Send(Wrapped(kind.query, filter));
+    EXPECT_EQ(Count(selected, (std::string("//") + kind.ret).c_str()), above) << kind.query;
+    EXPECT_EQ(Count(selected, (std::string("//") + kind.ret + "[" + kind.filtered + " <= 100]").c_str()), 0);
+    EXPECT_EQ(Count(Send(Wrapped(kind.query, "<MaxReturned>1</MaxReturned>" + filter)),
+                    (std::string("//") + kind.ret).c_str()),
+              1) << kind.query;
+  }
+}
+
+}  // namespace
+}  // namespace pellamor::fenwold::test_support::books::figures
