@@ -117,6 +117,16 @@ PELLAMOR_API Status AnswerSalesMod(MessageContext& message);
 // took of the sales orders it was made from, which list it no more, as the
 // estimates do not.
 PELLAMOR_API void GiveBackToSalesOrders(RequestContext& request, const pugi::xml_node& ret);
+// What a sale of the type (its Ret) owes a tax agency: the tax of one of
+// the sales tax items it collects, at that item's rate of its taxable lines.
+struct TaxDue {
+  std::string agencyId;  // the item's TaxVendorRef; empty when the sale names no tax item
+  int64_t amount = 0;
+};
+// The tax a sale owes each agency, one due for each of its tax items (a
+// group's members, in order); the last takes what rounding leaves of its
+// SalesTaxTotal, so that the dues add up to it.
+PELLAMOR_API std::vector<TaxDue> SalesTaxDue(RequestContext& request, std::string_view type, const pugi::xml_node& ret);
 
 // ---- Deposits, the undeposited funds and what they take (Deposits.cpp) ----
 // A customer payment and a sales receipt (SalesTransactions.cpp) go to the

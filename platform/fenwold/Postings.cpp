@@ -138,7 +138,8 @@ void BuyIntoStock(RequestContext& request, const pugi::xml_node& line, int sign,
 // ---- The sides of a transaction ----
 
 // The postings of the lines of a sale, each its amount on the side `sign`
-// gives (-1: credits) for its customer, and of its sales tax. A line of an
+// gives (-1: credits) for its customer, and of its sales tax, what is due to
+// each agency in its name. A line of an
 // amount that names no item moves the uncategorized income.
 void SalesLines(RequestContext& request, std::string_view type, const pugi::xml_node& ret, int sign,
                 PostedTransaction& posted) {
@@ -152,8 +153,9 @@ void SalesLines(RequestContext& request, std::string_view type, const pugi::xml_
                                           line.child_value("Desc")));
     SellFromStock(request, line, classId, sign, posted);
   }
-  if (const int64_t tax = AmountOf(ret, "SalesTaxTotal"); tax != 0)
-    posted.postings.push_back(MakePosting(SalesTaxPayable(request), sign * tax, {}, {}, {}));
+  if (AmountOf(ret, "SalesTaxTotal") == 0) return;
+  for (const TaxDue& due : SalesTaxDue(request, type, ret))
+    posted.postings.push_back(MakePosting(SalesTaxPayable(request), sign * due.amount, due.agencyId));
 }
 
 // The postings of the expense and item lines of a purchase or a card or bank

@@ -175,5 +175,41 @@ TEST_F(FiguresFromTheBooksTest, ABalanceFilterSelectsByTheBooks) {
   }
 }
 
+// A sales tax group collects the sum of its members' rates, and each
+// member's tax is due to its own agency, whether the sale takes the group
+// from its customer or names it.
+TEST_F(FiguresFromTheBooksTest, ASalesTaxGroupCollectsEachMembersTaxForItsAgency) {
+  const std::string state = Added("Vendor", "<Name>State Board</Name>");
+  const std::string county = Added("Vendor", "<Name>County Office</Name>");
+  SendOk(Add("ItemSalesTax", "<Name>State Rate</Name><TaxRate>6.1</TaxRate>" + Ref("TaxVendorRef", state)));
+  SendOk(Add("ItemSalesTax", "<Name>County Rate</Name><TaxRate>2.3</TaxRate>" + Ref("TaxVendorRef", county)));
+  SendOk(Add("ItemSalesTaxGroup",
+             "<Name>Both Rates</Name>" + Named("ItemSalesTaxRef", "State Rate") + Named("ItemSalesTaxRef", "County Rate")));
+  const std::string customer =
+      Added("Customer", "<Name>Taxed Buyer</Name>" + Named("ItemSalesTaxRef", "Both Rates"));
+  const int64_t payable = BalanceOf("Sales Tax Payable");
+  const struct {
+    const char* type;
+    std::string named;  // what the sale names besides its customer
+  } sales[] = {{"Invoice", ""}, {"SalesReceipt", ""}, {"Invoice", Named("ItemSalesTaxRef", "Both Rates")},
+               {"SalesReceipt", Named("ItemSalesTaxRef", "Both Rates")}};
+  for (const auto& sale : sales) {
+    const std::string answer =
+        SendOk(Add(sale.type, Ref("CustomerRef", customer) + "<TxnDate>2024-02-01</TxnDate>" + sale.named +
+                                  Wrapped(std::string(sale.type) + "LineAdd",
+                                          Named("ItemRef", "Printer Toner") + "<Quantity>2</Quantity>")));
+    EXPECT_EQ(ParseAmount(Find(answer, "//SalesTaxPercentage")), 84'000) << sale.type << sale.named;
+    EXPECT_EQ(ParseAmount(Find(answer, "//SalesTaxTotal")), 75'600) << sale.type << sale.named;
+  }
+  EXPECT_EQ(BalanceOf("Sales Tax Payable"), payable + 4 * 75'600);
+  EXPECT_EQ(Posted("Sales Tax Payable", state), -4 * 54'900);
+  EXPECT_EQ(Posted("Sales Tax Payable", county), -4 * 20'700);
+  // What is not a sales tax item or group is no sale's tax.
+  EXPECT_EQ(Find(Send(Add("Invoice", Ref("CustomerRef", customer) + Named("ItemSalesTaxRef", "Printer Toner") +
+                                         Wrapped("InvoiceLineAdd", Named("ItemRef", "Consulting")))),
+                 "//@statusCode"),
+            std::to_string(status::InvalidReference));
+}
+
 }  // namespace
 }  // namespace pellamor::fenwold::test_support::books::figures
