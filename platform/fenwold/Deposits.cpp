@@ -37,22 +37,6 @@ pugi::xml_document Parsed(const std::string& stored) {
   return doc;
 }
 
-// The ListID of the undeposited-funds account: the account of that special
-// kind, whatever it is called; empty when the company holds none.
-std::string UndepositedFundsId(RequestContext& request) {
-  Selection selection;
-  selection.types = {"Account"};
-  selection.category = kFundsAccountType;
-  selection.active = ActiveStatus::All;
-  std::string found;
-  request.records.Select(selection, [&](const StoredRecord& account) {
-    if (ParseStored(account).document_element().child_value("SpecialAccountType") == kUndepositedFundsKind)
-      found = account.listId;
-    return found.empty();
-  });
-  return found;
-}
-
 // Whether a payment or a receipt (its Ret) waits in the undeposited funds
 // (fundsId): it brought an amount there and no deposit took it. A deposit's
 // line counts against the payment it takes (Ledger.h), so the books find it
@@ -185,6 +169,20 @@ Status WriteDepositAndKeep(MessageContext& message, const TransactionType& type,
 }
 
 }  // namespace
+
+std::string UndepositedFundsId(RequestContext& request) {
+  Selection selection;
+  selection.types = {"Account"};
+  selection.category = kFundsAccountType;
+  selection.active = ActiveStatus::All;
+  std::string found;
+  request.records.Select(selection, [&](const StoredRecord& account) {
+    if (ParseStored(account).document_element().child_value("SpecialAccountType") == kUndepositedFundsKind)
+      found = account.listId;
+    return found.empty();
+  });
+  return found;
+}
 
 pugi::xml_node WithDepositAccount(RequestContext& request, std::string_view type, const pugi::xml_node& input,
                                   pugi::xml_document& copy) {

@@ -135,6 +135,9 @@ PELLAMOR_API std::vector<TaxDue> SalesTaxDue(RequestContext& request, std::strin
 PELLAMOR_API Status AnswerDepositAdd(MessageContext& message);
 PELLAMOR_API Status AnswerReceivePaymentToDepositQuery(MessageContext& message);
 PELLAMOR_API Status AnswerSalesTaxPaymentCheckAdd(MessageContext& message);
+// The ListID of the undeposited-funds account: the account of that special
+// kind, whatever it is called; empty when the company holds none.
+PELLAMOR_API std::string UndepositedFundsId(RequestContext& request);
 // input (of a transaction of the type), copied into copy, with the
 // undeposited-funds account as its DepositToAccountRef when it names none.
 // That account is the one of its special kind, whatever it is called; a

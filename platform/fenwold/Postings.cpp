@@ -64,12 +64,24 @@ std::string HeaderAccount(RequestContext& request, const pugi::xml_node& ret, co
 
 enum class Side { Sales, Purchase };
 
-// The account an item's line moves: its income account on a sale; on a
-// purchase its inventory asset account, else its expense account. An item
-// that names none moves an uncategorized account.
+// The account money a payment item takes on a sales form goes to: the
+// item's deposit account, else the undeposited funds.
+std::string PaymentItemAccount(RequestContext& request, const StoredRecord& item, std::string_view type) {
+  const std::string named = ParseStored(item).document_element().child("DepositToAccountRef").child_value("ListID");
+  if (!named.empty()) return named;
+  const std::string funds = UndepositedFundsId(request);
+  if (funds.empty()) throw MessageFailed(InvalidReference("Account", "Undeposited Funds", type));
+  return funds;
+}
+
+// The account an item's line moves: its income account on a sale (a
+// payment item's deposit account); on a purchase its inventory asset
+// account, else its expense account. An item that names none moves an
+// uncategorized account.
 std::string ItemAccount(RequestContext& request, const std::string& itemId, Side side) {
   const auto item = request.records.ById(itemId);
   if (item && item->type == "ItemSalesTax") return SalesTaxPayable(request);
+  if (item && item->type == "ItemPayment") return PaymentItemAccount(request, *item, "ItemPayment");
   if (item) {
     const pugi::xml_document doc = ParseStored(*item);
     const char* path = side == Side::Sales

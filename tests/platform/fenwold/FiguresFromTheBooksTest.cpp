@@ -211,5 +211,37 @@ TEST_F(FiguresFromTheBooksTest, ASalesTaxGroupCollectsEachMembersTaxForItsAgency
             std::to_string(status::InvalidReference));
 }
 
+// A payment item's line on a sales form is money received: its amount goes
+// to the item's deposit account, else the undeposited funds, and comes off
+// what the customer owes; the income stays whole.
+TEST_F(FiguresFromTheBooksTest, APaymentItemOnASalesFormIsMoneyReceived) {
+  SendOk(Add("ItemPayment", "<Name>Cash Payment</Name>" + Named("DepositToAccountRef", "Checking")));
+  const std::string customer = Added("Customer", "<Name>Paying Buyer</Name>");
+  const struct {
+    const char* type;
+    const char* item;
+    const char* account;  // where the money goes
+    int64_t owed;         // what the customer owes more after it
+  } sales[] = {{"Invoice", "Check Payment", "Undeposited Funds", 450'000},
+               {"Invoice", "Cash Payment", "Checking", 450'000},
+               {"SalesReceipt", "Check Payment", "Undeposited Funds", 0}};
+  for (const auto& sale : sales) {
+    SCOPED_TRACE(std::string(sale.type) + " " + sale.item);
+    const int64_t money = AccountBalance(sale.account);
+    const int64_t uncategorized = AccountBalance("Uncategorized Income");
+    const int64_t owed = CustomerBalance(customer);
+    const std::string line = std::string(sale.type) + "LineAdd";
+    SendOk(Add(
+        sale.type, Ref("CustomerRef", customer) + "<TxnDate>2024-02-01</TxnDate>" +
+                       (std::string_view(sale.type) == "SalesReceipt" ? Named("DepositToAccountRef", "Checking") : "") +
+                       Wrapped(line, Named("ItemRef", "Consulting") + "<Amount>95.00</Amount>") +
+                       Wrapped(line, Named("ItemRef", sale.item) + "<Amount>-50.00</Amount>")));
+    EXPECT_EQ(AccountBalance(sale.account), money + 500'000);
+    EXPECT_EQ(AccountBalance("Uncategorized Income"), uncategorized);
+    EXPECT_EQ(CustomerBalance(customer), owed + sale.owed);
+  }
+  ExpectIdentities("2023-04-01", "2024-03-31");
+}
+
 }  // namespace
 }  // namespace pellamor::fenwold::test_support::books::figures
