@@ -121,9 +121,9 @@ StockLevel LevelBefore(RequestContext& request, const PostedTransaction& posted,
 
 // A sale takes the quantity of its line out of stock (a return, sign +1,
 // brings it back) at the average cost, which moves from the inventory asset
-// to the cost of goods sold in the line's class.
-void SellFromStock(RequestContext& request, const pugi::xml_node& line, const std::string& classId, int sign,
-                   PostedTransaction& posted) {
+// to the cost of goods sold in the line's class, for the customer sold to.
+void SellFromStock(RequestContext& request, const pugi::xml_node& line, const std::string& customerId,
+                   const std::string& classId, int sign, PostedTransaction& posted) {
   const auto item = StockedItem(request, line);
   if (!item) return;
   const pugi::xml_document doc = ParseStored(*item);
@@ -134,9 +134,10 @@ void SellFromStock(RequestContext& request, const pugi::xml_node& line, const st
   if (quantity == 0 && cost == 0) return;
   posted.stock.push_back({item->listId, {sign * quantity, sign * cost}});
   const std::string goods = IdOf(stored, "COGSAccountRef");
-  posted.postings.push_back(MakePosting(ItemAccount(request, item->listId, Side::Purchase), sign * cost, {}, classId));
   posted.postings.push_back(
-      MakePosting(goods.empty() ? AccountNamed(request, "Cost of Goods Sold") : goods, -sign * cost, {}, classId));
+      MakePosting(ItemAccount(request, item->listId, Side::Purchase), sign * cost, customerId, classId));
+  posted.postings.push_back(MakePosting(goods.empty() ? AccountNamed(request, "Cost of Goods Sold") : goods,
+                                        -sign * cost, customerId, classId));
 }
 
 // A purchase brings the quantity of its line into stock at what it cost (a
@@ -163,7 +164,7 @@ void SalesLines(RequestContext& request, std::string_view type, const pugi::xml_
     posted.postings.push_back(MakePosting(ItemAccount(request, IdOf(line, "ItemRef"), Side::Sales),
                                           sign * AmountOf(line, "Amount"), IdOf(ret, "CustomerRef"), classId,
                                           line.child_value("Desc")));
-    SellFromStock(request, line, classId, sign, posted);
+    SellFromStock(request, line, IdOf(ret, "CustomerRef"), classId, sign, posted);
   }
   if (AmountOf(ret, "SalesTaxTotal") == 0) return;
   for (const TaxDue& due : SalesTaxDue(request, type, ret))

@@ -243,5 +243,30 @@ TEST_F(FiguresFromTheBooksTest, APaymentItemOnASalesFormIsMoneyReceived) {
   ExpectIdentities("2023-04-01", "2024-03-31");
 }
 
+// A profit and loss of one customer counts the cost of what was sold to it,
+// on both bases, through invoices, sales receipts and their returns.
+TEST_F(FiguresFromTheBooksTest, AProfitAndLossOfOneCustomerCountsTheCostOfItsSales) {
+  const std::string customer = Added("Customer", "<Name>Ream Buyer</Name>");
+  const int64_t goodsSold = AccountBalance("Cost of Goods Sold");
+  const std::string sold = Named("ItemRef", "Paper Ream") + "<Quantity>5</Quantity><Rate>6.50</Rate>";
+  const std::string invoice = IdOf(SendOk(Add("Invoice", Ref("CustomerRef", customer) + "<TxnDate>2024-02-01</TxnDate>" +
+                                                             Wrapped("InvoiceLineAdd", sold))));
+  SendOk(Add("ReceivePayment", Ref("CustomerRef", customer) + "<TxnDate>2024-02-03</TxnDate>" +
+                                   "<TotalAmount>32.50</TotalAmount>" +
+                                   Wrapped("AppliedToTxnAdd", Wrapped("TxnID", invoice) + "<PaymentAmount>32.50</PaymentAmount>")));
+  SendOk(Add("SalesReceipt", Ref("CustomerRef", customer) + "<TxnDate>2024-02-04</TxnDate>" +
+                                 Named("DepositToAccountRef", "Checking") + Wrapped("SalesReceiptLineAdd", sold)));
+  const int64_t cost = AccountBalance("Cost of Goods Sold") - goodsSold;
+  ASSERT_GT(cost, 0);
+  const std::string filter = Wrapped("ReportEntityFilter", Wrapped("ListID", customer));
+  for (const char* basis : {"Accrual", "Cash"}) {
+    SCOPED_TRACE(basis);
+    const std::string profit = Report("GeneralSummary", "ProfitAndLossStandard", "2024-02-01", "2024-02-29",
+                                      filter + Wrapped("ReportBasis", basis));
+    EXPECT_EQ(Figure(profit, "Cost of Goods Sold"), cost);
+    EXPECT_EQ(Figure(profit, "Net Income"), 2 * 325'000 - cost);
+  }
+}
+
 }  // namespace
 }  // namespace pellamor::fenwold::test_support::books::figures
