@@ -119,34 +119,58 @@ StockLevel LevelBefore(RequestContext& request, const PostedTransaction& posted,
   return level;
 }
 
-// A sale takes the quantity of its line out of stock (a return, sign +1,
-// brings it back) at the average cost, which moves from the inventory asset
-// to the cost of goods sold in the line's class, for the customer sold to.
+// The account the cost of the item's sales goes to.
+std::string GoodsSoldAccount(RequestContext& request, const pugi::xml_node& item) {
+  const std::string named = IdOf(item, "COGSAccountRef");
+  return named.empty() ? AccountNamed(request, "Cost of Goods Sold") : named;
+}
+
+// A sale takes the quantity of its line out of stock at what it holds it
+// for, which moves from the inventory asset to the cost of goods sold in the
+// line's class, for the customer sold to. A return (sign +1) brings it back
+// at the average cost, but for the units that fill what was sold short,
+// whose sale cost nothing.
 void SellFromStock(RequestContext& request, const pugi::xml_node& line, const std::string& customerId,
                    const std::string& classId, int sign, PostedTransaction& posted) {
   const auto item = StockedItem(request, line);
   if (!item) return;
   const pugi::xml_document doc = ParseStored(*item);
-  const pugi::xml_node stored = doc.document_element();
   const int64_t quantity = AmountOf(line, "Quantity");
-  const int64_t cost =
-      ValueAtAverageCost(LevelBefore(request, posted, item->listId), quantity, ItemAverageCost(request, *item));
+  const StockLevel level = LevelBefore(request, posted, item->listId);
+  int64_t cost = CostOfTaking(level, quantity);
+  if (sign > 0) {
+    const int64_t bought = quantity - SoldShort(level, quantity);
+    cost = level.quantity > 0 ? ValueAtAverageCost(level, quantity, 0)
+                              : WholeCents(Extended(bought, ItemAverageCost(request, *item)));
+  }
   if (quantity == 0 && cost == 0) return;
   posted.stock.push_back({item->listId, {sign * quantity, sign * cost}});
-  const std::string goods = IdOf(stored, "COGSAccountRef");
   posted.postings.push_back(
       MakePosting(ItemAccount(request, item->listId, Side::Purchase), sign * cost, customerId, classId));
-  posted.postings.push_back(MakePosting(goods.empty() ? AccountNamed(request, "Cost of Goods Sold") : goods,
-                                        -sign * cost, customerId, classId));
+  posted.postings.push_back(
+      MakePosting(GoodsSoldAccount(request, doc.document_element()), -sign * cost, customerId, classId));
 }
 
 // A purchase brings the quantity of its line into stock at what it cost (a
-// return, sign -1, takes it out); its line posts that to the asset.
-void BuyIntoStock(RequestContext& request, const pugi::xml_node& line, int sign, PostedTransaction& posted) {
+// return, sign -1, takes it out); its line posts that to the asset. What the
+// units that fill what was sold short cost is the cost of that sale: it
+// moves on from the asset to the cost of goods sold.
+void BuyIntoStock(RequestContext& request, const pugi::xml_node& line, const std::string& name, int sign,
+                  PostedTransaction& posted) {
   const auto item = StockedItem(request, line);
-  if (item) posted.stock.push_back({item->listId, {sign * AmountOf(line, "Quantity"), sign * AmountOf(line, "Amount")}});
+  if (!item) return;
+  const int64_t quantity = AmountOf(line, "Quantity");
+  const int64_t amount = AmountOf(line, "Amount");
+  const StockLevel level = LevelBefore(request, posted, item->listId);
+  const int64_t filled = sign > 0 ? SoldShort(level, quantity) : 0;
+  const int64_t sold = filled == quantity ? amount : filled == 0 ? 0 : ValueAtAverageCost({quantity, amount}, filled, 0);
+  posted.stock.push_back({item->listId, {sign * quantity, sign * amount - sold}});
+  if (sold == 0) return;
+  const pugi::xml_document doc = ParseStored(*item);
+  const std::string classId = IdOf(line, "ClassRef");
+  posted.postings.push_back(MakePosting(ItemAccount(request, item->listId, Side::Purchase), -sold, name, classId));
+  posted.postings.push_back(MakePosting(GoodsSoldAccount(request, doc.document_element()), sold, name, classId));
 }
-
 
 // ---- The sides of a transaction ----
 
@@ -186,7 +210,7 @@ void PurchaseLines(RequestContext& request, const pugi::xml_node& ret, const std
     postings.push_back(MakePosting(account, sign * AmountOf(line, "Amount"), customer.empty() ? name : customer,
                                    ClassOf(line, ret),
                         line.child_value(expense ? "Memo" : "Desc")));
-    if (!expense) BuyIntoStock(request, line, sign, posted);
+    if (!expense) BuyIntoStock(request, line, customer.empty() ? name : customer, sign, posted);
   }
 }
 

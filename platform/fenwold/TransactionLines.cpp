@@ -253,6 +253,16 @@ int64_t ValueAtAverageCost(const StockLevel& stock, int64_t quantity, int64_t av
   return WholeCents(*value);
 }
 
+int64_t CostOfTaking(const StockLevel& stock, int64_t quantity) {
+  if (stock.quantity <= 0 || quantity <= 0) return 0;
+  if (quantity >= stock.quantity) return stock.value;
+  return ValueAtAverageCost(stock, quantity, 0);
+}
+
+int64_t SoldShort(const StockLevel& stock, int64_t quantity) {
+  return stock.quantity < 0 && quantity > 0 ? std::min(quantity, -stock.quantity) : 0;
+}
+
 std::string NextRefNumber(RequestContext& request, std::string_view type) {
   return std::to_string(request.transactions.HighestRefNumber(type) + 1);
 }

@@ -268,5 +268,49 @@ TEST_F(FiguresFromTheBooksTest, AProfitAndLossOfOneCustomerCountsTheCostOfItsSal
   }
 }
 
+// Stock sold below zero holds no value: the units sold short cost nothing
+// when sold, and their cost is taken when they are bought; at quantity zero
+// the value is zero, and the asset account holds what the items are worth.
+TEST_F(FiguresFromTheBooksTest, StockSoldShortIsCostedWhenItIsBought) {
+  const std::string vendor = Added("Vendor", "<Name>Short Supplier</Name>");
+  const std::string customer = Added("Customer", "<Name>Short Buyer</Name>");
+  const struct {
+    const char* item;
+    const char* purchase;  // Bill or Check
+    const char* sale;      // Invoice or SalesReceipt
+  } paths[] = {{"Short Ream", "Bill", "Invoice"}, {"Short Box", "Check", "SalesReceipt"}};
+  for (const auto& path : paths) {
+    SCOPED_TRACE(path.item);
+    SendOk(Add("ItemInventory", Wrapped("Name", path.item) + Named("IncomeAccountRef", "Sales") +
+                                    Named("COGSAccountRef", "Cost of Goods Sold") +
+                                    Named("AssetAccountRef", "Inventory Asset")));
+    const int64_t goodsSold = AccountBalance("Cost of Goods Sold");
+    const auto buy = [&](const char* quantity, const char* cost) {
+      const bool bill = std::string_view(path.purchase) == "Bill";
+      SendOk(Add(path.purchase, (bill ? Ref("VendorRef", vendor) : Named("AccountRef", "Checking") + Ref("PayeeEntityRef", vendor)) +
+                                    "<TxnDate>2024-02-01</TxnDate>" +
+                                    Wrapped("ItemLineAdd", Named("ItemRef", path.item) + Wrapped("Quantity", quantity) +
+                                                               Wrapped("Cost", cost))));
+    };
+    const auto stock = [&] {
+      const std::string item = Send(Wrapped("ItemInventoryQueryRq", Wrapped("FullName", path.item)));
+      return Find(item, "//QuantityOnHand") + " worth " + Find(item, "//TotalValue");
+    };
+    buy("2", "1.00");
+    SendOk(Add(path.sale, Ref("CustomerRef", customer) + "<TxnDate>2024-02-02</TxnDate>" +
+                              (std::string_view(path.sale) == "SalesReceipt" ? Named("DepositToAccountRef", "Checking") : "") +
+                              Wrapped(std::string(path.sale) + "LineAdd",
+                                      Named("ItemRef", path.item) + "<Quantity>5</Quantity><Rate>4.00</Rate>")));
+    EXPECT_EQ(stock(), "-3.00 worth 0.00");
+    EXPECT_EQ(AccountBalance("Cost of Goods Sold"), goodsSold + 20'000);
+    buy("3", "1.50");
+    EXPECT_EQ(stock(), "0.00 worth 0.00");
+    EXPECT_EQ(AccountBalance("Cost of Goods Sold"), goodsSold + 65'000);
+    buy("4", "2.00");
+    EXPECT_EQ(stock(), "4.00 worth 8.00");
+  }
+  ExpectIdentities("2023-04-01", "2024-03-31", true);
+}
+
 }  // namespace
 }  // namespace pellamor::fenwold::test_support::books::figures
