@@ -312,5 +312,32 @@ TEST_F(FiguresFromTheBooksTest, StockSoldShortIsCostedWhenItIsBought) {
   ExpectIdentities("2023-04-01", "2024-03-31", true);
 }
 
+// A payment that applies itself pays its customer's oldest open document
+// first, statement charges and invoices alike.
+TEST_F(FiguresFromTheBooksTest, AnAutomaticPaymentPaysTheOldestDocumentFirst) {
+  const struct {
+    const char* chargeDate;
+    const char* invoiceDate;
+    const char* paid;    // the element of the document paid whole
+    const char* unpaid;  // and of the one left as it was
+  } cases[] = {{"2024-01-05", "2024-01-10", "ChargeRet", "InvoiceRet"},
+               {"2024-01-10", "2024-01-05", "InvoiceRet", "ChargeRet"}};
+  int buyer = 0;
+  for (const auto& order : cases) {
+    SCOPED_TRACE(order.chargeDate);
+    const std::string customer = Added("Customer", "<Name>Auto Buyer " + std::to_string(++buyer) + "</Name>");
+    SendOk(Add("Charge", Ref("CustomerRef", customer) + Wrapped("TxnDate", order.chargeDate) +
+                             Named("ItemRef", "Consulting") + "<Amount>40.00</Amount>"));
+    SendOk(Add("Invoice", Ref("CustomerRef", customer) + Wrapped("TxnDate", order.invoiceDate) +
+                              Wrapped("InvoiceLineAdd", Named("ItemRef", "Consulting") + "<Amount>40.00</Amount>")));
+    SendOk(Add("ReceivePayment", Ref("CustomerRef", customer) + "<TxnDate>2024-01-20</TxnDate>" +
+                                     "<TotalAmount>40.00</TotalAmount><IsAutoApply>true</IsAutoApply>"));
+    const std::string open = Send("<ChargeQueryRq>" + Ref("EntityFilter", customer) + "</ChargeQueryRq>") +
+                             Send("<InvoiceQueryRq>" + Ref("EntityFilter", customer) + "</InvoiceQueryRq>");
+    EXPECT_EQ(Find(open, (std::string("//") + order.paid + "/BalanceRemaining").c_str()), "0.00");
+    EXPECT_EQ(Find(open, (std::string("//") + order.unpaid + "/BalanceRemaining").c_str()), "40.00");
+  }
+}
+
 }  // namespace
 }  // namespace pellamor::fenwold::test_support::books::figures
