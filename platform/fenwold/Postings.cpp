@@ -281,11 +281,13 @@ void PostCreditMemo(RequestContext& request, std::string_view type, const pugi::
   SalesLines(request, type, ret, 1, posted);
 }
 
+// A statement charge sells its item as a sales line does.
 void PostCharge(RequestContext& request, std::string_view, const pugi::xml_node& ret, PostedTransaction& posted) {
   const int64_t amount = AmountOf(ret, "Amount");
   Receivable(request, ret, amount, 1, posted);
   posted.postings.push_back(MakePosting(ItemAccount(request, IdOf(ret, "ItemRef"), Side::Sales), -amount, {}, IdOf(ret, "ClassRef"),
                       ret.child_value("Desc")));
+  SellFromStock(request, ret, IdOf(ret, "CustomerRef"), IdOf(ret, "ClassRef"), -1, posted);
 }
 
 void PostSalesReceipt(RequestContext& request, std::string_view type, const pugi::xml_node& ret,

@@ -25,15 +25,6 @@
 namespace pellamor::fenwold {
 namespace {
 
-// What a customer pays for an item: its sales price, else its one price.
-int64_t SalesPriceOfItem(const StoredRecord& item) {
-  const pugi::xml_document doc = ParseStored(item);
-  for (const char* path : {".//SalesPrice", ".//SalesOrPurchase/Price"})
-    if (const pugi::xml_node price = doc.select_node(path).node())
-      return ParseAmount(price.child_value()).value_or(0);
-  return 0;
-}
-
 // The percentage an item's stored record holds at `path`, when it holds one.
 std::optional<int64_t> PercentAt(const StoredRecord& item, const char* path) {
   const pugi::xml_document doc = ParseStored(item);

@@ -192,6 +192,14 @@ int64_t CostOfItem(const StoredRecord& item) {
   return 0;
 }
 
+int64_t SalesPriceOfItem(const StoredRecord& item) {
+  const pugi::xml_document doc = ParseStored(item);
+  for (const char* path : {".//SalesPrice", ".//SalesOrPurchase/Price"})
+    if (const pugi::xml_node price = doc.select_node(path).node())
+      return ParseAmount(price.child_value()).value_or(0);
+  return 0;
+}
+
 void RequireAccountType(RequestContext& request, const TransactionType& type, const pugi::xml_node& ret) {
   const std::string tag(type.accountRef);
   const pugi::xml_node account = ret.child(tag.c_str());

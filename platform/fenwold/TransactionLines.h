@@ -53,6 +53,8 @@ struct LineFamily {
 const LineFamily& ExpenseAndItemLines();
 // What an item costs the company: its purchase cost, else its one price.
 int64_t CostOfItem(const StoredRecord& item);
+// What a customer pays for an item: its sales price, else its one price.
+int64_t SalesPriceOfItem(const StoredRecord& item);
 
 // Fails the message when the account that ret's account reference
 // (type.accountRef) names is missing or not of the type's kind: a check is

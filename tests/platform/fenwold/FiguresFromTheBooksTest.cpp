@@ -339,5 +339,33 @@ TEST_F(FiguresFromTheBooksTest, AnAutomaticPaymentPaysTheOldestDocumentFirst) {
   }
 }
 
+// A statement charge without a rate takes its item's price; one of a stocked
+// item takes the quantity out of stock at its cost, as a sale does.
+TEST_F(FiguresFromTheBooksTest, AStatementChargeIsPricedAndCostedAsASale) {
+  const std::string customer = Added("Customer", "<Name>Charged Buyer</Name>");
+  const std::string consulting = Send("<ItemServiceQueryRq><FullName>Consulting</FullName></ItemServiceQueryRq>");
+  const int64_t price = ParseAmount(Find(consulting, "//Price")).value_or(0);
+  ASSERT_GT(price, 0);
+  const std::string priced = SendOk(Add("Charge", Ref("CustomerRef", customer) + "<TxnDate>2024-02-01</TxnDate>" +
+                                                      Named("ItemRef", "Consulting") + "<Quantity>2</Quantity>"));
+  EXPECT_EQ(ParseAmount(Find(priced, "//Amount")), 2 * price);
+  EXPECT_EQ(CustomerBalance(customer), 2 * price);
+
+  const auto ream = [&] { return Send("<ItemInventoryQueryRq><FullName>Paper Ream</FullName></ItemInventoryQueryRq>"); };
+  const std::string before = ream();
+  const int64_t quantity = ParseAmount(Find(before, "//QuantityOnHand")).value_or(0);
+  const int64_t value = ParseAmount(Find(before, "//TotalValue")).value_or(0);
+  const int64_t goodsSold = AccountBalance("Cost of Goods Sold");
+  const std::string stocked = SendOk(Add("Charge", Ref("CustomerRef", customer) + "<TxnDate>2024-02-01</TxnDate>" +
+                                                       Named("ItemRef", "Paper Ream") + "<Quantity>10</Quantity>"));
+  EXPECT_EQ(ParseAmount(Find(stocked, "//Amount")), 650'000);
+  const std::string after = ream();
+  EXPECT_EQ(ParseAmount(Find(after, "//QuantityOnHand")), quantity - 100'000);
+  const int64_t cost = value - ParseAmount(Find(after, "//TotalValue")).value_or(0);
+  EXPECT_NEAR(cost, value * 100'000 / quantity, 100) << "ten reams at the average cost";
+  EXPECT_EQ(AccountBalance("Cost of Goods Sold"), goodsSold + cost);
+  ExpectIdentities("2023-04-01", "2024-03-31", true);
+}
+
 }  // namespace
 }  // namespace pellamor::fenwold::test_support::books::figures
