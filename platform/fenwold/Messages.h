@@ -138,6 +138,16 @@ PELLAMOR_API Status AnswerSalesTaxPaymentCheckAdd(MessageContext& message);
 // The ListID of the undeposited-funds account: the account of that special
 // kind, whatever it is called; empty when the company holds none.
 PELLAMOR_API std::string UndepositedFundsId(RequestContext& request);
+// The account the money a payment item takes on a sales form goes to: the
+// item's deposit account, else the undeposited funds.
+PELLAMOR_API std::string PaymentItemAccount(RequestContext& request, const StoredRecord& item);
+// What a deposit's line (its DepositLineRet) counts against: the payment line
+// of a sales form it takes, else the transaction it names (empty: a free line).
+PELLAMOR_API std::string DepositLineTakes(RequestContext& request, const pugi::xml_node& line);
+// The TxnLineIDs of the payment lines of ret (a sales form of the type) that a
+// deposit took: the form keeps them, and stays, while it does.
+PELLAMOR_API std::vector<std::string> DepositedLines(RequestContext& request, std::string_view type,
+                                                     const pugi::xml_node& ret);
 // input (of a transaction of the type), copied into copy, with the
 // undeposited-funds account as its DepositToAccountRef when it names none.
 // That account is the one of its special kind, whatever it is called; a

@@ -64,16 +64,6 @@ std::string HeaderAccount(RequestContext& request, const pugi::xml_node& ret, co
 
 enum class Side { Sales, Purchase };
 
-// The account money a payment item takes on a sales form goes to: the
-// item's deposit account, else the undeposited funds.
-std::string PaymentItemAccount(RequestContext& request, const StoredRecord& item, std::string_view type) {
-  const std::string named = ParseStored(item).document_element().child("DepositToAccountRef").child_value("ListID");
-  if (!named.empty()) return named;
-  const std::string funds = UndepositedFundsId(request);
-  if (funds.empty()) throw MessageFailed(InvalidReference("Account", "Undeposited Funds", type));
-  return funds;
-}
-
 // The account an item's line moves: its income account on a sale (a
 // payment item's deposit account); on a purchase its inventory asset
 // account, else its expense account. An item that names none moves an
@@ -81,7 +71,7 @@ std::string PaymentItemAccount(RequestContext& request, const StoredRecord& item
 std::string ItemAccount(RequestContext& request, const std::string& itemId, Side side) {
   const auto item = request.records.ById(itemId);
   if (item && item->type == "ItemSalesTax") return SalesTaxPayable(request);
-  if (item && item->type == "ItemPayment") return PaymentItemAccount(request, *item, "ItemPayment");
+  if (item && item->type == "ItemPayment") return PaymentItemAccount(request, *item);
   if (item) {
     const pugi::xml_document doc = ParseStored(*item);
     const char* path = side == Side::Sales
@@ -361,12 +351,12 @@ void PostBillPayment(RequestContext& request, std::string_view type, const pugi:
 
 // A deposit: its total into its account, each line out of the account it
 // came from (a payment's out of the undeposited funds, counting against the
-// payment), the cash back into its account.
-void PostDeposit(RequestContext&, std::string_view, const pugi::xml_node& ret, PostedTransaction& posted) {
+// payment or the payment line it takes), the cash back into its account.
+void PostDeposit(RequestContext& request, std::string_view, const pugi::xml_node& ret, PostedTransaction& posted) {
   posted.postings.push_back(MoneyPosting(IdOf(ret, "DepositToAccountRef"), AmountOf(ret, "DepositTotal"), {}, {}, ret.child_value("Memo")));
   for (pugi::xml_node line : ret.children("DepositLineRet"))
     posted.postings.push_back(MakePosting(IdOf(line, "AccountRef"), -AmountOf(line, "Amount"), IdOf(line, "EntityRef"),
-                        IdOf(line, "ClassRef"), line.child_value("Memo"), line.child_value("TxnID")));
+                        IdOf(line, "ClassRef"), line.child_value("Memo"), DepositLineTakes(request, line)));
   for (pugi::xml_node cashBack : ret.children("CashBackInfoRet"))
     posted.postings.push_back(MakePosting(IdOf(cashBack, "AccountRef"), AmountOf(cashBack, "Amount"), {}, {}, cashBack.child_value("Memo")));
 }

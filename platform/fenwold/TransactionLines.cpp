@@ -368,6 +368,25 @@ void RequireKeptWhileApplied(RequestContext& request, const TransactionType& typ
   }
 }
 
+// The line of ret whose TxnLineID is lineId; none when it has gone.
+pugi::xml_node LineOf(const pugi::xml_node& ret, const std::string& lineId) {
+  return ret.find_node([&](const pugi::xml_node& node) { return node.child_value("TxnLineID") == lineId; });
+}
+
+// A sales form keeps each payment line a deposit took as it was: the deposit
+// holds its amount.
+void RequireDepositedLinesKept(RequestContext& request, const TransactionType& type, const pugi::xml_node& stored,
+                               const pugi::xml_node& ret) {
+  for (const std::string& lineId : DepositedLines(request, type.name, stored)) {
+    const pugi::xml_node before = LineOf(stored, lineId);
+    const pugi::xml_node after = LineOf(ret, lineId);
+    if (after && TextAt(before, "ItemRef/ListID | Amount") == TextAt(after, "ItemRef/ListID | Amount")) continue;
+    const std::string_view ref = stored.child_value("RefNumber");
+    throw MessageFailed(InUse(type.name, ref.empty() ? std::string_view(stored.child_value("TxnID")) : ref,
+                              "changed in its deposited payment line " + lineId));
+  }
+}
+
 // What a transaction another counts against leaves open: an invoice's
 // balance, a bill's or a vendor credit's open amount, a credit memo's credit.
 constexpr const char* kOpenAmounts[] = {"BalanceRemaining", "OpenAmount", "CreditRemaining"};
@@ -399,6 +418,7 @@ Status AnswerTransactionMod(MessageContext& message, TransactionWriter write) {
   const Status status = write(message, type, input, stored, ret, true);
   if (status.IsError()) return status;
   RequireKeptWhileApplied(request, type, stored, ret);
+  RequireDepositedLinesKept(request, type, stored, ret);
   RequireNotBelowApplied(request, type, ret);
   return status;
 }

@@ -405,5 +405,75 @@ TEST_F(FiguresFromTheBooksTest, AnItemReceiptPutsTheGoodsOnHandOnce) {
   ExpectIdentities("2023-04-01", "2024-03-31", true);
 }
 
+// A payment line to the undeposited funds waits there, by its sale and its
+// line, until a deposit takes it; the sale then keeps that line and stays,
+// and a deleted deposit gives it back. The undeposited funds hold what waits.
+TEST_F(FiguresFromTheBooksTest, APaymentLineInTheUndepositedFundsWaitsForItsDeposit) {
+  const std::string customer = Added("Customer", "<Name>Paying Buyer</Name>");
+  const auto waiting = [&] {
+    std::map<std::string, int64_t> lines;  // by TxnType, TxnID and TxnLineID
+    pugi::xml_document answer;
+    answer.load_string(Send("<ReceivePaymentToDepositQueryRq/>").c_str());
+    for (const pugi::xpath_node found : answer.select_nodes("//ReceivePaymentToDepositRet")) {
+      const pugi::xml_node ret = found.node();
+      lines[std::string(ret.child_value("TxnType")) + " " + ret.child_value("TxnID") + " " +
+            ret.child_value("TxnLineID")] = AmountAt(ret, "Amount");
+    }
+    return lines;
+  };
+  const auto fundsHoldWhatWaits = [&] {
+    int64_t sum = 0;
+    for (const auto& [key, amount] : waiting()) sum += amount;
+    EXPECT_EQ(AccountBalance("Undeposited Funds"), sum);
+  };
+  const auto status = [&](const std::string& answer) { return Find(answer, "//@statusCode"); };
+  for (const std::string type : {"Invoice", "SalesReceipt"}) {
+    SCOPED_TRACE(type);
+    const std::string line = type + "LineAdd";
+    const std::string sale = SendOk(Add(
+        type, Ref("CustomerRef", customer) + "<TxnDate>2024-02-01</TxnDate>" +
+                  (type == "SalesReceipt" ? Named("DepositToAccountRef", "Checking") : "") +
+                  Wrapped(line, Named("ItemRef", "Consulting") + "<Amount>95.00</Amount>") +
+                  Wrapped(line, Named("ItemRef", "Check Payment") + "<Amount>-50.00</Amount>")));
+    const std::string txnId = IdOf(sale);
+    const std::string lineId = Find(sale, ("//" + type + "LineRet[Amount='-50.00']/TxnLineID").c_str());
+    const std::string key = type + " " + txnId + " " + lineId;
+    ASSERT_EQ(waiting().count(key), 1u);
+    EXPECT_EQ(waiting()[key], 500'000);
+    fundsHoldWhatWaits();
+
+    const int64_t checking = AccountBalance("Checking");
+    const std::string deposit = SendOk(Add(
+        "Deposit", "<TxnDate>2024-02-02</TxnDate>" + Named("DepositToAccountRef", "Checking") +
+                       Wrapped("DepositLineAdd", Wrapped("PaymentTxnID", txnId) + Wrapped("PaymentTxnLineID", lineId))));
+    EXPECT_EQ(Find(deposit, "//DepositTotal"), "50.00");
+    EXPECT_EQ(AccountBalance("Checking"), checking + 500'000);
+    EXPECT_EQ(waiting().count(key), 0u);
+    fundsHoldWhatWaits();
+
+    // The sale keeps the line the deposit holds and stays; a change beside it is kept.
+    const std::string edit = Find(sale, "//EditSequence");
+    const std::string mod = type + "Mod";
+    const auto modify = [&](const std::string& sequence, const std::string& content) {
+      return Send(Wrapped(mod + "Rq", Wrapped(mod, Wrapped("TxnID", txnId) + Wrapped("EditSequence", sequence) + content)));
+    };
+    EXPECT_EQ(status(modify(edit, Wrapped(type + "LineMod", Wrapped("TxnLineID", lineId) + "<Amount>-20.00</Amount>"))),
+              std::to_string(status::InUse));
+    for (const char* action : {"Del", "Void"})
+      EXPECT_EQ(status(Send(std::string("<Txn") + action + "Rq><Txn" + action + "Type>" + type + "</Txn" + action +
+                            "Type><TxnID>" + txnId + "</TxnID></Txn" + action + "Rq>")),
+                std::to_string(status::InUse))
+          << action;
+    EXPECT_EQ(status(modify(edit, "<Memo>Paid in part</Memo>")), "0");
+    fundsHoldWhatWaits();
+
+    SendOk("<TxnDelRq><TxnDelType>Deposit</TxnDelType><TxnID>" + IdOf(deposit) + "</TxnID></TxnDelRq>");
+    EXPECT_EQ(waiting()[key], 500'000);
+    EXPECT_EQ(AccountBalance("Checking"), checking);
+    fundsHoldWhatWaits();
+  }
+  ExpectIdentities("2023-04-01", "2024-03-31", true);
+}
+
 }  // namespace
 }  // namespace pellamor::fenwold::test_support::books::figures
