@@ -8,31 +8,6 @@
 namespace pellamor::fenwold {
 namespace {
 
-// What the books hold on the account: its postings, with those of the
-// system account of its name, which reports show as the same account.
-int64_t AccountPostings(RequestContext& request, const std::string& listId) {
-  int64_t balance = request.ledger.AccountBalance(listId);
-  const auto account = request.records.ById(listId);
-  for (const SystemAccount& system : SystemAccounts())
-    if (account && account->fullName == system.name)
-      balance = Sum(balance, request.ledger.AccountBalance(SystemAccountKey(system.name)), "Balance");
-  return balance;
-}
-
-// What the books hold of one record of a type with a balance, on the side
-// its balance reads: an account's postings, a name's receivables or payables.
-int64_t OwnBalance(RequestContext& request, const RecordType& type, const std::string& listId, int sign) {
-  return type.name == "Account" ? sign * AccountPostings(request, listId) : request.ledger.NameBalance(listId);
-}
-
-// The balance of the record and of every record below it.
-int64_t TotalBalance(RequestContext& request, const RecordType& type, const std::string& listId, int sign) {
-  int64_t total = OwnBalance(request, type, listId, sign);
-  for (const std::string& child : request.records.Children(listId))
-    total = Sum(total, TotalBalance(request, type, child, sign), std::string(type.balance.total));
-  return total;
-}
-
 // Sets the field tag of a record's Ret to text, in its place among the
 // type's fields: after the last of those before it that the Ret holds, else
 // after the identity elements (which end with Sublevel or IsActive).
@@ -62,33 +37,46 @@ int64_t ItemAverageCost(RequestContext& request, const StoredRecord& item) {
   return ParseAmount(ParseStored(item).document_element().child_value("PurchaseCost")).value_or(0);
 }
 
-int64_t BalanceFiltered(RequestContext& request, const RecordType& type, const StoredRecord& record) {
-  const int sign = SignOf(type, ParseStored(record).document_element());
-  return type.balance.total.empty() ? OwnBalance(request, type, record.listId, sign)
-                                    : TotalBalance(request, type, record.listId, sign);
-}
-
 bool AnswersFromLedger(const RecordType& type) {
   for (const FieldSpec& field : type.fields)
     if (field.use & kFromLedger) return true;
   return false;
 }
 
-void AnswerFromLedger(RequestContext& request, const RecordType& type, pugi::xml_node ret) {
+int64_t LedgerFigures::OwnBalance(const RecordType& type, const std::string& listId, int sign) {
+  if (type.name != "Account") return request_.ledger.NameBalance(listId);
+  if (!trial_) trial_ = TrialBalanceByAccount(request_);
+  const auto net = trial_->find(listId);
+  return net == trial_->end() ? 0 : sign * net->second;
+}
+
+int64_t LedgerFigures::TotalBalance(const RecordType& type, const std::string& listId, int sign) {
+  int64_t total = OwnBalance(type, listId, sign);
+  for (const std::string& child : request_.records.Children(listId))
+    total = Sum(total, TotalBalance(type, child, sign), std::string(type.balance.total));
+  return total;
+}
+
+int64_t LedgerFigures::BalanceFiltered(const RecordType& type, const StoredRecord& record) {
+  const int sign = SignOf(type, ParseStored(record).document_element());
+  return type.balance.total.empty() ? OwnBalance(type, record.listId, sign) : TotalBalance(type, record.listId, sign);
+}
+
+void LedgerFigures::Answer(const RecordType& type, pugi::xml_node ret) {
   if (!AnswersFromLedger(type)) return;
   const std::string listId = ret.child_value("ListID");
   if (!type.balance.balance.empty()) {
     const int sign = SignOf(type, ret);
-    SetField(ret, type, type.balance.balance, FormatAmount(OwnBalance(request, type, listId, sign)));
+    SetField(ret, type, type.balance.balance, FormatAmount(OwnBalance(type, listId, sign)));
     if (!type.balance.total.empty())
-      SetField(ret, type, type.balance.total, FormatAmount(TotalBalance(request, type, listId, sign)));
+      SetField(ret, type, type.balance.total, FormatAmount(TotalBalance(type, listId, sign)));
     return;
   }
-  const auto item = request.records.ById(listId);
+  const auto item = request_.records.ById(listId);
   if (!item || !IsStocked(*item)) return;
-  const StockLevel stock = request.ledger.StockOf(listId);
+  const StockLevel stock = request_.ledger.StockOf(listId);
   SetField(ret, type, "QuantityOnHand", FormatDecimals(stock.quantity));
-  SetField(ret, type, "AverageCost", FormatDecimals(ItemAverageCost(request, *item)));
+  SetField(ret, type, "AverageCost", FormatDecimals(ItemAverageCost(request_, *item)));
   SetField(ret, type, "TotalValue", FormatAmount(stock.value));
 }
 

@@ -133,10 +133,6 @@ void Ledger::Remove(std::string_view txnId) {
   db_.Cached("DELETE FROM stock_moves WHERE txn_id = ?")->Bind(1, txnId).Run();
 }
 
-int64_t Ledger::AccountBalance(std::string_view accountId) {
-  return SumOf("SELECT coalesce(sum(amount), 0) FROM postings WHERE account_id = ?", accountId);
-}
-
 int64_t Ledger::NameBalance(std::string_view nameId) {
   return SumOf("SELECT coalesce(sum(name_balance), 0) FROM postings WHERE name_id = ?", nameId);
 }

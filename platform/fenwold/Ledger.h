@@ -12,9 +12,10 @@
 // so that its value is always what the inventory asset account holds of it.
 //
 // Every balance the product answers is read from here, the one source: an
-// account's (its postings), a customer's or vendor's (the postings on
-// receivables or payables that name it) and an item's stock. No record keeps
-// a copy of its own.
+// account's (what the trial balance shows of it: its postings, with the
+// fiscal years before this one closed into the retained earnings), a
+// customer's or vendor's (the postings on receivables or payables that name
+// it) and an item's stock. No record keeps a copy of its own.
 //
 // Each posting on receivables or payables also names the open transaction it
 // counts against (its own, or the invoice or bill a payment settles) with
@@ -130,8 +131,6 @@ public:
   // Drops every posting and stock move of txnId.
   void Remove(std::string_view txnId);
 
-  // What the postings on the account add up to: its debits less its credits.
-  int64_t AccountBalance(std::string_view accountId);
   // What the postings on receivables or payables that name the customer, job
   // or vendor add up to: what the name owes, or what the company owes it.
   int64_t NameBalance(std::string_view nameId);

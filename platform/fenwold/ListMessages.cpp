@@ -313,7 +313,7 @@ bool Included(const ListQuery& query, std::string_view tag) {
   return false;
 }
 
-void AppendRecord(MessageContext& message, const ListQuery& query, const StoredRecord& record) {
+void AppendRecord(MessageContext& message, const ListQuery& query, LedgerFigures& figures, const StoredRecord& record) {
   // A record answered whole, with nothing from the books, goes into the
   // response as the text it is stored as, when printing it would give that
   // text; a damaged one fails below.
@@ -322,7 +322,7 @@ void AppendRecord(MessageContext& message, const ListQuery& query, const StoredR
   if (!fromLedger && !query.include && query.owners.empty() && message.request.stored.Append(message.out, record.ret))
     return;
   pugi::xml_node ret = AppendStored(message.out, record.ret, record.listId);
-  if (fromLedger) AnswerFromLedger(message.request, type, ret);
+  if (fromLedger) figures.Answer(type, ret);
   if (query.include) {
     for (pugi::xml_node child = ret.first_child(); child;) {
       const pugi::xml_node next = child.next_sibling();
@@ -336,9 +336,10 @@ void AppendRecord(MessageContext& message, const ListQuery& query, const StoredR
 
 int AppendSelection(MessageContext& message, const ListQuery& query) {
   int count = 0;
+  LedgerFigures figures(message.request);
   if (!query.balance) {
     message.request.records.Select(query.selection, [&](const StoredRecord& record) {
-      AppendRecord(message, query, record);
+      AppendRecord(message, query, figures, record);
       ++count;
       return true;
     });
@@ -349,8 +350,8 @@ int AppendSelection(MessageContext& message, const ListQuery& query) {
   Selection all = query.selection;
   all.maxReturned = 0;
   message.request.records.Select(all, [&](const StoredRecord& record) {
-    if (!query.balance->Holds(BalanceFiltered(message.request, *FindRecordType(record.type), record))) return true;
-    AppendRecord(message, query, record);
+    if (!query.balance->Holds(figures.BalanceFiltered(*FindRecordType(record.type), record))) return true;
+    AppendRecord(message, query, figures, record);
     ++count;
     return query.selection.maxReturned == 0 || count < query.selection.maxReturned;
   });
@@ -469,7 +470,7 @@ Status AnswerListAdd(MessageContext& message) {
                   [&](std::string_view tag) { return IsAddIdentity(type, tag); });
   request.records.Save(type, ret);
   PostOpeningBalance(request, type.name, ret, input);
-  AnswerFromLedger(request, type, message.out.append_copy(ret));
+  LedgerFigures(request).Answer(type, message.out.append_copy(ret));
   return Success();
 }
 
@@ -566,7 +567,7 @@ Status AnswerListMod(MessageContext& message) {
     const int sublevel = static_cast<int>(ParseInteger(identity.sublevel).value_or(0));
     PropagateFullName(request, listId, identity.fullName, sublevel);
   }
-  AnswerFromLedger(request, type, message.out.append_copy(ret));
+  LedgerFigures(request).Answer(type, message.out.append_copy(ret));
   return Success();
 }
 

@@ -80,12 +80,27 @@ PELLAMOR_API Status AnswerListDeletedQuery(MessageContext& message);
 // ---- What the books answer of a record (Figures.cpp) ----
 // Whether a Ret of the type answers anything from the books.
 PELLAMOR_API bool AnswersFromLedger(const RecordType& type);
-// Writes into the Ret of a record of the type what the books hold of it: an
-// account's, a customer's or a vendor's balance and total balance, an
-// inventory item's quantity on hand, average cost and value.
-PELLAMOR_API void AnswerFromLedger(RequestContext& request, const RecordType& type, pugi::xml_node ret);
-// The amount a TotalBalanceFilter compares: the record's total balance, else its balance.
-PELLAMOR_API int64_t BalanceFiltered(RequestContext& request, const RecordType& type, const StoredRecord& record);
+// What the books answer of the records of one answer. An account's balance
+// is what the trial balance shows of it, which is read once for them all.
+class PELLAMOR_API LedgerFigures {
+public:
+  explicit LedgerFigures(RequestContext& request) : request_(request) {}
+  // Writes into the Ret of a record of the type what the books hold of it:
+  // an account's, a customer's or a vendor's balance and total balance, an
+  // inventory item's quantity on hand, average cost and value.
+  void Answer(const RecordType& type, pugi::xml_node ret);
+  // The amount a TotalBalanceFilter compares: the record's total balance, else its balance.
+  int64_t BalanceFiltered(const RecordType& type, const StoredRecord& record);
+
+private:
+  // What the books hold of one record of a type with a balance, on the side its balance reads.
+  int64_t OwnBalance(const RecordType& type, const std::string& listId, int sign);
+  // The balance of the record and of every record below it.
+  int64_t TotalBalance(const RecordType& type, const std::string& listId, int sign);
+
+  RequestContext& request_;
+  std::optional<std::map<std::string, int64_t>> trial_;  // by the accounts' ListIDs
+};
 // The item's average cost, as the books hold it; what it is bought for
 // when it never held stock.
 PELLAMOR_API int64_t ItemAverageCost(RequestContext& request, const StoredRecord& item);
@@ -195,6 +210,12 @@ PELLAMOR_API bool IsStocked(const StoredRecord& item);
 // The report queries of every kind: the reports the product computes from
 // its ledger.
 PELLAMOR_API Status AnswerReportQuery(MessageContext& message);
+// What the trial balance of everything, as of today, shows for each account,
+// by its ListID: its debits less its credits in the books with every fiscal
+// year before this one closed, so an income or expense account holds this
+// year's postings and the retained earnings what the years before earned
+// besides its own.
+PELLAMOR_API std::map<std::string, int64_t> TrialBalanceByAccount(RequestContext& request);
 
 // ---- Open bills and credits (Payables.cpp) ----
 PELLAMOR_API Status AnswerBillToPayQuery(MessageContext& message);

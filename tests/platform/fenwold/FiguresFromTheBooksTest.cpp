@@ -475,5 +475,39 @@ TEST_F(FiguresFromTheBooksTest, APaymentLineInTheUndepositedFundsWaitsForItsDepo
   ExpectIdentities("2023-04-01", "2024-03-31", true);
 }
 
+// An account answers as its balance what the trial balance of everything, as
+// of today, shows of it, on the side it holds, and as its total that of it
+// and its subaccounts: an income or expense account this fiscal year's
+// postings, the retained earnings what the years before earned besides its
+// own postings. Asked this year, and again once the clock has passed into
+// the next, which closes the sample's own year.
+TEST_F(FiguresFromTheBooksTest, EveryAccountAnswersWhatTheTrialBalanceShowsOfIt) {
+  SendOk(Add("JournalEntry", "<TxnDate>2022-06-30</TxnDate><RefNumber>EARLIER</RefNumber>" +
+                                 Wrapped("JournalDebitLine", Named("AccountRef", "Checking") + "<Amount>300.00</Amount>") +
+                                 Wrapped("JournalCreditLine",
+                                         Named("AccountRef", "Interest Income") + "<Amount>300.00</Amount>")));
+  for (const char* when : {"this year", "the next year"}) {
+    SCOPED_TRACE(when);
+    const std::map<std::string, int64_t> trial = TrialBalance();
+    pugi::xml_document chart;
+    chart.load_string(Send("<AccountQueryRq><ActiveStatus>All</ActiveStatus></AccountQueryRq>").c_str());
+    for (const pugi::xpath_node found : chart.select_nodes("//AccountRet")) {
+      const pugi::xml_node account = found.node();
+      const std::string name = account.child_value("FullName");
+      const int sign = HoldsCredits(account.child_value("AccountType")) ? -1 : 1;
+      int64_t total = 0;
+      for (const auto& [row, amount] : trial)
+        if (row == name || row.starts_with(name + ":")) total += amount;
+      const auto own = trial.find(name);
+      EXPECT_EQ(AmountAt(account, "Balance"), sign * (own == trial.end() ? 0 : own->second)) << name;
+      EXPECT_EQ(AmountAt(account, "TotalBalance"), sign * total) << name;
+    }
+    EXPECT_NE(AccountBalance("Retained Earnings"), 0);
+    // Twenty days on: 2024-04-03, in the fiscal year that begins on 2024-04-01.
+    clock_.Sleep(20u * 24 * 60 * 60 * 1000);
+  }
+  EXPECT_EQ(AccountBalance("Interest Income"), 0);
+}
+
 }  // namespace
 }  // namespace pellamor::fenwold::test_support::books::figures
