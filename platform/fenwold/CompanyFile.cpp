@@ -20,7 +20,7 @@
 namespace pellamor::fenwold {
 namespace {
 
-constexpr std::string_view kSchemaVersion = "7";
+constexpr std::string_view kSchemaVersion = "8";
 constexpr int64_t kFirstListNumber = 0x80000001;
 
 constexpr std::string_view kSchema = R"sql(
@@ -62,7 +62,6 @@ CREATE TABLE records (
   edit_sequence TEXT NOT NULL,
   time_created  TEXT NOT NULL,
   time_modified TEXT NOT NULL,
-  balance       INTEGER,           -- in ten-thousandths, for balance filters
   category      TEXT,              -- the value queries select a type on (AccountType)
   ret           TEXT NOT NULL
 );
@@ -209,9 +208,9 @@ CREATE INDEX IF NOT EXISTS transactions_by_ref_value ON transactions (type, CAST
   WHERE ref_number != '' AND ref_number NOT GLOB '*[^0-9]*' AND length(ref_number) <= 10;
 )sql";
 
-// Added by schema 6: the stock the inventory items hold, move by move, and
-// the accounts' balances. A file of an older schema gets its items' stock as
-// its records held it, and its accounts' balances summed, when it is opened.
+// Added by schema 6: the stock the inventory items hold, move by move. A
+// file of an older schema gets its items' stock as its records held it when
+// it is opened.
 constexpr std::string_view kStockSchema = R"sql(
 -- What each transaction (or an item's opening stock) moved of an item's
 -- quantity and value, in ten-thousandths, into stock (positive) or out.
@@ -225,13 +224,6 @@ CREATE TABLE IF NOT EXISTS stock_moves (
 );
 CREATE INDEX IF NOT EXISTS stock_moves_by_txn ON stock_moves (txn_id);
 CREATE INDEX IF NOT EXISTS stock_moves_by_item ON stock_moves (item_id);
--- The balance of each account the postings name (their debits less their
--- credits, in ten-thousandths), kept with them so that no posting takes an
--- account beyond what the product stores.
-CREATE TABLE IF NOT EXISTS account_balances (
-  account_id TEXT PRIMARY KEY,
-  amount     INTEGER NOT NULL
-);
 )sql";
 
 // Added by schema 7: whether a transaction was voided, which only a void
@@ -242,9 +234,21 @@ constexpr std::string_view kVoidSchema = R"sql(
 ALTER TABLE transactions ADD COLUMN voided INTEGER NOT NULL DEFAULT 0;  -- 1 once voided
 )sql";
 
-constexpr std::string_view kSumAccountBalances = R"sql(
-INSERT OR REPLACE INTO account_balances (account_id, amount)
-  SELECT account_id, sum(amount) FROM postings GROUP BY account_id;
+// Added by schema 8: every balance the product answers is read from the
+// books, which find an account's postings and a name's at once; the copy of
+// the accounts' balances that schemas 6 and 7 kept is gone. An opening
+// balance of a customer or vendor of an older file moves its name's balance
+// as any posting on receivables or payables does: its record held it then.
+constexpr std::string_view kFiguresSchema = R"sql(
+DROP TABLE IF EXISTS account_balances;
+CREATE INDEX IF NOT EXISTS postings_by_account ON postings (account_id);
+CREATE INDEX IF NOT EXISTS postings_by_name ON postings (name_id);
+)sql";
+constexpr std::string_view kOpeningsMoveNames = R"sql(
+UPDATE postings SET name_balance =
+  CASE (SELECT type FROM records WHERE record_id = name_id) WHEN 'Customer' THEN amount WHEN 'Vendor' THEN -amount END
+  WHERE txn_type = 'OpeningBalance' AND name_id != '' AND name_balance = 0
+    AND (SELECT type FROM records WHERE record_id = name_id) IN ('Customer', 'Vendor');
 )sql";
 
 constexpr std::string_view kMoveJournalEntries = R"sql(
@@ -485,8 +489,9 @@ void CompanyFile::UpgradeFromOlderSchema() {
   if (!HasStockMoves()) {
     db_.Execute(kStockSchema);
     SeedOpeningStock();
-    db_.Execute(kSumAccountBalances);
   }
+  db_.Execute(kFiguresSchema);
+  db_.Execute(kOpeningsMoveNames);
   KeepOlderDocumentsTakingByItem();
   db_.Cached("UPDATE meta SET value = ? WHERE key = 'schema'")->Bind(1, kSchemaVersion).Run();
 }
@@ -736,6 +741,7 @@ void CompanyFile::CreateCompany(automation::Date now) {
   db_.Execute(kLedgerSchema);
   db_.Execute(kStockSchema);
   db_.Execute(kVoidSchema);
+  db_.Execute(kFiguresSchema);
   auto meta = db_.Cached("INSERT INTO meta (key, value) VALUES (?, ?)");
   meta->Bind(1, "schema").Bind(2, kSchemaVersion).Run();
   meta->Reset();

@@ -1,12 +1,14 @@
 // Deposits and the undeposited funds they take from. A customer payment or a
-// sales receipt that names no other account waits in the undeposited-funds
-// account until a deposit line names it; the product keeps no mark of its
-// own for that: what waits is every such payment that no kept deposit takes,
-// so a deleted or voided deposit gives its payments back. A deposit's free
+// sales receipt that names no other account, and a payment item's line on an
+// invoice or a sales receipt whose item names none, waits in the
+// undeposited-funds account until a deposit line names it; the product keeps
+// no mark of its own for that: what waits is every such payment that no kept
+// deposit takes, so a deleted or voided deposit gives its payments back. A deposit's free
 // lines bring an amount from an account of the caller's choosing, and its
 // cash back keeps some of the total out of the bank.
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 #include <span>
 #include <string>
@@ -23,13 +25,24 @@ constexpr std::string_view kDeposit = "Deposit";
 constexpr std::string_view kUndepositedFunds = "Undeposited Funds";
 constexpr std::string_view kUndepositedFundsKind = "UndepositedFunds";
 constexpr std::string_view kFundsAccountType = "OtherCurrentAsset";
-// The transactions that take payments into the undeposited funds, each with
-// the element that holds the number the payer wrote on the check.
+// The transactions that take money into the undeposited funds: a payment or
+// a receipt whole, with the element that holds the number the payer wrote on
+// the check; and the sales forms whose payment lines take it line by line.
 struct FundSource {
   std::string_view type;
-  const char* checkNumber;
+  const char* checkNumber;   // nullptr: none
+  bool whole;                // its TotalAmount goes to its DepositToAccountRef
+  const char* paymentLines;  // the path of its lines; nullptr: none
 };
-constexpr FundSource kFundSources[] = {{"ReceivePayment", "RefNumber"}, {"SalesReceipt", "CheckNumber"}};
+constexpr FundSource kFundSources[] = {{"ReceivePayment", "RefNumber", true, nullptr},
+                                       {"SalesReceipt", "CheckNumber", true, ".//SalesReceiptLineRet"},
+                                       {"Invoice", nullptr, false, ".//InvoiceLineRet"}};
+
+const FundSource* FindFundSource(std::string_view type) {
+  for (const FundSource& source : kFundSources)
+    if (source.type == type) return &source;
+  return nullptr;
+}
 
 pugi::xml_document Parsed(const std::string& stored) {
   pugi::xml_document doc;
@@ -37,60 +50,84 @@ pugi::xml_document Parsed(const std::string& stored) {
   return doc;
 }
 
-// The ListID of the undeposited-funds account: the account of that special
-// kind, whatever it is called; empty when the company holds none.
-std::string UndepositedFundsId(RequestContext& request) {
-  Selection selection;
-  selection.types = {"Account"};
-  selection.category = kFundsAccountType;
-  selection.active = ActiveStatus::All;
-  std::string found;
-  request.records.Select(selection, [&](const StoredRecord& account) {
-    if (ParseStored(account).document_element().child_value("SpecialAccountType") == kUndepositedFundsKind)
-      found = account.listId;
-    return found.empty();
-  });
-  return found;
-}
-
-// Whether a payment or a receipt (its Ret) waits in the undeposited funds
-// (fundsId): it brought an amount there and no deposit took it. A deposit's
-// line counts against the payment it takes (Ledger.h), so the books find it
-// without reading the deposits; a voided or deleted deposit posts nothing and
-// takes nothing. A payment of nothing (all of it a discount or a credit, or
-// voided) brings nothing to deposit.
-bool IsWaiting(RequestContext& request, const std::string& fundsId, const pugi::xml_node& payment) {
-  const bool inFunds = !fundsId.empty() && payment.child("DepositToAccountRef").child_value("ListID") == fundsId;
-  return inFunds && ParseAmount(payment.child_value("TotalAmount")).value_or(0) != 0 &&
-         !request.ledger.IsCountedAgainst(payment.child_value("TxnID"));
-}
-
-// The source of the payment or receipt txnId, loaded into doc, when it waits
-// for a deposit; nothing when it does not.
-const FundSource* LoadWaiting(RequestContext& request, const std::string& txnId, pugi::xml_document& doc) {
-  for (const FundSource& source : kFundSources)
-    if (const auto ret = request.transactions.Load(source.type, txnId, doc))
-      return IsWaiting(request, UndepositedFundsId(request), *ret) ? &source : nullptr;
-  return nullptr;
-}
-
-// A payment waiting for a deposit: its Ret element as kept, its type and its date.
-struct WaitingPayment {
+// Money waiting in the undeposited funds: a payment or a receipt whole, or
+// one payment line of a sales form (lineId, its TxnLineID).
+struct WaitingFund {
   const FundSource* source;
+  std::string txnId;
+  std::string lineId;  // empty: the whole transaction
+  int64_t amount = 0;
+  // What a deposit line that takes it counts against (Ledger.h).
+  const std::string& Key() const { return lineId.empty() ? txnId : lineId; }
+};
+
+// Whether a sales form's line is a payment item's whose money goes to the
+// undeposited funds (fundsId).
+bool IsPaymentToFunds(RequestContext& request, const std::string& fundsId, const pugi::xml_node& line) {
+  const auto item = request.records.ById(line.child("ItemRef").child_value("ListID"));
+  return item && item->type == "ItemPayment" && PaymentItemAccount(request, *item) == fundsId;
+}
+
+// What a transaction (its Ret, of the source) brought into the undeposited
+// funds (fundsId) that waits there: no deposit took it. A deposit's line
+// counts against what it takes (Ledger.h), so the books find it without
+// reading the deposits; a voided or deleted deposit posts nothing and takes
+// nothing. A payment of nothing (all of it a discount or a credit, or
+// voided) brings nothing to deposit.
+std::vector<WaitingFund> WaitingIn(RequestContext& request, const std::string& fundsId, const FundSource& source,
+                                   const pugi::xml_node& ret) {
+  std::vector<WaitingFund> waiting;
+  if (fundsId.empty()) return waiting;
+  const auto wait = [&](std::string lineId, int64_t amount) {
+    WaitingFund fund{&source, ret.child_value("TxnID"), std::move(lineId), amount};
+    if (amount != 0 && !request.ledger.IsCountedAgainst(fund.Key())) waiting.push_back(std::move(fund));
+  };
+  if (source.whole && ret.child("DepositToAccountRef").child_value("ListID") == fundsId)
+    wait({}, ParseAmount(ret.child_value("TotalAmount")).value_or(0));
+  if (!source.paymentLines) return waiting;
+  for (const pugi::xpath_node found : ret.select_nodes(source.paymentLines)) {
+    const pugi::xml_node line = found.node();
+    // The line's amount is what it takes off the sale: what came in.
+    if (IsPaymentToFunds(request, fundsId, line))
+      wait(line.child_value("TxnLineID"), -ParseAmount(line.child_value("Amount")).value_or(0));
+  }
+  return waiting;
+}
+
+// The money waiting of the transaction txnId that lineId names (empty: the
+// transaction whole), the transaction loaded into doc; nothing when none waits.
+std::optional<WaitingFund> LoadWaiting(RequestContext& request, const std::string& txnId, const std::string& lineId,
+                                       pugi::xml_document& doc) {
+  for (const FundSource& source : kFundSources) {
+    const auto ret = request.transactions.Load(source.type, txnId, doc);
+    if (!ret) continue;
+    for (WaitingFund& fund : WaitingIn(request, UndepositedFundsId(request), source, *ret))
+      if (fund.lineId == lineId) return std::move(fund);
+    return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+// Money waiting for a deposit, with its transaction's Ret as kept and date.
+struct WaitingPayment {
+  WaitingFund fund;
   std::string stored;
   std::string date;
 };
 
-// The payments and receipts in the undeposited funds, by TxnID.
+// The money in the undeposited funds, by what a deposit takes it by.
 std::map<std::string, WaitingPayment> UndepositedPayments(RequestContext& request) {
   std::map<std::string, WaitingPayment> waiting;
   const std::string fundsId = UndepositedFundsId(request);
+  if (fundsId.empty()) return waiting;
   for (const FundSource& source : kFundSources) {
-    for (std::string& stored : request.transactions.All(source.type)) {
+    for (const std::string& stored : request.transactions.All(source.type)) {
       const pugi::xml_document doc = Parsed(stored);
       const pugi::xml_node ret = doc.document_element();
-      if (IsWaiting(request, fundsId, ret))
-        waiting.emplace(ret.child_value("TxnID"), WaitingPayment{&source, std::move(stored), ret.child_value("TxnDate")});
+      for (WaitingFund& fund : WaitingIn(request, fundsId, source, ret)) {
+        const std::string key = fund.Key();
+        waiting.emplace(key, WaitingPayment{std::move(fund), stored, ret.child_value("TxnDate")});
+      }
     }
   }
   return waiting;
@@ -103,9 +140,9 @@ pugi::xml_node AppendRenamed(pugi::xml_node parent, const pugi::xml_node& refere
   return copy;
 }
 
-// A line that takes a waiting payment: the product writes the payer, the
+// A line that takes waiting money: the product writes the payer, the
 // undeposited-funds account, the check number and the amount from the
-// payment. A payment is taken once.
+// payment, the receipt or the payment line it names. Each is taken once.
 int64_t AppendPaymentLine(RequestContext& request, const pugi::xml_node& line, pugi::xml_node ret,
                           std::set<std::string>& taken) {
   for (pugi::xml_node element : line.children()) {
@@ -113,28 +150,29 @@ int64_t AppendPaymentLine(RequestContext& request, const pugi::xml_node& line, p
     if (tag != "PaymentTxnID" && tag != "PaymentTxnLineID") Unexpected(element);
   }
   const std::string txnId = RequiredText(line, "PaymentTxnID");
-  // The product keeps a payment whole in the undeposited funds: no line of it waits alone.
-  if (const pugi::xml_node lineId = SingleChild(line, "PaymentTxnLineID"); lineId && !LeafText(lineId).empty())
-    throw MessageFailed(NotFound(LeafText(lineId)));
+  const pugi::xml_node lineIdElement = SingleChild(line, "PaymentTxnLineID");
+  const std::string lineId = lineIdElement ? LeafText(lineIdElement) : std::string();
   pugi::xml_document doc;
-  const FundSource* source = LoadWaiting(request, txnId, doc);
-  if (!source || !taken.insert(txnId).second) throw MessageFailed(NotFound(txnId));
+  const std::optional<WaitingFund> fund = LoadWaiting(request, txnId, lineId, doc);
+  if (!fund || !taken.insert(fund->Key()).second) throw MessageFailed(NotFound(lineId.empty() ? txnId : lineId));
 
   const pugi::xml_node from = doc.document_element();
   pugi::xml_node out = ret.append_child("DepositLineRet");
-  AppendText(out, "TxnType", source->type);
+  AppendText(out, "TxnType", fund->source->type);
   AppendText(out, "TxnID", txnId);
-  AppendText(out, "TxnLineID", request.file.NewListId(request.Now()));
+  AppendText(out, "TxnLineID", lineId.empty() ? request.file.NewListId(request.Now()) : lineId);
   AppendRenamed(out, from.child("CustomerRef"), "EntityRef");
-  AppendRenamed(out, from.child("DepositToAccountRef"), "AccountRef");
+  const std::string fundsId = UndepositedFundsId(request);
+  pugi::xml_node account = out.append_child("AccountRef");
+  AppendText(account, "ListID", fundsId);
+  if (const auto record = request.records.ById(fundsId)) AppendText(account, "FullName", record->fullName);
   if (const std::string_view memo = from.child_value("Memo"); !memo.empty()) AppendText(out, "Memo", memo);
-  if (const std::string_view number = from.child_value(source->checkNumber); !number.empty())
-    AppendText(out, "CheckNumber", number);
+  if (const char* tag = fund->source->checkNumber)
+    if (const std::string_view number = from.child_value(tag); !number.empty()) AppendText(out, "CheckNumber", number);
   AppendRenamed(out, from.child("PaymentMethodRef"), "PaymentMethodRef");
   AppendRenamed(out, from.child("ClassRef"), "ClassRef");
-  const std::string amount = from.child_value("TotalAmount");
-  AppendText(out, "Amount", amount);
-  return ParseAmount(amount).value_or(0);
+  AppendText(out, "Amount", FormatAmount(fund->amount));
+  return fund->amount;
 }
 
 const auto kNoSkip = [](std::string_view) { return false; };
@@ -186,6 +224,50 @@ Status WriteDepositAndKeep(MessageContext& message, const TransactionType& type,
 
 }  // namespace
 
+std::string UndepositedFundsId(RequestContext& request) {
+  Selection selection;
+  selection.types = {"Account"};
+  selection.category = kFundsAccountType;
+  selection.active = ActiveStatus::All;
+  std::string found;
+  request.records.Select(selection, [&](const StoredRecord& account) {
+    if (ParseStored(account).document_element().child_value("SpecialAccountType") == kUndepositedFundsKind)
+      found = account.listId;
+    return found.empty();
+  });
+  return found;
+}
+
+std::string PaymentItemAccount(RequestContext& request, const StoredRecord& item) {
+  const std::string named = ParseStored(item).document_element().child("DepositToAccountRef").child_value("ListID");
+  if (!named.empty()) return named;
+  const std::string funds = UndepositedFundsId(request);
+  if (funds.empty()) throw MessageFailed(InvalidReference("Account", kUndepositedFunds, item.type));
+  return funds;
+}
+
+std::string DepositLineTakes(RequestContext& request, const pugi::xml_node& line) {
+  const std::string txnId = line.child_value("TxnID");
+  const std::string lineId = line.child_value("TxnLineID");
+  if (txnId.empty() || lineId.empty()) return txnId;
+  pugi::xml_document doc;
+  const auto ret = request.transactions.Load(line.child_value("TxnType"), txnId, doc);
+  if (!ret) return txnId;
+  const auto same = [&](const pugi::xml_node& node) { return node.child_value("TxnLineID") == lineId; };
+  return ret->find_node(same) ? lineId : txnId;
+}
+
+std::vector<std::string> DepositedLines(RequestContext& request, std::string_view type, const pugi::xml_node& ret) {
+  std::vector<std::string> deposited;
+  const FundSource* source = FindFundSource(type);
+  if (!source || !source->paymentLines) return deposited;
+  for (const pugi::xpath_node found : ret.select_nodes(source->paymentLines)) {
+    const std::string lineId = found.node().child_value("TxnLineID");
+    if (request.ledger.IsCountedAgainst(lineId)) deposited.push_back(lineId);
+  }
+  return deposited;
+}
+
 pugi::xml_node WithDepositAccount(RequestContext& request, std::string_view type, const pugi::xml_node& input,
                                   pugi::xml_document& copy) {
   pugi::xml_node element = copy.append_copy(input);
@@ -217,12 +299,13 @@ Status AnswerReceivePaymentToDepositQuery(MessageContext& message) {
     const pugi::xml_document stored = Parsed(payment.stored);
     const pugi::xml_node from = stored.document_element();
     pugi::xml_node out = message.out.append_child("ReceivePaymentToDepositRet");
-    AppendText(out, "TxnID", entry->first);
-    AppendText(out, "TxnType", payment.source->type);
+    AppendText(out, "TxnID", payment.fund.txnId);
+    if (!payment.fund.lineId.empty()) AppendText(out, "TxnLineID", payment.fund.lineId);
+    AppendText(out, "TxnType", payment.fund.source->type);
     AppendRenamed(out, from.child("CustomerRef"), "CustomerRef");
     AppendText(out, "TxnDate", payment.date);
     if (const std::string_view ref = from.child_value("RefNumber"); !ref.empty()) AppendText(out, "RefNumber", ref);
-    AppendText(out, "Amount", from.child_value("TotalAmount"));
+    AppendText(out, "Amount", FormatAmount(payment.fund.amount));
   }
   return waiting.empty() ? NothingFound() : Success();
 }

@@ -75,8 +75,7 @@ void WriteLine(MessageContext& message, const pugi::xml_node& line, pugi::xml_no
     if (!ReadAmount(tag, LeafText(element), decimals)) Refuse(std::string(tag) + " must be a number.");
   }
   const int64_t quantity = QuantityChange(adjustment, stock);
-  int64_t value =
-      ValueAtAverageCost(stock, quantity, AmountOf(ParseStored(item).document_element(), "AverageCost"));
+  int64_t value = ValueAtAverageCost(stock, quantity, ItemAverageCost(request, item));
   if (revalues) {
     if (!adjustment.child("NewValue")) Refuse("ValueAdjustment needs a NewValue.");
     value = Sum(AmountOf(adjustment, "NewValue"), -stock.value, "NewValue");

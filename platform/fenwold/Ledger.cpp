@@ -1,5 +1,6 @@
 #include "platform/fenwold/Ledger.h"
 
+#include <set>
 #include <stdexcept>
 
 #include "platform/fenwold/Messages.h"
@@ -20,7 +21,7 @@ constexpr SystemAccount kSystemAccounts[] = {
 // receivables raises what the customer owes, a credit to payables what the
 // company owes the vendor; other accounts leave names alone.
 int64_t NameBalanceMove(const Posting& posting, std::string_view accountType) {
-  if (!posting.movesNameBalance || posting.nameId.empty()) return 0;
+  if (posting.nameId.empty()) return 0;
   if (accountType == "AccountsReceivable") return posting.amount;
   if (accountType == "AccountsPayable") return -posting.amount;
   return 0;
@@ -45,6 +46,12 @@ std::string AccountName(RecordStore& records, const std::string& accountId) {
 }  // namespace
 
 std::span<const SystemAccount> SystemAccounts() { return kSystemAccounts; }
+
+bool HoldsCredits(std::string_view accountType) {
+  return accountType == "AccountsPayable" || accountType == "CreditCard" || accountType == "OtherCurrentLiability" ||
+         accountType == "LongTermLiability" || accountType == "Equity" || accountType == "Income" ||
+         accountType == "OtherIncome";
+}
 
 std::string AccountTypeOf(RecordStore& records, std::string_view accountId) {
   for (const SystemAccount& system : kSystemAccounts)
@@ -94,7 +101,6 @@ void Ledger::Replace(const PostedTransaction& transaction) {
         .Bind(5, stock.change.value)
         .Run();
   }
-  for (const StockMove& stock : transaction.stock) RefreshItem(stock.itemId);
   auto insert = db_.Cached(
       "INSERT INTO postings (txn_id, txn_type, txn_date, ref_number, account_id, amount, name_id, class_id, memo, "
       "open_key, due_date, name_balance) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
@@ -116,37 +122,27 @@ void Ledger::Replace(const PostedTransaction& transaction) {
         .Bind(11, posting.dueDate)
         .Bind(12, move)
         .Run();
-    AddToAccount(posting.accountId, posting.amount);
-    AddToBalance(records_, posting.nameId, move);
   }
+  std::set<std::string> accounts;
+  for (const Posting& posting : transaction.postings)
+    if (posting.amount != 0 && accounts.insert(posting.accountId).second) RequireStorable(posting.accountId);
 }
 
 void Ledger::Remove(std::string_view txnId) {
-  // What each posting moved: its account's balance and its name's.
-  struct Moved {
-    std::string accountId;
-    int64_t amount;
-    std::string nameId;
-    int64_t nameBalance;
-  };
-  std::vector<Moved> moves;
-  auto moved = db_.Cached("SELECT account_id, amount, name_id, name_balance FROM postings WHERE txn_id = ?");
-  moved->Bind(1, txnId);
-  while (moved->Step()) moves.push_back({moved->Text(0), moved->Integer(1), moved->Text(2), moved->Integer(3)});
-  moved->Reset();
-  for (const Moved& move : moves) {
-    AddToAccount(move.accountId, -move.amount);
-    if (move.nameBalance != 0) AddToBalance(records_, move.nameId, -move.nameBalance);
-  }
   db_.Cached("DELETE FROM postings WHERE txn_id = ?")->Bind(1, txnId).Run();
-
-  std::vector<std::string> items;
-  auto stocked = db_.Cached("SELECT DISTINCT item_id FROM stock_moves WHERE txn_id = ?");
-  stocked->Bind(1, txnId);
-  while (stocked->Step()) items.push_back(stocked->Text(0));
-  stocked->Reset();
   db_.Cached("DELETE FROM stock_moves WHERE txn_id = ?")->Bind(1, txnId).Run();
-  for (const std::string& item : items) RefreshItem(item);
+}
+
+int64_t Ledger::NameBalance(std::string_view nameId) {
+  return SumOf("SELECT coalesce(sum(name_balance), 0) FROM postings WHERE name_id = ?", nameId);
+}
+
+int64_t Ledger::SumOf(const char* sql, std::string_view id) {
+  auto sum = db_.Cached(sql);
+  sum->Bind(1, id).Step();
+  const int64_t total = sum->Integer(0);
+  sum->Reset();
+  return total;
 }
 
 StockLevel Ledger::StockOf(std::string_view itemId, std::string_view to) {
@@ -168,32 +164,28 @@ void Ledger::SelectStock(std::string_view to,
   levels->Reset();
 }
 
-void Ledger::AddToAccount(const std::string& accountId, int64_t amount) {
-  auto held = db_.Cached("SELECT amount FROM account_balances WHERE account_id = ?");
-  held->Bind(1, accountId);
-  const int64_t before = held->Step() ? held->Integer(0) : 0;
-  held->Reset();
-  const auto after = AddAmounts(before, amount);
-  if (!after) throw MessageFailed(AmountOutOfRange("Balance"));
-  db_.Cached("INSERT INTO account_balances (account_id, amount) VALUES (?1, ?2) "
-             "ON CONFLICT (account_id) DO UPDATE SET amount = ?2")
-      ->Bind(1, accountId)
-      .Bind(2, *after)
-      .Run();
+void Ledger::RequireStorable(const std::string& accountId) {
+  // Summed as a floating-point number first, which cannot overflow: only
+  // a sum within what the product stores is summed exactly.
+  auto sum = db_.Cached("SELECT abs(total(amount)) < 9223372036854775807.0 FROM postings WHERE account_id = ?");
+  sum->Bind(1, accountId).Step();
+  const bool near = sum->Integer(0) == 0;
+  sum->Reset();
+  if (near) throw MessageFailed(AmountOutOfRange("Balance"));
 }
 
-void Ledger::RefreshItem(const std::string& itemId) {
-  const auto item = records_.ById(itemId);
-  if (!item) return;
-  const RecordType& type = *FindRecordType(item->type);
-  pugi::xml_document doc = ParseStored(*item);
-  pugi::xml_node ret = doc.document_element();
-  const StockLevel level = StockOf(itemId);
-  SetHeader(ret, type.fields, "QuantityOnHand", FormatDecimals(level.quantity));
-  SetHeader(ret, type.fields, "TotalValue", FormatAmount(level.value));
-  if (const auto cost = DivideAmounts(level.value, level.quantity))
-    SetHeader(ret, type.fields, "AverageCost", FormatDecimals(*cost));
-  records_.Save(type, ret);
+std::optional<int64_t> Ledger::AverageCostOf(std::string_view itemId) {
+  auto moves = db_.Cached("SELECT quantity, value FROM stock_moves WHERE item_id = ? ORDER BY id");
+  moves->Bind(1, itemId);
+  StockLevel level;
+  std::optional<int64_t> cost;
+  while (moves->Step()) {
+    level.quantity = Sum(level.quantity, moves->Integer(0), "QuantityOnHand");
+    level.value = Sum(level.value, moves->Integer(1), "TotalValue");
+    if (level.quantity > 0) cost = DivideAmounts(level.value, level.quantity);
+  }
+  moves->Reset();
+  return cost;
 }
 
 bool Ledger::IsCountedAgainst(std::string_view txnId) {

@@ -11,6 +11,12 @@
 // replaced whole with its postings, and an item holds the sum of its moves,
 // so that its value is always what the inventory asset account holds of it.
 //
+// Every balance the product answers is read from here, the one source: an
+// account's (what the trial balance shows of it: its postings, with the
+// fiscal years before this one closed into the retained earnings), a
+// customer's or vendor's (the postings on receivables or payables that name
+// it) and an item's stock. No record keeps a copy of its own.
+//
 // Each posting on receivables or payables also names the open transaction it
 // counts against (its own, or the invoice or bill a payment settles) with
 // that transaction's due date, so that what is open of a transaction on any
@@ -19,6 +25,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -39,7 +46,6 @@ struct PELLAMOR_API Posting {
   std::string memo;
   std::string openKey;  // the open transaction it counts against; empty: its own
   std::string dueDate;  // that transaction's, for aging
-  bool movesNameBalance = true;  // false for an opening balance the name's record already holds
   bool movesMoney = false;       // the account money came into or went out of (a deposit's, a check's)
 };
 
@@ -55,6 +61,9 @@ PELLAMOR_API std::span<const SystemAccount> SystemAccounts();
 inline std::string SystemAccountKey(std::string_view name) { return "*" + std::string(name); }
 // The AccountType of the account a posting names, a system account's among them.
 PELLAMOR_API std::string AccountTypeOf(RecordStore& records, std::string_view accountId);
+// Whether an account of the type holds a credit as its balance: what the
+// company owes, its equity and its income; the rest hold debits.
+PELLAMOR_API bool HoldsCredits(std::string_view accountType);
 
 // A posting of amount to the account, with what else it names.
 inline Posting MakePosting(std::string accountId, int64_t amount, std::string nameId = {}, std::string classId = {},
@@ -113,19 +122,25 @@ public:
   explicit Ledger(Database& db, RecordStore& records) : db_(db), records_(records) {}
 
   // Replaces every posting and stock move of the transaction with its
-  // postings and moves now; the names' balances and the items' quantities on
-  // hand and average costs move by the difference. A posting on receivables
+  // postings and moves now. A posting on receivables
   // names the customer or job who owes it, one on payables the vendor it is
   // owed to, and neither account holds money that came in or went out: a
-  // transaction that posts otherwise fails the message.
+  // transaction that posts otherwise fails the message, as does one that
+  // takes an account's balance beyond what the product stores.
   void Replace(const PostedTransaction& transaction);
-  // Drops every posting and stock move of txnId, and gives the names and the
-  // items back what they moved.
+  // Drops every posting and stock move of txnId.
   void Remove(std::string_view txnId);
+
+  // What the postings on receivables or payables that name the customer, job
+  // or vendor add up to: what the name owes, or what the company owes it.
+  int64_t NameBalance(std::string_view nameId);
 
   // What the item holds: the sum of every stock move of it (its opening
   // stock among them) dated up to `to` (empty: no bound).
   StockLevel StockOf(std::string_view itemId, std::string_view to = {});
+  // The item's average cost: the value of its stock over its quantity; while
+  // it holds none, what it was when it last held some; nothing when it never did.
+  std::optional<int64_t> AverageCostOf(std::string_view itemId);
   // The items that stock moves name, each visited with its level up to `to`.
   void SelectStock(std::string_view to, const std::function<void(const std::string& itemId, StockLevel)>& visit);
 
@@ -142,13 +157,11 @@ private:
   // Fails the message when the posting names receivables or payables as
   // Replace does not allow.
   void RequirePostable(const PostedTransaction& transaction, const Posting& posting, std::string_view accountType);
-  // Moves the balance the account holds by amount: a posting that takes it
-  // beyond what the product stores fails the message.
-  void AddToAccount(const std::string& accountId, int64_t amount);
-  // Writes the item's quantity on hand, its total value and its average cost
-  // (its value over its quantity; what it was, when none is left) as its
-  // stock moves leave them.
-  void RefreshItem(const std::string& itemId);
+  // The one figure a query of the postings answers, for the one value it binds.
+  int64_t SumOf(const char* sql, std::string_view id);
+  // Fails the message when the account's postings add up to more than the
+  // product stores.
+  void RequireStorable(const std::string& accountId);
 
   Database& db_;
   RecordStore& records_;

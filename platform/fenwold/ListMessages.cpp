@@ -105,39 +105,7 @@ std::optional<Status> DiffersFromParent(const RecordType& type, const pugi::xml_
                  "The " + field + " \"" + given + "\" is not that of the parent \"" + parent.fullName + "\".");
 }
 
-// ---- Balances and names that follow from other records ----
-
-// Adds delta to the total balance of parentId and every record above it.
-void AdjustTotals(RecordStore& records, const RecordType& type, std::string parentId, int64_t delta) {
-  while (!parentId.empty() && delta != 0) {
-    const auto record = records.ById(parentId);
-    if (!record) return;
-    records.AddToAmount(*record, type.balance.total, delta);
-    parentId = record->parentId;
-  }
-}
-
-}  // namespace
-
-void AddToBalance(RecordStore& records, std::string_view listId, int64_t delta) {
-  const auto record = records.ById(listId);
-  if (!record || delta == 0) return;
-  const RecordType& type = *FindRecordType(record->type);
-  records.AddToAmount(*record, type.balance.balance, delta);
-  if (!type.balance.total.empty()) AdjustTotals(records, type, record->listId, delta);
-}
-
-namespace {
-
-// A record that moves takes its total (its own balance and everything below
-// it) from the records it was below to those it is below now.
-void MoveTotal(RequestContext& request, const RecordType& type, const pugi::xml_node& stored,
-               const std::string& fromParentId, const std::string& toParentId) {
-  if (type.balance.total.empty()) return;
-  const int64_t total = ParseAmount(stored.child_value(std::string(type.balance.total).c_str())).value_or(0);
-  AdjustTotals(request.records, type, fromParentId, -total);
-  AdjustTotals(request.records, type, toParentId, total);
-}
+// ---- Names that follow from other records ----
 
 // Whether candidate is the record listId or lies below it.
 bool IsAtOrBelow(RecordStore& records, const StoredRecord& candidate, std::string_view listId) {
@@ -189,8 +157,24 @@ void PropagateFullName(RequestContext& request, const std::string& listId, const
 
 // ---- Queries ----
 
+// A TotalBalanceFilter: the records whose balance compares to the amount as
+// the operator says.
+struct BalanceFilter {
+  std::string_view comparison;  // "<", "<=", "=", ">", ">="
+  int64_t amount = 0;
+
+  bool Holds(int64_t balance) const {
+    if (comparison == "<") return balance < amount;
+    if (comparison == "<=") return balance <= amount;
+    if (comparison == "=") return balance == amount;
+    if (comparison == ">") return balance > amount;
+    return balance >= amount;
+  }
+};
+
 struct ListQuery {
   Selection selection;
+  std::optional<BalanceFilter> balance;
   std::vector<std::string> owners;
   std::optional<std::vector<std::string>> include;  // IncludeRetElement: only these elements
 };
@@ -234,7 +218,7 @@ void ReadNameRange(const pugi::xml_node& element, Selection& selection) {
   selection.nameRange = ReadTextRange(element, "FromName", "ToName");
 }
 
-void ReadBalanceFilter(const pugi::xml_node& element, Selection& selection) {
+BalanceFilter ReadBalanceFilter(const pugi::xml_node& element) {
   static constexpr std::pair<std::string_view, std::string_view> kOperators[] = {
       {"LessThan", "<"}, {"LessThanEqual", "<="}, {"Equal", "="},
       {"GreaterThan", ">"}, {"GreaterThanEqual", ">="}};
@@ -255,12 +239,13 @@ void ReadBalanceFilter(const pugi::xml_node& element, Selection& selection) {
     }
   }
   if (sqlOperator.empty() || !amount) Refuse("TotalBalanceFilter needs an Operator and an Amount.");
-  selection.balance.emplace(std::string(sqlOperator), *amount);
+  return {sqlOperator, *amount};
 }
 
 // One filter element of a list query; type is null for the entity query,
 // which knows only the filters common to all name lists.
-void ReadFilter(const pugi::xml_node& element, const RecordType* type, Selection& selection) {
+void ReadFilter(const pugi::xml_node& element, const RecordType* type, ListQuery& query) {
+  Selection& selection = query.selection;
   const std::string_view tag = element.name();
   if (tag == "MaxReturned") {
     const auto count = ParseInteger(LeafText(element));
@@ -277,7 +262,7 @@ void ReadFilter(const pugi::xml_node& element, const RecordType* type, Selection
   } else if (tag == "NameRangeFilter") {
     ReadNameRange(element, selection);
   } else if (tag == "TotalBalanceFilter" && type && !type->balance.balance.empty()) {
-    ReadBalanceFilter(element, selection);
+    query.balance = ReadBalanceFilter(element);
   } else if (tag == "DoneStatus" && type && type->category == "IsDone") {
     selection.category = ReadDoneStatus(element);
   } else if (type && !type->category.empty() && tag == type->category) {
@@ -310,7 +295,7 @@ ListQuery ReadQuery(MessageContext& message, const RecordType* type) {
       query.include->push_back(LeafText(element));
     } else {
       filtered = true;
-      ReadFilter(element, type, query.selection);
+      ReadFilter(element, type, query);
     }
   }
   if (!query.selection.listIds.empty() || !query.selection.fullNames.empty()) {
@@ -328,11 +313,16 @@ bool Included(const ListQuery& query, std::string_view tag) {
   return false;
 }
 
-void AppendRecord(MessageContext& message, const ListQuery& query, const StoredRecord& record) {
-  // A record answered whole goes into the response as the text it is stored
-  // as, when printing it would give that text; a damaged one fails below.
-  if (!query.include && query.owners.empty() && message.request.stored.Append(message.out, record.ret)) return;
+void AppendRecord(MessageContext& message, const ListQuery& query, LedgerFigures& figures, const StoredRecord& record) {
+  // A record answered whole, with nothing from the books, goes into the
+  // response as the text it is stored as, when printing it would give that
+  // text; a damaged one fails below.
+  const RecordType& type = *FindRecordType(record.type);
+  const bool fromLedger = AnswersFromLedger(type);
+  if (!fromLedger && !query.include && query.owners.empty() && message.request.stored.Append(message.out, record.ret))
+    return;
   pugi::xml_node ret = AppendStored(message.out, record.ret, record.listId);
+  if (fromLedger) figures.Answer(type, ret);
   if (query.include) {
     for (pugi::xml_node child = ret.first_child(); child;) {
       const pugi::xml_node next = child.next_sibling();
@@ -346,10 +336,24 @@ void AppendRecord(MessageContext& message, const ListQuery& query, const StoredR
 
 int AppendSelection(MessageContext& message, const ListQuery& query) {
   int count = 0;
-  message.request.records.Select(query.selection, [&](const StoredRecord& record) {
-    AppendRecord(message, query, record);
+  LedgerFigures figures(message.request);
+  if (!query.balance) {
+    message.request.records.Select(query.selection, [&](const StoredRecord& record) {
+      AppendRecord(message, query, figures, record);
+      ++count;
+      return true;
+    });
+    return count;
+  }
+  // The balances are the books', which the store does not select on: the
+  // records are filtered, and counted to the most asked for, here.
+  Selection all = query.selection;
+  all.maxReturned = 0;
+  message.request.records.Select(all, [&](const StoredRecord& record) {
+    if (!query.balance->Holds(figures.BalanceFiltered(*FindRecordType(record.type), record))) return true;
+    AppendRecord(message, query, figures, record);
     ++count;
-    return true;
+    return query.selection.maxReturned == 0 || count < query.selection.maxReturned;
   });
   return count;
 }
@@ -453,7 +457,6 @@ Status AnswerListAdd(MessageContext& message) {
     const std::string text = given ? LeafText(given) : std::string();
     if (!text.empty()) opening = ParseAmount(text).value_or(0);
     computed[type.balance.balance] = FormatAmount(opening);
-    if (!type.balance.total.empty()) computed[type.balance.total] = FormatAmount(opening);
   }
   ComputeOpeningStock(type, input, computed);
   if (type.name == "Account")
@@ -466,9 +469,8 @@ Status AnswerListAdd(MessageContext& message) {
   reader.Assemble(type.fields, input, {}, ret, computed,
                   [&](std::string_view tag) { return IsAddIdentity(type, tag); });
   request.records.Save(type, ret);
-  if (parent && !type.balance.total.empty()) AdjustTotals(request.records, type, parent->listId, opening);
   PostOpeningBalance(request, type.name, ret, input);
-  message.out.append_copy(ret);
+  LedgerFigures(request).Answer(type, message.out.append_copy(ret));
   return Success();
 }
 
@@ -561,12 +563,11 @@ Status AnswerListMod(MessageContext& message) {
   if (type.name == "Account") RequireNamesKeptOnAccount(request, stored, ret);
   if (IsStocked(*record)) RequireStockKeptOnAccount(request, type.name, stored, ret);
   request.records.Save(type, ret);
-  if (parentId != record->parentId) MoveTotal(request, type, stored, record->parentId, parentId);
   if (renamed) {
     const int sublevel = static_cast<int>(ParseInteger(identity.sublevel).value_or(0));
     PropagateFullName(request, listId, identity.fullName, sublevel);
   }
-  message.out.append_copy(ret);
+  LedgerFigures(request).Answer(type, message.out.append_copy(ret));
   return Success();
 }
 
@@ -591,12 +592,6 @@ Status AnswerListDel(MessageContext& message) {
   if (!record || record->type != type->name) return NotFound(listId);
   if (request.records.IsReferenced(listId)) return InUse(type->name, record->fullName);
 
-  if (!type->balance.total.empty()) {
-    const pugi::xml_document doc = ParseStored(*record);
-    const std::string total(type->balance.total);
-    const int64_t amount = ParseAmount(doc.document_element().child_value(total.c_str())).value_or(0);
-    AdjustTotals(request.records, *type, record->parentId, -amount);
-  }
   request.records.Remove(listId);
   request.ledger.Remove(listId);
   RemoveCustomFieldValues(request.file.Db(), listId);

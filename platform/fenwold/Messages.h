@@ -76,9 +76,34 @@ PELLAMOR_API Status AnswerListAdd(MessageContext& message);
 PELLAMOR_API Status AnswerListMod(MessageContext& message);
 PELLAMOR_API Status AnswerListDel(MessageContext& message);
 PELLAMOR_API Status AnswerListDeletedQuery(MessageContext& message);
-// Adds delta to the balance of the record listId, whose type keeps one (a
-// customer, a job), and to the total balance of it and every record above it.
-PELLAMOR_API void AddToBalance(RecordStore& records, std::string_view listId, int64_t delta);
+
+// ---- What the books answer of a record (Figures.cpp) ----
+// Whether a Ret of the type answers anything from the books.
+PELLAMOR_API bool AnswersFromLedger(const RecordType& type);
+// What the books answer of the records of one answer. An account's balance
+// is what the trial balance shows of it, which is read once for them all.
+class PELLAMOR_API LedgerFigures {
+public:
+  explicit LedgerFigures(RequestContext& request) : request_(request) {}
+  // Writes into the Ret of a record of the type what the books hold of it:
+  // an account's, a customer's or a vendor's balance and total balance, an
+  // inventory item's quantity on hand, average cost and value.
+  void Answer(const RecordType& type, pugi::xml_node ret);
+  // The amount a TotalBalanceFilter compares: the record's total balance, else its balance.
+  int64_t BalanceFiltered(const RecordType& type, const StoredRecord& record);
+
+private:
+  // What the books hold of one record of a type with a balance, on the side its balance reads.
+  int64_t OwnBalance(const RecordType& type, const std::string& listId, int sign);
+  // The balance of the record and of every record below it.
+  int64_t TotalBalance(const RecordType& type, const std::string& listId, int sign);
+
+  RequestContext& request_;
+  std::optional<std::map<std::string, int64_t>> trial_;  // by the accounts' ListIDs
+};
+// The item's average cost, as the books hold it; what it is bought for
+// when it never held stock.
+PELLAMOR_API int64_t ItemAverageCost(RequestContext& request, const StoredRecord& item);
 
 // ---- Transactions (TransactionQueries.cpp, TransactionRemovals.cpp) ----
 // The queries of every transaction type the product keeps; the message's
@@ -107,6 +132,16 @@ PELLAMOR_API Status AnswerSalesMod(MessageContext& message);
 // took of the sales orders it was made from, which list it no more, as the
 // estimates do not.
 PELLAMOR_API void GiveBackToSalesOrders(RequestContext& request, const pugi::xml_node& ret);
+// What a sale of the type (its Ret) owes a tax agency: the tax of one of
+// the sales tax items it collects, at that item's rate of its taxable lines.
+struct TaxDue {
+  std::string agencyId;  // the item's TaxVendorRef; empty when the sale names no tax item
+  int64_t amount = 0;
+};
+// The tax a sale owes each agency, one due for each of its tax items (a
+// group's members, in order); the last takes what rounding leaves of its
+// SalesTaxTotal, so that the dues add up to it.
+PELLAMOR_API std::vector<TaxDue> SalesTaxDue(RequestContext& request, std::string_view type, const pugi::xml_node& ret);
 
 // ---- Deposits, the undeposited funds and what they take (Deposits.cpp) ----
 // A customer payment and a sales receipt (SalesTransactions.cpp) go to the
@@ -115,6 +150,19 @@ PELLAMOR_API void GiveBackToSalesOrders(RequestContext& request, const pugi::xml
 PELLAMOR_API Status AnswerDepositAdd(MessageContext& message);
 PELLAMOR_API Status AnswerReceivePaymentToDepositQuery(MessageContext& message);
 PELLAMOR_API Status AnswerSalesTaxPaymentCheckAdd(MessageContext& message);
+// The ListID of the undeposited-funds account: the account of that special
+// kind, whatever it is called; empty when the company holds none.
+PELLAMOR_API std::string UndepositedFundsId(RequestContext& request);
+// The account the money a payment item takes on a sales form goes to: the
+// item's deposit account, else the undeposited funds.
+PELLAMOR_API std::string PaymentItemAccount(RequestContext& request, const StoredRecord& item);
+// What a deposit's line (its DepositLineRet) counts against: the payment line
+// of a sales form it takes, else the transaction it names (empty: a free line).
+PELLAMOR_API std::string DepositLineTakes(RequestContext& request, const pugi::xml_node& line);
+// The TxnLineIDs of the payment lines of ret (a sales form of the type) that a
+// deposit took: the form keeps them, and stays, while it does.
+PELLAMOR_API std::vector<std::string> DepositedLines(RequestContext& request, std::string_view type,
+                                                     const pugi::xml_node& ret);
 // input (of a transaction of the type), copied into copy, with the
 // undeposited-funds account as its DepositToAccountRef when it names none.
 // That account is the one of its special kind, whatever it is called; a
@@ -162,6 +210,12 @@ PELLAMOR_API bool IsStocked(const StoredRecord& item);
 // The report queries of every kind: the reports the product computes from
 // its ledger.
 PELLAMOR_API Status AnswerReportQuery(MessageContext& message);
+// What the trial balance of everything, as of today, shows for each account,
+// by its ListID: its debits less its credits in the books with every fiscal
+// year before this one closed, so an income or expense account holds this
+// year's postings and the retained earnings what the years before earned
+// besides its own.
+PELLAMOR_API std::map<std::string, int64_t> TrialBalanceByAccount(RequestContext& request);
 
 // ---- Open bills and credits (Payables.cpp) ----
 PELLAMOR_API Status AnswerBillToPayQuery(MessageContext& message);

@@ -64,12 +64,14 @@ std::string HeaderAccount(RequestContext& request, const pugi::xml_node& ret, co
 
 enum class Side { Sales, Purchase };
 
-// The account an item's line moves: its income account on a sale; on a
-// purchase its inventory asset account, else its expense account. An item
-// that names none moves an uncategorized account.
+// The account an item's line moves: its income account on a sale (a
+// payment item's deposit account); on a purchase its inventory asset
+// account, else its expense account. An item that names none moves an
+// uncategorized account.
 std::string ItemAccount(RequestContext& request, const std::string& itemId, Side side) {
   const auto item = request.records.ById(itemId);
   if (item && item->type == "ItemSalesTax") return SalesTaxPayable(request);
+  if (item && item->type == "ItemPayment") return PaymentItemAccount(request, *item);
   if (item) {
     const pugi::xml_document doc = ParseStored(*item);
     const char* path = side == Side::Sales
@@ -107,38 +109,64 @@ StockLevel LevelBefore(RequestContext& request, const PostedTransaction& posted,
   return level;
 }
 
-// A sale takes the quantity of its line out of stock (a return, sign +1,
-// brings it back) at the average cost, which moves from the inventory asset
-// to the cost of goods sold in the line's class.
-void SellFromStock(RequestContext& request, const pugi::xml_node& line, const std::string& classId, int sign,
-                   PostedTransaction& posted) {
+// The account the cost of the item's sales goes to.
+std::string GoodsSoldAccount(RequestContext& request, const pugi::xml_node& item) {
+  const std::string named = IdOf(item, "COGSAccountRef");
+  return named.empty() ? AccountNamed(request, "Cost of Goods Sold") : named;
+}
+
+// A sale takes the quantity of its line out of stock at what it holds it
+// for, which moves from the inventory asset to the cost of goods sold in the
+// line's class, for the customer sold to. A return (sign +1) brings it back
+// at the average cost, but for the units that fill what was sold short,
+// whose sale cost nothing.
+void SellFromStock(RequestContext& request, const pugi::xml_node& line, const std::string& customerId,
+                   const std::string& classId, int sign, PostedTransaction& posted) {
   const auto item = StockedItem(request, line);
   if (!item) return;
   const pugi::xml_document doc = ParseStored(*item);
-  const pugi::xml_node stored = doc.document_element();
   const int64_t quantity = AmountOf(line, "Quantity");
-  const int64_t cost =
-      ValueAtAverageCost(LevelBefore(request, posted, item->listId), quantity, AmountOf(stored, "AverageCost"));
+  const StockLevel level = LevelBefore(request, posted, item->listId);
+  int64_t cost = CostOfTaking(level, quantity);
+  if (sign > 0) {
+    const int64_t bought = quantity - SoldShort(level, quantity);
+    cost = level.quantity > 0 ? ValueAtAverageCost(level, quantity, 0)
+                              : WholeCents(Extended(bought, ItemAverageCost(request, *item)));
+  }
   if (quantity == 0 && cost == 0) return;
   posted.stock.push_back({item->listId, {sign * quantity, sign * cost}});
-  const std::string goods = IdOf(stored, "COGSAccountRef");
-  posted.postings.push_back(MakePosting(ItemAccount(request, item->listId, Side::Purchase), sign * cost, {}, classId));
   posted.postings.push_back(
-      MakePosting(goods.empty() ? AccountNamed(request, "Cost of Goods Sold") : goods, -sign * cost, {}, classId));
+      MakePosting(ItemAccount(request, item->listId, Side::Purchase), sign * cost, customerId, classId));
+  posted.postings.push_back(
+      MakePosting(GoodsSoldAccount(request, doc.document_element()), -sign * cost, customerId, classId));
 }
 
 // A purchase brings the quantity of its line into stock at what it cost (a
-// return, sign -1, takes it out); its line posts that to the asset.
-void BuyIntoStock(RequestContext& request, const pugi::xml_node& line, int sign, PostedTransaction& posted) {
+// return, sign -1, takes it out); its line posts that to the asset. What the
+// units that fill what was sold short cost is the cost of that sale: it
+// moves on from the asset to the cost of goods sold.
+void BuyIntoStock(RequestContext& request, const pugi::xml_node& line, const std::string& name, int sign,
+                  PostedTransaction& posted) {
   const auto item = StockedItem(request, line);
-  if (item) posted.stock.push_back({item->listId, {sign * AmountOf(line, "Quantity"), sign * AmountOf(line, "Amount")}});
+  if (!item) return;
+  const int64_t quantity = AmountOf(line, "Quantity");
+  const int64_t amount = AmountOf(line, "Amount");
+  const StockLevel level = LevelBefore(request, posted, item->listId);
+  const int64_t filled = sign > 0 ? SoldShort(level, quantity) : 0;
+  const int64_t sold = filled == quantity ? amount : filled == 0 ? 0 : ValueAtAverageCost({quantity, amount}, filled, 0);
+  posted.stock.push_back({item->listId, {sign * quantity, sign * amount - sold}});
+  if (sold == 0) return;
+  const pugi::xml_document doc = ParseStored(*item);
+  const std::string classId = IdOf(line, "ClassRef");
+  posted.postings.push_back(MakePosting(ItemAccount(request, item->listId, Side::Purchase), -sold, name, classId));
+  posted.postings.push_back(MakePosting(GoodsSoldAccount(request, doc.document_element()), sold, name, classId));
 }
-
 
 // ---- The sides of a transaction ----
 
 // The postings of the lines of a sale, each its amount on the side `sign`
-// gives (-1: credits) for its customer, and of its sales tax. A line of an
+// gives (-1: credits) for its customer, and of its sales tax, what is due to
+// each agency in its name. A line of an
 // amount that names no item moves the uncategorized income.
 void SalesLines(RequestContext& request, std::string_view type, const pugi::xml_node& ret, int sign,
                 PostedTransaction& posted) {
@@ -150,10 +178,11 @@ void SalesLines(RequestContext& request, std::string_view type, const pugi::xml_
     posted.postings.push_back(MakePosting(ItemAccount(request, IdOf(line, "ItemRef"), Side::Sales),
                                           sign * AmountOf(line, "Amount"), IdOf(ret, "CustomerRef"), classId,
                                           line.child_value("Desc")));
-    SellFromStock(request, line, classId, sign, posted);
+    SellFromStock(request, line, IdOf(ret, "CustomerRef"), classId, sign, posted);
   }
-  if (const int64_t tax = AmountOf(ret, "SalesTaxTotal"); tax != 0)
-    posted.postings.push_back(MakePosting(SalesTaxPayable(request), sign * tax, {}, {}, {}));
+  if (AmountOf(ret, "SalesTaxTotal") == 0) return;
+  for (const TaxDue& due : SalesTaxDue(request, type, ret))
+    posted.postings.push_back(MakePosting(SalesTaxPayable(request), sign * due.amount, due.agencyId));
 }
 
 // The postings of the expense and item lines of a purchase or a card or bank
@@ -171,7 +200,7 @@ void PurchaseLines(RequestContext& request, const pugi::xml_node& ret, const std
     postings.push_back(MakePosting(account, sign * AmountOf(line, "Amount"), customer.empty() ? name : customer,
                                    ClassOf(line, ret),
                         line.child_value(expense ? "Memo" : "Desc")));
-    if (!expense) BuyIntoStock(request, line, sign, posted);
+    if (!expense) BuyIntoStock(request, line, customer.empty() ? name : customer, sign, posted);
   }
 }
 
@@ -242,11 +271,13 @@ void PostCreditMemo(RequestContext& request, std::string_view type, const pugi::
   SalesLines(request, type, ret, 1, posted);
 }
 
+// A statement charge sells its item as a sales line does.
 void PostCharge(RequestContext& request, std::string_view, const pugi::xml_node& ret, PostedTransaction& posted) {
   const int64_t amount = AmountOf(ret, "Amount");
   Receivable(request, ret, amount, 1, posted);
   posted.postings.push_back(MakePosting(ItemAccount(request, IdOf(ret, "ItemRef"), Side::Sales), -amount, {}, IdOf(ret, "ClassRef"),
                       ret.child_value("Desc")));
+  SellFromStock(request, ret, IdOf(ret, "CustomerRef"), IdOf(ret, "ClassRef"), -1, posted);
 }
 
 void PostSalesReceipt(RequestContext& request, std::string_view type, const pugi::xml_node& ret,
@@ -256,17 +287,24 @@ void PostSalesReceipt(RequestContext& request, std::string_view type, const pugi
   SalesLines(request, type, ret, -1, posted);
 }
 
-// A bill and a vendor credit (sign -1): payables for the vendor. An item
-// receipt owes nothing until its bill comes, and posts nothing.
+// A bill, an item receipt and a vendor credit (sign -1): payables for the
+// vendor, due when the document is due, else on its date.
 void Payable(RequestContext& request, const pugi::xml_node& ret, const char* totalTag, int sign,
              PostedTransaction& posted) {
+  const char* due = ret.child("DueDate") ? "DueDate" : "TxnDate";
   posted.postings.push_back(MakePosting(HeaderAccount(request, ret, "APAccountRef", &Payables), -sign * AmountOf(ret, totalTag),
-                      IdOf(ret, "VendorRef"), {}, ret.child_value("Memo"), {}, ret.child_value("DueDate")));
+                      IdOf(ret, "VendorRef"), {}, ret.child_value("Memo"), {}, ret.child_value(due)));
   PurchaseLines(request, ret, IdOf(ret, "VendorRef"), sign, posted);
 }
 
 void PostBill(RequestContext& request, std::string_view, const pugi::xml_node& ret, PostedTransaction& posted) {
   Payable(request, ret, "AmountDue", 1, posted);
+}
+// Goods received are on hand and owed for: an item receipt posts as a bill
+// does until a bill takes it in, which then posts its lines in its stead.
+void PostItemReceipt(RequestContext& request, std::string_view type, const pugi::xml_node& ret,
+                     PostedTransaction& posted) {
+  if (!IsTakenIn(*FindTransactionType(type), ret)) Payable(request, ret, "TotalAmount", 1, posted);
 }
 void PostVendorCredit(RequestContext& request, std::string_view, const pugi::xml_node& ret,
                       PostedTransaction& posted) {
@@ -313,12 +351,12 @@ void PostBillPayment(RequestContext& request, std::string_view type, const pugi:
 
 // A deposit: its total into its account, each line out of the account it
 // came from (a payment's out of the undeposited funds, counting against the
-// payment), the cash back into its account.
-void PostDeposit(RequestContext&, std::string_view, const pugi::xml_node& ret, PostedTransaction& posted) {
+// payment or the payment line it takes), the cash back into its account.
+void PostDeposit(RequestContext& request, std::string_view, const pugi::xml_node& ret, PostedTransaction& posted) {
   posted.postings.push_back(MoneyPosting(IdOf(ret, "DepositToAccountRef"), AmountOf(ret, "DepositTotal"), {}, {}, ret.child_value("Memo")));
   for (pugi::xml_node line : ret.children("DepositLineRet"))
     posted.postings.push_back(MakePosting(IdOf(line, "AccountRef"), -AmountOf(line, "Amount"), IdOf(line, "EntityRef"),
-                        IdOf(line, "ClassRef"), line.child_value("Memo"), line.child_value("TxnID")));
+                        IdOf(line, "ClassRef"), line.child_value("Memo"), DepositLineTakes(request, line)));
   for (pugi::xml_node cashBack : ret.children("CashBackInfoRet"))
     posted.postings.push_back(MakePosting(IdOf(cashBack, "AccountRef"), AmountOf(cashBack, "Amount"), {}, {}, cashBack.child_value("Memo")));
 }
@@ -368,6 +406,7 @@ constexpr PostingType kPostingTypes[] = {
     {"Charge", &PostCharge},
     {"SalesReceipt", &PostSalesReceipt},
     {"Bill", &PostBill},
+    {"ItemReceipt", &PostItemReceipt},
     {"VendorCredit", &PostVendorCredit},
     {"Check", &PostSpending},
     {"CreditCardCharge", &PostSpending},
@@ -381,14 +420,6 @@ constexpr PostingType kPostingTypes[] = {
     {"JournalEntry", &PostJournalEntry},
 };
 // clang-format on
-
-// The side an opening balance stands on: a debit for what the company has
-// or is owed, a credit for what it owes and its equity.
-bool OpensAsCredit(std::string_view accountType) {
-  return accountType == "AccountsPayable" || accountType == "CreditCard" || accountType == "OtherCurrentLiability" ||
-         accountType == "LongTermLiability" || accountType == "Equity" || accountType == "Income" ||
-         accountType == "OtherIncome";
-}
 
 }  // namespace
 
@@ -408,7 +439,7 @@ namespace {
 
 // What a new record opens with, on the side it stands: a balance of an
 // account, of a customer's receivables or a vendor's payables, or the value
-// of an item's stock in its asset account; its record holds it already.
+// of an item's stock in its asset account.
 struct Opening {
   std::string account;
   std::string name;
@@ -420,7 +451,7 @@ std::optional<Opening> OpeningOf(RequestContext& request, std::string_view recor
   const std::string listId = ret.child_value("ListID");
   const int64_t balance = AmountOf(ret, "Balance");
   if (recordType == "Account")
-    return Opening{listId, {}, OpensAsCredit(ret.child_value("AccountType")) ? -balance : balance, std::nullopt};
+    return Opening{listId, {}, HoldsCredits(ret.child_value("AccountType")) ? -balance : balance, std::nullopt};
   if (recordType == "Customer") return Opening{Receivables(request), listId, balance, std::nullopt};
   if (recordType == "Vendor") return Opening{Payables(request), listId, -balance, std::nullopt};
   const auto item = request.records.ById(listId);
@@ -441,10 +472,8 @@ void PostOpeningBalance(RequestContext& request, std::string_view recordType, co
   const std::string dated =
       given ? FormatDate(*given) : std::string(ret.child_value("TimeCreated")).substr(0, 10);
   PostedTransaction posted{ret.child_value("ListID"), "OpeningBalance", dated, {}, {}, {}};
-  // The name's record holds its opening balance already.
-  Posting held = MakePosting(opening->account, opening->debit, opening->name, {}, "Opening balance", {}, dated);
-  held.movesNameBalance = false;
-  posted.postings.push_back(held);
+  posted.postings.push_back(
+      MakePosting(opening->account, opening->debit, opening->name, {}, "Opening balance", {}, dated));
   posted.postings.push_back(MakePosting(OpeningBalanceEquity(request), -opening->debit, {}, {}, "Opening balance"));
   if (opening->stock) posted.stock.push_back(*opening->stock);
   request.ledger.Replace(posted);

@@ -1,7 +1,7 @@
 // Customer payments: their adds and modifies, and what they pay. A payment
 // pays the open invoices of its own customer that its applied-to elements
 // name, each with an amount and a discount the customer may take, or, when
-// it asks IsAutoApply, its customer's open invoices oldest first until its
+// it asks IsAutoApply, its customer's open invoices and charges oldest first until its
 // total is used up. What a payment applies (amount and discount) comes off
 // the invoice's balance (ApplyToInvoice), which is paid once nothing is left;
 // what it does not apply stays unused on the payment. A modify gives every
@@ -14,6 +14,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/fenwold/FieldReader.h"
@@ -190,19 +191,36 @@ int64_t UnusedCredits(RequestContext& request, const std::vector<Application>& a
   return unused;
 }
 
-// The customer's invoices that still owe something, oldest first, each paid
-// in full while the total lasts.
+// The customer's invoices and statement charges that still owe something,
+// oldest first (by date, then as they were entered), each paid in full
+// while the total lasts.
 std::vector<Application> AutomaticApplications(RequestContext& request, const pugi::xml_node& ret, int64_t total) {
+  struct Open {
+    std::string date;
+    std::string created;
+    std::string txnId;
+    int64_t balance;
+  };
+  std::vector<Open> open;
+  for (const std::string_view type : kPayable) {
+    for (const std::string& stored : request.transactions.All(type)) {
+      pugi::xml_document doc;
+      doc.load_string(stored.c_str());
+      const pugi::xml_node document = doc.document_element();
+      const int64_t balance = AmountOf(document, "BalanceRemaining");
+      if (CustomerOf(document) != CustomerOf(ret) || balance <= 0) continue;
+      open.push_back({document.child_value("TxnDate"), document.child_value("TimeCreated"),
+                      document.child_value("TxnID"), balance});
+    }
+  }
+  std::ranges::stable_sort(open, [](const Open& a, const Open& b) {
+    return std::tie(a.date, a.created) < std::tie(b.date, b.created);
+  });
   std::vector<Application> applications;
-  for (const std::string& stored : request.transactions.All(kInvoice)) {
+  for (const Open& document : open) {
     if (total == 0) break;
-    pugi::xml_document doc;
-    doc.load_string(stored.c_str());
-    const pugi::xml_node invoice = doc.document_element();
-    const int64_t balance = AmountOf(invoice, "BalanceRemaining");
-    if (CustomerOf(invoice) != CustomerOf(ret) || balance <= 0) continue;
-    const int64_t amount = std::min(balance, total);
-    applications.push_back({invoice.child_value("TxnID"), amount, 0, std::nullopt, {}});
+    const int64_t amount = std::min(document.balance, total);
+    applications.push_back({document.txnId, amount, 0, std::nullopt, {}});
     total -= amount;
   }
   return applications;

@@ -2,6 +2,8 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
+
 #include "platform/automation/Text.h"
 #include "platform/fenwold/Status.h"
 #include "platform/fenwold/XmlText.h"
@@ -77,10 +79,6 @@ public:
       AddBound(" AND name_key >= ?", NameKey(selection.nameRange->first));
       AddBound(" AND name_key <= ?", NameKey(selection.nameRange->second));
     }
-    if (selection.balance) {
-      sql_ += " AND balance " + selection.balance->first + " ?";
-      amount_ = selection.balance->second;
-    }
     AddBound(" AND category = ?", selection.category);
     sql_ += " ORDER BY name_key, record_id";
     if (selection.maxReturned > 0) sql_ += " LIMIT " + std::to_string(selection.maxReturned);
@@ -90,7 +88,6 @@ public:
     auto statement = db.Prepare(sql_);
     int index = 1;
     for (const std::string& value : values_) statement->Bind(index++, value);
-    if (amount_) statement->Bind(index, *amount_);
     return statement;
   }
 
@@ -119,7 +116,6 @@ private:
 
   std::string sql_;
   std::vector<std::string> values_;
-  std::optional<int64_t> amount_;
 };
 
 std::string FullNameOf(const RecordType& type, const pugi::xml_node& ret) {
@@ -135,12 +131,22 @@ std::string NameKeyOf(const RecordType& type, const pugi::xml_node& ret, const s
   return NameKey(fullName);
 }
 
-// Binds the fifteen columns of the record whose Ret element is ret: its
+// The Ret element as the record keeps it: without what the books answer.
+std::string KeptText(const RecordType& type, const pugi::xml_node& ret) {
+  const auto fromLedger = [](const FieldSpec& field) { return (field.use & kFromLedger) != 0; };
+  if (std::ranges::none_of(type.fields, fromLedger)) return XmlText(ret);
+  pugi::xml_document kept;
+  pugi::xml_node copy = kept.append_copy(ret);
+  for (const FieldSpec& field : type.fields)
+    if (fromLedger(field)) copy.remove_child(std::string(field.tag).c_str());
+  return XmlText(copy);
+}
+
+// Binds the fourteen columns of the record whose Ret element is ret: its
 // ListID first, the element itself last.
 void BindRecord(Statement& save, const RecordType& type, const pugi::xml_node& ret) {
   const std::string fullName = FullNameOf(type, ret);
   const pugi::xml_node parent = ret.child("ParentRef").child("ListID");
-  const pugi::xml_node balance = ret.child(std::string(type.balance.filterOn()).c_str());
   save.Bind(1, ret.child_value("ListID")).Bind(2, type.name).Bind(3, type.group);
   const std::string name = type.nameTag.empty() ? std::string() : ret.child_value(std::string(type.nameTag).c_str());
   save.Bind(4, name).Bind(5, fullName).Bind(6, NameKeyOf(type, ret, fullName));
@@ -153,16 +159,11 @@ void BindRecord(Statement& save, const RecordType& type, const pugi::xml_node& r
   save.Bind(10, ret.child_value("EditSequence"));
   save.Bind(11, ret.child_value("TimeCreated"));
   save.Bind(12, ret.child_value("TimeModified"));
-  const auto amount = ParseAmount(balance.child_value());
-  if (!type.balance.filterOn().empty() && amount)
-    save.Bind(13, *amount);
-  else
-    save.BindNull(13);
   if (type.category.empty())
-    save.BindNull(14);
+    save.BindNull(13);
   else
-    save.Bind(14, ret.child_value(std::string(type.category).c_str()));
-  save.Bind(15, XmlText(ret));
+    save.Bind(13, ret.child_value(std::string(type.category).c_str()));
+  save.Bind(14, KeptText(type, ret));
 }
 
 }  // namespace
@@ -249,11 +250,11 @@ void RecordStore::Save(const RecordType& type, const pugi::xml_node& ret) {
   auto update = db_.Cached(
       "UPDATE records SET type = ?2, name_group = ?3, name = ?4, full_name = ?5, name_key = ?6, "
       "parent_id = ?7, sublevel = ?8, is_active = ?9, edit_sequence = ?10, time_created = ?11, "
-      "time_modified = ?12, balance = ?13, category = ?14, ret = ?15 WHERE record_id = ?1");
+      "time_modified = ?12, category = ?13, ret = ?14 WHERE record_id = ?1");
   auto insert = db_.Cached(
       "INSERT INTO records (record_id, type, name_group, name, full_name, name_key, "
-      "parent_id, sublevel, is_active, edit_sequence, time_created, time_modified, balance, "
-      "category, ret) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+      "parent_id, sublevel, is_active, edit_sequence, time_created, time_modified, "
+      "category, ret) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
   try {
     BindRecord(*update, type, ret);
     update->Run();
@@ -282,15 +283,6 @@ void RecordStore::AddReferences(std::string_view from, const std::vector<std::st
 void RecordStore::Remove(std::string_view listId) {
   db_.Cached("DELETE FROM records WHERE record_id = ?")->Bind(1, listId).Run();
   db_.Cached("DELETE FROM record_references WHERE from_id = ?")->Bind(1, listId).Run();
-}
-
-void RecordStore::AddToAmount(const StoredRecord& record, std::string_view tag, int64_t delta) {
-  pugi::xml_document doc = ParseStored(record);
-  pugi::xml_node amount = doc.document_element().child(std::string(tag).c_str());
-  const std::optional<int64_t> sum = AddAmounts(ParseAmount(amount.child_value()).value_or(0), delta);
-  if (!sum) throw MessageFailed(AmountOutOfRange(tag));
-  amount.text() = FormatAmount(*sum).c_str();
-  Save(*FindRecordType(record.type), doc.document_element());
 }
 
 void RecordStore::Select(const Selection& selection,

@@ -1,7 +1,8 @@
 // The list records of a company file. A record is kept as its Ret element;
 // the columns beside it (type, ListID, names, parent, sublevel, active flag,
 // edit sequence, times, balance) are read from that element when it is
-// saved, so the element is the one truth and the columns only find it.
+// saved, so the element is the one truth and the columns only find it. What
+// the books answer (balances, stock on hand) is not kept in it (Ledger.h).
 #pragma once
 
 #include <pugixml.hpp>
@@ -49,7 +50,6 @@ struct PELLAMOR_API Selection {
   std::string toModified;
   std::optional<std::pair<NameMatch, std::string>> nameMatch;
   std::optional<std::pair<std::string, std::string>> nameRange;  // from, to; empty: open
-  std::optional<std::pair<std::string, int64_t>> balance;  // SQL operator and amount
   std::string category;
   int64_t maxReturned = 0;  // 0: no limit
 };
@@ -86,9 +86,6 @@ public:
   void Remove(std::string_view listId);
   // Notes that the record or transaction from names each record of to.
   void AddReferences(std::string_view from, const std::vector<std::string>& to);
-  // Adds delta to the amount element tag of the record (Balance, TotalBalance)
-  // and saves it; a sum beyond what the product stores fails the message.
-  void AddToAmount(const StoredRecord& record, std::string_view tag, int64_t delta);
 
   // Calls visit for every selected record, in list order, until it returns false.
   void Select(const Selection& selection, const std::function<bool(const StoredRecord&)>& visit);

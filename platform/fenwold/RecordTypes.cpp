@@ -63,8 +63,8 @@ constexpr FieldSpec kCustomerFields[] = {
     Ref("CustomerTypeRef", "CustomerType").ModSince(k3_0),
     Ref("TermsRef", "Terms").ModSince(k3_0),
     Ref("SalesRepRef", "SalesRep").ModSince(k3_0),
-    Money("Balance").Computed(),
-    Money("TotalBalance").Computed(),
+    Money("Balance").WithUse(0).FromLedger(),
+    Money("TotalBalance").WithUse(0).FromLedger(),
     Money("OpenBalance").AddInput(),
     Day("OpenBalanceDate").AddInput(),
     Ref("SalesTaxCodeRef", "SalesTaxCode").ModSince(k3_0),
@@ -113,7 +113,7 @@ constexpr FieldSpec kVendorFields[] = {
     Money("CreditLimit").ModSince(k3_0),
     Text("VendorTaxIdent").ModSince(k3_0),
     Flag("IsVendorEligibleFor1099"),
-    Money("Balance").Computed(),
+    Money("Balance").WithUse(0).FromLedger(),
     Money("OpenBalance").AddInput(),
     Day("OpenBalanceDate").AddInput(),
 };
@@ -223,8 +223,8 @@ constexpr FieldSpec kAccountFields[] = {
     Text("AccountNumber"),
     Text("BankNumber"),
     Text("Desc"),
-    Money("Balance").Computed(),
-    Money("TotalBalance").Computed(),
+    Money("Balance").WithUse(0).FromLedger(),
+    Money("TotalBalance").WithUse(0).FromLedger(),
     Money("OpenBalance").AddInput(),
     Day("OpenBalanceDate").AddInput(),
 };
@@ -309,13 +309,13 @@ constexpr FieldSpec kStockedItemFields[] = {
     Quantity("ReorderPoint"),
 };
 constexpr FieldSpec kInventoryStock[] = {
-    Quantity("QuantityOnHand").WithUse(kInAdd | kInRet),
-    // From the opening stock; the inventory adjustments that revalue the item set it anew.
-    Price("AverageCost").Computed(),
+    Quantity("QuantityOnHand").WithUse(kInAdd).FromLedger(),
+    // The value of the stock on hand over its quantity (Ledger.h).
+    Price("AverageCost").WithUse(0).FromLedger(),
     Quantity("QuantityOnOrder").Computed(),
     Quantity("QuantityOnSalesOrder").Computed(),
     // The value of the stock on hand: what the add gives it, and then what its stock moves leave it.
-    Money("TotalValue").WithUse(kInAdd | kInRet),
+    Money("TotalValue").WithUse(kInAdd).FromLedger(),
     Day("InventoryDate").AddInput(),
 };
 // clang-format on

@@ -33,6 +33,7 @@ enum FieldUse : uint8_t {
   kInMod = 2,
   kInRet = 4,     // kept in the record and answered in its Ret
   kRepeated = 8,  // may occur more than once, in order (earnings lines)
+  kFromLedger = 16,  // answered from the books (a balance, stock on hand), never kept in the record
 };
 
 struct PELLAMOR_API FieldSpec {
@@ -73,6 +74,9 @@ struct PELLAMOR_API FieldSpec {
   constexpr FieldSpec Repeated() const { return WithUse(use | kRepeated); }
   // Set by the product, never by a request.
   constexpr FieldSpec Computed() const { return WithUse(kInRet); }
+  // Answered in the Ret from the books; an add may still give it (an opening
+  // balance, an opening stock), which the books then hold.
+  constexpr FieldSpec FromLedger() const { return WithUse(use | kInRet | kFromLedger); }
   // Read from an add request and used there, but not kept as it stands.
   constexpr FieldSpec AddInput() const { return WithUse(kInAdd); }
   constexpr FieldSpec WithUse(unsigned value) const {
@@ -117,9 +121,9 @@ inline constexpr FieldSpec kAddress[] = {
 
 }  // namespace fields
 
-// Balances the product keeps for a type: the add request's opening balance
-// becomes the record's own balance, and, where the type has one, the total
-// of the record and everything below it.
+// Balances the product answers for a type, from its books: the add
+// request's opening balance opens the record's own balance, and, where the
+// type has one, the total of the record and everything below it.
 struct PELLAMOR_API BalanceRule {
   std::string_view opening;  // "OpenBalance"; empty for types without a balance
   std::string_view balance;  // "Balance"

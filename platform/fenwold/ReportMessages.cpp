@@ -729,26 +729,43 @@ Status BalanceSheet(MessageContext& message, const ReportRequest& request) {
   return Success();
 }
 
+// A row of the trial balance: its label, the account it stands for (none
+// for the retained earnings of a company that holds no account of the name)
+// and the account's debits less its credits.
+struct TrialRow {
+  std::string label;
+  std::string accountId;
+  int64_t net = 0;
+};
+
 // The trial balance closes the years before the one it stands in as the
 // balance sheet does: what they earned stands as Retained Earnings, a credit
 // for a profit.
+std::vector<TrialRow> TrialRows(RequestContext& context, const std::vector<Account>& accounts,
+                                const ReportRequest& request) {
+  const ClosedBooks books = CloseBooks(context, accounts, request);
+  std::vector<TrialRow> rows;
+  for (const Account& account : accounts) {
+    const auto net = books.movements.net.find(account.listId);
+    if (net != books.movements.net.end()) rows.push_back({account.fullName, account.listId, net->second});
+  }
+  const auto retained = std::find_if(rows.begin(), rows.end(), [](const TrialRow& row) { return row.label == "Retained Earnings"; });
+  if (retained != rows.end()) {
+    retained->net = Checked(retained->net, -books.retained);
+    return rows;
+  }
+  const auto account = std::find_if(accounts.begin(), accounts.end(),
+                                    [](const Account& held) { return held.fullName == "Retained Earnings"; });
+  rows.push_back({"Retained Earnings", account == accounts.end() ? std::string() : account->listId, -books.retained});
+  return rows;
+}
+
 Status TrialBalance(MessageContext& message, const ReportRequest& request) {
   // Every account with a balance is listed; the product offers no choice of rows here.
   if (request.returnRowsGiven)
     return Failure(status::ReportCannotBeMade, "ReturnRows is not offered for the trial balance.");
   RequireWholeTransactions(request);
-  const std::vector<Account> accounts = Accounts(message.request);
-  const ClosedBooks books = CloseBooks(message.request, accounts, request);
-  std::vector<std::pair<std::string, int64_t>> rows;  // label and debits less credits
-  for (const Account& account : accounts) {
-    const auto net = books.movements.net.find(account.listId);
-    if (net != books.movements.net.end()) rows.emplace_back(account.fullName, net->second);
-  }
-  const auto retained = std::find_if(rows.begin(), rows.end(), [](const auto& row) { return row.first == "Retained Earnings"; });
-  if (retained == rows.end())
-    rows.emplace_back("Retained Earnings", -books.retained);
-  else
-    retained->second = Checked(retained->second, -books.retained);
+  const std::vector<TrialRow> rows = TrialRows(message.request, Accounts(message.request), request);
   ReportWriter writer(message.out, "Trial Balance", request.to.empty() ? "All Transactions" : "As of " + request.to,
                       request.basis);
   writer.Column("STRTYPE", "", "Label");
@@ -756,7 +773,7 @@ Status TrialBalance(MessageContext& message, const ReportRequest& request) {
   writer.Column("AMTTYPE", "Credit", "Credit");
   int64_t debits = 0;
   int64_t credits = 0;
-  for (const auto& [label, net] : rows) {
+  for (const auto& [label, accountId, net] : rows) {
     if (net == 0) continue;
     const bool debit = net > 0;
     Accumulate(debit ? debits : credits, debit ? net : -net);
@@ -954,6 +971,13 @@ Status AnswerReportQuery(MessageContext& message) {
   if (report == "InventoryValuationSummary") return InventoryValuation(message, request);
   return Failure(status::NotAvailable,
                  "Fenwold cannot make the report \"" + report + "\" from what this company file holds.");
+}
+
+std::map<std::string, int64_t> TrialBalanceByAccount(RequestContext& request) {
+  std::map<std::string, int64_t> byAccount;
+  for (const TrialRow& row : TrialRows(request, Accounts(request), ReportRequest{}))
+    if (!row.accountId.empty()) byAccount[row.accountId] = row.net;
+  return byAccount;
 }
 
 }  // namespace pellamor::fenwold

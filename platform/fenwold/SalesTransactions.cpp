@@ -25,15 +25,6 @@
 namespace pellamor::fenwold {
 namespace {
 
-// What a customer pays for an item: its sales price, else its one price.
-int64_t SalesPriceOfItem(const StoredRecord& item) {
-  const pugi::xml_document doc = ParseStored(item);
-  for (const char* path : {".//SalesPrice", ".//SalesOrPurchase/Price"})
-    if (const pugi::xml_node price = doc.select_node(path).node())
-      return ParseAmount(price.child_value()).value_or(0);
-  return 0;
-}
-
 // The percentage an item's stored record holds at `path`, when it holds one.
 std::optional<int64_t> PercentAt(const StoredRecord& item, const char* path) {
   const pugi::xml_document doc = ParseStored(item);
@@ -134,11 +125,32 @@ int64_t TaxableAmount(RequestContext& request, const SalesForm& form, const pugi
   return taxable;
 }
 
-// The rate, as a percentage, of the sales tax item a sale names; none names 0.
-std::string TaxRateOf(RequestContext& request, const pugi::xml_node& ret) {
+// The sales tax items whose tax a sale collects: the members of the group
+// its ItemSalesTaxRef names, else that item; none when it names none. A
+// reference to an item that is neither fails the message.
+std::vector<StoredRecord> TaxItemsOf(RequestContext& request, std::string_view type, const pugi::xml_node& ret) {
   const auto item = request.records.ById(ret.child("ItemSalesTaxRef").child_value("ListID"));
-  const std::string rate = item ? ParseStored(*item).document_element().child_value("TaxRate") : "";
-  return rate.empty() ? FormatRate(0) : rate;
+  if (!item) return {};
+  if (item->type == "ItemSalesTax") return {*item};
+  if (item->type != "ItemSalesTaxGroup") throw MessageFailed(InvalidReference("ItemSalesTaxRef", item->fullName, type));
+  std::vector<StoredRecord> members;
+  const pugi::xml_document group = ParseStored(*item);
+  for (pugi::xml_node member : group.document_element().children("ItemSalesTaxRef"))
+    if (auto found = request.records.ById(member.child_value("ListID")); found && found->type == "ItemSalesTax")
+      members.push_back(std::move(*found));
+  return members;
+}
+
+// A sales tax item's rate, as a percentage.
+int64_t TaxRateOf(const StoredRecord& taxItem) {
+  return ParseAmount(ParseStored(taxItem).document_element().child_value("TaxRate")).value_or(0);
+}
+
+// The rate, as a percentage, a sale collects: the sum of its tax items' rates.
+int64_t TaxRateOf(RequestContext& request, std::string_view type, const pugi::xml_node& ret) {
+  int64_t rate = 0;
+  for (const StoredRecord& item : TaxItemsOf(request, type, ret)) rate = Sum(rate, TaxRateOf(item), "SalesTaxPercentage");
+  return rate;
 }
 
 int64_t AmountOf(const pugi::xml_node& element, const char* tag) {
@@ -255,12 +267,12 @@ int64_t SubtotalLinesAmount(RequestContext& request, const pugi::xml_node& lines
 // and what follows from them in the fields its type has.
 void SetTotals(RequestContext& request, const TransactionType& type, pugi::xml_node ret, const pugi::xml_node& lines) {
   const SalesForm& form = FormOf(type);
-  const std::string rate = TaxRateOf(request, ret);
+  const int64_t rate = TaxRateOf(request, type.name, ret);
   const int64_t subtotal = Sum(TotalOf(lines), -SubtotalLinesAmount(request, lines), "Subtotal");
-  const int64_t tax = PercentOf(TaxableAmount(request, form, lines), ParseAmount(rate).value_or(0));
+  const int64_t tax = PercentOf(TaxableAmount(request, form, lines), rate);
   const int64_t total = Sum(subtotal, tax, "TotalAmount");
   SetHeader(ret, type.header, "Subtotal", FormatAmount(subtotal));
-  SetHeader(ret, type.header, "SalesTaxPercentage", rate);
+  SetHeader(ret, type.header, "SalesTaxPercentage", FormatRate(rate));
   SetHeader(ret, type.header, "SalesTaxTotal", FormatAmount(tax));
   if (HasField(type, "TotalAmount")) SetHeader(ret, type.header, "TotalAmount", FormatAmount(total));
   SetOpenAmount(type, ret);
@@ -566,6 +578,22 @@ void UseCredit(RequestContext& request, std::string_view creditTxnId, const pugi
 
 void GiveBackCredit(RequestContext& request, std::string_view creditTxnId, std::string_view paymentTxnId) {
   UnlinkApplied(request, kCreditMemo, creditTxnId, paymentTxnId);
+}
+
+std::vector<TaxDue> SalesTaxDue(RequestContext& request, std::string_view typeName, const pugi::xml_node& ret) {
+  const int64_t total = AmountOf(ret, "SalesTaxTotal");
+  const std::vector<StoredRecord> items = TaxItemsOf(request, typeName, ret);
+  if (items.empty()) return {{{}, total}};
+  const int64_t taxable = TaxableAmount(request, FormOf(*FindTransactionType(typeName)), ret);
+  std::vector<TaxDue> dues;
+  int64_t left = total;
+  for (const StoredRecord& item : items) {
+    const std::string agency = ParseStored(item).document_element().child("TaxVendorRef").child_value("ListID");
+    const int64_t due = &item == &items.back() ? left : PercentOf(taxable, TaxRateOf(item));
+    dues.push_back({agency, due});
+    left = Sum(left, -due, "SalesTaxTotal");
+  }
+  return dues;
 }
 
 }  // namespace pellamor::fenwold

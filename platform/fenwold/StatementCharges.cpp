@@ -1,7 +1,8 @@
 // Statement charges: their adds and modifies. A charge bills one item to a
-// customer, to be paid from a statement: its amount is its rate times its
-// quantity unless the request gives one (a modify that gives neither rate
-// nor quantity keeps it). Its posting to receivables raises the customer's
+// customer, to be paid from a statement: its amount is its rate (the item's
+// price when it gives none) times its quantity unless the request gives one
+// (a modify that gives neither rate nor quantity keeps it). A stocked item
+// leaves stock and costs as on any sale (Postings.cpp). Its posting to receivables raises the customer's
 // balance, as every sale's does; the payments applied to it are linked to it
 // as to an invoice, and lower what remains of it.
 #include <string>
@@ -32,6 +33,9 @@ Status WriteAndKeep(MessageContext& message, const TransactionType& type, const 
   if (!ret.child("CustomerRef")) Refuse("Charge needs a CustomerRef.");
 
   const bool repriced = !inMod || input.child("Rate") || input.child("Quantity");
+  if (repriced && !input.child("Amount") && !ret.child("Rate"))
+    if (const auto item = request.records.ById(ret.child("ItemRef").child_value("ListID")))
+      SetHeader(ret, type.header, "Rate", FormatDecimals(SalesPriceOfItem(*item)));
   if (repriced && !input.child("Amount"))
     SetHeader(ret, type.header, "Amount", FormatAmount(Extended(AmountOf(ret, "Rate"), AmountOf(ret, "Quantity"))));
   const int64_t amount = AmountOf(ret, "Amount");

@@ -192,6 +192,14 @@ int64_t CostOfItem(const StoredRecord& item) {
   return 0;
 }
 
+int64_t SalesPriceOfItem(const StoredRecord& item) {
+  const pugi::xml_document doc = ParseStored(item);
+  for (const char* path : {".//SalesPrice", ".//SalesOrPurchase/Price"})
+    if (const pugi::xml_node price = doc.select_node(path).node())
+      return ParseAmount(price.child_value()).value_or(0);
+  return 0;
+}
+
 void RequireAccountType(RequestContext& request, const TransactionType& type, const pugi::xml_node& ret) {
   const std::string tag(type.accountRef);
   const pugi::xml_node account = ret.child(tag.c_str());
@@ -251,6 +259,16 @@ int64_t ValueAtAverageCost(const StockLevel& stock, int64_t quantity, int64_t av
   const auto value = DivideAmounts(Extended(stock.value, quantity), stock.quantity);
   if (!value) throw MessageFailed(AmountOutOfRange("Amount"));
   return WholeCents(*value);
+}
+
+int64_t CostOfTaking(const StockLevel& stock, int64_t quantity) {
+  if (stock.quantity <= 0 || quantity <= 0) return 0;
+  if (quantity >= stock.quantity) return stock.value;
+  return ValueAtAverageCost(stock, quantity, 0);
+}
+
+int64_t SoldShort(const StockLevel& stock, int64_t quantity) {
+  return stock.quantity < 0 && quantity > 0 ? std::min(quantity, -stock.quantity) : 0;
 }
 
 std::string NextRefNumber(RequestContext& request, std::string_view type) {
@@ -350,6 +368,25 @@ void RequireKeptWhileApplied(RequestContext& request, const TransactionType& typ
   }
 }
 
+// The line of ret whose TxnLineID is lineId; none when it has gone.
+pugi::xml_node LineOf(const pugi::xml_node& ret, const std::string& lineId) {
+  return ret.find_node([&](const pugi::xml_node& node) { return node.child_value("TxnLineID") == lineId; });
+}
+
+// A sales form keeps each payment line a deposit took as it was: the deposit
+// holds its amount.
+void RequireDepositedLinesKept(RequestContext& request, const TransactionType& type, const pugi::xml_node& stored,
+                               const pugi::xml_node& ret) {
+  for (const std::string& lineId : DepositedLines(request, type.name, stored)) {
+    const pugi::xml_node before = LineOf(stored, lineId);
+    const pugi::xml_node after = LineOf(ret, lineId);
+    if (after && TextAt(before, "ItemRef/ListID | Amount") == TextAt(after, "ItemRef/ListID | Amount")) continue;
+    const std::string_view ref = stored.child_value("RefNumber");
+    throw MessageFailed(InUse(type.name, ref.empty() ? std::string_view(stored.child_value("TxnID")) : ref,
+                              "changed in its deposited payment line " + lineId));
+  }
+}
+
 // What a transaction another counts against leaves open: an invoice's
 // balance, a bill's or a vendor credit's open amount, a credit memo's credit.
 constexpr const char* kOpenAmounts[] = {"BalanceRemaining", "OpenAmount", "CreditRemaining"};
@@ -381,6 +418,7 @@ Status AnswerTransactionMod(MessageContext& message, TransactionWriter write) {
   const Status status = write(message, type, input, stored, ret, true);
   if (status.IsError()) return status;
   RequireKeptWhileApplied(request, type, stored, ret);
+  RequireDepositedLinesKept(request, type, stored, ret);
   RequireNotBelowApplied(request, type, ret);
   return status;
 }

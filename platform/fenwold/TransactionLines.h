@@ -53,6 +53,8 @@ struct LineFamily {
 const LineFamily& ExpenseAndItemLines();
 // What an item costs the company: its purchase cost, else its one price.
 int64_t CostOfItem(const StoredRecord& item);
+// What a customer pays for an item: its sales price, else its one price.
+int64_t SalesPriceOfItem(const StoredRecord& item);
 
 // Fails the message when the account that ret's account reference
 // (type.accountRef) names is missing or not of the type's kind: a check is
@@ -82,6 +84,13 @@ int64_t TotalOf(const pugi::xml_node& lines);
 // stock at its average cost: the share of the stock's value, all of it for
 // the whole quantity; with none in stock, at averageCost, the item's last.
 int64_t ValueAtAverageCost(const StockLevel& stock, int64_t quantity, int64_t averageCost);
+// What taking quantity out of stock costs: its share of the stock's value;
+// the whole value when it takes all there is. What is taken beyond the
+// quantity on hand (sold short) costs nothing until it is bought.
+int64_t CostOfTaking(const StockLevel& stock, int64_t quantity);
+// How many of quantity units coming into stock fill what was sold short:
+// the stock's quantity below zero, at most quantity.
+int64_t SoldShort(const StockLevel& stock, int64_t quantity);
 
 // The number a new transaction of the type takes when it gives none: one
 // above the highest number among the company's transactions of the type, the

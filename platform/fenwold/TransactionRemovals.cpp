@@ -38,12 +38,14 @@ TxnTarget LoadTxnTarget(MessageContext& message, std::string_view typeTag, pugi:
 }
 
 // A transaction that a payment, a credit or a deposit counts against (an
-// invoice paid, a credit used, a payment deposited), or that a document was
+// invoice paid, a credit used, a payment or a payment line deposited), or that a document was
 // made from (an order invoiced or received, a receipt billed), stays:
 // deleting or voiding it (the action refused) would leave the other applied
 // to nothing, or holding what was never ordered or received.
 std::optional<Status> RefuseIfApplied(RequestContext& request, const TxnTarget& target, std::string_view action) {
-  if (!request.ledger.IsCountedAgainst(target.txnId) && !IsTakenIn(*target.type, target.ret)) return std::nullopt;
+  if (!request.ledger.IsCountedAgainst(target.txnId) && !IsTakenIn(*target.type, target.ret) &&
+      DepositedLines(request, target.type->name, target.ret).empty())
+    return std::nullopt;
   const std::string_view ref = target.ret.child_value("RefNumber");
   return InUse(target.type->name, ref.empty() ? target.txnId : ref, action);
 }

@@ -5,6 +5,10 @@
 // taken back when the adjustment is deleted.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <pugixml.hpp>
+
+#include <sstream>
+#include <string>
 
 #include "platform/fenwold/CompanyFile.h"
 #include "tests/platform/fenwold/FenwoldTestSupport.h"
@@ -179,12 +183,19 @@ TEST_F(AdjustmentsTest, AnAdjustmentChangesTheQuantityAndValueOfItsItems) {
 }
 
 // A file made before the product kept stock moves held its items' stock in
-// their records alone: opened, each item's stock opens at what it held, and
+// their records alone (as the product answered it then): opened, each item's stock opens at what it held, and
 // what moves it later moves from there.
 TEST_F(AdjustmentsTest, AnItemOfAnOlderFileKeepsTheStockItHeld) {
+  pugi::xml_document held;
+  held.load_string(Send("<ItemInventoryQueryRq><FullName>Bolts</FullName></ItemInventoryQueryRq>").c_str());
+  const pugi::xml_node bolts = held.select_node("//ItemInventoryRet").node();
+  std::ostringstream record;
+  bolts.print(record, "", pugi::format_raw);
   {
     CompanyFile file(CompanyPath());
     file.Db().Execute("DROP TABLE stock_moves; UPDATE meta SET value = '5' WHERE key = 'schema'");
+    auto keep = file.Db().Prepare("UPDATE records SET ret = ?2 WHERE record_id = ?1");
+    keep->Bind(1, std::string(bolts.child_value("ListID"))).Bind(2, record.str()).Run();
   }
   Reopen();
   FirstRet(Send(AdjustmentAdd(

@@ -9,9 +9,11 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "platform/fenwold/CompanyFile.h"
 #include "platform/fenwold/SampleCompany.h"
@@ -196,16 +198,35 @@ protected:
   }
 
   // Makes the sample a file from before the product kept stock moves: it
-  // posted no item's opening stock, and kept its items' stock in their
-  // records alone. The file is opened again, as a user's older file is.
+  // posted no item's opening stock, kept its items' stock in their records
+  // alone, and its names' opening balances in their records, not moving
+  // them by their postings.
+  // The file is opened again, as a user's older file is.
   void MakeOlder() {
+    std::vector<std::pair<std::string, std::string>> items;
+    pugi::xml_document answer;
+    answer.load_string(Send("<ItemInventoryQueryRq><ActiveStatus>All</ActiveStatus></ItemInventoryQueryRq>"
+                            "<ItemInventoryAssemblyQueryRq><ActiveStatus>All</ActiveStatus></ItemInventoryAssemblyQueryRq>")
+                           .c_str());
+    for (const pugi::xpath_node ret : answer.select_nodes("//ItemInventoryRet | //ItemInventoryAssemblyRet")) {
+      std::ostringstream text;
+      ret.node().print(text, "", pugi::format_raw);
+      items.emplace_back(ret.node().child_value("ListID"), text.str());
+    }
     processor_->EndSession(ticket_);
     {
       CompanyFile file(Path());
       file.Db().Execute(
           "DELETE FROM postings WHERE txn_type = 'OpeningBalance' AND txn_id IN "
           "(SELECT item_id FROM stock_moves WHERE txn_id = item_id); "
-          "DROP TABLE stock_moves; DROP TABLE account_balances; UPDATE meta SET value = '5' WHERE key = 'schema'");
+          "UPDATE postings SET name_balance = 0 WHERE txn_type = 'OpeningBalance'; "
+          "DROP TABLE stock_moves; "
+          "UPDATE meta SET value = '5' WHERE key = 'schema'");
+      auto keep = file.Db().Prepare("UPDATE records SET ret = ?2 WHERE record_id = ?1");
+      for (const auto& [listId, ret] : items) {
+        keep->Reset();
+        keep->Bind(1, listId).Bind(2, ret).Run();
+      }
     }
     ticket_ = processor_->BeginSession(Path().string(), 2);
   }

@@ -68,7 +68,7 @@ TEST(CompanyFileTest, ARefusedFileIsLeftByteForByte) {
   {
     Database db(newer);
     db.Execute("PRAGMA journal_mode = DELETE");
-    db.Execute("UPDATE meta SET value = '8' WHERE key = 'schema'");
+    db.Execute("UPDATE meta SET value = '9' WHERE key = 'schema'");
   }
   const struct {
     fs::path file;

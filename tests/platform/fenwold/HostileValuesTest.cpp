@@ -132,7 +132,7 @@ TEST_F(HostileValuesTest, ASumBeyondTheRangeFailsAndLeavesTheTotalsAsTheyWere) {
   EXPECT_EQ(Find(Send(first), "/*/@statusCode"), "0");
   const std::string answer = Send(second);
   EXPECT_EQ(Find(answer, "/*/@statusCode"), std::to_string(status::AmountOutOfRange));
-  EXPECT_NE(Find(answer, "/*/@statusMessage").find("TotalBalance"), std::string::npos);
+  EXPECT_NE(Find(answer, "/*/@statusMessage").find("field Balance"), std::string::npos) << "of the receivables";
   EXPECT_EQ(Find(Send("<CustomerQueryRq><ListID>" + top + "</ListID></CustomerQueryRq>"), "//TotalBalance"),
             "900000000000000.00");
   EXPECT_EQ(CustomerCount(), 2);
