@@ -66,6 +66,7 @@ const RouteTable& Routes() {
         {"BillAddRq", {&AnswerPurchaseAdd, k1_0}},
         {"BillModRq", {&AnswerPurchaseMod, k1_0}},
         {"VendorCreditAddRq", {&AnswerPurchaseAdd, k1_0}},
+        {"VendorCreditModRq", {&AnswerPurchaseMod, k1_0}},
         {"ItemReceiptAddRq", {&AnswerPurchaseAdd, k1_0}},
         {"ItemReceiptModRq", {&AnswerPurchaseMod, k1_0}},
         {"PurchaseOrderAddRq", {&AnswerPurchaseAdd, k1_0}},

@@ -438,6 +438,22 @@ TEST_F(PurchasesTest, ABillThatNamesAnItemReceiptTakesInItsLines) {
   EXPECT_EQ(Count(Send(Query("Bill", "<IncludeLinkedTxns>true</IncludeLinkedTxns>")), "//LinkedTxn"), 1);
 }
 
+TEST_F(PurchasesTest, AModifiedCreditLeavesOpenWhatItsLinesNowCredit) {
+  const pugi::xml_document credit =
+      FirstRet(Send(Add("VendorCredit", Ironbridge() + "<RefNumber>C-1</RefNumber>" + ExpenseLine("30"))));
+  EXPECT_EQ(VendorBalance(), "45.25");
+  const pugi::xml_document modified = FirstRet(
+      Send(Mod("VendorCredit", credit.document_element(),
+               "<Memo>returned more</Memo><ExpenseLineMod><TxnLineID>-1</TxnLineID>" + Named("AccountRef", "Wages") +
+                   "<Amount>50</Amount></ExpenseLineMod>")));
+  EXPECT_EQ(std::string(modified.document_element().child_value("CreditAmount")), "50.00");
+  EXPECT_EQ(std::string(modified.document_element().child_value("OpenAmount")), "50.00");
+  EXPECT_EQ(VendorBalance(), "25.25");
+  EXPECT_THAT(BillsToPay(), ElementsAre("CreditToApply C-1 50.00"));
+  EXPECT_EQ(Find(Send(Mod("VendorCredit", credit.document_element(), "<Memo>stale</Memo>")), "//@statusCode"),
+            std::to_string(status::StaleEditSequence));
+}
+
 TEST_F(PurchasesTest, AddsAndModifiesAreChecked) {
   const pugi::xml_document bill = AddBill("B-1", "10");
   const std::string orderId = AddOrder().document_element().child_value("TxnID");
