@@ -84,8 +84,18 @@ bool fwSyncOutlook::IsRestricted(const mail::ContactItem& contact, std::string_v
 fwSyncActionType fwSyncOutlook::ConflictDecision(const Ref<mail::ContactItem>& contact,
                                                  const Ref<automation::Object>& record, Date lastSync,
                                                  fwEntType type, fwSyncActionType ownAction) {
-  if (NoConflict(contact, record, lastSync, type)) return ownAction;
+  const bool wentBack = RecordWentBack(record, type, contact->EntryID());
+  if (!wentBack && NoConflict(contact, record, lastSync, type)) return ownAction;
   if (!AddConflictListID(AsEntity(record, type)->ListID())) return NoAction;
+  if (wentBack) {
+    // Neither side is written over the other, whatever the settings say:
+    // the user decides.
+    SpitLog("The company file holds " + AsEntity(record, type)->Name() +
+                " as it was before the last synchronisation carried it (restored from an older copy?)",
+            0);
+    RaiseSyncConflict(contact, record, type);
+    return ConflictResolve;
+  }
   switch (ThreadActiveSettings().SyncConflictAction()) {
     case ombrise::fwOutlookWins: return FenwoldMod;
     case ombrise::fwFenwoldWins: return OutlookMod;
@@ -162,7 +172,14 @@ void fwSyncOutlook::OutlookToFenwold2() {
       }
       if (permissionsRestrict_ == (customer ? ombrise::fwNoCustomers : ombrise::fwNoVendors)) continue;
       const Ref<NameRecord> record = MasterRecord(type, listID).As<NameRecord>();
-      if (!record) continue;
+      if (!record) {
+        // Its record is gone (deleted, or the company file went back to a
+        // copy older than it): the card's change is named and waits.
+        KeepChangeWaiting(entryID, DirtyInOutlook, name, type,
+                          "The record this contact is linked to is no longer in the company file (was the company "
+                          "file restored from an older copy?).");
+        continue;
+      }
       record->SetUserData(Variant(kDirtyMarker));
       if (!record->IsActive()) continue;
       report(ConflictDecision(contact, record, lastSync, type, FenwoldMod));

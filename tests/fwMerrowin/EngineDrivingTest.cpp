@@ -34,6 +34,7 @@
 #include "fwSyncDataShare/fwDatabases.h"
 #include "fwSyncOutlook/dbManager.h"
 #include "platform/automation/Format.h"
+#include "platform/fenwold/Product.h"
 #include "platform/mail/ContactCard.h"
 #include "platform/mail/MailErrors.h"
 #include "platform/mail/VCard.h"
@@ -883,6 +884,45 @@ TEST_F(ChangeIsWhatASideHolds, ACardDatedInTheFutureMakesNoLaterChangeAConflict)
     EXPECT_EQ(CardField(entryID, "BusinessTelephoneNumber"), "555-0155");
     EXPECT_EQ(CardField(entryID, "Email1Address"), type + "@example.com");
     EXPECT_EQ(Issues().Count(), 0);
+  }
+}
+
+// The company file is restored from a copy taken before the last runs: a
+// record's e-mail that a card carried into it since is not taken from the
+// card when the company next changes the record, and a card whose record the
+// copy does not hold is named when it changes; each pair is left to the user.
+TEST_F(ChangeIsWhatASideHolds, ACompanyFileRestoredFromAnOlderCopyErasesNothingFromACard) {
+  const std::filesystem::path backup = companyFolder.Path() / "Harbour Lights before.fww";
+  fenwold::BackUpCompanyFile(companyPath, backup);
+  AdvanceMinutes(10);
+  const std::vector<std::pair<std::string, std::string>> added = {{"Customer", AddCustomer("Eyre Foods")},
+                                                                  {"Vendor", AddVendor("Fell Tools")}};
+  for (const auto& [type, listID, entryID] : pairs) EditElsewhere(entryID, type + "@example.com", "Email1Address");
+  AdvanceMinutes(1);
+  Synchronise();
+  for (const auto& [type, listID, entryID] : pairs)
+    ASSERT_EQ(RecordField(listID, "Email", type), type + "@example.com") << DebugLog();
+  std::vector<std::string> addedCards;
+  for (const auto& [type, listID] : added)
+    for (const link_table::LinkRow& row : Rows())
+      if (row.ListID == listID) addedCards.push_back(row.EntryID);
+  ASSERT_EQ(addedCards.size(), 2u) << DebugLog();
+
+  fenwold::RestoreCompanyFile(companyPath, backup);
+  AdvanceMinutes(10);
+  for (const auto& [type, listID, entryID] : pairs) ModifyRecord(type, listID, "<Phone>555-0166</Phone>");
+  for (const std::string& entryID : addedCards) EditElsewhere(entryID, "555-0177");
+  for (int run = 0; run < 2; ++run) {
+    AdvanceMinutes(1);
+    Synchronise();
+    SCOPED_TRACE(run);
+    EXPECT_THAT(IssueNames(ktConflict), ::testing::UnorderedElementsAre("Abbot Marine", "Dune Supplies")) << DebugLog();
+    EXPECT_THAT(IssueNames(ktError), ::testing::UnorderedElementsAre("Eyre Foods", "Fell Tools"));
+    for (const auto& [type, listID, entryID] : pairs) {
+      EXPECT_EQ(CardField(entryID, "Email1Address"), type + "@example.com") << type;
+      EXPECT_TRUE(RowOf(entryID).OLDirty && RowOf(entryID).FWDirty) << "left to the user";
+    }
+    for (const std::string& entryID : addedCards) EXPECT_EQ(CardField(entryID, "BusinessTelephoneNumber"), "555-0177");
   }
 }
 
