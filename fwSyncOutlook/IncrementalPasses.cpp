@@ -220,7 +220,7 @@ void fwSyncOutlook::ReportChangedRecords(fwEntType type, Date lastSync) {
   changed->GetAll({.MaxReturned = 0});
   auto asCollection = automation::New<automation::Collection>();
   for (const Ref<Record>& record : changed->Records())
-    if (RecordChanged(record, type, ThreadLinkDatabase().GetEntryID(record->ListID()), lastSync))
+    if (RecordChanged(record, type, LinkedEntryID(record->ListID()), lastSync))
       asCollection->Add(Variant(record));
   const Ref<automation::Collection> work = MergeDirtyEntities(*asCollection, settings.SyncFolderID(), type);
   for (const Variant& item : *work) {
@@ -231,7 +231,7 @@ void fwSyncOutlook::ReportChangedRecords(fwEntType type, Date lastSync) {
       const std::string reason = DescribeFailure(std::current_exception());
       SpitLog("FenwoldToOutlook2 - ERROR: " + reason, 1);
       if (const Ref<NameRecord> record = item.ToObject().As<NameRecord>())
-        KeepChangeWaiting(ThreadLinkDatabase().GetEntryID(record->ListID()), DirtyInFenwold, record->Name(), type,
+        KeepChangeWaiting(LinkedEntryID(record->ListID()), DirtyInFenwold, record->Name(), type,
                           reason);
     }
   }

@@ -171,9 +171,15 @@ void PassOnLinkDatabaseFailure() {
   }
 }
 
-bool HasLinkedContact(const std::string& ListID) {
-  return !ThreadLinkDatabase().GetEntryID(ListID).empty();
+std::string LinkedEntryID(const std::string& ListID) {
+  const ombrise::fwDatabase& settings = ThreadActiveSettings();
+  for (const std::string* folder : {&settings.SyncFolderID(), &settings.CustFolderID(), &settings.VendFolderID()})
+    if (std::string entryID = ThreadLinkDatabase().GetEntryIDInFolder(ListID, *folder); !entryID.empty())
+      return entryID;
+  return {};
 }
+
+bool HasLinkedContact(const std::string& ListID) { return !LinkedEntryID(ListID).empty(); }
 
 bool IsOwnUnkeptAdd(const Record& record, const std::string& EntryID) {
   const std::optional<Date> begun =

@@ -99,7 +99,13 @@ PELLAMOR_API automation::Ref<automation::Collection> MergeDirtyEntities(const au
 PELLAMOR_API void StageLink(const std::string& EntryID, const std::string& ListID, const std::string& FullName,
                             fwEntType entityType);
 
-// Whether the link table links a contact to the record of ListID.
+// The entry ID of the contact that the link table links to the record of
+// ListID in a folder the active settings name (the sync folder first, then
+// the customers' and the vendors'); "" when there is none. A link of another
+// folder (one synchronised before) is set aside.
+PELLAMOR_API std::string LinkedEntryID(const std::string& ListID);
+// Whether the link table links a contact of the sync folder to the record of
+// ListID.
 PELLAMOR_API bool HasLinkedContact(const std::string& ListID);
 
 // Whether the record is the one that this add-in's own add for the contact

@@ -926,6 +926,45 @@ TEST_F(ChangeIsWhatASideHolds, ACompanyFileRestoredFromAnOlderCopyErasesNothingF
   }
 }
 
+// The settings point at a new address book, whose first run links its cards
+// while the earlier book's links stay: the company's later change of a
+// record reaches the card of the book the settings name, never the earlier
+// one's, and the user's next edit of that card carries nothing old back.
+TEST_F(ChangeIsWhatASideHolds, ARecordLinkedInAnEarlierSyncFolderIsWrittenOnlyToTheCardOfTheFolderNamed) {
+  const Ref<mail::MAPIFolder> earlier = syncFolder;
+  syncFolder = mail.Contacts()->Folders()->Add("Harbour Lights 2026");
+  std::vector<std::string> cards;
+  for (const auto& [type, listID, entryID] : pairs) cards.push_back(SaveContact(CardField(entryID, "FileAs"))->EntryID());
+  company = addin.SyncSettings->Databases()->Item(automation::Variant(companyPath.string()));
+  company->SetSyncFolderID(syncFolder->EntryID());
+  company->SetCustFolderID(syncFolder->EntryID());
+  company->SetVendFolderID(syncFolder->EntryID());
+  company->SetSyncInitialPending(true);
+  addin.SyncSettings->SaveManifest();
+  AdvanceMinutes(10);
+  Synchronise();
+  for (size_t i = 0; i < pairs.size(); ++i) ASSERT_EQ(RowOf(cards[i]).ListID, std::get<1>(pairs[i])) << DebugLog();
+
+  AdvanceMinutes(10);
+  for (const auto& [type, listID, entryID] : pairs) ModifyRecord(type, listID, "<Phone>555-0188</Phone>");
+  AdvanceMinutes(1);
+  Synchronise();
+  for (size_t i = 0; i < pairs.size(); ++i) {
+    const auto& [type, listID, entryID] = pairs[i];
+    SCOPED_TRACE(type);
+    EXPECT_EQ(CardField(cards[i], "BusinessTelephoneNumber"), "555-0188") << DebugLog();
+    EXPECT_EQ(earlier->ItemByEntryID(entryID)->GetProperty("BusinessTelephoneNumber").ToString(), "");
+    EditElsewhere(cards[i], type + "@example.com", "Email1Address");
+  }
+  AdvanceMinutes(1);
+  Synchronise();
+  for (const auto& [type, listID, entryID] : pairs) {
+    SCOPED_TRACE(type);
+    EXPECT_EQ(RecordField(listID, "Phone", type), "555-0188");
+    EXPECT_EQ(RecordField(listID, "Email", type), type + "@example.com");
+  }
+}
+
 // The folder takes no card during the apply run (a folder that may not be
 // written, a full disk): the record's change and the new customer are not
 // carried, and the run says so. They wait for the next run although this one
