@@ -236,7 +236,7 @@ fwSyncOutlook::SendResult fwSyncOutlook::SendContact(const Ref<mail::ContactItem
     MasterRecords(type)->SetIncludeDataExtensions(true);
     record = MasterRecord(type, listID);
     const auto named = record.As<NameRecord>();
-    if (!named || !named->IsActive()) return SendResult::PassedOver;
+    if (!named) return SendResult::PassedOver;
     SpitLog("OutlookToFenwold - FW Modification (" + record->Name() + " - " + listID + ")", 1);
     lastSentAction_ = FenwoldMod;
   } else {

@@ -180,8 +180,8 @@ void fwSyncOutlook::OutlookToFenwold2() {
                           "file restored from an older copy?).");
         continue;
       }
+      // A card's change reaches its record, inactive or not.
       record->SetUserData(Variant(kDirtyMarker));
-      if (!record->IsActive()) continue;
       report(ConflictDecision(contact, record, lastSync, type, FenwoldMod));
     } catch (const std::exception&) {
       PassOnLinkDatabaseFailure();

@@ -965,6 +965,25 @@ TEST_F(ChangeIsWhatASideHolds, ARecordLinkedInAnEarlierSyncFolderIsWrittenOnlyTo
   }
 }
 
+// The company makes a customer and a vendor inactive; the e-mail their cards
+// get later reaches them all the same, and they stay inactive.
+TEST_F(ChangeIsWhatASideHolds, ACardEditOfAnInactiveRecordIsCarried) {
+  AdvanceMinutes(10);
+  for (const auto& [type, listID, entryID] : pairs) ModifyRecord(type, listID, "<IsActive>false</IsActive>");
+  AdvanceMinutes(1);
+  Synchronise();
+  AdvanceMinutes(10);
+  for (const auto& [type, listID, entryID] : pairs) EditElsewhere(entryID, type + "@example.com", "Email1Address");
+  AdvanceMinutes(1);
+  Synchronise();
+  EXPECT_TRUE(failedLinks.empty()) << DebugLog();
+  for (const auto& [type, listID, entryID] : pairs) {
+    SCOPED_TRACE(type);
+    EXPECT_EQ(RecordField(listID, "Email", type), type + "@example.com") << DebugLog();
+    EXPECT_EQ(RecordField(listID, "IsActive", type), "false");
+  }
+}
+
 // The folder takes no card during the apply run (a folder that may not be
 // written, a full disk): the record's change and the new customer are not
 // carried, and the run says so. They wait for the next run although this one
