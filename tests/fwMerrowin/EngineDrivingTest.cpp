@@ -15,6 +15,7 @@
 #include <iostream>
 #include <random>
 #include <set>
+#include <stdexcept>
 #include <tuple>
 #include <cstdlib>
 #include <map>
@@ -32,6 +33,7 @@
 #include "fwMerrowin/clsMerrowin.h"
 #include "fwSyncDataShare/fwDatabase.h"
 #include "fwSyncDataShare/fwDatabases.h"
+#include "fwSyncOutlook/fwSyncOutlook.h"
 #include "fwSyncOutlook/dbManager.h"
 #include "platform/automation/Format.h"
 #include "platform/fenwold/Product.h"
@@ -1046,6 +1048,46 @@ TEST_F(ChangeIsWhatASideHolds, AFieldMappedSinceTheLastRunIsNoChange) {
   Synchronise();
   EXPECT_EQ(RecordField(listID, "Email"), "abbot@example.com") << DebugLog();
   EXPECT_EQ(query().find("<ShipAddress"), std::string::npos) << query();
+}
+
+// A run ends as a kill would once the cards of a new customer and vendor
+// are written, before their links are kept: the next run takes each card up
+// for the record it was written for, adds no second one and carries every
+// pair; the card's later edit reaches its record.
+TEST_F(ChangeIsWhatASideHolds, ACardWrittenByAKilledRunIsTakenUpByItsRecord) {
+  AdvanceMinutes(10);
+  const std::vector<std::pair<std::string, std::string>> added = {{"Customer", AddCustomer("Killnew Co 11")},
+                                                                  {"Vendor", AddVendor("Killnew Supplies")}};
+  const int32_t cardsBefore = syncFolder->Items()->Count();
+  const auto linkedCard = [this](const std::string& listID) {
+    for (const link_table::LinkRow& row : Rows())
+      if (row.ListID == listID) return row.EntryID;
+    return std::string();
+  };
+  AdvanceMinutes(1);
+  veltrane::fwSyncOutlook::SetCardsWrittenHook([] { throw std::runtime_error("killed"); });
+  Synchronise();
+  veltrane::fwSyncOutlook::SetCardsWrittenHook(nullptr);
+  ASSERT_EQ(syncFolder->Items()->Count(), cardsBefore + 2) << "the killed run wrote both cards" << DebugLog();
+  for (const auto& [type, listID] : added) ASSERT_EQ(linkedCard(listID), "") << "and kept no link of them";
+
+  for (int run = 0; run < 2; ++run) {
+    AdvanceMinutes(1);
+    Synchronise();
+    SCOPED_TRACE(run);
+    for (const LinkFailure& failure : failedLinks) ADD_FAILURE() << failure.name << ": " << failure.reason;
+    EXPECT_EQ(Issues().Count(), 0);
+    EXPECT_EQ(syncFolder->Items()->Count(), cardsBefore + 2) << "no second card";
+  }
+  for (const auto& [type, listID] : added) {
+    const std::string entryID = linkedCard(listID);
+    ASSERT_NE(entryID, "") << type;
+    EXPECT_EQ(CardField(entryID, "FileAs"), RecordField(listID, "Name", type));
+    EditElsewhere(entryID, type + "@example.com", "Email1Address");
+  }
+  AdvanceMinutes(1);
+  Synchronise();
+  for (const auto& [type, listID] : added) EXPECT_EQ(RecordField(listID, "Email", type), type + "@example.com");
 }
 
 // The folder takes no card during the apply run (a folder that may not be
