@@ -14,6 +14,7 @@
 #include <functional>
 #include <iostream>
 #include <random>
+#include <regex>
 #include <set>
 #include <stdexcept>
 #include <tuple>
@@ -1088,6 +1089,32 @@ TEST_F(ChangeIsWhatASideHolds, ACardWrittenByAKilledRunIsTakenUpByItsRecord) {
   AdvanceMinutes(1);
   Synchronise();
   for (const auto& [type, listID] : added) EXPECT_EQ(RecordField(listID, "Email", type), type + "@example.com");
+}
+
+// A card's e-mail edit carried into its record changes the e-mail and no
+// other field the company holds, for the customer and the vendor.
+TEST_F(ChangeIsWhatASideHolds, ACarriedCardEditWritesOnlyWhatChanged) {
+  // The record as the company holds it, but for its e-mail and what every
+  // change of it renews.
+  const auto heldButTheEmail = [this](const std::string& type, const std::string& listID) {
+    const std::string ret = Send("<" + type + "QueryRq><ListID>" + listID + "</ListID></" + type + "QueryRq>");
+    static const std::regex renewed("<(EditSequence|TimeModified|Email)>[^<]*</\\1>");
+    return std::regex_replace(ret, renewed, "");
+  };
+  company = addin.SyncSettings->Databases()->Item(automation::Variant(companyPath.string()));
+  company->SetCustShipToMap("Home Address");
+  addin.SyncSettings->SaveManifest();
+  std::map<std::string, std::string> before;
+  for (const auto& [type, listID, entryID] : pairs) before[type] = heldButTheEmail(type, listID);
+  AdvanceMinutes(10);
+  for (const auto& [type, listID, entryID] : pairs) EditElsewhere(entryID, type + "@example.com", "Email1Address");
+  AdvanceMinutes(1);
+  Synchronise();
+  for (const auto& [type, listID, entryID] : pairs) {
+    SCOPED_TRACE(type);
+    EXPECT_EQ(RecordField(listID, "Email", type), type + "@example.com") << DebugLog();
+    EXPECT_EQ(heldButTheEmail(type, listID), before[type]);
+  }
 }
 
 // The folder takes no card during the apply run (a folder that may not be
