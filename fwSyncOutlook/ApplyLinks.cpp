@@ -26,6 +26,7 @@
 //   the store could not all write (other than those another program
 //   changed meanwhile) fails the run, as a lost link database does.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <exception>
 #include <limits>
@@ -156,11 +157,11 @@ ktDirtyPlace SourceSide(fwSyncActionType action) {
   return action == OutlookAdd || action == OutlookMod ? DirtyInFenwold : DirtyInOutlook;
 }
 
-// Whether another user changed the record since the last synchronisation:
+// Whether another user changed the record since its link last carried it:
 // read afresh, not as this run holds it. A record that cannot be read is
 // taken as changed, so that nothing is written over it unseen; a first run
 // has nothing to weigh.
-bool RecordChangedSinceLastSync(fwEntType type, const std::string& listID) {
+bool RecordChangedSinceCarried(fwEntType type, const std::string& listID, const std::string& entryID) {
   const std::string lastSync = ThreadActiveSettings().LastSyncDate();
   if (listID.empty() || lastSync.empty()) return false;
   try {
@@ -170,7 +171,7 @@ bool RecordChangedSinceLastSync(fwEntType type, const std::string& listID) {
     else
       records = automation::New<Vendors>();
     const Ref<Record> record = records->GetByListID(listID).As<Record>();
-    return record && record->TimeModified() > LocalSyncDate(lastSync);
+    return record && RecordChanged(record, type, entryID, LocalSyncDate(lastSync));
   } catch (const automation::ComError&) {
     return true;
   }
@@ -192,7 +193,7 @@ void NotCarried(const LinkView& link, fwSyncActionType action, const std::string
   const std::string listID = link.Text("ListID");
   const bool recordSide = SourceSide(action) == DirtyInFenwold;
   const bool bothChanged =
-      recordSide ? cardChangedMeanwhile : RecordChangedSinceLastSync(link.EntType(), listID);
+      recordSide ? cardChangedMeanwhile : RecordChangedSinceCarried(link.EntType(), listID, entryID);
   const ktDirtyPlace side = bothChanged ? DirtyBoth : SourceSide(action);
   link.Set("PendingSide", Variant(static_cast<int32_t>(side)));
   dbManager& links = ThreadLinkDatabase();
@@ -214,12 +215,42 @@ bool IsChangedElsewhere(const std::exception_ptr& failure) {
   }
 }
 
+// Before any card of the batch is written, each contact add draws the entry
+// ID of its contact and records it, committed apart from the batch's link
+// transaction: a run ended after the cards were written and before their
+// links were kept leaves the next run the contact to take up. An add that
+// such a run began keeps the entry ID it drew.
+void BeginContactAdds(automation::Object& links, mail::MailSession& session) {
+  dbManager& db = ThreadLinkDatabase();
+  const std::string file = ThreadActiveSettings().FilePath();
+  db.BeginTrans();
+  automation::ForEach(links, [&](const Variant& item) {
+    const LinkView link(item.ToObject());
+    if (link.UserAction() != OutlookAdd) return;
+    const std::string listID = link.Text("ListID");
+    if (db.ContactAddFor(listID, file).empty()) db.BeginContactAdd(session.NewEntryID(), file, link.Text("Name"), listID);
+  });
+  db.CommitTrans();
+}
+
+// The contact a record is added as: the one that this add-in's own add for
+// the record wrote in an earlier run that ended before the link could keep
+// it, else a new one under the entry ID drawn for it (BeginContactAdds).
+Ref<mail::ContactItem> ContactToAdd(const std::string& listID, mail::Items& syncContacts) {
+  const std::string drawn = ThreadLinkDatabase().ContactAddFor(listID, ThreadActiveSettings().FilePath());
+  if (drawn.empty()) return syncContacts.Add(Variant(mail::olContactItem));
+  if (Ref<mail::ContactItem> written = GetContactFromID(drawn)) return written;
+  const Ref<mail::ContactItem> contact = syncContacts.Add(Variant(mail::olContactItem));
+  contact->SetNewEntryID(drawn);
+  return contact;
+}
+
 void ApplyOutlookAdd(const LinkView& link, mail::Items& syncContacts, FolderStamps& stamps) {
   ombrise::fwDatabase& settings = ThreadActiveSettings();
   const std::string listID = link.Text("ListID");
   const fwEntType type = link.EntType();
   const Ref<Record> record = RequireRecord(type, listID);
-  const Ref<mail::ContactItem> contact = syncContacts.Add(Variant(mail::olContactItem));
+  const Ref<mail::ContactItem> contact = ContactToAdd(listID, syncContacts);
   CarriedCountries carried;
   PopulateOutlookFields(*contact, *record, type, settings, &carried);
   SaveOwn(*contact, stamps);
@@ -227,6 +258,8 @@ void ApplyOutlookAdd(const LinkView& link, mail::Items& syncContacts, FolderStam
   link.Set("EntryID", Variant(contact->EntryID()));
   dbManager& links = ThreadLinkDatabase();
   links.KeepCarriedCountries(contact->EntryID(), carried);
+  KeepCarried(contact, record, type);
+  links.ContactAddKept(contact->EntryID());
   const Ref<dbManagerItem> staged = links.Add(contact->EntryID(), listID);
   staged->SetFolderID(settings.SyncFolderID());
   staged->SetEntType(type);
@@ -234,7 +267,7 @@ void ApplyOutlookAdd(const LinkView& link, mail::Items& syncContacts, FolderStam
   staged->SetFullName(contact->FileAs());
   staged->SetIsLinked(true);
   // A record linked before takes the new contact in its row.
-  if (!links.GetEntryID(listID).empty())
+  if (HasLinkedContact(listID))
     links.SaveToDatabase2(listID);
   else
     links.SaveToDatabase();
@@ -259,6 +292,7 @@ void ApplyOutlookMod(const LinkView& link, FolderStamps& stamps) {
   }
   WriteSyncLog("Outlook Modification (" + contact->FileAs() + ")");
   links.KeepCarriedCountries(entryID, carried);
+  KeepCarried(contact, record, link.EntType());
   links.CleanRecord(entryID);
 }
 
@@ -312,6 +346,7 @@ RefusalText ApplyFenwoldAdd(const LinkView& link, FolderStamps& stamps) {
   dbManager& links = ThreadLinkDatabase();
   links.UpdateContactInfo(entryID, record->ListID(), ThreadActiveSettings().FilePath(), type);
   links.KeepCarriedCountries(entryID, carried);
+  KeepCarried(contact, record, type);
   return std::nullopt;
 }
 
@@ -329,8 +364,17 @@ RefusalText ApplyFenwoldMod(const LinkView& link) {
   CarriedCountries carried = links.CarriedCountries(entryID);
   PopulateFenwoldFields(contact, *record, type, ThreadActiveSettings(), &carried);
   RefusalText refusal = Committed(type, record, contact->FileAs(), "Modification", true);
-  if (!refusal) links.KeepCarriedCountries(entryID, carried);
+  if (!refusal) {
+    links.KeepCarriedCountries(entryID, carried);
+    KeepCarried(contact, record, type);
+  }
   return refusal;
+}
+
+std::atomic<fwSyncOutlook::CardsWrittenHook> cardsWrittenHook{nullptr};
+
+void CardsWritten() {
+  if (const fwSyncOutlook::CardsWrittenHook hook = cardsWrittenHook.load()) hook();
 }
 
 // The open batch of cards and the link transaction that waits for it.
@@ -341,6 +385,9 @@ public:
       : session_(session), links_(links), stamps_(stamps), failures_(failures) {}
   CardBatch(const CardBatch&) = delete;
   CardBatch& operator=(const CardBatch&) = delete;
+  ~CardBatch() {
+    if (cards_) links_.RollbackTrans();
+  }
 
   // Before a link is applied: one that writes a card joins the batch, one
   // that writes the company file finds it committed.
@@ -371,6 +418,7 @@ public:
       WriteSyncLog("Outlook Contacts ERROR " + failure.Description());
       KeepRefusedChangesPending();
     }
+    CardsWritten();
     cards_.reset();
     changedCards_.clear();
     links_.CommitTrans();
@@ -399,9 +447,8 @@ private:
   const FolderStamps& stamps_;
   std::vector<LinkFailure>& failures_;
   std::vector<LinkView> changedCards_;
-  // A batch left open by a failure drops its cards when it ends, and the
-  // transaction ends with the run's link database, undone: the next run
-  // writes both again.
+  // A batch left open by a failure drops its cards when it ends, and its
+  // link transaction is undone with it: the next run writes both again.
   std::optional<mail::SaveBatch> cards_;
 };
 
@@ -417,6 +464,10 @@ const char* FailureLine(fwSyncActionType action) {
 }
 
 }  // namespace
+
+fwSyncOutlook::CardsWrittenHook fwSyncOutlook::SetCardsWrittenHook(CardsWrittenHook hook) noexcept {
+  return cardsWrittenHook.exchange(hook);
+}
 
 bool fwSyncOutlook::ApplyLink(const Ref<automation::Object>& object, int32_t counter, int32_t total,
                               Ref<mail::Items>& syncContacts) {
@@ -482,6 +533,7 @@ void fwSyncOutlook::DoInitialSynchronization(const Ref<automation::Object>& Link
       int32_t counter = 0;
       // The sync folder's contacts, read once, on the first link that adds one.
       Ref<mail::Items> syncContacts;
+      BeginContactAdds(*Links, MailNamespace().Session());
       CardBatch cards(MailNamespace().Session(), ThreadLinkDatabase(), folderStamps_, failedLinks_);
       automation::ForEach(*Links, [&](const Variant& link) {
         if (++counter % 50 == 0) RenewLock();

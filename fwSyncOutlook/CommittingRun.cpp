@@ -176,8 +176,11 @@ bool fwSyncOutlook::ImportPass(fwEntType type) {
     SpitLog("RunInitialFWPull - Creating batch of 100", 0);
     for (const Ref<Record>& record : records->Records()) {
       const Ref<mail::ContactItem> contact = contacts->Add(Variant(mail::olContactItem));
-      PopulateOutlookFields(*contact, *record, type, settings);
+      CarriedCountries carried;
+      PopulateOutlookFields(*contact, *record, type, settings, &carried);
       contact->Save();
+      ThreadLinkDatabase().KeepCarriedCountries(contact->EntryID(), carried);
+      KeepCarried(contact, record, type);
       StageLink(contact->EntryID(), record->ListID(), record->Name(), type);
       RaiseRecordProcessed(row, total, OutlookAdd, cancel_, type);
       if (cancel_) {
@@ -233,7 +236,7 @@ fwSyncOutlook::SendResult fwSyncOutlook::SendContact(const Ref<mail::ContactItem
     MasterRecords(type)->SetIncludeDataExtensions(true);
     record = MasterRecord(type, listID);
     const auto named = record.As<NameRecord>();
-    if (!named || !named->IsActive()) return SendResult::PassedOver;
+    if (!named) return SendResult::PassedOver;
     SpitLog("OutlookToFenwold - FW Modification (" + record->Name() + " - " + listID + ")", 1);
     lastSentAction_ = FenwoldMod;
   } else {
@@ -253,13 +256,17 @@ fwSyncOutlook::SendResult fwSyncOutlook::SendContact(const Ref<mail::ContactItem
 bool fwSyncOutlook::CommitContact(const Ref<mail::ContactItem>& contact, const Ref<Record>& record,
                                   fwEntType type, automation::Date since, fwSyncActionType action,
                                   CommittingPass pass) {
-  if (!NoConflict(*contact, record, since, type)) return false;
+  if (!NoConflict(contact, record, since, type)) return false;
   ombrise::fwDatabase& settings = ThreadActiveSettings();
-  PopulateFenwoldFields(contact, *record, type, settings);
+  dbManager& links = ThreadLinkDatabase();
+  CarriedCountries carried = links.CarriedCountries(contact->EntryID());
+  PopulateFenwoldFields(contact, *record, type, settings, &carried);
   const Refusal refusal = CommitRecord(type, record);
   const bool everyContact = pass == CommittingPass::EveryContact;
   if (!refusal.refused) {
     const std::string entryID = contact->EntryID();
+    links.KeepCarriedCountries(entryID, carried);
+    KeepCarried(contact, record, type);
     if (action == FenwoldAdd) {
       // The refresh pass meets contacts the link table may not know yet.
       if (everyContact)
@@ -353,12 +360,10 @@ fwSyncActionType fwSyncOutlook::RefreshContact(const Ref<mail::ContactItem>& con
   const std::string entryID = contact->EntryID();
   if (vanished) vanished->RemoveEntry(entryID);
   const std::string listID = ThreadLinkDatabase().GetListID2(entryID, folderID);
-  const automation::Date modified = contact->LastModificationTime();
-  // Changed while this run went on (by its own pass from the company file,
-  // or by the user): the next run weighs it.
-  if (modified > runStart_) return NoAction;
   const bool linked = !listID.empty();
-  if (linked && modified <= since) return NoAction;
+  // A linked contact is sent when it differs from what its link last
+  // carried. A new one made while this run went on is the next run's.
+  if (linked ? !ContactChanged(contact, type, since) : contact->LastModificationTime() > runStart_) return NoAction;
   Ref<Record> record;
   fwSyncActionType action = FenwoldMod;
   if (linked) {

@@ -1,8 +1,10 @@
 #include "fwSyncOutlook/FieldMaps.h"
 
+#include <algorithm>
 #include <array>
 #include <exception>
 #include <functional>
+#include <map>
 #include <string>
 
 #include "fwSyncDataShare/fwDatabase.h"
@@ -147,6 +149,16 @@ void FillAddressOfContact(mail::ContactItem& contact, const NameRecord& record, 
   part("State", &Address::State);
 }
 
+// A record filed under its own name takes the card's File As as its name.
+// A colon would make the name a job's.
+void TakeFileAs(NameRecord& record, const NameRecord& before, fwEntType entityType, const fwDatabase& settings,
+                const mail::ContactItem& contact) {
+  if (!IsFiledUnderItsName(before, entityType, settings)) return;
+  std::string fileAs = contact.FileAs();
+  std::replace(fileAs.begin(), fileAs.end(), ':', ' ');
+  if (!fileAs.empty() && fileAs != before.Name()) record.SetName(fileAs);
+}
+
 void FillAddressOfRecord(NameRecord& record, const FieldMap& map, const std::string& prefix,
                          const ContactWrapper& contact, const NameRecord& before, CarriedCountries* carried) {
   SetAddressFromStreet(record, contact.Property(prefix + "Street"), map.address, contact, before);
@@ -160,7 +172,85 @@ void FillAddressOfRecord(NameRecord& record, const FieldMap& map, const std::str
   address->SetState(contact.Property(prefix + "State"));
 }
 
+// The parts of an address as a contact holds them, after its prefix.
+constexpr std::array<std::string_view, 5> kAddressParts = {"Street", "City", "Country", "PostalCode", "State"};
+
+// Each value kept under the field it is of, so that only the fields both
+// texts hold are weighed: a field mapped since the link carried it is no
+// change, nor one no longer mapped. The separators are characters no
+// field holds.
+constexpr char kValueMark = '\x1e', kValueEnd = '\x1f';
+
+void AppendValue(std::string& joined, std::string_view field, std::string_view value) {
+  joined.append(field).append(1, kValueMark).append(value).append(1, kValueEnd);
+}
+
+std::map<std::string_view, std::string_view> ValuesByField(std::string_view joined) {
+  std::map<std::string_view, std::string_view> values;
+  for (size_t end = joined.find(kValueEnd); end != std::string_view::npos; end = joined.find(kValueEnd)) {
+    const std::string_view entry = joined.substr(0, end);
+    const size_t mark = entry.find(kValueMark);
+    if (mark != std::string_view::npos) values.emplace(entry.substr(0, mark), entry.substr(mark + 1));
+    joined.remove_prefix(end + 1);
+  }
+  return values;
+}
+
 }  // namespace
+
+std::string ContactMappedValues(const Ref<mail::ContactItem>& contact, fwEntType entityType,
+                                const ombrise::fwDatabase& settings) {
+  const ContactWrapper wrapper(contact);
+  std::string values;
+  AppendValue(values, "FileAs", contact->FileAs());
+  for (const auto& name : kNames) AppendValue(values, name.second, wrapper.Property(name.second));
+  for (const FieldMap& map : MapsOf(entityType)) {
+    const std::string property(MappedProperty((settings.*map.setting)(), map.group));
+    if (property.empty()) continue;
+    if (map.group != MapGroup::Address) {
+      AppendValue(values, property, wrapper.Property(property));
+      continue;
+    }
+    for (const std::string_view part : kAddressParts) {
+      const std::string field = property + std::string(part);
+      AppendValue(values, field, wrapper.Property(field));
+    }
+  }
+  return values;
+}
+
+std::string RecordMappedValues(automation::Object& entity, fwEntType entityType, const ombrise::fwDatabase& settings) {
+  const NameRecord& record = EntityOfType(entity, entityType);
+  std::string values;
+  AppendValue(values, "Name", record.Name());
+  for (const auto& name : kNames) AppendValue(values, name.first, Text(record, name.first));
+  for (const FieldMap& map : MapsOf(entityType)) {
+    if (MappedProperty((settings.*map.setting)(), map.group).empty()) continue;
+    if (map.group != MapGroup::Address) {
+      AppendValue(values, map.field, Text(record, map.field));
+      continue;
+    }
+    const Ref<Address> address = AddressOfKind(record, map.address);
+    const std::array<std::string, 5> parts = {GetStreetFromAddress(record, map.address), address->City(),
+                                              address->Country(), address->PostalCode(), address->State()};
+    for (size_t i = 0; i < parts.size(); ++i)
+      AppendValue(values, std::string(map.field) + std::string(kAddressParts[i]), parts[i]);
+  }
+  return values;
+}
+
+bool MappedValuesDiffer(std::string_view now, std::string_view carried) {
+  const std::map<std::string_view, std::string_view> before = ValuesByField(carried);
+  for (const auto& [field, value] : ValuesByField(now))
+    if (const auto kept = before.find(field); kept != before.end() && kept->second != value) return true;
+  return false;
+}
+
+bool IsFiledUnderItsName(const NameRecord& record, fwEntType entityType, const ombrise::fwDatabase& settings) {
+  const std::string& name = record.Name();
+  const bool job = entityType == fwCust && record.FullName() != name;
+  return !name.empty() && !job && GetFileAs(record, entityType, settings) == name;
+}
 
 std::span<const MapValue> MapVocabulary() { return kVocabulary; }
 
@@ -213,6 +303,7 @@ void PopulateFenwoldFields(const Ref<mail::ContactItem>& contact, automation::Ob
     NameRecord& record = EntityOfType(entity, entityType);
     const ContactWrapper wrapper(contact);
     const Ref<NameRecord> before = CopyOf(record);
+    TakeFileAs(record, *before, entityType, settings, *contact);
     for (const auto& [field, property] : kNames) record.SetProperty(field, Variant(wrapper.Property(property)));
 
     for (const FieldMap& map : MapsOf(entityType)) {

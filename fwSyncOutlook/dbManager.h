@@ -132,6 +132,10 @@ public:
   // The entry ID of the first link of ListID, "" when there is none. Raises
   // its failures, unlogged.
   std::string GetEntryID(const std::string& ListID);
+  // The entry ID of the first link of ListID that FolderID holds, "" when it
+  // holds none: a link belongs to the folder it was made in, and the links
+  // of another folder are never taken for this one's.
+  std::string GetEntryIDInFolder(const std::string& ListID, const std::string& FolderID);
   // A bag of the entry IDs of every link in the folder, empty when there is
   // none. Raises its failures, unlogged.
   automation::Ref<clsDelItems> LoadEntryIDBag(const std::string& FolderID);
@@ -141,7 +145,8 @@ public:
   // at the first the table refuses, keeping those before it.
   void SaveToDatabase();
   // Writes the last staged item that has an entry ID over the first link of
-  // ListID, which thereby passes to the item's contact, clean on both sides.
+  // ListID in the item's folder, which thereby passes to the item's contact,
+  // clean on both sides.
   void SaveToDatabase2(const std::string& ListID);
   // Whether the contact's link is dirty in Outlook.
   bool IsDirty(const std::string& EntryID);
@@ -188,8 +193,8 @@ public:
   };
   PendingSides Pending(const std::string& EntryID);
   // A record of the company file at FWFile that waits for its contact (the
-  // run could not write it): its first link marked dirty in the company
-  // file, or, when it has none, a link row of its own, keyed by the list ID
+  // run could not write it): its first link in FolderID marked dirty in the
+  // company file, or, when it has none there, a link row of its own, keyed by the list ID
   // in place of an entry ID. The run that adds the contact takes that row
   // over (SaveToDatabase2).
   void KeepRecordWaiting(const std::string& ListID, fwEntType EntType, const std::string& FWFile,
@@ -200,12 +205,37 @@ public:
   // (RecordAddBegun). UpdateContactInfo forgets it once the link holds the
   // record.
   void BeginRecordAdd(const std::string& EntryID, const std::string& FWFile, const std::string& Name);
+  // The contact add begun for the record of ListID in the company file at
+  // FWFile, under the entry ID drawn for the contact, before the contact is
+  // written: should the run end before the link keeps the new contact, the
+  // next run takes that contact up for the record (ContactAddFor) rather
+  // than adding another. ContactAddKept forgets it once the link holds it.
+  void BeginContactAdd(const std::string& EntryID, const std::string& FWFile, const std::string& Name,
+                       const std::string& ListID);
+  // The entry ID drawn by the contact add begun for the record; "" when none.
+  std::string ContactAddFor(const std::string& ListID, const std::string& FWFile);
+  // The list ID of the record that the contact of EntryID was added for by
+  // an add no link kept; "" when it was not.
+  std::string ContactAddedFor(const std::string& EntryID, const std::string& FWFile);
+  // The contact's add is kept by the link the caller writes next: the add is
+  // forgotten, and a row that entered the contact as new and unlinked goes.
+  void ContactAddKept(const std::string& EntryID);
   // The country each address of the contact's link last carried, by the
   // address's contact prefix ("BusinessAddress"); empty when none did.
   std::map<std::string, std::string> CarriedCountries(const std::string& EntryID);
   // Keeps what the link of the contact now carries: these countries, by
   // address; an address left out carried none.
   void KeepCarriedCountries(const std::string& EntryID, const std::map<std::string, std::string>& countries);
+  // What the contact's link last carried between its card and its record;
+  // nothing for a link that no run has carried since the table was made.
+  struct Carried {
+    std::string cardValues;
+    std::string recordValues;
+    std::string editSequence;
+  };
+  std::optional<Carried> CarriedState(const std::string& EntryID);
+  // Keeps what the contact's link now carries.
+  void KeepCarried(const std::string& EntryID, const Carried& carried);
   // When the add into FWFile that the contact's link did not keep began
   // (local time, whole seconds); nothing when none did.
   std::optional<automation::Date> RecordAddBegun(const std::string& EntryID, const std::string& FWFile);

@@ -33,6 +33,12 @@ constexpr const char* kByListID = "WHERE ListID = ?";
 
 // The text of a folder argument: a folder object gives its default value,
 // and Nothing the empty text, which no link's folder is.
+// The add of the contact, or of the record for it, is kept by its link: no
+// longer one to take up.
+void ForgetAdd(sqlite::Database& db, const std::string& EntryID) {
+  if (link_table::HasRecordAdds(db)) link_table::Change(db, "DELETE FROM RecordAdds WHERE EntryID = ?", {EntryID});
+}
+
 std::string FolderText(const automation::Variant& folder) {
   if (!folder.IsObject()) return folder.ToString();
   const automation::Ref<automation::Object> object = folder.ToObject();
@@ -120,6 +126,15 @@ std::string dbManager::GetEntryID(const std::string& ListID) {
   return entryID;
 }
 
+std::string dbManager::GetEntryIDInFolder(const std::string& ListID, const std::string& FolderID) {
+  std::string entryID;
+  Reach([&](sqlite::Database& db) {
+    if (const auto link = FirstLink(db, "WHERE ListID = ? AND FolderLocationID = ?", {ListID, FolderID}))
+      entryID = link->EntryID;
+  });
+  return entryID;
+}
+
 bool dbManager::IsDirty(const std::string& EntryID) {
   bool dirty = false;
   OperateAndDisconnect("ToggleDirty - ERROR: ", [&](sqlite::Database& db) {
@@ -176,8 +191,7 @@ void dbManager::UpdateContactInfo(const std::string& EntryID, const std::string&
                        "UPDATE IDLink SET ListID = ?, FWFile = ?, EntityType = ?, OLDirty = 0, FWDirty = 0 "
                        "WHERE EntryID = ?",
                        {ListID, CompanyName.value_or(""), int64_t{EntType.value_or(fwEntType{})}, EntryID});
-    // The add that the link now keeps is no longer one to take up.
-    if (link_table::HasRecordAdds(db)) link_table::Change(db, "DELETE FROM RecordAdds WHERE EntryID = ?", {EntryID});
+    ForgetAdd(db, EntryID);
   });
 }
 
@@ -187,6 +201,10 @@ void dbManager::FollowRenamedContact(const std::string& EntryID, const mail::Con
     link_table::KeepingWhatWasDone(db, [&] {
       link_table::Change(db, "DELETE FROM IDLink WHERE EntryID = ? AND ListID = ''", {renamed});
       link_table::Change(db, "UPDATE IDLink SET EntryID = ? WHERE EntryID = ?", {renamed, EntryID});
+      if (link_table::HasTable(db, "CarriedState")) {
+        link_table::Change(db, "DELETE FROM CarriedState WHERE EntryID = ?", {renamed});
+        link_table::Change(db, "UPDATE CarriedState SET EntryID = ? WHERE EntryID = ?", {renamed, EntryID});
+      }
     });
   });
 }
@@ -225,13 +243,13 @@ dbManager::PendingSides dbManager::Pending(const std::string& EntryID) {
 void dbManager::KeepRecordWaiting(const std::string& ListID, fwEntType EntType, const std::string& FWFile,
                                   const std::string& FolderID, const std::string& Name) {
   Operate("KeepRecordWaiting - ERROR: ", [&](sqlite::Database& db) {
-    // The first link of the record, which the look-ups and the add of its
-    // contact take (that of a contact deleted since, say), waits; a row of
-    // its own only when the record has none.
+    // The first link of the record in the folder, which the look-ups and the
+    // add of its contact take (that of a contact deleted since, say), waits;
+    // a row of its own only when the folder holds none.
     if (link_table::Change(db,
                            "UPDATE IDLink SET FWDirty = -1 WHERE rowid = "
-                           "(SELECT rowid FROM IDLink WHERE ListID = ? ORDER BY rowid LIMIT 1)",
-                           {ListID}) != 0)
+                           "(SELECT rowid FROM IDLink WHERE ListID = ? AND FolderLocationID = ? ORDER BY rowid LIMIT 1)",
+                           {ListID, FolderID}) != 0)
       return;
     link_table::Change(db,
                        "INSERT INTO IDLink (EntryID, ListID, FWFile, FWDirty, Name, EntityType, FolderLocationID) "
@@ -244,9 +262,51 @@ void dbManager::BeginRecordAdd(const std::string& EntryID, const std::string& FW
   // The second it begins in: the product keeps a record's times to the second.
   const auto now = static_cast<int64_t>(std::floor(winsys::CurrentClock().Now().Serial() * 86'400.0 + 0.001));
   Operate("BeginRecordAdd - ERROR: ", [&](sqlite::Database& db) {
-    link_table::KeepRecordAddsNamed(db);
+    link_table::KeepRecordAddsCurrent(db);
     link_table::Change(db, "INSERT OR REPLACE INTO RecordAdds (EntryID, FWFile, Begun, Name) VALUES (?, ?, ?, ?)",
                        {EntryID, FWFile, now, Name});
+  });
+}
+
+void dbManager::BeginContactAdd(const std::string& EntryID, const std::string& FWFile, const std::string& Name,
+                                const std::string& ListID) {
+  Operate("BeginContactAdd - ERROR: ", [&](sqlite::Database& db) {
+    link_table::KeepRecordAddsCurrent(db);
+    link_table::Change(db,
+                       "INSERT OR REPLACE INTO RecordAdds (EntryID, FWFile, Begun, Name, ListID) VALUES (?, ?, 0, ?, ?)",
+                       {EntryID, FWFile, Name, ListID});
+  });
+}
+
+std::string dbManager::ContactAddFor(const std::string& ListID, const std::string& FWFile) {
+  std::string entryID;
+  Operate("ContactAddFor - ERROR: ", [&](sqlite::Database& db) {
+    if (!link_table::HasRecordAdds(db) || ListID.empty()) return;
+    link_table::KeepRecordAddsCurrent(db);
+    sqlite::CachedStatement query = db.Cached("SELECT EntryID FROM RecordAdds WHERE ListID = ? AND FWFile = ?");
+    query->Bind(1, ListID).Bind(2, FWFile);
+    if (query->Step()) entryID = query->Text(0);
+  });
+  return entryID;
+}
+
+std::string dbManager::ContactAddedFor(const std::string& EntryID, const std::string& FWFile) {
+  std::string listID;
+  Operate("ContactAddedFor - ERROR: ", [&](sqlite::Database& db) {
+    if (!link_table::HasRecordAdds(db)) return;
+    link_table::KeepRecordAddsCurrent(db);
+    sqlite::CachedStatement query = db.Cached("SELECT ListID FROM RecordAdds WHERE EntryID = ? AND FWFile = ?");
+    query->Bind(1, EntryID).Bind(2, FWFile);
+    if (query->Step()) listID = query->Text(0);
+  });
+  return listID;
+}
+
+void dbManager::ContactAddKept(const std::string& EntryID) {
+  Operate("ContactAddKept - ERROR: ", [&](sqlite::Database& db) {
+    // The row the contact was entered by as new, unlinked, goes with it.
+    link_table::Change(db, "DELETE FROM IDLink WHERE EntryID = ? AND ListID = ''", {EntryID});
+    ForgetAdd(db, EntryID);
   });
 }
 
@@ -254,8 +314,9 @@ std::string dbManager::RecordAddName(const std::string& EntryID, const std::stri
   std::string name;
   Operate("RecordAddName - ERROR: ", [&](sqlite::Database& db) {
     if (!link_table::HasRecordAdds(db)) return;
-    link_table::KeepRecordAddsNamed(db);
-    sqlite::CachedStatement query = db.Cached("SELECT Name FROM RecordAdds WHERE EntryID = ? AND FWFile = ?");
+    link_table::KeepRecordAddsCurrent(db);
+    sqlite::CachedStatement query =
+        db.Cached("SELECT Name FROM RecordAdds WHERE EntryID = ? AND FWFile = ? AND ListID = ''");
     query->Bind(1, EntryID).Bind(2, FWFile);
     if (query->Step()) name = query->Text(0);
   });
@@ -285,11 +346,35 @@ void dbManager::KeepCarriedCountries(const std::string& EntryID, const std::map<
   });
 }
 
+std::optional<dbManager::Carried> dbManager::CarriedState(const std::string& EntryID) {
+  std::optional<Carried> carried;
+  Operate("CarriedState - ERROR: ", [&](sqlite::Database& db) {
+    if (!link_table::HasTable(db, "CarriedState")) return;
+    sqlite::CachedStatement query =
+        db.Cached("SELECT CardValues, RecordValues, EditSequence FROM CarriedState WHERE EntryID = ?");
+    query->Bind(1, EntryID);
+    if (query->Step()) carried = Carried{query->Text(0), query->Text(1), query->Text(2)};
+  });
+  return carried;
+}
+
+void dbManager::KeepCarried(const std::string& EntryID, const Carried& carried) {
+  Operate("KeepCarried - ERROR: ", [&](sqlite::Database& db) {
+    db.Execute(link_table::kCarriedStateSchema);
+    link_table::Change(db,
+                       "INSERT OR REPLACE INTO CarriedState (EntryID, CardValues, RecordValues, EditSequence) "
+                       "VALUES (?, ?, ?, ?)",
+                       {EntryID, carried.cardValues, carried.recordValues, carried.editSequence});
+  });
+}
+
 std::optional<automation::Date> dbManager::RecordAddBegun(const std::string& EntryID, const std::string& FWFile) {
   std::optional<automation::Date> begun;
   Operate("RecordAddBegun - ERROR: ", [&](sqlite::Database& db) {
     if (!link_table::HasRecordAdds(db)) return;
-    sqlite::CachedStatement query = db.Cached("SELECT Begun FROM RecordAdds WHERE EntryID = ? AND FWFile = ?");
+    link_table::KeepRecordAddsCurrent(db);
+    sqlite::CachedStatement query =
+        db.Cached("SELECT Begun FROM RecordAdds WHERE EntryID = ? AND FWFile = ? AND ListID = ''");
     query->Bind(1, EntryID).Bind(2, FWFile);
     if (query->Step()) begun = automation::Date::FromSerial(static_cast<double>(query->Integer(0)) / 86'400.0);
   });

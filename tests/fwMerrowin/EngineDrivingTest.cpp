@@ -14,11 +14,14 @@
 #include <functional>
 #include <iostream>
 #include <random>
+#include <regex>
 #include <set>
+#include <stdexcept>
 #include <tuple>
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,8 +34,10 @@
 #include "fwMerrowin/clsMerrowin.h"
 #include "fwSyncDataShare/fwDatabase.h"
 #include "fwSyncDataShare/fwDatabases.h"
+#include "fwSyncOutlook/fwSyncOutlook.h"
 #include "fwSyncOutlook/dbManager.h"
 #include "platform/automation/Format.h"
+#include "platform/fenwold/Product.h"
 #include "platform/mail/ContactCard.h"
 #include "platform/mail/MailErrors.h"
 #include "platform/mail/VCard.h"
@@ -123,13 +128,14 @@ protected:
   enum class Rev { Renewed, Kept };
 
   // Another program's edit of one property of the contact: the whole card
-  // written again, its file's time (and its REV, unless kept) the clock's now.
+  // written again, its file's time (and its REV, unless kept) the clock's now,
+  // or the time given (UTC), as a copy that kept its times bears.
   void EditElsewhere(const std::string& entryID, const std::string& phone, const char* property = "BusinessTelephoneNumber",
-                     Rev rev = Rev::Renewed) {
+                     Rev rev = Rev::Renewed, std::optional<automation::Date> dated = std::nullopt) {
     const std::filesystem::path file = CardFile(entryID);
     mail::VCard card = mail::ParseVCards(winsys::ReadTextFile(file)).value().front();
     mail::SetContactProperty(card, property, automation::Variant(phone));
-    const automation::Date now = clock.UtcNow();
+    const automation::Date now = dated.value_or(clock.UtcNow());
     if (rev == Rev::Renewed)
       card.Find("REV")->value = automation::FormatDate(now, "yyyymmdd") + 'T' + automation::FormatDate(now, "hhnnss") + 'Z';
     winsys::WriteTextFile(file, mail::WriteVCard(card));
@@ -788,6 +794,327 @@ TEST_F(EngineDrivingTest, AnEditThatKeepsTheRevRightAfterARunIsCarriedByTheNextR
   AdvanceMinutes(10);
   Synchronise();
   EXPECT_EQ(RecordPhone(listID), "555-0122");
+}
+
+// What each side holds, weighed against what its link last carried, is the
+// change; no time of either side, nor the clock, decides it.
+class ChangeIsWhatASideHolds : public EngineDrivingTest {
+protected:
+  void SetUp() override {
+    EngineDrivingTest::SetUp();
+    pairs = LinkedCustomerAndVendor();
+    for (const auto& [type, listID, entryID] : pairs) ASSERT_EQ(RowOf(entryID).ListID, listID) << DebugLog();
+  }
+
+  // Minutes from the clock's now, in UTC.
+  automation::Date UtcIn(double minutes) const {
+    return automation::Date::FromSerial(clock.UtcNow().Serial() + minutes / 1'440.0);
+  }
+  void ShiftClockMinutes(int64_t minutes) { clock.Shift(minutes * 60'000); }
+
+  // record type, list ID, entry ID: a customer and a vendor.
+  std::vector<std::tuple<std::string, std::string, std::string>> pairs;
+};
+
+// A card whose e-mail another program set and copied in with its times kept
+// (cp -p, rsync -t), 20 minutes before the last run: the next run carries it,
+// and the company's later phone change leaves it on the card.
+TEST_F(ChangeIsWhatASideHolds, AnEditCopiedInWithOlderTimesIsCarried) {
+  AdvanceMinutes(30);
+  Synchronise();
+  for (const auto& [type, listID, entryID] : pairs)
+    EditElsewhere(entryID, type + "@example.com", "Email1Address", Rev::Renewed, UtcIn(-20));
+  AdvanceMinutes(10);
+  Synchronise();
+  for (const auto& [type, listID, entryID] : pairs) {
+    EXPECT_EQ(RecordField(listID, "Email", type), type + "@example.com") << type << DebugLog();
+    ModifyRecord(type, listID, "<Phone>555-0133</Phone>");
+  }
+  AdvanceMinutes(10);
+  Synchronise();
+  for (const auto& [type, listID, entryID] : pairs) {
+    SCOPED_TRACE(type);
+    EXPECT_EQ(CardField(entryID, "BusinessTelephoneNumber"), "555-0133");
+    EXPECT_EQ(CardField(entryID, "Email1Address"), type + "@example.com");
+    EXPECT_EQ(RecordField(listID, "Email", type), type + "@example.com");
+  }
+}
+
+// One run made while the clock was two hours fast: once the clock is put
+// right, a card's e-mail and a record's phone made since are carried, each
+// way for the customer and the vendor, and nothing comes back over them.
+TEST_F(ChangeIsWhatASideHolds, ARunWithTheClockAheadHidesNoLaterEdit) {
+  AdvanceMinutes(10);
+  ShiftClockMinutes(120);
+  Synchronise();
+  ShiftClockMinutes(-120);
+  for (size_t round = 0; round < 2; ++round) {
+    AdvanceMinutes(10);
+    const auto& [cardType, cardListID, cardEntryID] = pairs[round];
+    const auto& [recordType, recordListID, recordEntryID] = pairs[1 - round];
+    const std::string email = "round" + std::to_string(round) + "@example.com";
+    const std::string phone = "555-014" + std::to_string(round);
+    EditElsewhere(cardEntryID, email, "Email1Address");
+    ModifyRecord(recordType, recordListID, "<Phone>" + phone + "</Phone>");
+    AdvanceMinutes(1);
+    Synchronise();
+    SCOPED_TRACE(round);
+    EXPECT_EQ(RecordField(cardListID, "Email", cardType), email) << DebugLog();
+    EXPECT_EQ(CardField(cardEntryID, "Email1Address"), email);
+    EXPECT_EQ(CardField(recordEntryID, "BusinessTelephoneNumber"), phone);
+    EXPECT_EQ(RecordField(recordListID, "Phone", recordType), phone);
+  }
+}
+
+// A card dated two hours ahead (its REV and its file's time): its e-mail is
+// carried, and the company's later phone change is no conflict; it reaches
+// the card, which keeps its e-mail.
+TEST_F(ChangeIsWhatASideHolds, ACardDatedInTheFutureMakesNoLaterChangeAConflict) {
+  RaiseConflicts();
+  AdvanceMinutes(10);
+  for (const auto& [type, listID, entryID] : pairs)
+    EditElsewhere(entryID, type + "@example.com", "Email1Address", Rev::Renewed, UtcIn(120));
+  Synchronise();
+  for (const auto& [type, listID, entryID] : pairs) {
+    EXPECT_EQ(RecordField(listID, "Email", type), type + "@example.com") << DebugLog();
+    ModifyRecord(type, listID, "<Phone>555-0155</Phone>");
+  }
+  AdvanceMinutes(10);
+  Synchronise();
+  for (const auto& [type, listID, entryID] : pairs) {
+    SCOPED_TRACE(type);
+    EXPECT_THAT(ActionsFor(type == "Customer" ? "Abbot Marine" : "Dune Supplies"), ElementsAre(OutlookMod));
+    EXPECT_EQ(CardField(entryID, "BusinessTelephoneNumber"), "555-0155");
+    EXPECT_EQ(CardField(entryID, "Email1Address"), type + "@example.com");
+    EXPECT_EQ(Issues().Count(), 0);
+  }
+}
+
+// The company file is restored from a copy taken before the last runs: a
+// record's e-mail that a card carried into it since is not taken from the
+// card when the company next changes the record, and a card whose record the
+// copy does not hold is named when it changes; each pair is left to the user.
+TEST_F(ChangeIsWhatASideHolds, ACompanyFileRestoredFromAnOlderCopyErasesNothingFromACard) {
+  const std::filesystem::path backup = companyFolder.Path() / "Harbour Lights before.fww";
+  fenwold::BackUpCompanyFile(companyPath, backup);
+  AdvanceMinutes(10);
+  const std::vector<std::pair<std::string, std::string>> added = {{"Customer", AddCustomer("Eyre Foods")},
+                                                                  {"Vendor", AddVendor("Fell Tools")}};
+  for (const auto& [type, listID, entryID] : pairs) EditElsewhere(entryID, type + "@example.com", "Email1Address");
+  AdvanceMinutes(1);
+  Synchronise();
+  for (const auto& [type, listID, entryID] : pairs)
+    ASSERT_EQ(RecordField(listID, "Email", type), type + "@example.com") << DebugLog();
+  std::vector<std::string> addedCards;
+  for (const auto& [type, listID] : added)
+    for (const link_table::LinkRow& row : Rows())
+      if (row.ListID == listID) addedCards.push_back(row.EntryID);
+  ASSERT_EQ(addedCards.size(), 2u) << DebugLog();
+
+  fenwold::RestoreCompanyFile(companyPath, backup);
+  AdvanceMinutes(10);
+  for (const auto& [type, listID, entryID] : pairs) ModifyRecord(type, listID, "<Phone>555-0166</Phone>");
+  for (const std::string& entryID : addedCards) EditElsewhere(entryID, "555-0177");
+  for (int run = 0; run < 2; ++run) {
+    AdvanceMinutes(1);
+    Synchronise();
+    SCOPED_TRACE(run);
+    EXPECT_THAT(IssueNames(ktConflict), ::testing::UnorderedElementsAre("Abbot Marine", "Dune Supplies")) << DebugLog();
+    EXPECT_THAT(IssueNames(ktError), ::testing::UnorderedElementsAre("Eyre Foods", "Fell Tools"));
+    for (const auto& [type, listID, entryID] : pairs) {
+      EXPECT_EQ(CardField(entryID, "Email1Address"), type + "@example.com") << type;
+      EXPECT_TRUE(RowOf(entryID).OLDirty && RowOf(entryID).FWDirty) << "left to the user";
+    }
+    for (const std::string& entryID : addedCards) EXPECT_EQ(CardField(entryID, "BusinessTelephoneNumber"), "555-0177");
+  }
+}
+
+// The settings point at a new address book, whose first run links its cards
+// while the earlier book's links stay: the company's later change of a
+// record reaches the card of the book the settings name, never the earlier
+// one's, and the user's next edit of that card carries nothing old back.
+TEST_F(ChangeIsWhatASideHolds, ARecordLinkedInAnEarlierSyncFolderIsWrittenOnlyToTheCardOfTheFolderNamed) {
+  const Ref<mail::MAPIFolder> earlier = syncFolder;
+  syncFolder = mail.Contacts()->Folders()->Add("Harbour Lights 2026");
+  std::vector<std::string> cards;
+  for (const auto& [type, listID, entryID] : pairs) cards.push_back(SaveContact(CardField(entryID, "FileAs"))->EntryID());
+  company = addin.SyncSettings->Databases()->Item(automation::Variant(companyPath.string()));
+  company->SetSyncFolderID(syncFolder->EntryID());
+  company->SetCustFolderID(syncFolder->EntryID());
+  company->SetVendFolderID(syncFolder->EntryID());
+  company->SetSyncInitialPending(true);
+  addin.SyncSettings->SaveManifest();
+  AdvanceMinutes(10);
+  Synchronise();
+  for (size_t i = 0; i < pairs.size(); ++i) ASSERT_EQ(RowOf(cards[i]).ListID, std::get<1>(pairs[i])) << DebugLog();
+
+  AdvanceMinutes(10);
+  for (const auto& [type, listID, entryID] : pairs) ModifyRecord(type, listID, "<Phone>555-0188</Phone>");
+  AdvanceMinutes(1);
+  Synchronise();
+  for (size_t i = 0; i < pairs.size(); ++i) {
+    const auto& [type, listID, entryID] = pairs[i];
+    SCOPED_TRACE(type);
+    EXPECT_EQ(CardField(cards[i], "BusinessTelephoneNumber"), "555-0188") << DebugLog();
+    EXPECT_EQ(earlier->ItemByEntryID(entryID)->GetProperty("BusinessTelephoneNumber").ToString(), "");
+    EditElsewhere(cards[i], type + "@example.com", "Email1Address");
+  }
+  AdvanceMinutes(1);
+  Synchronise();
+  for (const auto& [type, listID, entryID] : pairs) {
+    SCOPED_TRACE(type);
+    EXPECT_EQ(RecordField(listID, "Phone", type), "555-0188");
+    EXPECT_EQ(RecordField(listID, "Email", type), type + "@example.com");
+  }
+}
+
+// The company makes a customer and a vendor inactive; the e-mail their cards
+// get later reaches them all the same, and they stay inactive.
+TEST_F(ChangeIsWhatASideHolds, ACardEditOfAnInactiveRecordIsCarried) {
+  AdvanceMinutes(10);
+  for (const auto& [type, listID, entryID] : pairs) ModifyRecord(type, listID, "<IsActive>false</IsActive>");
+  AdvanceMinutes(1);
+  Synchronise();
+  AdvanceMinutes(10);
+  for (const auto& [type, listID, entryID] : pairs) EditElsewhere(entryID, type + "@example.com", "Email1Address");
+  AdvanceMinutes(1);
+  Synchronise();
+  EXPECT_TRUE(failedLinks.empty()) << DebugLog();
+  for (const auto& [type, listID, entryID] : pairs) {
+    SCOPED_TRACE(type);
+    EXPECT_EQ(RecordField(listID, "Email", type), type + "@example.com") << DebugLog();
+    EXPECT_EQ(RecordField(listID, "IsActive", type), "false");
+  }
+}
+
+// The company renames a customer and a vendor while their cards' File As
+// becomes another name: a conflict of the names, held on both sides for the
+// user, run after run.
+TEST_F(ChangeIsWhatASideHolds, ANameChangedOnBothSidesIsAConflict) {
+  RaiseConflicts();
+  AdvanceMinutes(10);
+  for (const auto& [type, listID, entryID] : pairs) {
+    ModifyRecord(type, listID, "<Name>" + type + " Company Ltd</Name>");
+    EditElsewhere(entryID, type + " Card Ltd", "FileAs");
+  }
+  for (int run = 0; run < 2; ++run) {
+    AdvanceMinutes(1);
+    Synchronise();
+    SCOPED_TRACE(run);
+    EXPECT_EQ(Issues().Count(), 2) << DebugLog();
+    for (const auto& [type, listID, entryID] : pairs) {
+      EXPECT_EQ(RecordField(listID, "Name", type), type + " Company Ltd");
+      EXPECT_EQ(CardField(entryID, "FileAs"), type + " Card Ltd");
+      EXPECT_TRUE(RowOf(entryID).OLDirty && RowOf(entryID).FWDirty) << "held for the user";
+    }
+    AdvanceMinutes(10);
+  }
+}
+
+// A card's File As renamed alone renames its record, and the company's later
+// change of the record keeps it on the card.
+TEST_F(ChangeIsWhatASideHolds, ACardsFileAsIsCarriedIntoItsRecordsName) {
+  AdvanceMinutes(10);
+  for (const auto& [type, listID, entryID] : pairs) EditElsewhere(entryID, type + " Renamed Ltd", "FileAs");
+  AdvanceMinutes(1);
+  Synchronise();
+  for (const auto& [type, listID, entryID] : pairs) {
+    EXPECT_EQ(RecordField(listID, "Name", type), type + " Renamed Ltd") << DebugLog();
+    ModifyRecord(type, listID, "<Phone>555-0199</Phone>");
+  }
+  AdvanceMinutes(10);
+  Synchronise();
+  for (const auto& [type, listID, entryID] : pairs) {
+    SCOPED_TRACE(type);
+    EXPECT_EQ(CardField(entryID, "BusinessTelephoneNumber"), "555-0199");
+    EXPECT_EQ(CardField(entryID, "FileAs"), type + " Renamed Ltd");
+    EXPECT_EQ(RecordField(listID, "Name", type), type + " Renamed Ltd");
+  }
+}
+
+// The settings map the customer's ship-to address to an address the card
+// does not hold: no side changed by that (no conflict, no company file gone
+// back), the card's later e-mail is carried, and the ship-to address is not
+// written.
+TEST_F(ChangeIsWhatASideHolds, AFieldMappedSinceTheLastRunIsNoChange) {
+  company = addin.SyncSettings->Databases()->Item(automation::Variant(companyPath.string()));
+  company->SetCustShipToMap("Home Address");
+  addin.SyncSettings->SaveManifest();
+  const auto& [type, listID, entryID] = pairs.front();
+  const auto query = [&, id = listID] { return Send("<CustomerQueryRq><ListID>" + id + "</ListID></CustomerQueryRq>"); };
+  ASSERT_EQ(query().find("<ShipAddress"), std::string::npos);
+  AdvanceMinutes(10);
+  EditElsewhere(entryID, "abbot@example.com", "Email1Address");
+  AdvanceMinutes(1);
+  Synchronise();
+  EXPECT_EQ(RecordField(listID, "Email"), "abbot@example.com") << DebugLog();
+  EXPECT_EQ(query().find("<ShipAddress"), std::string::npos) << query();
+}
+
+// A run ends as a kill would once the cards of a new customer and vendor
+// are written, before their links are kept: the next run takes each card up
+// for the record it was written for, adds no second one and carries every
+// pair; the card's later edit reaches its record.
+TEST_F(ChangeIsWhatASideHolds, ACardWrittenByAKilledRunIsTakenUpByItsRecord) {
+  AdvanceMinutes(10);
+  const std::vector<std::pair<std::string, std::string>> added = {{"Customer", AddCustomer("Killnew Co 11")},
+                                                                  {"Vendor", AddVendor("Killnew Supplies")}};
+  const int32_t cardsBefore = syncFolder->Items()->Count();
+  const auto linkedCard = [this](const std::string& listID) {
+    for (const link_table::LinkRow& row : Rows())
+      if (row.ListID == listID) return row.EntryID;
+    return std::string();
+  };
+  AdvanceMinutes(1);
+  veltrane::fwSyncOutlook::SetCardsWrittenHook([] { throw std::runtime_error("killed"); });
+  Synchronise();
+  veltrane::fwSyncOutlook::SetCardsWrittenHook(nullptr);
+  ASSERT_EQ(syncFolder->Items()->Count(), cardsBefore + 2) << "the killed run wrote both cards" << DebugLog();
+  for (const auto& [type, listID] : added) ASSERT_EQ(linkedCard(listID), "") << "and kept no link of them";
+
+  for (int run = 0; run < 2; ++run) {
+    AdvanceMinutes(1);
+    Synchronise();
+    SCOPED_TRACE(run);
+    for (const LinkFailure& failure : failedLinks) ADD_FAILURE() << failure.name << ": " << failure.reason;
+    EXPECT_EQ(Issues().Count(), 0);
+    EXPECT_EQ(syncFolder->Items()->Count(), cardsBefore + 2) << "no second card";
+  }
+  for (const auto& [type, listID] : added) {
+    const std::string entryID = linkedCard(listID);
+    ASSERT_NE(entryID, "") << type;
+    EXPECT_EQ(CardField(entryID, "FileAs"), RecordField(listID, "Name", type));
+    EditElsewhere(entryID, type + "@example.com", "Email1Address");
+  }
+  AdvanceMinutes(1);
+  Synchronise();
+  for (const auto& [type, listID] : added) EXPECT_EQ(RecordField(listID, "Email", type), type + "@example.com");
+}
+
+// A card's e-mail edit carried into its record changes the e-mail and no
+// other field the company holds, for the customer and the vendor.
+TEST_F(ChangeIsWhatASideHolds, ACarriedCardEditWritesOnlyWhatChanged) {
+  // The record as the company holds it, but for its e-mail and what every
+  // change of it renews.
+  const auto heldButTheEmail = [this](const std::string& type, const std::string& listID) {
+    const std::string ret = Send("<" + type + "QueryRq><ListID>" + listID + "</ListID></" + type + "QueryRq>");
+    static const std::regex renewed("<(EditSequence|TimeModified|Email)>[^<]*</\\1>");
+    return std::regex_replace(ret, renewed, "");
+  };
+  company = addin.SyncSettings->Databases()->Item(automation::Variant(companyPath.string()));
+  company->SetCustShipToMap("Home Address");
+  addin.SyncSettings->SaveManifest();
+  std::map<std::string, std::string> before;
+  for (const auto& [type, listID, entryID] : pairs) before[type] = heldButTheEmail(type, listID);
+  AdvanceMinutes(10);
+  for (const auto& [type, listID, entryID] : pairs) EditElsewhere(entryID, type + "@example.com", "Email1Address");
+  AdvanceMinutes(1);
+  Synchronise();
+  for (const auto& [type, listID, entryID] : pairs) {
+    SCOPED_TRACE(type);
+    EXPECT_EQ(RecordField(listID, "Email", type), type + "@example.com") << DebugLog();
+    EXPECT_EQ(heldButTheEmail(type, listID), before[type]);
+  }
 }
 
 // The folder takes no card during the apply run (a folder that may not be
