@@ -85,6 +85,7 @@ void ChangeSources(RequestContext& request, const pugi::xml_node& document, Chan
     if (!change(type, source)) continue;
     Touch(request, source);
     request.transactions.Save(type, source);
+    PostTransaction(request, type, source);
   }
 }
 

@@ -297,17 +297,24 @@ void PostSalesReceipt(RequestContext& request, std::string_view type, const pugi
   SalesLines(request, type, ret, -1, posted);
 }
 
-// A bill and a vendor credit (sign -1): payables for the vendor. An item
-// receipt owes nothing until its bill comes, and posts nothing.
+// A bill, an item receipt and a vendor credit (sign -1): payables for the
+// vendor, due when the document is due, else on its date.
 void Payable(RequestContext& request, const pugi::xml_node& ret, const char* totalTag, int sign,
              PostedTransaction& posted) {
+  const char* due = ret.child("DueDate") ? "DueDate" : "TxnDate";
   posted.postings.push_back(MakePosting(HeaderAccount(request, ret, "APAccountRef", &Payables), -sign * AmountOf(ret, totalTag),
-                      IdOf(ret, "VendorRef"), {}, ret.child_value("Memo"), {}, ret.child_value("DueDate")));
+                      IdOf(ret, "VendorRef"), {}, ret.child_value("Memo"), {}, ret.child_value(due)));
   PurchaseLines(request, ret, IdOf(ret, "VendorRef"), sign, posted);
 }
 
 void PostBill(RequestContext& request, std::string_view, const pugi::xml_node& ret, PostedTransaction& posted) {
   Payable(request, ret, "AmountDue", 1, posted);
+}
+// Goods received are on hand and owed for: an item receipt posts as a bill
+// does until a bill takes it in, which then posts its lines in its stead.
+void PostItemReceipt(RequestContext& request, std::string_view type, const pugi::xml_node& ret,
+                     PostedTransaction& posted) {
+  if (!IsTakenIn(*FindTransactionType(type), ret)) Payable(request, ret, "TotalAmount", 1, posted);
 }
 void PostVendorCredit(RequestContext& request, std::string_view, const pugi::xml_node& ret,
                       PostedTransaction& posted) {
@@ -409,6 +416,7 @@ constexpr PostingType kPostingTypes[] = {
     {"Charge", &PostCharge},
     {"SalesReceipt", &PostSalesReceipt},
     {"Bill", &PostBill},
+    {"ItemReceipt", &PostItemReceipt},
     {"VendorCredit", &PostVendorCredit},
     {"Check", &PostSpending},
     {"CreditCardCharge", &PostSpending},

@@ -9,7 +9,8 @@
 // an item line that names an order's line (LinkToTxn) that line, and both
 // transactions then list each other as linked; deleted or voided, the bill
 // or receipt gives back what it received (GiveBackToOrders). A bill that
-// names an item receipt takes in the receipt's lines.
+// names an item receipt takes in the receipt's lines, which it then posts in
+// the receipt's stead (Postings.cpp).
 #include <algorithm>
 #include <map>
 #include <string>
@@ -140,6 +141,7 @@ public:
       LinkTransaction(other, ret, "QUANTYPE", source.amount);
       Touch(request, other);
       request.transactions.Save(source.type, other);
+      PostTransaction(request, source.type, other);
     }
   }
 
@@ -270,9 +272,11 @@ Status WritePurchase(MessageContext& message, const TransactionType& type, const
   receiving.AppendLinks(ret);
   for (pugi::xml_node line : lines.document_element().children()) ret.append_copy(line);
   if (rules.keepsOpenAmount) AppendText(ret, "OpenAmount", open);
+  // A receipt the bill takes in gives up its stock first: the bill's lines
+  // move it from what is on hand without it.
+  receiving.UpdateSources(ret);
   KeepTransaction(message, type.name, ret);
   if (rules.keepsOpenAmount) KeepOpenAmount(request, type.name, ret);
-  receiving.UpdateSources(ret);
   MoveTaken(request, kPurchaseOrderCount, stored, ret);
   return Success();
 }

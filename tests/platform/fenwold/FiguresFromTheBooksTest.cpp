@@ -367,5 +367,43 @@ TEST_F(FiguresFromTheBooksTest, AStatementChargeIsPricedAndCostedAsASale) {
   ExpectIdentities("2023-04-01", "2024-03-31", true);
 }
 
+// Goods received are on hand and owed for: an item receipt moves the stock
+// and its value into the asset against the vendor's payables, and the bill
+// that takes it in moves them no more; a receipt the bill gives back again
+// (deleted, voided) holds them again.
+TEST_F(FiguresFromTheBooksTest, AnItemReceiptPutsTheGoodsOnHandOnce) {
+  const std::string vendor = Added("Vendor", "<Name>Ream Mill</Name>");
+  const auto onHand = [&] {
+    return ParseAmount(Find(Send("<ItemInventoryQueryRq><FullName>Paper Ream</FullName></ItemInventoryQueryRq>"),
+                            "//QuantityOnHand")).value_or(0);
+  };
+  const auto owed = [&] {
+    return ParseAmount(Find(Send(Wrapped("VendorQueryRq", Wrapped("ListID", vendor))), "//Balance")).value_or(0);
+  };
+  const int64_t before = onHand();
+  const std::string receipt = IdOf(SendOk(Add(
+      "ItemReceipt", Ref("VendorRef", vendor) + "<TxnDate>2024-02-01</TxnDate>" +
+                         Wrapped("ItemLineAdd", Named("ItemRef", "Paper Ream") + "<Quantity>3</Quantity><Cost>3.00</Cost>"))));
+  EXPECT_EQ(onHand(), before + 30'000);
+  EXPECT_EQ(owed(), 90'000);
+  ExpectIdentities("2023-04-01", "2024-03-31", true);
+  const struct {
+    const char* undo;  // how the bill goes again
+  } bills[] = {{"TxnDelRq"}, {"TxnVoidRq"}};
+  for (const auto& bill : bills) {
+    SCOPED_TRACE(bill.undo);
+    const std::string billed = IdOf(SendOk(Add("Bill", Ref("VendorRef", vendor) + "<TxnDate>2024-02-05</TxnDate>" +
+                                                           Wrapped("LinkToTxnID", receipt))));
+    EXPECT_EQ(onHand(), before + 30'000) << "the bill counts the receipt's reams once";
+    EXPECT_EQ(owed(), 90'000);
+    ExpectIdentities("2023-04-01", "2024-03-31", true);
+    const std::string kind = std::string_view(bill.undo) == "TxnDelRq" ? "TxnDelType" : "TxnVoidType";
+    SendOk(Wrapped(bill.undo, Wrapped(kind, "Bill") + Wrapped("TxnID", billed)));
+    EXPECT_EQ(onHand(), before + 30'000) << "the receipt holds them again";
+    EXPECT_EQ(owed(), 90'000);
+  }
+  ExpectIdentities("2023-04-01", "2024-03-31", true);
+}
+
 }  // namespace
 }  // namespace pellamor::fenwold::test_support::books::figures

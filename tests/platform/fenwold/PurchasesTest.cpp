@@ -175,7 +175,7 @@ TEST_F(PurchasesTest, WhatABillOrACreditLeavesOpenIsTheVendorsAndAnsweredAsToPay
   EXPECT_EQ(std::string(bill.document_element().child_value("IsPaid")), "false");
   FirstRet(Send(Add("VendorCredit", Ironbridge() + "<RefNumber>C-1</RefNumber>" + ExpenseLine("30"))));
   FirstRet(Send(Add("ItemReceipt", Ironbridge() + ItemLine("2"))));
-  EXPECT_EQ(VendorBalance(), "145.25") << "an item receipt owes nothing yet";
+  EXPECT_EQ(VendorBalance(), "150.25") << "the goods an item receipt received are owed for";
   EXPECT_THAT(BillsToPay(), ElementsAre("BillToPay B-1 100.00", "CreditToApply C-1 30.00"));
 
   // A modify that changes the lines changes what is open.
@@ -184,7 +184,7 @@ TEST_F(PurchasesTest, WhatABillOrACreditLeavesOpenIsTheVendorsAndAnsweredAsToPay
                                                              Named("AccountRef", "Wages") +
                                                              "<Amount>40</Amount></ExpenseLineMod>")));
   EXPECT_EQ(std::string(modified.document_element().child_value("OpenAmount")), "40.00");
-  EXPECT_EQ(VendorBalance(), "85.25");
+  EXPECT_EQ(VendorBalance(), "90.25");
 
   // Voided, the bill owes nothing and counts as paid; deleted, the credit is gone.
   const std::string voided = Send("<TxnVoidRq><TxnVoidType>Bill</TxnVoidType><TxnID>" +
@@ -199,7 +199,7 @@ TEST_F(PurchasesTest, WhatABillOrACreditLeavesOpenIsTheVendorsAndAnsweredAsToPay
                  "//@statusCode"),
             "0");
   EXPECT_THAT(BillsToPay(), ElementsAre());
-  EXPECT_EQ(VendorBalance(), "75.25");
+  EXPECT_EQ(VendorBalance(), "80.25");
 }
 
 TEST_F(PurchasesTest, ABillThatNamesAnOrderReceivesItsOpenLinesAndBothListTheOther) {
