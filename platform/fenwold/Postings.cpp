@@ -84,11 +84,14 @@ std::string ItemAccount(RequestContext& request, const std::string& itemId, Side
   if (item && item->type == "ItemPayment") return PaymentItemAccount(request, *item, "ItemPayment");
   if (item) {
     const pugi::xml_document doc = ParseStored(*item);
+    // Relative to the item itself, where a discount or charge item names
+    // its account at the top.
     const char* path = side == Side::Sales
                            ? ".//IncomeAccountRef/ListID | .//SalesOrPurchase/AccountRef/ListID | AccountRef/ListID"
                            : ".//AssetAccountRef/ListID | .//ExpenseAccountRef/ListID | "
                              ".//SalesOrPurchase/AccountRef/ListID | AccountRef/ListID";
-    if (const pugi::xml_node account = doc.select_node(path).node()) return account.child_value();
+    if (const pugi::xml_node account = doc.document_element().select_node(path).node())
+      return account.child_value();
   }
   return AccountNamed(request, side == Side::Sales ? "Uncategorized Income" : "Uncategorized Expenses");
 }

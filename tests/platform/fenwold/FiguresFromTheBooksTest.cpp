@@ -243,6 +243,26 @@ TEST_F(FiguresFromTheBooksTest, APaymentItemOnASalesFormIsMoneyReceived) {
   ExpectIdentities("2023-04-01", "2024-03-31");
 }
 
+// A discount item's line moves the account the item names, on every kind of
+// sale: the sample's "Loyalty Discount", ten percent of the line above,
+// names Sales.
+TEST_F(FiguresFromTheBooksTest, ADiscountMovesTheAccountItsItemNames) {
+  const std::string customer = Added("Customer", "<Name>Loyal Buyer</Name>");
+  for (const char* type : {"Invoice", "SalesReceipt"}) {
+    SCOPED_TRACE(type);
+    const int64_t sales = AccountBalance("Sales");
+    const int64_t uncategorized = AccountBalance("Uncategorized Income");
+    const std::string line = std::string(type) + "LineAdd";
+    SendOk(Add(type, Ref("CustomerRef", customer) + "<TxnDate>2024-02-01</TxnDate>" +
+                         (std::string_view(type) == "SalesReceipt" ? Named("DepositToAccountRef", "Checking") : "") +
+                         Wrapped(line, Named("ItemRef", "Consulting") + "<Amount>95.00</Amount>") +
+                         Wrapped(line, Named("ItemRef", "Loyalty Discount"))));
+    EXPECT_EQ(AccountBalance("Sales"), sales - 95'000);
+    EXPECT_EQ(AccountBalance("Uncategorized Income"), uncategorized);
+  }
+  ExpectIdentities("2023-04-01", "2024-03-31");
+}
+
 // A profit and loss of one customer counts the cost of what was sold to it,
 // on both bases, through invoices, sales receipts and their returns.
 TEST_F(FiguresFromTheBooksTest, AProfitAndLossOfOneCustomerCountsTheCostOfItsSales) {
