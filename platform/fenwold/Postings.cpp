@@ -177,6 +177,16 @@ void BuyIntoStock(RequestContext& request, const pugi::xml_node& line, const std
 
 // ---- The sides of a transaction ----
 
+// A line of a sale (a statement charge is one): its amount to its item's
+// account on the side `sign` gives and its stock out, every row in the name
+// of the customer sold to.
+void SellLine(RequestContext& request, const pugi::xml_node& line, const std::string& customerId,
+              const std::string& classId, int sign, PostedTransaction& posted) {
+  posted.postings.push_back(MakePosting(ItemAccount(request, IdOf(line, "ItemRef"), Side::Sales),
+                                        sign * AmountOf(line, "Amount"), customerId, classId, line.child_value("Desc")));
+  SellFromStock(request, line, customerId, classId, sign, posted);
+}
+
 // The postings of the lines of a sale, each its amount on the side `sign`
 // gives (-1: credits) for its customer, and of its sales tax, what is due to
 // each agency in its name. A line of an
@@ -187,11 +197,7 @@ void SalesLines(RequestContext& request, std::string_view type, const pugi::xml_
   for (const pugi::xpath_node found : ret.select_nodes(path.c_str())) {
     const pugi::xml_node line = found.node();
     if (IsSubtotalLine(request, line)) continue;
-    const std::string classId = ClassOf(line, ret);
-    posted.postings.push_back(MakePosting(ItemAccount(request, IdOf(line, "ItemRef"), Side::Sales),
-                                          sign * AmountOf(line, "Amount"), IdOf(ret, "CustomerRef"), classId,
-                                          line.child_value("Desc")));
-    SellFromStock(request, line, IdOf(ret, "CustomerRef"), classId, sign, posted);
+    SellLine(request, line, IdOf(ret, "CustomerRef"), ClassOf(line, ret), sign, posted);
   }
   if (AmountOf(ret, "SalesTaxTotal") == 0) return;
   for (const TaxDue& due : SalesTaxDue(request, type, ret))
@@ -286,11 +292,8 @@ void PostCreditMemo(RequestContext& request, std::string_view type, const pugi::
 
 // A statement charge sells its item as a sales line does.
 void PostCharge(RequestContext& request, std::string_view, const pugi::xml_node& ret, PostedTransaction& posted) {
-  const int64_t amount = AmountOf(ret, "Amount");
-  Receivable(request, ret, amount, 1, posted);
-  posted.postings.push_back(MakePosting(ItemAccount(request, IdOf(ret, "ItemRef"), Side::Sales), -amount, {}, IdOf(ret, "ClassRef"),
-                      ret.child_value("Desc")));
-  SellFromStock(request, ret, IdOf(ret, "CustomerRef"), IdOf(ret, "ClassRef"), -1, posted);
+  Receivable(request, ret, AmountOf(ret, "Amount"), 1, posted);
+  SellLine(request, ret, IdOf(ret, "CustomerRef"), IdOf(ret, "ClassRef"), -1, posted);
 }
 
 void PostSalesReceipt(RequestContext& request, std::string_view type, const pugi::xml_node& ret,

@@ -288,6 +288,28 @@ TEST_F(FiguresFromTheBooksTest, AProfitAndLossOfOneCustomerCountsTheCostOfItsSal
   }
 }
 
+// Every row of a sale to a customer names the customer: a profit and loss
+// of one customer counts what a statement charge sold it as it counts an
+// invoice.
+TEST_F(FiguresFromTheBooksTest, AProfitAndLossOfOneCustomerCountsItsCharges) {
+  const struct {
+    const char* type;
+    const char* content;
+  } sales[] = {{"Charge", "<Quantity>4</Quantity><Amount>380.00</Amount>"},
+               {"Invoice", "<InvoiceLineAdd><ItemRef><FullName>Consulting</FullName></ItemRef>"
+                           "<Amount>380.00</Amount></InvoiceLineAdd>"}};
+  for (const auto& sale : sales) {
+    SCOPED_TRACE(sale.type);
+    const std::string customer = Added("Customer", "<Name>" + std::string(sale.type) + " Buyer</Name>");
+    SendOk(Add(sale.type, Ref("CustomerRef", customer) + "<TxnDate>2024-02-06</TxnDate>" +
+                              (std::string_view(sale.type) == "Charge" ? Named("ItemRef", "Consulting") : "") +
+                              sale.content));
+    const std::string profit = Report("GeneralSummary", "ProfitAndLossStandard", "2024-02-01", "2024-02-29",
+                                      Wrapped("ReportEntityFilter", Wrapped("ListID", customer)));
+    EXPECT_EQ(Figure(profit, "Net Income"), 3'800'000);
+  }
+}
+
 // Stock sold below zero holds no value: the units sold short cost nothing
 // when sold, and their cost is taken when they are bought; at quantity zero
 // the value is zero, and the asset account holds what the items are worth.
