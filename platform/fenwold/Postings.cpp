@@ -228,14 +228,8 @@ void PurchaseLines(RequestContext& request, const pugi::xml_node& ret, const std
 std::string KeptOn(RequestContext& request, const pugi::xml_node& link, const std::string& payments) {
   pugi::xml_document doc;
   const auto open = request.transactions.Load(link.child_value("TxnType"), link.child_value("TxnID"), doc);
-  if (!open) return payments;
-  if (open->child("ARAccountRef")) return IdOf(*open, "ARAccountRef");
-  if (open->child("APAccountRef")) return IdOf(*open, "APAccountRef");
-  // A document that names no account was posted on its kind's default.
-  const TransactionType* type = FindTransactionType(link.child_value("TxnType"));
-  if (type && type->accountRef == "ARAccountRef") return Receivables(request);
-  if (type && type->accountRef == "APAccountRef") return Payables(request);
-  return payments;
+  const std::string account = open ? AccountKeptOn(request, link.child_value("TxnType"), *open) : std::string();
+  return account.empty() ? payments : account;
 }
 
 // What a payment applies to the open transactions it names (AppliedToTxnRet),
@@ -438,6 +432,16 @@ constexpr PostingType kPostingTypes[] = {
 // clang-format on
 
 }  // namespace
+
+// A document that names no account was posted on its kind's default.
+std::string AccountKeptOn(RequestContext& request, std::string_view type, const pugi::xml_node& ret) {
+  if (ret.child("ARAccountRef")) return IdOf(ret, "ARAccountRef");
+  if (ret.child("APAccountRef")) return IdOf(ret, "APAccountRef");
+  const TransactionType* kind = FindTransactionType(type);
+  if (kind && kind->accountRef == "ARAccountRef") return Receivables(request);
+  if (kind && kind->accountRef == "APAccountRef") return Payables(request);
+  return {};
+}
 
 // A voided transaction posts nothing and moves no stock: its amounts are
 // zero, and its quantities are no longer bought or sold. What a transaction

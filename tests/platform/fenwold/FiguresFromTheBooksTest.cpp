@@ -310,6 +310,37 @@ TEST_F(FiguresFromTheBooksTest, AProfitAndLossOfOneCustomerCountsItsCharges) {
   }
 }
 
+// A paid document keeps the receivables it is kept on; one added without
+// an A/R account is kept on the default, so naming that one moves nothing
+// and is no change, while naming another is refused.
+TEST_F(FiguresFromTheBooksTest, NamingTheAccountAPaidDocumentIsKeptOnChangesNothing) {
+  SendOk(Add("Account", "<Name>Other Receivables</Name><AccountType>AccountsReceivable</AccountType>"));
+  const struct {
+    const char* type;
+    const char* content;
+  } documents[] = {{"Charge", "<ItemRef><FullName>Consulting</FullName></ItemRef><Amount>40.00</Amount>"},
+                   {"Invoice", "<InvoiceLineAdd><ItemRef><FullName>Consulting</FullName></ItemRef>"
+                               "<Amount>40.00</Amount></InvoiceLineAdd>"}};
+  for (const auto& document : documents) {
+    SCOPED_TRACE(document.type);
+    const std::string customer = Added("Customer", "<Name>Paid " + std::string(document.type) + " Buyer</Name>");
+    const std::string txnId =
+        IdOf(SendOk(Add(document.type, Ref("CustomerRef", customer) + "<TxnDate>2024-02-06</TxnDate>" + document.content)));
+    SendOk(Add("ReceivePayment", Ref("CustomerRef", customer) + "<TxnDate>2024-02-07</TxnDate><TotalAmount>40.00</TotalAmount>" +
+                                     Wrapped("AppliedToTxnAdd", Wrapped("TxnID", txnId) + "<PaymentAmount>40.00</PaymentAmount>")));
+    const auto modify = [&](std::string_view account) {
+      const std::string query = std::string(document.type) + "QueryRq";
+      const std::string editSequence = Find(Send(Wrapped(query, Wrapped("TxnID", txnId))), "//EditSequence");
+      const std::string mod = std::string(document.type) + "Mod";
+      return Find(Send(Wrapped(mod + "Rq", Wrapped(mod, Wrapped("TxnID", txnId) + Wrapped("EditSequence", editSequence) +
+                                                         Named("ARAccountRef", account)))),
+                  "//@statusCode");
+    };
+    EXPECT_EQ(modify("Accounts Receivable"), "0");
+    EXPECT_EQ(modify("Other Receivables"), "3170");
+  }
+}
+
 // Stock sold below zero holds no value: the units sold short cost nothing
 // when sold, and their cost is taken when they are bought; at quantity zero
 // the value is zero, and the asset account holds what the items are worth.
