@@ -338,11 +338,12 @@ int64_t ShareOf(int64_t amount, int64_t part, int64_t whole) {
   return WholeCents(*share);
 }
 
-// The sales and purchases made on credit: what they hold in receivables or
-// payables is income or expense not yet paid.
+// The sales and purchases made on credit, goods received before their bill
+// among them: what they hold in receivables or payables is income or
+// expense not yet paid.
 bool IsOnCredit(std::string_view txnType) {
   return txnType == "Invoice" || txnType == "CreditMemo" || txnType == "Charge" || txnType == "Bill" ||
-         txnType == "VendorCredit";
+         txnType == "VendorCredit" || txnType == "ItemReceipt";
 }
 
 bool OnReceivablesOrPayables(const AccountIndex& index, const LedgerRow& row) {
@@ -428,7 +429,7 @@ void AppendOnCredit(const std::vector<const LedgerRow*>& own, int64_t whole, con
 // The ledger's rows up to the period's end as the report's basis reads them.
 // On the accrual basis (by default) as they were posted. On the cash basis a
 // sale or purchase on credit (an invoice, a credit memo, a charge, a bill, a
-// vendor credit) counts as what settles it does (payments, discounts, credits
+// vendor credit, an item receipt not yet billed) counts as what settles it does (payments, discounts, credits
 // set against it): on each settlement's day each of its rows its share, so
 // that its income and expense count when paid and what was settled leaves
 // receivables and payables; only its rows on bank and card accounts count at

@@ -47,11 +47,13 @@ protected:
   int64_t CustomerBalance(std::string_view listId) {
     return ParseAmount(Find(Send(Wrapped("CustomerQueryRq", Wrapped("ListID", listId))), "//Balance")).value_or(0);
   }
-  // What the trial balance of everything shows for each account: its debits
-  // less its credits, by full name.
-  std::map<std::string, int64_t> TrialBalance() {
+  // What the trial balance of everything on the basis (the accrual by
+  // default) shows for each account: its debits less its credits, by full
+  // name.
+  std::map<std::string, int64_t> TrialBalance(std::string_view basis = {}) {
     pugi::xml_document report;
-    report.load_string(Report("GeneralSummary", "TrialBalance").c_str());
+    report.load_string(
+        Report("GeneralSummary", "TrialBalance", {}, {}, basis.empty() ? "" : Wrapped("ReportBasis", basis)).c_str());
     std::map<std::string, int64_t> rows;
     for (const pugi::xpath_node row : report.select_nodes("//DataRow[RowData/@rowType='account']")) {
       const auto cell = [&](const char* column) {
@@ -438,6 +440,25 @@ TEST_F(FiguresFromTheBooksTest, AStatementChargeIsPricedAndCostedAsASale) {
   EXPECT_NEAR(cost, value * 100'000 / quantity, 100) << "ten reams at the average cost";
   EXPECT_EQ(AccountBalance("Cost of Goods Sold"), goodsSold + cost);
   ExpectIdentities("2023-04-01", "2024-03-31", true);
+}
+
+// Goods bought on credit count on the cash basis as they are paid, as a
+// bill's do: an item receipt not yet billed moves neither payables nor
+// expense nor stock's value there, whatever its lines.
+TEST_F(FiguresFromTheBooksTest, AnUnbilledItemReceiptCountsNothingOnTheCashBasis) {
+  const std::string vendor = Added("Vendor", "<Name>Receipt Vendor</Name>");
+  const struct {
+    const char* line;
+  } receipts[] = {{"<ExpenseLineAdd><AccountRef><FullName>Office Supplies</FullName></AccountRef>"
+                   "<Amount>150.00</Amount></ExpenseLineAdd>"},
+                  {"<ItemLineAdd><ItemRef><FullName>Paper Ream</FullName></ItemRef>"
+                   "<Quantity>3</Quantity><Cost>3.00</Cost></ItemLineAdd>"}};
+  for (const auto& receipt : receipts) {
+    SCOPED_TRACE(receipt.line);
+    const auto before = TrialBalance("Cash");
+    SendOk(Add("ItemReceipt", Ref("VendorRef", vendor) + "<TxnDate>2024-02-01</TxnDate>" + receipt.line));
+    EXPECT_EQ(TrialBalance("Cash"), before);
+  }
 }
 
 // Goods received are on hand and owed for: an item receipt moves the stock
