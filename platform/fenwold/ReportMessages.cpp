@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -357,6 +358,21 @@ bool OnBankOrCard(const AccountIndex& index, const LedgerRow& row) {
   return account && (account->type == "Bank" || account->type == "CreditCard");
 }
 
+// The accounts money a payment item on a sales form goes to: each payment
+// item's deposit account, and the undeposited funds of those that name none.
+std::set<std::string> AccountsPaymentItemsReceiveInto(RequestContext& context) {
+  std::set<std::string> accounts{UndepositedFundsId(context)};
+  Selection selection;
+  selection.types = {"ItemPayment"};
+  selection.active = ActiveStatus::All;
+  context.records.Select(selection, [&](const StoredRecord& item) {
+    accounts.insert(ParseStored(item).document_element().child("DepositToAccountRef").child_value("ListID"));
+    return true;
+  });
+  accounts.erase(std::string());
+  return accounts;
+}
+
 // What settles a transaction: on a day, an amount (as its own receivables or
 // payables read it: a payment of an invoice is positive).
 using Settlements = std::vector<std::pair<std::string, int64_t>>;
@@ -399,16 +415,17 @@ void AppendSettledShares(const std::vector<LedgerRow>& rows, const Settlements& 
 }
 
 // The rows of a sale or purchase on credit, which holds `whole` in its own
-// receivables or payables, on the cash basis: its rows on bank and card
-// accounts stand as posted, with the part of its receivables or payables
-// that stands against them; its other rows and the rest of its receivables
-// or payables wait for what settles it.
+// receivables or payables, on the cash basis: its rows that move money
+// stand as posted, with the part of its receivables or payables that stands
+// against them; its other rows and the rest of its receivables or payables
+// wait for what settles it.
 void AppendOnCredit(const std::vector<const LedgerRow*>& own, int64_t whole, const Settlements& settlements,
-                    const AccountIndex& index, std::vector<LedgerRow>& out) {
+                    const AccountIndex& index, const std::function<bool(const LedgerRow&)>& movesMoney,
+                    std::vector<LedgerRow>& out) {
   std::vector<LedgerRow> waiting;
   int64_t moved = 0;
   for (const LedgerRow* row : own) {
-    if (!OnBankOrCard(index, *row)) {
+    if (!movesMoney(*row)) {
       waiting.push_back(*row);
       continue;
     }
@@ -437,6 +454,9 @@ void AppendOnCredit(const std::vector<const LedgerRow*>& own, int64_t whole, con
 // that moved (a sales receipt, a check, a deposit, a payment) moved on its
 // day whatever account it moved against, a journal entry moves what it says,
 // and an opening balance is owed from before the books until it is paid.
+// What a payment item took on a sales form on credit was received on the
+// document's day: it counts then as a payment of that much of the document
+// into its account would.
 std::vector<LedgerRow> RowsOnBasis(RequestContext& context, const ReportRequest& request, const AccountIndex& index) {
   std::vector<LedgerRow> rows;
   context.ledger.Select(request.to, [&](const LedgerRow& row) {
@@ -444,11 +464,20 @@ std::vector<LedgerRow> RowsOnBasis(RequestContext& context, const ReportRequest&
     return true;
   });
   if (request.basis != "Cash") return rows;
+  const std::set<std::string> receiving = AccountsPaymentItemsReceiveInto(context);
+  const auto received = [&](const LedgerRow& row) {
+    return (row.txnType == "Invoice" || row.txnType == "CreditMemo") && receiving.contains(row.posting.accountId);
+  };
+  const auto movesMoney = [&](const LedgerRow& row) { return OnBankOrCard(index, row) || received(row); };
   std::map<std::string, int64_t> owed;  // by TxnID
   std::map<std::string, Settlements> settled;
   std::map<std::string, std::vector<const LedgerRow*>> byTxn;
   for (const LedgerRow& row : rows) {
     byTxn[row.txnId].push_back(&row);
+    if (received(row)) {
+      Accumulate(owed[row.txnId], row.posting.amount);
+      settled[row.txnId].emplace_back(row.txnDate, row.posting.amount);
+    }
     if (!OnReceivablesOrPayables(index, row)) continue;
     if (row.posting.openKey == row.txnId)
       Accumulate(owed[row.txnId], row.posting.amount);
@@ -462,7 +491,7 @@ std::vector<LedgerRow> RowsOnBasis(RequestContext& context, const ReportRequest&
       for (const LedgerRow* row : own) cash.push_back(*row);
       continue;
     }
-    AppendOnCredit(own, held->second, settled[txnId], index, cash);
+    AppendOnCredit(own, held->second, settled[txnId], index, movesMoney, cash);
   }
   std::stable_sort(cash.begin(), cash.end(), [](const LedgerRow& a, const LedgerRow& b) { return a.txnDate < b.txnDate; });
   return cash;

@@ -265,6 +265,35 @@ TEST_F(FiguresFromTheBooksTest, ADiscountMovesTheAccountItsItemNames) {
   ExpectIdentities("2023-04-01", "2024-03-31");
 }
 
+// What a payment item takes on an invoice is received on the invoice's day:
+// on the cash basis that share of the sale counts then, as a payment of it
+// into the same account would, and the rest when the rest is paid.
+TEST_F(FiguresFromTheBooksTest, MoneyAPaymentItemTakesCountsOnTheCashBasisWhenTaken) {
+  SendOk(Add("ItemPayment", "<Name>Cash Payment</Name>" + Named("DepositToAccountRef", "Checking")));
+  const struct {
+    const char* item;
+    const char* account;  // where the money goes
+  } payments[] = {{"Check Payment", "Undeposited Funds"}, {"Cash Payment", "Checking"}};
+  for (const auto& payment : payments) {
+    SCOPED_TRACE(payment.item);
+    const std::string customer = Added("Customer", "<Name>" + std::string(payment.item) + " Buyer</Name>");
+    auto expected = TrialBalance("Cash");
+    const std::string invoice = IdOf(SendOk(
+        Add("Invoice", Ref("CustomerRef", customer) + "<TxnDate>2024-02-01</TxnDate>" +
+                           Wrapped("InvoiceLineAdd", Named("ItemRef", "Consulting") + "<Amount>95.00</Amount>") +
+                           Wrapped("InvoiceLineAdd", Named("ItemRef", payment.item) + "<Amount>-50.00</Amount>"))));
+    expected[payment.account] += 500'000;
+    expected["Sales:Retail"] -= 500'000;
+    EXPECT_EQ(TrialBalance("Cash"), expected);
+    SendOk(Add("ReceivePayment", Ref("CustomerRef", customer) + "<TxnDate>2024-02-03</TxnDate>" +
+                                     Named("DepositToAccountRef", "Checking") + "<TotalAmount>45.00</TotalAmount>" +
+                                     Wrapped("AppliedToTxnAdd", Wrapped("TxnID", invoice) + "<PaymentAmount>45.00</PaymentAmount>")));
+    expected["Checking"] += 450'000;
+    expected["Sales:Retail"] -= 450'000;
+    EXPECT_EQ(TrialBalance("Cash"), expected);
+  }
+}
+
 // A profit and loss of one customer counts the cost of what was sold to it,
 // on both bases, through invoices, sales receipts and their returns.
 TEST_F(FiguresFromTheBooksTest, AProfitAndLossOfOneCustomerCountsTheCostOfItsSales) {
