@@ -257,6 +257,7 @@ struct Posting {
   std::string openKey;
   std::string dueDate;
   int64_t debit = 0;  // ten-thousandths; a credit is negative
+  std::string txnId;  // of the transaction that posted it
 };
 
 // The company's accounts with the system accounts it holds no account of
@@ -514,7 +515,7 @@ std::vector<Posting> Postings(RequestContext& context, const ReportRequest& requ
       continue;
     postings.push_back({row.txnDate, row.txnType, row.refNumber, account->listId, row.posting.nameId,
                         name.fullName, row.posting.memo, row.posting.openKey, row.posting.dueDate,
-                        row.posting.amount});
+                        row.posting.amount, row.txnId});
   }
   return postings;
 }
@@ -867,7 +868,7 @@ Status InventoryValuation(MessageContext& message, const ReportRequest& request)
 struct OpenAmount {
   int64_t amount = 0;
   std::string dueDate;
-  std::string date;  // the earliest posting's, for one without a due date
+  std::string date;  // the transaction's own, for one without a due date
 };
 using OpenByName = std::map<std::string, std::map<std::string, OpenAmount>>;
 
@@ -882,7 +883,9 @@ OpenByName OpenAmounts(RequestContext& context, const ReportRequest& request, st
     OpenAmount& amount = open[posting.nameId][posting.openKey];
     Accumulate(amount.amount, sign * posting.debit);
     amount.dueDate = std::max(amount.dueDate, posting.dueDate);
-    if (amount.date.empty()) amount.date = posting.date;
+    // A payment dated before what it pays does not date it; what is open
+    // with none of its own postings up to the day is dated by the first.
+    if (amount.date.empty() || posting.txnId == posting.openKey) amount.date = posting.date;
   }
   return open;
 }

@@ -490,6 +490,30 @@ TEST_F(FiguresFromTheBooksTest, AnUnbilledItemReceiptCountsNothingOnTheCashBasis
   }
 }
 
+// A document ages by its due date, else by its own date: a payment dated
+// before it that pays part of it does not date what is left.
+TEST_F(FiguresFromTheBooksTest, ADocumentAgesByItsOwnDateWhateverPaysIt) {
+  const struct {
+    const char* type;
+    const char* content;
+  } documents[] = {{"Charge", "<ItemRef><FullName>Consulting</FullName></ItemRef><Amount>40.00</Amount>"},
+                   {"Invoice", "<InvoiceLineAdd><ItemRef><FullName>Consulting</FullName></ItemRef>"
+                               "<Amount>40.00</Amount></InvoiceLineAdd>"}};
+  for (const auto& document : documents) {
+    SCOPED_TRACE(document.type);
+    const std::string name = "Early " + std::string(document.type) + " Payer";
+    const std::string customer = Added("Customer", "<Name>" + name + "</Name>");
+    const std::string txnId =
+        IdOf(SendOk(Add(document.type, Ref("CustomerRef", customer) + "<TxnDate>2024-02-06</TxnDate>" +
+                                           document.content)));
+    SendOk(Add("ReceivePayment", Ref("CustomerRef", customer) + "<TxnDate>2024-01-20</TxnDate><TotalAmount>10.00</TotalAmount>" +
+                                     Wrapped("AppliedToTxnAdd", Wrapped("TxnID", txnId) + "<PaymentAmount>10.00</PaymentAmount>")));
+    const std::string aging = Report("Aging", "ARAgingSummary", {}, "2024-04-30");
+    EXPECT_EQ(Figure(aging, name, 5), 300'000) << "61 - 90 days past due";
+    EXPECT_EQ(Figure(aging, name, 6), 0) << "> 90";
+  }
+}
+
 // Goods received are on hand and owed for: an item receipt moves the stock
 // and its value into the asset against the vendor's payables, and the bill
 // that takes it in moves them no more; a receipt the bill gives back again
