@@ -5,7 +5,8 @@
 // - a sale credits each line's income (a group's members line by line, a
 //   discount taken off the line above it, a subtotal nothing) and the sales
 //   tax owed on its taxable lines at its tax item's rate, a tax group's being
-//   the sum of its members'; a payment item on it is money received, into
+//   the sum of its members', each member's share a debt to its own agency;
+//   a payment item on it is money received, into
 //   the undeposited funds or the item's own account, off what is owed;
 // - stock at its average cost: a purchase adds what it cost, a sale takes
 //   the value of the units it takes; at quantity zero the value is zero, and
@@ -669,8 +670,24 @@ private:
                                 : taxItems_.contains(document.name) ? taxItems_.at(document.name)
                                                                     : std::string();
     const Cents tax = Rounded(__int128{taxable} * TaxRateOf(taxItem), 100'000);
-    if (tax != 0) entry.rows.push_back({taxPayable, -sign * tax, {}, {}});
+    if (tax != 0)
+      for (const Cents due : TaxDue(taxItem, taxable, tax)) entry.rows.push_back({taxPayable, -sign * due, {}, {}});
     return owed + tax;
+  }
+  // What of a sale's tax is due to each agency, each a debt of its own: a
+  // group's members each at its own rate, the last what is left of the
+  // group's.
+  std::vector<Cents> TaxDue(const std::string& taxItem, Cents taxable, Cents tax) const {
+    const Item& item = items_.at(taxItem);
+    if (item.kind == ItemKind::SalesTax) return {tax};
+    std::vector<Cents> dues;
+    Cents left = tax;
+    for (size_t at = 0; at < item.members.size(); ++at) {
+      const bool last = at + 1 == item.members.size();
+      dues.push_back(last ? left : Rounded(__int128{taxable} * TaxRateOf(item.members[at].first), 100'000));
+      left -= dues.back();
+    }
+    return dues;
   }
   // A purchase's lines, each its amount on the side sign gives (debits +1):
   // an expense on its account, an item into stock or on its expense account.
