@@ -90,8 +90,7 @@ std::string ItemAccount(RequestContext& request, const std::string& itemId, Side
                            ? ".//IncomeAccountRef/ListID | .//SalesOrPurchase/AccountRef/ListID | AccountRef/ListID"
                            : ".//AssetAccountRef/ListID | .//ExpenseAccountRef/ListID | "
                              ".//SalesOrPurchase/AccountRef/ListID | AccountRef/ListID";
-    if (const pugi::xml_node account = doc.document_element().select_node(path).node())
-      return account.child_value();
+    if (const pugi::xml_node account = doc.document_element().select_node(path).node()) return account.child_value();
   }
   return AccountNamed(request, side == Side::Sales ? "Uncategorized Income" : "Uncategorized Expenses");
 }
@@ -183,7 +182,8 @@ void BuyIntoStock(RequestContext& request, const pugi::xml_node& line, const std
 void SellLine(RequestContext& request, const pugi::xml_node& line, const std::string& customerId,
               const std::string& classId, int sign, PostedTransaction& posted) {
   posted.postings.push_back(MakePosting(ItemAccount(request, IdOf(line, "ItemRef"), Side::Sales),
-                                        sign * AmountOf(line, "Amount"), customerId, classId, line.child_value("Desc")));
+                                        sign * AmountOf(line, "Amount"), customerId, classId,
+                                        line.child_value("Desc")));
   SellFromStock(request, line, customerId, classId, sign, posted);
 }
 

@@ -513,9 +513,8 @@ std::vector<Posting> Postings(RequestContext& context, const ReportRequest& requ
     if (!request.txnTypes.empty() &&
         std::find(request.txnTypes.begin(), request.txnTypes.end(), row.txnType) == request.txnTypes.end())
       continue;
-    postings.push_back({row.txnDate, row.txnType, row.refNumber, account->listId, row.posting.nameId,
-                        name.fullName, row.posting.memo, row.posting.openKey, row.posting.dueDate,
-                        row.posting.amount, row.txnId});
+    postings.push_back({row.txnDate, row.txnType, row.refNumber, account->listId, row.posting.nameId, name.fullName,
+                        row.posting.memo, row.posting.openKey, row.posting.dueDate, row.posting.amount, row.txnId});
   }
   return postings;
 }

@@ -285,9 +285,10 @@ TEST_F(FiguresFromTheBooksTest, MoneyAPaymentItemTakesCountsOnTheCashBasisWhenTa
     expected[payment.account] += 500'000;
     expected["Sales:Retail"] -= 500'000;
     EXPECT_EQ(TrialBalance("Cash"), expected);
-    SendOk(Add("ReceivePayment", Ref("CustomerRef", customer) + "<TxnDate>2024-02-03</TxnDate>" +
-                                     Named("DepositToAccountRef", "Checking") + "<TotalAmount>45.00</TotalAmount>" +
-                                     Wrapped("AppliedToTxnAdd", Wrapped("TxnID", invoice) + "<PaymentAmount>45.00</PaymentAmount>")));
+    SendOk(Add("ReceivePayment",
+               Ref("CustomerRef", customer) + "<TxnDate>2024-02-03</TxnDate>" +
+                   Named("DepositToAccountRef", "Checking") + "<TotalAmount>45.00</TotalAmount>" +
+                   Wrapped("AppliedToTxnAdd", Wrapped("TxnID", invoice) + "<PaymentAmount>45.00</PaymentAmount>")));
     expected["Checking"] += 450'000;
     expected["Sales:Retail"] -= 450'000;
     EXPECT_EQ(TrialBalance("Cash"), expected);
@@ -327,8 +328,9 @@ TEST_F(FiguresFromTheBooksTest, AProfitAndLossOfOneCustomerCountsItsCharges) {
     const char* type;
     const char* content;
   } sales[] = {{"Charge", "<Quantity>4</Quantity><Amount>380.00</Amount>"},
-               {"Invoice", "<InvoiceLineAdd><ItemRef><FullName>Consulting</FullName></ItemRef>"
-                           "<Amount>380.00</Amount></InvoiceLineAdd>"}};
+               {"Invoice",
+                "<InvoiceLineAdd><ItemRef><FullName>Consulting</FullName></ItemRef>"
+                "<Amount>380.00</Amount></InvoiceLineAdd>"}};
   for (const auto& sale : sales) {
     SCOPED_TRACE(sale.type);
     const std::string customer = Added("Customer", "<Name>" + std::string(sale.type) + " Buyer</Name>");
@@ -350,22 +352,25 @@ TEST_F(FiguresFromTheBooksTest, NamingTheAccountAPaidDocumentIsKeptOnChangesNoth
     const char* type;
     const char* content;
   } documents[] = {{"Charge", "<ItemRef><FullName>Consulting</FullName></ItemRef><Amount>40.00</Amount>"},
-                   {"Invoice", "<InvoiceLineAdd><ItemRef><FullName>Consulting</FullName></ItemRef>"
-                               "<Amount>40.00</Amount></InvoiceLineAdd>"}};
+                   {"Invoice",
+                    "<InvoiceLineAdd><ItemRef><FullName>Consulting</FullName></ItemRef>"
+                    "<Amount>40.00</Amount></InvoiceLineAdd>"}};
   for (const auto& document : documents) {
     SCOPED_TRACE(document.type);
     const std::string customer = Added("Customer", "<Name>Paid " + std::string(document.type) + " Buyer</Name>");
-    const std::string txnId =
-        IdOf(SendOk(Add(document.type, Ref("CustomerRef", customer) + "<TxnDate>2024-02-06</TxnDate>" + document.content)));
-    SendOk(Add("ReceivePayment", Ref("CustomerRef", customer) + "<TxnDate>2024-02-07</TxnDate><TotalAmount>40.00</TotalAmount>" +
-                                     Wrapped("AppliedToTxnAdd", Wrapped("TxnID", txnId) + "<PaymentAmount>40.00</PaymentAmount>")));
+    const std::string txnId = IdOf(
+        SendOk(Add(document.type, Ref("CustomerRef", customer) + "<TxnDate>2024-02-06</TxnDate>" + document.content)));
+    SendOk(Add("ReceivePayment",
+               Ref("CustomerRef", customer) + "<TxnDate>2024-02-07</TxnDate><TotalAmount>40.00</TotalAmount>" +
+                   Wrapped("AppliedToTxnAdd", Wrapped("TxnID", txnId) + "<PaymentAmount>40.00</PaymentAmount>")));
     const auto modify = [&](std::string_view account) {
       const std::string query = std::string(document.type) + "QueryRq";
       const std::string editSequence = Find(Send(Wrapped(query, Wrapped("TxnID", txnId))), "//EditSequence");
       const std::string mod = std::string(document.type) + "Mod";
-      return Find(Send(Wrapped(mod + "Rq", Wrapped(mod, Wrapped("TxnID", txnId) + Wrapped("EditSequence", editSequence) +
-                                                         Named("ARAccountRef", account)))),
-                  "//@statusCode");
+      return Find(
+          Send(Wrapped(mod + "Rq", Wrapped(mod, Wrapped("TxnID", txnId) + Wrapped("EditSequence", editSequence) +
+                                                    Named("ARAccountRef", account)))),
+          "//@statusCode");
     };
     EXPECT_EQ(modify("Accounts Receivable"), "0");
     EXPECT_EQ(modify("Other Receivables"), "3170");
@@ -497,17 +502,18 @@ TEST_F(FiguresFromTheBooksTest, ADocumentAgesByItsOwnDateWhateverPaysIt) {
     const char* type;
     const char* content;
   } documents[] = {{"Charge", "<ItemRef><FullName>Consulting</FullName></ItemRef><Amount>40.00</Amount>"},
-                   {"Invoice", "<InvoiceLineAdd><ItemRef><FullName>Consulting</FullName></ItemRef>"
-                               "<Amount>40.00</Amount></InvoiceLineAdd>"}};
+                   {"Invoice",
+                    "<InvoiceLineAdd><ItemRef><FullName>Consulting</FullName></ItemRef>"
+                    "<Amount>40.00</Amount></InvoiceLineAdd>"}};
   for (const auto& document : documents) {
     SCOPED_TRACE(document.type);
     const std::string name = "Early " + std::string(document.type) + " Payer";
     const std::string customer = Added("Customer", "<Name>" + name + "</Name>");
-    const std::string txnId =
-        IdOf(SendOk(Add(document.type, Ref("CustomerRef", customer) + "<TxnDate>2024-02-06</TxnDate>" +
-                                           document.content)));
-    SendOk(Add("ReceivePayment", Ref("CustomerRef", customer) + "<TxnDate>2024-01-20</TxnDate><TotalAmount>10.00</TotalAmount>" +
-                                     Wrapped("AppliedToTxnAdd", Wrapped("TxnID", txnId) + "<PaymentAmount>10.00</PaymentAmount>")));
+    const std::string txnId = IdOf(
+        SendOk(Add(document.type, Ref("CustomerRef", customer) + "<TxnDate>2024-02-06</TxnDate>" + document.content)));
+    SendOk(Add("ReceivePayment",
+               Ref("CustomerRef", customer) + "<TxnDate>2024-01-20</TxnDate><TotalAmount>10.00</TotalAmount>" +
+                   Wrapped("AppliedToTxnAdd", Wrapped("TxnID", txnId) + "<PaymentAmount>10.00</PaymentAmount>")));
     const std::string aging = Report("Aging", "ARAgingSummary", {}, "2024-04-30");
     EXPECT_EQ(Figure(aging, name, 5), 300'000) << "61 - 90 days past due";
     EXPECT_EQ(Figure(aging, name, 6), 0) << "> 90";
