@@ -191,6 +191,10 @@ PELLAMOR_API Status AnswerChargeMod(MessageContext& message);
 // Replaces the postings of the transaction of the type whose Ret is ret with
 // what it posts now; a type that moves no money posts nothing.
 PELLAMOR_API void PostTransaction(RequestContext& request, std::string_view type, const pugi::xml_node& ret);
+// The receivables or payables account the document of the type (its Ret)
+// is kept on: the one it names, else its kind's default; empty for a type
+// kept on neither.
+PELLAMOR_API std::string AccountKeptOn(RequestContext& request, std::string_view type, const pugi::xml_node& ret);
 // Posts the opening balance of a new account, customer or vendor, or the
 // opening stock of an inventory item (its Ret; input, its add) against
 // Opening Balance Equity; nothing for another record or no balance.

@@ -74,11 +74,13 @@ std::string ItemAccount(RequestContext& request, const std::string& itemId, Side
   if (item && item->type == "ItemPayment") return PaymentItemAccount(request, *item);
   if (item) {
     const pugi::xml_document doc = ParseStored(*item);
+    // Relative to the item itself, where a discount or charge item names
+    // its account at the top.
     const char* path = side == Side::Sales
                            ? ".//IncomeAccountRef/ListID | .//SalesOrPurchase/AccountRef/ListID | AccountRef/ListID"
                            : ".//AssetAccountRef/ListID | .//ExpenseAccountRef/ListID | "
                              ".//SalesOrPurchase/AccountRef/ListID | AccountRef/ListID";
-    if (const pugi::xml_node account = doc.select_node(path).node()) return account.child_value();
+    if (const pugi::xml_node account = doc.document_element().select_node(path).node()) return account.child_value();
   }
   return AccountNamed(request, side == Side::Sales ? "Uncategorized Income" : "Uncategorized Expenses");
 }
@@ -164,6 +166,17 @@ void BuyIntoStock(RequestContext& request, const pugi::xml_node& line, const std
 
 // ---- The sides of a transaction ----
 
+// A line of a sale (a statement charge is one): its amount to its item's
+// account on the side `sign` gives and its stock out, every row in the name
+// of the customer sold to.
+void SellLine(RequestContext& request, const pugi::xml_node& line, const std::string& customerId,
+              const std::string& classId, int sign, PostedTransaction& posted) {
+  posted.postings.push_back(MakePosting(ItemAccount(request, IdOf(line, "ItemRef"), Side::Sales),
+                                        sign * AmountOf(line, "Amount"), customerId, classId,
+                                        line.child_value("Desc")));
+  SellFromStock(request, line, customerId, classId, sign, posted);
+}
+
 // The postings of the lines of a sale, each its amount on the side `sign`
 // gives (-1: credits) for its customer, and of its sales tax, what is due to
 // each agency in its name. A line of an
@@ -174,11 +187,7 @@ void SalesLines(RequestContext& request, std::string_view type, const pugi::xml_
   for (const pugi::xpath_node found : ret.select_nodes(path.c_str())) {
     const pugi::xml_node line = found.node();
     if (IsSubtotalLine(request, line)) continue;
-    const std::string classId = ClassOf(line, ret);
-    posted.postings.push_back(MakePosting(ItemAccount(request, IdOf(line, "ItemRef"), Side::Sales),
-                                          sign * AmountOf(line, "Amount"), IdOf(ret, "CustomerRef"), classId,
-                                          line.child_value("Desc")));
-    SellFromStock(request, line, IdOf(ret, "CustomerRef"), classId, sign, posted);
+    SellLine(request, line, IdOf(ret, "CustomerRef"), ClassOf(line, ret), sign, posted);
   }
   if (AmountOf(ret, "SalesTaxTotal") == 0) return;
   for (const TaxDue& due : SalesTaxDue(request, type, ret))
@@ -209,14 +218,8 @@ void PurchaseLines(RequestContext& request, const pugi::xml_node& ret, const std
 std::string KeptOn(RequestContext& request, const pugi::xml_node& link, const std::string& payments) {
   pugi::xml_document doc;
   const auto open = request.transactions.Load(link.child_value("TxnType"), link.child_value("TxnID"), doc);
-  if (!open) return payments;
-  if (open->child("ARAccountRef")) return IdOf(*open, "ARAccountRef");
-  if (open->child("APAccountRef")) return IdOf(*open, "APAccountRef");
-  // A document that names no account was posted on its kind's default.
-  const TransactionType* type = FindTransactionType(link.child_value("TxnType"));
-  if (type && type->accountRef == "ARAccountRef") return Receivables(request);
-  if (type && type->accountRef == "APAccountRef") return Payables(request);
-  return payments;
+  const std::string account = open ? AccountKeptOn(request, link.child_value("TxnType"), *open) : std::string();
+  return account.empty() ? payments : account;
 }
 
 // What a payment applies to the open transactions it names (AppliedToTxnRet),
@@ -273,11 +276,8 @@ void PostCreditMemo(RequestContext& request, std::string_view type, const pugi::
 
 // A statement charge sells its item as a sales line does.
 void PostCharge(RequestContext& request, std::string_view, const pugi::xml_node& ret, PostedTransaction& posted) {
-  const int64_t amount = AmountOf(ret, "Amount");
-  Receivable(request, ret, amount, 1, posted);
-  posted.postings.push_back(MakePosting(ItemAccount(request, IdOf(ret, "ItemRef"), Side::Sales), -amount, {}, IdOf(ret, "ClassRef"),
-                      ret.child_value("Desc")));
-  SellFromStock(request, ret, IdOf(ret, "CustomerRef"), IdOf(ret, "ClassRef"), -1, posted);
+  Receivable(request, ret, AmountOf(ret, "Amount"), 1, posted);
+  SellLine(request, ret, IdOf(ret, "CustomerRef"), IdOf(ret, "ClassRef"), -1, posted);
 }
 
 void PostSalesReceipt(RequestContext& request, std::string_view type, const pugi::xml_node& ret,
@@ -422,6 +422,16 @@ constexpr PostingType kPostingTypes[] = {
 // clang-format on
 
 }  // namespace
+
+// A document that names no account was posted on its kind's default.
+std::string AccountKeptOn(RequestContext& request, std::string_view type, const pugi::xml_node& ret) {
+  if (ret.child("ARAccountRef")) return IdOf(ret, "ARAccountRef");
+  if (ret.child("APAccountRef")) return IdOf(ret, "APAccountRef");
+  const TransactionType* kind = FindTransactionType(type);
+  if (kind && kind->accountRef == "ARAccountRef") return Receivables(request);
+  if (kind && kind->accountRef == "APAccountRef") return Payables(request);
+  return {};
+}
 
 // A voided transaction posts nothing and moves no stock: its amounts are
 // zero, and its quantities are no longer bought or sold. What a transaction

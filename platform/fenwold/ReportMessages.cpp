@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -256,6 +257,7 @@ struct Posting {
   std::string openKey;
   std::string dueDate;
   int64_t debit = 0;  // ten-thousandths; a credit is negative
+  std::string txnId;  // of the transaction that posted it
 };
 
 // The company's accounts with the system accounts it holds no account of
@@ -338,11 +340,12 @@ int64_t ShareOf(int64_t amount, int64_t part, int64_t whole) {
   return WholeCents(*share);
 }
 
-// The sales and purchases made on credit: what they hold in receivables or
-// payables is income or expense not yet paid.
+// The sales and purchases made on credit, goods received before their bill
+// among them: what they hold in receivables or payables is income or
+// expense not yet paid.
 bool IsOnCredit(std::string_view txnType) {
   return txnType == "Invoice" || txnType == "CreditMemo" || txnType == "Charge" || txnType == "Bill" ||
-         txnType == "VendorCredit";
+         txnType == "VendorCredit" || txnType == "ItemReceipt";
 }
 
 bool OnReceivablesOrPayables(const AccountIndex& index, const LedgerRow& row) {
@@ -354,6 +357,21 @@ bool OnReceivablesOrPayables(const AccountIndex& index, const LedgerRow& row) {
 bool OnBankOrCard(const AccountIndex& index, const LedgerRow& row) {
   const Account* account = index.Of(row.posting.accountId);
   return account && (account->type == "Bank" || account->type == "CreditCard");
+}
+
+// The accounts money a payment item on a sales form goes to: each payment
+// item's deposit account, and the undeposited funds of those that name none.
+std::set<std::string> AccountsPaymentItemsReceiveInto(RequestContext& context) {
+  std::set<std::string> accounts{UndepositedFundsId(context)};
+  Selection selection;
+  selection.types = {"ItemPayment"};
+  selection.active = ActiveStatus::All;
+  context.records.Select(selection, [&](const StoredRecord& item) {
+    accounts.insert(ParseStored(item).document_element().child("DepositToAccountRef").child_value("ListID"));
+    return true;
+  });
+  accounts.erase(std::string());
+  return accounts;
 }
 
 // What settles a transaction: on a day, an amount (as its own receivables or
@@ -398,16 +416,17 @@ void AppendSettledShares(const std::vector<LedgerRow>& rows, const Settlements& 
 }
 
 // The rows of a sale or purchase on credit, which holds `whole` in its own
-// receivables or payables, on the cash basis: its rows on bank and card
-// accounts stand as posted, with the part of its receivables or payables
-// that stands against them; its other rows and the rest of its receivables
-// or payables wait for what settles it.
+// receivables or payables, on the cash basis: its rows that move money
+// stand as posted, with the part of its receivables or payables that stands
+// against them; its other rows and the rest of its receivables or payables
+// wait for what settles it.
 void AppendOnCredit(const std::vector<const LedgerRow*>& own, int64_t whole, const Settlements& settlements,
-                    const AccountIndex& index, std::vector<LedgerRow>& out) {
+                    const AccountIndex& index, const std::function<bool(const LedgerRow&)>& movesMoney,
+                    std::vector<LedgerRow>& out) {
   std::vector<LedgerRow> waiting;
   int64_t moved = 0;
   for (const LedgerRow* row : own) {
-    if (!OnBankOrCard(index, *row)) {
+    if (!movesMoney(*row)) {
       waiting.push_back(*row);
       continue;
     }
@@ -428,7 +447,7 @@ void AppendOnCredit(const std::vector<const LedgerRow*>& own, int64_t whole, con
 // The ledger's rows up to the period's end as the report's basis reads them.
 // On the accrual basis (by default) as they were posted. On the cash basis a
 // sale or purchase on credit (an invoice, a credit memo, a charge, a bill, a
-// vendor credit) counts as what settles it does (payments, discounts, credits
+// vendor credit, an item receipt not yet billed) counts as what settles it does (payments, discounts, credits
 // set against it): on each settlement's day each of its rows its share, so
 // that its income and expense count when paid and what was settled leaves
 // receivables and payables; only its rows on bank and card accounts count at
@@ -436,6 +455,9 @@ void AppendOnCredit(const std::vector<const LedgerRow*>& own, int64_t whole, con
 // that moved (a sales receipt, a check, a deposit, a payment) moved on its
 // day whatever account it moved against, a journal entry moves what it says,
 // and an opening balance is owed from before the books until it is paid.
+// What a payment item took on a sales form on credit was received on the
+// document's day: it counts then as a payment of that much of the document
+// into its account would.
 std::vector<LedgerRow> RowsOnBasis(RequestContext& context, const ReportRequest& request, const AccountIndex& index) {
   std::vector<LedgerRow> rows;
   context.ledger.Select(request.to, [&](const LedgerRow& row) {
@@ -443,11 +465,20 @@ std::vector<LedgerRow> RowsOnBasis(RequestContext& context, const ReportRequest&
     return true;
   });
   if (request.basis != "Cash") return rows;
+  const std::set<std::string> receiving = AccountsPaymentItemsReceiveInto(context);
+  const auto received = [&](const LedgerRow& row) {
+    return (row.txnType == "Invoice" || row.txnType == "CreditMemo") && receiving.contains(row.posting.accountId);
+  };
+  const auto movesMoney = [&](const LedgerRow& row) { return OnBankOrCard(index, row) || received(row); };
   std::map<std::string, int64_t> owed;  // by TxnID
   std::map<std::string, Settlements> settled;
   std::map<std::string, std::vector<const LedgerRow*>> byTxn;
   for (const LedgerRow& row : rows) {
     byTxn[row.txnId].push_back(&row);
+    if (received(row)) {
+      Accumulate(owed[row.txnId], row.posting.amount);
+      settled[row.txnId].emplace_back(row.txnDate, row.posting.amount);
+    }
     if (!OnReceivablesOrPayables(index, row)) continue;
     if (row.posting.openKey == row.txnId)
       Accumulate(owed[row.txnId], row.posting.amount);
@@ -461,7 +492,7 @@ std::vector<LedgerRow> RowsOnBasis(RequestContext& context, const ReportRequest&
       for (const LedgerRow* row : own) cash.push_back(*row);
       continue;
     }
-    AppendOnCredit(own, held->second, settled[txnId], index, cash);
+    AppendOnCredit(own, held->second, settled[txnId], index, movesMoney, cash);
   }
   std::stable_sort(cash.begin(), cash.end(), [](const LedgerRow& a, const LedgerRow& b) { return a.txnDate < b.txnDate; });
   return cash;
@@ -482,9 +513,8 @@ std::vector<Posting> Postings(RequestContext& context, const ReportRequest& requ
     if (!request.txnTypes.empty() &&
         std::find(request.txnTypes.begin(), request.txnTypes.end(), row.txnType) == request.txnTypes.end())
       continue;
-    postings.push_back({row.txnDate, row.txnType, row.refNumber, account->listId, row.posting.nameId,
-                        name.fullName, row.posting.memo, row.posting.openKey, row.posting.dueDate,
-                        row.posting.amount});
+    postings.push_back({row.txnDate, row.txnType, row.refNumber, account->listId, row.posting.nameId, name.fullName,
+                        row.posting.memo, row.posting.openKey, row.posting.dueDate, row.posting.amount, row.txnId});
   }
   return postings;
 }
@@ -854,7 +884,7 @@ Status InventoryValuation(MessageContext& message, const ReportRequest& request)
 struct OpenAmount {
   int64_t amount = 0;
   std::string dueDate;
-  std::string date;  // the earliest posting's, for one without a due date
+  std::string date;  // the transaction's own, for one without a due date
 };
 using OpenByName = std::map<std::string, std::map<std::string, OpenAmount>>;
 
@@ -869,7 +899,9 @@ OpenByName OpenAmounts(RequestContext& context, const ReportRequest& request, st
     OpenAmount& amount = open[posting.nameId][posting.openKey];
     Accumulate(amount.amount, sign * posting.debit);
     amount.dueDate = std::max(amount.dueDate, posting.dueDate);
-    if (amount.date.empty()) amount.date = posting.date;
+    // A payment dated before what it pays does not date it; what is open
+    // with none of its own postings up to the day is dated by the first.
+    if (amount.date.empty() || posting.txnId == posting.openKey) amount.date = posting.date;
   }
   return open;
 }

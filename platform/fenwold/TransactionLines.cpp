@@ -353,15 +353,20 @@ std::string TextAt(const pugi::xml_node& ret, const std::string& xpath) {
 // A transaction that another counts against (an invoice paid, a credit used,
 // a payment deposited) or that a document took in (a receipt billed) keeps
 // what that one counts on: a modify that changed it fails, and everything it
-// changed is undone.
+// changed is undone. Naming the account it is already kept on changes
+// nothing.
 void RequireKeptWhileApplied(RequestContext& request, const TransactionType& type, const pugi::xml_node& stored,
                              const pugi::xml_node& ret) {
   const std::string txnId = stored.child_value("TxnID");
   if (type.keptWhileApplied.empty()) return;
   if (!request.ledger.IsCountedAgainst(txnId) && !IsTakenIn(type, stored)) return;
+  const std::string accountPath = std::string(type.accountRef) + "/ListID";
+  const auto kept = [&](const pugi::xml_node& node, const std::string& xpath) {
+    return xpath == accountPath ? AccountKeptOn(request, type.name, node) : TextAt(node, xpath);
+  };
   for (const std::string_view path : type.keptWhileApplied) {
     const std::string xpath(path);
-    if (TextAt(stored, xpath) == TextAt(ret, xpath)) continue;
+    if (kept(stored, xpath) == kept(ret, xpath)) continue;
     const std::string_view ref = stored.child_value("RefNumber");
     throw MessageFailed(InUse(type.name, ref.empty() ? std::string_view(txnId) : ref,
                               "changed in its " + xpath.substr(0, xpath.find('/'))));

@@ -47,11 +47,13 @@ protected:
   int64_t CustomerBalance(std::string_view listId) {
     return ParseAmount(Find(Send(Wrapped("CustomerQueryRq", Wrapped("ListID", listId))), "//Balance")).value_or(0);
   }
-  // What the trial balance of everything shows for each account: its debits
-  // less its credits, by full name.
-  std::map<std::string, int64_t> TrialBalance() {
+  // What the trial balance of everything on the basis (the accrual by
+  // default) shows for each account: its debits less its credits, by full
+  // name.
+  std::map<std::string, int64_t> TrialBalance(std::string_view basis = {}) {
     pugi::xml_document report;
-    report.load_string(Report("GeneralSummary", "TrialBalance").c_str());
+    report.load_string(
+        Report("GeneralSummary", "TrialBalance", {}, {}, basis.empty() ? "" : Wrapped("ReportBasis", basis)).c_str());
     std::map<std::string, int64_t> rows;
     for (const pugi::xpath_node row : report.select_nodes("//DataRow[RowData/@rowType='account']")) {
       const auto cell = [&](const char* column) {
@@ -243,6 +245,56 @@ TEST_F(FiguresFromTheBooksTest, APaymentItemOnASalesFormIsMoneyReceived) {
   ExpectIdentities("2023-04-01", "2024-03-31");
 }
 
+// A discount item's line moves the account the item names, on every kind of
+// sale: the sample's "Loyalty Discount", ten percent of the line above,
+// names Sales.
+TEST_F(FiguresFromTheBooksTest, ADiscountMovesTheAccountItsItemNames) {
+  const std::string customer = Added("Customer", "<Name>Loyal Buyer</Name>");
+  for (const char* type : {"Invoice", "SalesReceipt"}) {
+    SCOPED_TRACE(type);
+    const int64_t sales = AccountBalance("Sales");
+    const int64_t uncategorized = AccountBalance("Uncategorized Income");
+    const std::string line = std::string(type) + "LineAdd";
+    SendOk(Add(type, Ref("CustomerRef", customer) + "<TxnDate>2024-02-01</TxnDate>" +
+                         (std::string_view(type) == "SalesReceipt" ? Named("DepositToAccountRef", "Checking") : "") +
+                         Wrapped(line, Named("ItemRef", "Consulting") + "<Amount>95.00</Amount>") +
+                         Wrapped(line, Named("ItemRef", "Loyalty Discount"))));
+    EXPECT_EQ(AccountBalance("Sales"), sales - 95'000);
+    EXPECT_EQ(AccountBalance("Uncategorized Income"), uncategorized);
+  }
+  ExpectIdentities("2023-04-01", "2024-03-31");
+}
+
+// What a payment item takes on an invoice is received on the invoice's day:
+// on the cash basis that share of the sale counts then, as a payment of it
+// into the same account would, and the rest when the rest is paid.
+TEST_F(FiguresFromTheBooksTest, MoneyAPaymentItemTakesCountsOnTheCashBasisWhenTaken) {
+  SendOk(Add("ItemPayment", "<Name>Cash Payment</Name>" + Named("DepositToAccountRef", "Checking")));
+  const struct {
+    const char* item;
+    const char* account;  // where the money goes
+  } payments[] = {{"Check Payment", "Undeposited Funds"}, {"Cash Payment", "Checking"}};
+  for (const auto& payment : payments) {
+    SCOPED_TRACE(payment.item);
+    const std::string customer = Added("Customer", "<Name>" + std::string(payment.item) + " Buyer</Name>");
+    auto expected = TrialBalance("Cash");
+    const std::string invoice = IdOf(SendOk(
+        Add("Invoice", Ref("CustomerRef", customer) + "<TxnDate>2024-02-01</TxnDate>" +
+                           Wrapped("InvoiceLineAdd", Named("ItemRef", "Consulting") + "<Amount>95.00</Amount>") +
+                           Wrapped("InvoiceLineAdd", Named("ItemRef", payment.item) + "<Amount>-50.00</Amount>"))));
+    expected[payment.account] += 500'000;
+    expected["Sales:Retail"] -= 500'000;
+    EXPECT_EQ(TrialBalance("Cash"), expected);
+    SendOk(Add("ReceivePayment",
+               Ref("CustomerRef", customer) + "<TxnDate>2024-02-03</TxnDate>" +
+                   Named("DepositToAccountRef", "Checking") + "<TotalAmount>45.00</TotalAmount>" +
+                   Wrapped("AppliedToTxnAdd", Wrapped("TxnID", invoice) + "<PaymentAmount>45.00</PaymentAmount>")));
+    expected["Checking"] += 450'000;
+    expected["Sales:Retail"] -= 450'000;
+    EXPECT_EQ(TrialBalance("Cash"), expected);
+  }
+}
+
 // A profit and loss of one customer counts the cost of what was sold to it,
 // on both bases, through invoices, sales receipts and their returns.
 TEST_F(FiguresFromTheBooksTest, AProfitAndLossOfOneCustomerCountsTheCostOfItsSales) {
@@ -265,6 +317,63 @@ TEST_F(FiguresFromTheBooksTest, AProfitAndLossOfOneCustomerCountsTheCostOfItsSal
                                       filter + Wrapped("ReportBasis", basis));
     EXPECT_EQ(Figure(profit, "Cost of Goods Sold"), cost);
     EXPECT_EQ(Figure(profit, "Net Income"), 2 * 325'000 - cost);
+  }
+}
+
+// Every row of a sale to a customer names the customer: a profit and loss
+// of one customer counts what a statement charge sold it as it counts an
+// invoice.
+TEST_F(FiguresFromTheBooksTest, AProfitAndLossOfOneCustomerCountsItsCharges) {
+  const struct {
+    const char* type;
+    const char* content;
+  } sales[] = {{"Charge", "<Quantity>4</Quantity><Amount>380.00</Amount>"},
+               {"Invoice",
+                "<InvoiceLineAdd><ItemRef><FullName>Consulting</FullName></ItemRef>"
+                "<Amount>380.00</Amount></InvoiceLineAdd>"}};
+  for (const auto& sale : sales) {
+    SCOPED_TRACE(sale.type);
+    const std::string customer = Added("Customer", "<Name>" + std::string(sale.type) + " Buyer</Name>");
+    SendOk(Add(sale.type, Ref("CustomerRef", customer) + "<TxnDate>2024-02-06</TxnDate>" +
+                              (std::string_view(sale.type) == "Charge" ? Named("ItemRef", "Consulting") : "") +
+                              sale.content));
+    const std::string profit = Report("GeneralSummary", "ProfitAndLossStandard", "2024-02-01", "2024-02-29",
+                                      Wrapped("ReportEntityFilter", Wrapped("ListID", customer)));
+    EXPECT_EQ(Figure(profit, "Net Income"), 3'800'000);
+  }
+}
+
+// A paid document keeps the receivables it is kept on; one added without
+// an A/R account is kept on the default, so naming that one moves nothing
+// and is no change, while naming another is refused.
+TEST_F(FiguresFromTheBooksTest, NamingTheAccountAPaidDocumentIsKeptOnChangesNothing) {
+  SendOk(Add("Account", "<Name>Other Receivables</Name><AccountType>AccountsReceivable</AccountType>"));
+  const struct {
+    const char* type;
+    const char* content;
+  } documents[] = {{"Charge", "<ItemRef><FullName>Consulting</FullName></ItemRef><Amount>40.00</Amount>"},
+                   {"Invoice",
+                    "<InvoiceLineAdd><ItemRef><FullName>Consulting</FullName></ItemRef>"
+                    "<Amount>40.00</Amount></InvoiceLineAdd>"}};
+  for (const auto& document : documents) {
+    SCOPED_TRACE(document.type);
+    const std::string customer = Added("Customer", "<Name>Paid " + std::string(document.type) + " Buyer</Name>");
+    const std::string txnId = IdOf(
+        SendOk(Add(document.type, Ref("CustomerRef", customer) + "<TxnDate>2024-02-06</TxnDate>" + document.content)));
+    SendOk(Add("ReceivePayment",
+               Ref("CustomerRef", customer) + "<TxnDate>2024-02-07</TxnDate><TotalAmount>40.00</TotalAmount>" +
+                   Wrapped("AppliedToTxnAdd", Wrapped("TxnID", txnId) + "<PaymentAmount>40.00</PaymentAmount>")));
+    const auto modify = [&](std::string_view account) {
+      const std::string query = std::string(document.type) + "QueryRq";
+      const std::string editSequence = Find(Send(Wrapped(query, Wrapped("TxnID", txnId))), "//EditSequence");
+      const std::string mod = std::string(document.type) + "Mod";
+      return Find(
+          Send(Wrapped(mod + "Rq", Wrapped(mod, Wrapped("TxnID", txnId) + Wrapped("EditSequence", editSequence) +
+                                                    Named("ARAccountRef", account)))),
+          "//@statusCode");
+    };
+    EXPECT_EQ(modify("Accounts Receivable"), "0");
+    EXPECT_EQ(modify("Other Receivables"), "3170");
   }
 }
 
@@ -365,6 +474,50 @@ TEST_F(FiguresFromTheBooksTest, AStatementChargeIsPricedAndCostedAsASale) {
   EXPECT_NEAR(cost, value * 100'000 / quantity, 100) << "ten reams at the average cost";
   EXPECT_EQ(AccountBalance("Cost of Goods Sold"), goodsSold + cost);
   ExpectIdentities("2023-04-01", "2024-03-31", true);
+}
+
+// Goods bought on credit count on the cash basis as they are paid, as a
+// bill's do: an item receipt not yet billed moves neither payables nor
+// expense nor stock's value there, whatever its lines.
+TEST_F(FiguresFromTheBooksTest, AnUnbilledItemReceiptCountsNothingOnTheCashBasis) {
+  const std::string vendor = Added("Vendor", "<Name>Receipt Vendor</Name>");
+  const struct {
+    const char* line;
+  } receipts[] = {{"<ExpenseLineAdd><AccountRef><FullName>Office Supplies</FullName></AccountRef>"
+                   "<Amount>150.00</Amount></ExpenseLineAdd>"},
+                  {"<ItemLineAdd><ItemRef><FullName>Paper Ream</FullName></ItemRef>"
+                   "<Quantity>3</Quantity><Cost>3.00</Cost></ItemLineAdd>"}};
+  for (const auto& receipt : receipts) {
+    SCOPED_TRACE(receipt.line);
+    const auto before = TrialBalance("Cash");
+    SendOk(Add("ItemReceipt", Ref("VendorRef", vendor) + "<TxnDate>2024-02-01</TxnDate>" + receipt.line));
+    EXPECT_EQ(TrialBalance("Cash"), before);
+  }
+}
+
+// A document ages by its due date, else by its own date: a payment dated
+// before it that pays part of it does not date what is left.
+TEST_F(FiguresFromTheBooksTest, ADocumentAgesByItsOwnDateWhateverPaysIt) {
+  const struct {
+    const char* type;
+    const char* content;
+  } documents[] = {{"Charge", "<ItemRef><FullName>Consulting</FullName></ItemRef><Amount>40.00</Amount>"},
+                   {"Invoice",
+                    "<InvoiceLineAdd><ItemRef><FullName>Consulting</FullName></ItemRef>"
+                    "<Amount>40.00</Amount></InvoiceLineAdd>"}};
+  for (const auto& document : documents) {
+    SCOPED_TRACE(document.type);
+    const std::string name = "Early " + std::string(document.type) + " Payer";
+    const std::string customer = Added("Customer", "<Name>" + name + "</Name>");
+    const std::string txnId = IdOf(
+        SendOk(Add(document.type, Ref("CustomerRef", customer) + "<TxnDate>2024-02-06</TxnDate>" + document.content)));
+    SendOk(Add("ReceivePayment",
+               Ref("CustomerRef", customer) + "<TxnDate>2024-01-20</TxnDate><TotalAmount>10.00</TotalAmount>" +
+                   Wrapped("AppliedToTxnAdd", Wrapped("TxnID", txnId) + "<PaymentAmount>10.00</PaymentAmount>")));
+    const std::string aging = Report("Aging", "ARAgingSummary", {}, "2024-04-30");
+    EXPECT_EQ(Figure(aging, name, 5), 300'000) << "61 - 90 days past due";
+    EXPECT_EQ(Figure(aging, name, 6), 0) << "> 90";
+  }
 }
 
 // Goods received are on hand and owed for: an item receipt moves the stock
