@@ -238,12 +238,15 @@ std::string UndepositedFundsId(RequestContext& request) {
   return found;
 }
 
-std::string PaymentItemAccount(RequestContext& request, const StoredRecord& item) {
+std::string ReceivingAccountOf(RequestContext& request, const StoredRecord& item) {
   const std::string named = ParseStored(item).document_element().child("DepositToAccountRef").child_value("ListID");
-  if (!named.empty()) return named;
-  const std::string funds = UndepositedFundsId(request);
-  if (funds.empty()) throw MessageFailed(InvalidReference("Account", kUndepositedFunds, item.type));
-  return funds;
+  return named.empty() ? UndepositedFundsId(request) : named;
+}
+
+std::string PaymentItemAccount(RequestContext& request, const StoredRecord& item) {
+  const std::string account = ReceivingAccountOf(request, item);
+  if (account.empty()) throw MessageFailed(InvalidReference("Account", kUndepositedFunds, item.type));
+  return account;
 }
 
 std::string DepositLineTakes(RequestContext& request, const pugi::xml_node& line) {

@@ -154,7 +154,10 @@ PELLAMOR_API Status AnswerSalesTaxPaymentCheckAdd(MessageContext& message);
 // kind, whatever it is called; empty when the company holds none.
 PELLAMOR_API std::string UndepositedFundsId(RequestContext& request);
 // The account the money a payment item takes on a sales form goes to: the
-// item's deposit account, else the undeposited funds.
+// item's deposit account, else the undeposited funds; empty when it names
+// none and the company holds no undeposited funds.
+PELLAMOR_API std::string ReceivingAccountOf(RequestContext& request, const StoredRecord& item);
+// ReceivingAccountOf, refusing a payment item whose money could go nowhere.
 PELLAMOR_API std::string PaymentItemAccount(RequestContext& request, const StoredRecord& item);
 // What a deposit's line (its DepositLineRet) counts against: the payment line
 // of a sales form it takes, else the transaction it names (empty: a free line).

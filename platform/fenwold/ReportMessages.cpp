@@ -359,15 +359,14 @@ bool OnBankOrCard(const AccountIndex& index, const LedgerRow& row) {
   return account && (account->type == "Bank" || account->type == "CreditCard");
 }
 
-// The accounts money a payment item on a sales form goes to: each payment
-// item's deposit account, and the undeposited funds of those that name none.
+// The accounts money a payment item on a sales form goes to.
 std::set<std::string> AccountsPaymentItemsReceiveInto(RequestContext& context) {
-  std::set<std::string> accounts{UndepositedFundsId(context)};
+  std::set<std::string> accounts;
   Selection selection;
   selection.types = {"ItemPayment"};
   selection.active = ActiveStatus::All;
   context.records.Select(selection, [&](const StoredRecord& item) {
-    accounts.insert(ParseStored(item).document_element().child("DepositToAccountRef").child_value("ListID"));
+    accounts.insert(ReceivingAccountOf(context, item));
     return true;
   });
   accounts.erase(std::string());

@@ -126,10 +126,10 @@ TEST_F(AdjustmentsAgainstProduct, AChargeOfOneSavedToAFileLoadsBackWithItsQuanti
   EXPECT_EQ(again->Amount(), Currency::Parse("95"));
 }
 
-// The sample's reams: 226 on hand, what its opening stock and its checks
-// brought in and its sales took out, all at 3.20.
+// The sample's reams: 236 on hand, what its opening stock, its checks and its
+// receipt brought in and its sales took out, all at 3.20.
 TEST_F(AdjustmentsAgainstProduct, AnAdjustmentChangesTheQuantityAndValueOfItsItemUntilItIsDeleted) {
-  ASSERT_EQ(Reams()->QuantityOnHand(), Currency::Parse("226"));
+  ASSERT_EQ(Reams()->QuantityOnHand(), Currency::Parse("236"));
   ASSERT_EQ(Reams()->AverageCost(), Currency::Parse("3.20"));
   const Ref<InventoryAdjustment> damaged = adjustments->Add({.Account = "Cost of Goods Sold", .Memo = "Four reams wet",
                                                              .RefNumber = "ADJ-9",
@@ -137,7 +137,7 @@ TEST_F(AdjustmentsAgainstProduct, AnAdjustmentChangesTheQuantityAndValueOfItsIte
   damaged->Lines()->Add({.Item = "Paper Ream", .QuantityDifference = Currency::Parse("-4")});
   ASSERT_EQ(adjustments->Commit(), 0) << FirstError(*damaged);
   EXPECT_EQ(damaged->ObjectState(), foObjectStateClean);
-  EXPECT_EQ(Reams()->QuantityOnHand(), Currency::Parse("222"));
+  EXPECT_EQ(Reams()->QuantityOnHand(), Currency::Parse("232"));
   EXPECT_EQ(Reams()->AverageCost(), Currency::Parse("3.20"));
 
   const Ref<InventoryAdjustment> revalued =
@@ -145,8 +145,8 @@ TEST_F(AdjustmentsAgainstProduct, AnAdjustmentChangesTheQuantityAndValueOfItsIte
   revalued->Lines()->Add(
       {.Item = "Paper Ream", .QuantityDifference = Currency::Parse("4"), .ValueDifference = Currency::Parse("20")});
   ASSERT_EQ(adjustments->Commit(), 0) << FirstError(*revalued);
-  EXPECT_EQ(Reams()->QuantityOnHand(), Currency::Parse("226"));
-  EXPECT_EQ(Reams()->AverageCost(), Currency::Parse("3.2319")) << "730.40 over 226";
+  EXPECT_EQ(Reams()->QuantityOnHand(), Currency::Parse("236"));
+  EXPECT_EQ(Reams()->AverageCost(), Currency::Parse("3.2305")) << "762.40 over 236";
 
   const auto reader = New<InventoryAdjustments>();
   const Ref<InventoryAdjustment> read = reader->GetByTxnID(damaged->TxnId());
@@ -164,7 +164,7 @@ TEST_F(AdjustmentsAgainstProduct, AnAdjustmentChangesTheQuantityAndValueOfItsIte
   EXPECT_EQ(bare->Item(Variant(bare->Count()))->Lines()->Count(), 0) << "asked for without their lines";
 
   EXPECT_EQ(adjustments->Delete(damaged->TxnId()), 0);
-  EXPECT_EQ(Reams()->QuantityOnHand(), Currency::Parse("230"));
+  EXPECT_EQ(Reams()->QuantityOnHand(), Currency::Parse("240"));
   EXPECT_EQ(adjustments->Count(), 1);
 }
 
@@ -175,7 +175,7 @@ TEST_F(AdjustmentsAgainstProduct, AnAdjustmentLoadedFromItsFileMovesTheStockByIt
   const Ref<InventoryAdjustment> counted = adjustments->Add({.Account = "Cost of Goods Sold", .Memo = "Five short"});
   counted->Lines()->Add({.Item = "Paper Ream", .QuantityDifference = Currency::Parse("-5")});
   ASSERT_EQ(adjustments->Commit(), 0) << FirstError(*counted);
-  ASSERT_EQ(Reams()->QuantityOnHand(), Currency::Parse("221"));
+  ASSERT_EQ(Reams()->QuantityOnHand(), Currency::Parse("231"));
 
   const auto reader = New<InventoryAdjustments>();
   ASSERT_NE(reader->GetByTxnID(counted->TxnId()), nullptr);
@@ -184,7 +184,7 @@ TEST_F(AdjustmentsAgainstProduct, AnAdjustmentLoadedFromItsFileMovesTheStockByIt
   adjustments->LoadFromXml(file.string());
   ASSERT_EQ(adjustments->Count(), 1);
   ASSERT_EQ(adjustments->Commit(), 0) << FirstError(*adjustments->Item(Variant(1)));
-  EXPECT_EQ(Reams()->QuantityOnHand(), Currency::Parse("216"));
+  EXPECT_EQ(Reams()->QuantityOnHand(), Currency::Parse("226"));
   EXPECT_EQ(Reams()->AverageCost(), Currency::Parse("3.20"));
 }
 
@@ -253,9 +253,9 @@ TEST_P(ValueAdjustmentsAgainstProduct, MoveTheValueOnHandByExactlyTheirDifferenc
   }
 }
 
-// The reams start at 226 worth 723.20, the boxes at 18 worth 306.00.
+// The reams start at 236 worth 755.20, the boxes at 18 worth 306.00.
 INSTANTIATE_TEST_SUITE_P(Items, ValueAdjustmentsAgainstProduct,
-                         testing::Values(RevaluedTwice{"Paper Ream", "0", "7.20", "0", "10"},
+                         testing::Values(RevaluedTwice{"Paper Ream", "-10", "-24.80", "0", "10"},
                                          RevaluedTwice{"Paper Box", "208", "424.40", "2", "10"}));
 
 }  // namespace

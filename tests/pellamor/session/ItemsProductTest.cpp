@@ -76,9 +76,9 @@ TEST_F(ItemsAgainstProduct, OneQueryReadsEveryKindIntoItsClass) {
   EXPECT_EQ(installation->SalesAndPurchase()->ExpenseAccount(), "Office Supplies");
   EXPECT_EQ(items->Item(Variant("Consulting"))->Children()->Count(), 1);
   const Ref<ItemInventory> ream = items->Item(Variant("Paper Ream")).As<ItemInventory>();
-  // The 240 it opened with and what the sample's checks bought, less what
-  // its sales took out, with what its credits brought back.
-  EXPECT_EQ(ream->QuantityOnHand(), Currency::FromInteger(216));
+  // The 240 it opened with, what the sample's checks bought and its receipt
+  // received, less what its sales took out, with what its credits brought back.
+  EXPECT_EQ(ream->QuantityOnHand(), Currency::FromInteger(226));
   EXPECT_EQ(ream->AssetAccount(), "Inventory Asset");
   const Ref<pmItem> delivery = items->Item(Variant("Delivery")).As<pmItem>();
   EXPECT_TRUE(delivery->SalesCostIsPercent());

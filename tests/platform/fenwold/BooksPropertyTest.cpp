@@ -71,6 +71,8 @@ struct ReportDay {
 const ReportDay kReportDays[] = {
     {"2023-03-15", "2023-01-01"}, {"2023-11-15", "2023-01-01"}, {"2024-04-30", "2024-01-01"}};
 const ReportDay& kLast = kReportDays[2];
+// The first day of the fiscal year that holds the test's today (StartTime).
+constexpr const char* kTodaysYearStart = "2024-01-01";
 
 // The statuses the books refuse with: a value or reference they cannot
 // take, a change of what others count against, a report they cannot make,
@@ -347,6 +349,17 @@ protected:
       amounts[ret.child_value("TxnID")] += CentsOf(ret.child_value("Amount"));
     return amounts;
   }
+  // The lines of sales forms whose payment items' money waits, by their
+  // transaction: a deposit names each by its line. Only what identifies them
+  // is taken from the product; what they hold is the books'.
+  std::multimap<std::string, std::string> ProductPaymentLines() {
+    pugi::xml_document waiting;
+    waiting.load_string(Send("<ReceivePaymentToDepositQueryRq/>").c_str());
+    std::multimap<std::string, std::string> lines;
+    for (pugi::xml_node ret : waiting.first_child().children())
+      if (const std::string line = ret.child_value("TxnLineID"); !line.empty()) lines.emplace(ret.child_value("TxnID"), line);
+    return lines;
+  }
   // A price to four decimals in ten-thousandths.
   static Cents TenThousandths(const std::string& text) {
     const size_t point = text.find('.');
@@ -375,7 +388,7 @@ protected:
       balances[name] = CentsOf(account.child_value("Balance"));
       balances[name + " (total)"] = CentsOf(account.child_value("TotalBalance"));
     }
-    EXPECT_EQ(Differences(balances, books_.RecordBalances()), "")
+    EXPECT_EQ(Differences(balances, books_.RecordBalances(kTodaysYearStart)), "")
         << "the accounts' balances as their records read them";
 
     const std::map<std::string, Cents> own = books_.NameBalances();
@@ -832,10 +845,14 @@ protected:
     Document deposit{.type = "Deposit", .date = Day(), .account = OneIn(3) ? "Savings" : "Checking", .memo = Memo()};
     std::string lines;
     Cents brought = 0;
+    const std::multimap<std::string, std::string> paymentLines = ProductPaymentLines();
     for (const auto& [payment, amount] : books_.Waiting())
       if (OneIn(2)) {
         deposit.deposited.push_back(payment);
-        lines += Wrapped("DepositLineAdd", Wrapped("PaymentTxnID", payment));
+        const auto [first, last] = paymentLines.equal_range(payment);
+        if (first == last) lines += Wrapped("DepositLineAdd", Wrapped("PaymentTxnID", payment));
+        for (auto line = first; line != last; ++line)
+          lines += Wrapped("DepositLineAdd", Wrapped("PaymentTxnID", payment) + Wrapped("PaymentTxnLineID", line->second));
         brought += amount;
       }
     if (lines.empty() || OneIn(3)) {

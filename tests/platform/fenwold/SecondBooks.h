@@ -271,7 +271,12 @@ public:
       takenBy_[document.receipt] = txnId;
       PostAnew(document.receipt);
     }
-    if (!documents_.contains(txnId)) kept_.push_back(txnId);
+    if (!documents_.contains(txnId)) {
+      kept_.push_back(txnId);
+      // A sale that names no tax item takes its customer's when it is made,
+      // and keeps it when a change names another customer.
+      if (document.taxItem.empty() && taxItems_.contains(document.name)) document.taxItem = taxItems_.at(document.name);
+    }
     documents_[txnId] = std::move(document);
     PostAnew(txnId);
   }
@@ -417,14 +422,19 @@ public:
     std::erase_if(trial, [](const auto& entry) { return entry.second == 0; });
     return trial;
   }
-  // An account's balance as its record reads it: everything it holds, in
-  // the sense its kind is kept in (what a liability, equity or income
-  // account holds is its credits).
+  // An account's balance as its record reads it: what a trial balance of
+  // everything shows for it, the years before the fiscal year that holds
+  // today (starting on yearStart) closed into Retained Earnings, in the sense
+  // its kind is kept in (what a liability, equity or income account holds is
+  // its credits).
   // Each account's balance by its full name, and with its subaccounts' by
   // its full name and " (total)".
-  std::map<std::string, Cents> RecordBalances() const {
+  std::map<std::string, Cents> RecordBalances(const std::string& yearStart) const {
     std::map<std::string, Cents> byKey;
-    for (const Dated& row : Rows("Accrual", "9999")) byKey[row.row.account] += row.row.amount;
+    for (const Dated& row : Rows("Accrual", "9999")) {
+      const bool closed = IsIncomeOrExpense(TypeOf(row.row.account)) && row.date < yearStart;
+      byKey[closed ? "Retained Earnings" : row.row.account] += row.row.amount;
+    }
     std::map<std::string, Cents> balances;
     for (const std::string& key : order_) {
       const int sense = IsCreditKind(TypeOf(key)) ? -1 : 1;
