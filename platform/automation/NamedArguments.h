@@ -67,6 +67,7 @@ inline const Variant& ArgumentAt(const Arguments& args, size_t slot) {
     };                                                                                    \
     ::pellamor::automation::Arguments Arguments() const {                                 \
       ::pellamor::automation::Arguments args;                                             \
+      args.reserve(Slot::kCount);                                                         \
       LIST(PELLAMOR_NAMED_PUSH)                                                           \
       return args;                                                                        \
     }                                                                                     \
