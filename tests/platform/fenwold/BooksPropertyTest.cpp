@@ -982,7 +982,7 @@ protected:
   Step Modify(const KeptTxn* chosen = nullptr, int forced = -1) {
     const KeptTxn* txn = chosen ? chosen
                                 : KeptOf({"Invoice", "SalesReceipt", "CreditMemo", "Charge", "ReceivePayment", "Bill",
-                                          "Check", "CreditCardCharge", "CreditCardCredit", "ItemReceipt",
+                                          "VendorCredit", "Check", "CreditCardCharge", "CreditCardCredit", "ItemReceipt",
                                           "BillPaymentCheck", "BillPaymentCreditCard", "JournalEntry"});
     const std::string sequence = txn ? Find(Stored(*txn), "//EditSequence") : std::string();
     const Document* known = txn ? books_.DocumentOf(txn->txnId) : nullptr;
