@@ -947,7 +947,9 @@ TEST_F(EngineDrivingTest, ACustomerAddedByARunThatLostItsLinkIsTakenUpAgainNotAd
 // Random sequences of edits on both sides, a synchronisation after each step
 // and writes failing at random moments of the apply run. Each seed begins
 // with a first run over a new address book, the links of the books before
-// kept, whose cards match some records and differ from some.
+// kept, whose cards match some records and differ from some. Runs are made
+// with the clock ahead, without review (the settings wizard's), or killed
+// once they wrote a card.
 //
 // The model is the test's own. It knows what each side of each pair holds
 // (phone, e-mail, name and the country of the synchronised address), what
@@ -1011,6 +1013,7 @@ protected:
     CustomerWriteRefused,
     RecordChangedDuringReview,
     ClockAhead,
+    WithoutReview,
     // Not drawn: the run of its own step.
     RunKilledAfterItsCardWrite,
     Count
@@ -1079,6 +1082,7 @@ protected:
       "customer's write refused",
       "record changed during the review",
       "the clock two hours ahead",
+      "the run without review",
       "the run killed after its card write"};
   enum class When { Now, Older, Ahead };
 
@@ -1261,7 +1265,8 @@ protected:
     return names;
   }
   bool Editable(const Pair& pair) const { return !pair.wentBack && !pair.takenUp && pair.broken.empty(); }
-  bool CardEditable(const Pair& pair) const { return Editable(pair) && pair.card.has_value(); }
+  // A card stays editable when the company file went back: its edits wait.
+  bool CardEditable(const Pair& pair) const { return !pair.takenUp && pair.broken.empty() && pair.card.has_value(); }
   bool RecordEditable(const Pair& pair) const { return Editable(pair) && pair.record && pair.active; }
 
   // One step of that kind on a pair it can be made on; false when there is none.
@@ -1277,12 +1282,17 @@ protected:
     switch (step) {
       case Step::CardEdit:
       case Step::CardEditCopiedInOlder:
-      case Step::CardDatedAhead:
         if (!(pair = on([&](const Pair& p) { return CardEditable(p); }))) return false;
-        WriteCardField(*pair, field, value,
-                       step == Step::CardEdit         ? When::Now
-                       : step == Step::CardDatedAhead ? When::Ahead
-                                                      : When::Older);
+        WriteCardField(*pair, field, value, step == Step::CardEdit ? When::Now : When::Older);
+        return true;
+      case Step::CardDatedAhead:
+        // Carried by a run, then the company changes another field while
+        // the card's time is still ahead.
+        if (!(pair = on([&](const Pair& p) { return CardEditable(p); }))) return false;
+        WriteCardField(*pair, field, value, When::Ahead);
+        if (!RecordEditable(*pair)) return true;
+        SynchroniseWith(Fault::None, "ahead");
+        WriteRecordField(*pair, 1 - field, "after-" + value);
         return true;
       case Step::CardRenamed:
         if (!(pair = on([&](const Pair& p) { return CardEditable(p) && p.record; }))) return false;
@@ -1374,6 +1384,7 @@ protected:
         WriteRecord(*pair, "<IsActive>false</IsActive>", *pair->record, false);
         pair->active = false;
         ++figures.inactive;
+        if (CardEditable(*pair)) WriteCardField(*pair, field, value);
         return true;
       case Step::ConflictCardWins:
       case Step::ConflictRecordWins:
@@ -1583,41 +1594,45 @@ protected:
       if (pair.linked && pair.card && pair.record && pair.RecordChanged() && !pair.CardChanged() &&
           pair.broken.empty() && !pair.wentBack && pair.active)
         savedFiles[CardFileOf(pair).filename().string()] = name;
-    const std::optional<std::pair<std::string, ombrise::fwConflictAction>> resolution = std::exchange(resolve, {});
+    const bool reviewed = fault != Fault::WithoutReview;
+    const std::optional<std::pair<std::string, ombrise::fwConflictAction>> resolution =
+        reviewed ? std::exchange(resolve, {}) : std::nullopt;
     std::unique_ptr<sqlite::Database> otherProgram;  // holds the link database once the run saved a card
     AheadClock ahead(clock, kTwoHours);
     if (fault == Fault::ClockAhead) winsys::SetClock(&ahead);
     AdvanceMinutes(1);
-    Synchronise([&] {
-      if (resolution) Resolve(resolution->first, resolution->second);
-      if (fault == Fault::FolderTakesNoCard) mail.app->SetSavesFail(true);
-      if (fault == Fault::CustomerWriteRefused)
-        faults->ForceStatus("CustomerModRq", 3200, "The edit sequence is out of date.");
-      if (fault == Fault::RecordChangedDuringReview) {
-        const std::vector<std::string> names =
-            PairsWhere([&](const Pair& p) { return RecordEditable(p) && p.linked && !p.RecordChanged(); });
-        if (names.empty()) return;
-        duringReview = names[Pick(names.size())];
-        WriteRecordField(pairs[duringReview], static_cast<int>(Pick(4)), "review-" + edit);
-      }
-      if (fault == Fault::CardEditedBeforeSave || fault == Fault::CardDeletedBeforeSave)
-        mail.ns->Session().SetBeforeSave([&](const std::string& fileName) {
-          const auto saved = savedFiles.find(fileName);
-          if (!beforeSave.empty() || saved == savedFiles.end()) return;
-          beforeSave = saved->second;
-          Pair& pair = pairs[beforeSave];
-          if (fault == Fault::CardEditedBeforeSave)
-            WriteCardField(pair, 1, edit);
-          else
-            std::filesystem::remove(CardFileOf(pair));
-        });
-      if (fault == Fault::RunKilledAfterItsCardWrite)
-        mail.ns->Session().SetBeforeSave([&](const std::string&) {
-          if (otherProgram) return;
-          otherProgram = std::make_unique<sqlite::Database>(DatabaseFile(), sqlite::OpenMode::ExistingOnly);
-          otherProgram->Execute("BEGIN IMMEDIATE");
-        });
-    });
+    const bool ran = reviewed || RunWithoutReview();
+    if (reviewed)
+      Synchronise([&] {
+        if (resolution) Resolve(resolution->first, resolution->second);
+        if (fault == Fault::FolderTakesNoCard) mail.app->SetSavesFail(true);
+        if (fault == Fault::CustomerWriteRefused)
+          faults->ForceStatus("CustomerModRq", 3200, "The edit sequence is out of date.");
+        if (fault == Fault::RecordChangedDuringReview) {
+          const std::vector<std::string> names =
+              PairsWhere([&](const Pair& p) { return RecordEditable(p) && p.linked && !p.RecordChanged(); });
+          if (names.empty()) return;
+          duringReview = names[Pick(names.size())];
+          WriteRecordField(pairs[duringReview], static_cast<int>(Pick(4)), "review-" + edit);
+        }
+        if (fault == Fault::CardEditedBeforeSave || fault == Fault::CardDeletedBeforeSave)
+          mail.ns->Session().SetBeforeSave([&](const std::string& fileName) {
+            const auto saved = savedFiles.find(fileName);
+            if (!beforeSave.empty() || saved == savedFiles.end()) return;
+            beforeSave = saved->second;
+            Pair& pair = pairs[beforeSave];
+            if (fault == Fault::CardEditedBeforeSave)
+              WriteCardField(pair, 1, edit);
+            else
+              std::filesystem::remove(CardFileOf(pair));
+          });
+        if (fault == Fault::RunKilledAfterItsCardWrite)
+          mail.ns->Session().SetBeforeSave([&](const std::string&) {
+            if (otherProgram) return;
+            otherProgram = std::make_unique<sqlite::Database>(DatabaseFile(), sqlite::OpenMode::ExistingOnly);
+            otherProgram->Execute("BEGIN IMMEDIATE");
+          });
+      });
     winsys::SetClock(&clock);
     mail.app->SetSavesFail(false);
     mail.ns->Session().SetBeforeSave({});
@@ -1637,6 +1652,7 @@ protected:
         }
       return AdvanceMinutes(10);
     }
+    if (!ran) return AdvanceMinutes(10);
     figures.changedDuringReview += !duringReview.empty();
     figures.changedBeforeSave += !beforeSave.empty();
     if (!beforeSave.empty() && fault == Fault::CardDeletedBeforeSave) DropCard(pairs[beforeSave]);
@@ -1648,8 +1664,33 @@ protected:
         Carry(pair, folderTakesNoCard || name == beforeSave,
               fault == Fault::CustomerWriteRefused && pair.type == "Customer");
     std::erase_if(pairs, [](const auto& entry) { return !entry.second.record && !entry.second.card; });
-    ExpectTheModel("a later run");
+    ExpectTheModel("a later run", reviewed);
     AdvanceMinutes(10);
+  }
+
+  // The settings wizard's run, which commits what it finds without a
+  // review; false when the wizard did not open (changes of cards wait for
+  // the synchronisation wizard).
+  bool RunWithoutReview() {
+    bool ran = false;
+    WhenShown("frmConfigWizard", [&] {
+      addin.ActiveWindow = ktConfig;
+      const auto engine = automation::New<veltrane::fwSyncOutlook>();
+      HandOverRun(*engine);
+      engine->ExecuteBackground();
+      failedLinks = engine->FailedLinks();
+      SyncSettings().RefreshFromManifest();
+      ran = true;
+    });
+    WhenShown("frmDirtyWarning", [this] { addin.ContinueRun = false; });
+    Issues().Clear();
+    failedLinks.clear();
+    // No mail client's window shows the folder here.
+    struct WithoutAWindow : clsMerrowin {
+      void GoToContactView(bool) override {}
+    } controller;
+    controller.LetItRide(ktRunConfig);
+    return ran;
   }
 
   // The user's answer to the pair's conflict on the review's conflict page:
@@ -1743,7 +1784,8 @@ protected:
   }
 
   // Every book, every record and every pair held back as the model says.
-  void ExpectTheModel(const std::string& run) {
+  // named: the run reviewed, and names what it held back.
+  void ExpectTheModel(const std::string& run, bool named = true) {
     SCOPED_TRACE(run);
     const auto read = ReadRecords();
     // A card's change of an inactive record is carried, or held and named.
@@ -1793,8 +1835,8 @@ protected:
       // Held back: named, and the run says so.
       const bool held = pair.wentBack || pair.Conflict() || (!pair.broken.empty() && pair.RecordChanged()) ||
                         (!pair.active && pair.card && pair.CardChanged());
-      if (held) EXPECT_TRUE(Named(pair)) << "held back but not named";
-      heldBack = heldBack || held;
+      if (held && named) EXPECT_TRUE(Named(pair)) << "held back but not named";
+      heldBack = heldBack || (held && named);
     }
     if (heldBack) EXPECT_TRUE(Issues().Count() > 0 || !failedLinks.empty()) << "a run that held a pair back succeeds";
     for (const Ref<mail::MAPIFolder>& book : allBooks) {
