@@ -5,9 +5,11 @@
 
 #include "fwMerrowin/CollectionItems.h"
 #include "fwMerrowin/ConflictComparison.h"
+#include "fwMerrowin/SyncFolders.h"
 #include "fwMerrowin/ThreadLinkDb.h"
 #include "fwSyncDataShare/fwDatabase.h"
 #include "fwSyncDataShare/fwSyncDataShare.h"
+#include "fwSyncOutlook/PassRoutines.h"
 #include "fwSyncOutlook/dbManager.h"
 #include "pellamor/session/FWConnection.h"
 #include "pellamor/session/PellamorGlobals.h"
@@ -67,9 +69,13 @@ Ref<clsIssue> clsIssues::Add(const Ref<automation::Object>& Issue, ktIssueType I
   const Ref<clsConflictObj> conflict = Issue.As<clsConflictObj>();
   if (!conflict || !LoadConflicts(*conflict)) return issue;
   if (conflict->ConflictItems()->Count() == 0) {
+    // Both sides hold the same: what their link carries from now on.
     issues_->Remove(Variant(issues_->Count()));
     const RoutineLinkDb links;
-    links->CleanRecord(conflict->OutlookEntryID());
+    const std::string entryID = conflict->OutlookEntryID();
+    links->KeepCarried(entryID, veltrane::CarriedNow(GetContactItem(entryID), conflict->FenwoldObject(),
+                                                     conflict->EntType(), *conflict->Mappings()));
+    links->CleanRecord(entryID);
   }
   return issue;
 }

@@ -156,11 +156,11 @@ ktDirtyPlace SourceSide(fwSyncActionType action) {
   return action == OutlookAdd || action == OutlookMod ? DirtyInFenwold : DirtyInOutlook;
 }
 
-// Whether another user changed the record since the last synchronisation:
+// Whether another user changed the record since its link last carried it:
 // read afresh, not as this run holds it. A record that cannot be read is
 // taken as changed, so that nothing is written over it unseen; a first run
 // has nothing to weigh.
-bool RecordChangedSinceLastSync(fwEntType type, const std::string& listID) {
+bool RecordChangedSinceCarried(fwEntType type, const std::string& listID, const std::string& entryID) {
   const std::string lastSync = ThreadActiveSettings().LastSyncDate();
   if (listID.empty() || lastSync.empty()) return false;
   try {
@@ -170,7 +170,7 @@ bool RecordChangedSinceLastSync(fwEntType type, const std::string& listID) {
     else
       records = automation::New<Vendors>();
     const Ref<Record> record = records->GetByListID(listID).As<Record>();
-    return record && record->TimeModified() > LocalSyncDate(lastSync);
+    return record && RecordChanged(record, type, entryID, LocalSyncDate(lastSync));
   } catch (const automation::ComError&) {
     return true;
   }
@@ -192,7 +192,7 @@ void NotCarried(const LinkView& link, fwSyncActionType action, const std::string
   const std::string listID = link.Text("ListID");
   const bool recordSide = SourceSide(action) == DirtyInFenwold;
   const bool bothChanged =
-      recordSide ? cardChangedMeanwhile : RecordChangedSinceLastSync(link.EntType(), listID);
+      recordSide ? cardChangedMeanwhile : RecordChangedSinceCarried(link.EntType(), listID, entryID);
   const ktDirtyPlace side = bothChanged ? DirtyBoth : SourceSide(action);
   link.Set("PendingSide", Variant(static_cast<int32_t>(side)));
   dbManager& links = ThreadLinkDatabase();
@@ -227,6 +227,7 @@ void ApplyOutlookAdd(const LinkView& link, mail::Items& syncContacts, FolderStam
   link.Set("EntryID", Variant(contact->EntryID()));
   dbManager& links = ThreadLinkDatabase();
   links.KeepCarriedCountries(contact->EntryID(), carried);
+  KeepCarried(contact, record, type);
   const Ref<dbManagerItem> staged = links.Add(contact->EntryID(), listID);
   staged->SetFolderID(settings.SyncFolderID());
   staged->SetEntType(type);
@@ -259,6 +260,7 @@ void ApplyOutlookMod(const LinkView& link, FolderStamps& stamps) {
   }
   WriteSyncLog("Outlook Modification (" + contact->FileAs() + ")");
   links.KeepCarriedCountries(entryID, carried);
+  KeepCarried(contact, record, link.EntType());
   links.CleanRecord(entryID);
 }
 
@@ -312,6 +314,7 @@ RefusalText ApplyFenwoldAdd(const LinkView& link, FolderStamps& stamps) {
   dbManager& links = ThreadLinkDatabase();
   links.UpdateContactInfo(entryID, record->ListID(), ThreadActiveSettings().FilePath(), type);
   links.KeepCarriedCountries(entryID, carried);
+  KeepCarried(contact, record, type);
   return std::nullopt;
 }
 
@@ -329,7 +332,10 @@ RefusalText ApplyFenwoldMod(const LinkView& link) {
   CarriedCountries carried = links.CarriedCountries(entryID);
   PopulateFenwoldFields(contact, *record, type, ThreadActiveSettings(), &carried);
   RefusalText refusal = Committed(type, record, contact->FileAs(), "Modification", true);
-  if (!refusal) links.KeepCarriedCountries(entryID, carried);
+  if (!refusal) {
+    links.KeepCarriedCountries(entryID, carried);
+    KeepCarried(contact, record, type);
+  }
   return refusal;
 }
 

@@ -178,6 +178,7 @@ bool fwSyncOutlook::ImportPass(fwEntType type) {
       const Ref<mail::ContactItem> contact = contacts->Add(Variant(mail::olContactItem));
       PopulateOutlookFields(*contact, *record, type, settings);
       contact->Save();
+      KeepCarried(contact, record, type);
       StageLink(contact->EntryID(), record->ListID(), record->Name(), type);
       RaiseRecordProcessed(row, total, OutlookAdd, cancel_, type);
       if (cancel_) {
@@ -253,13 +254,14 @@ fwSyncOutlook::SendResult fwSyncOutlook::SendContact(const Ref<mail::ContactItem
 bool fwSyncOutlook::CommitContact(const Ref<mail::ContactItem>& contact, const Ref<Record>& record,
                                   fwEntType type, automation::Date since, fwSyncActionType action,
                                   CommittingPass pass) {
-  if (!NoConflict(*contact, record, since, type)) return false;
+  if (!NoConflict(contact, record, since, type)) return false;
   ombrise::fwDatabase& settings = ThreadActiveSettings();
   PopulateFenwoldFields(contact, *record, type, settings);
   const Refusal refusal = CommitRecord(type, record);
   const bool everyContact = pass == CommittingPass::EveryContact;
   if (!refusal.refused) {
     const std::string entryID = contact->EntryID();
+    KeepCarried(contact, record, type);
     if (action == FenwoldAdd) {
       // The refresh pass meets contacts the link table may not know yet.
       if (everyContact)
@@ -353,12 +355,10 @@ fwSyncActionType fwSyncOutlook::RefreshContact(const Ref<mail::ContactItem>& con
   const std::string entryID = contact->EntryID();
   if (vanished) vanished->RemoveEntry(entryID);
   const std::string listID = ThreadLinkDatabase().GetListID2(entryID, folderID);
-  const automation::Date modified = contact->LastModificationTime();
-  // Changed while this run went on (by its own pass from the company file,
-  // or by the user): the next run weighs it.
-  if (modified > runStart_) return NoAction;
   const bool linked = !listID.empty();
-  if (linked && modified <= since) return NoAction;
+  // A linked contact is sent when it differs from what its link last
+  // carried. A new one made while this run went on is the next run's.
+  if (linked ? !ContactChanged(contact, type, since) : contact->LastModificationTime() > runStart_) return NoAction;
   Ref<Record> record;
   fwSyncActionType action = FenwoldMod;
   if (linked) {

@@ -8,6 +8,7 @@
 #include "fwSyncOutlook/EngineLog.h"
 #include "fwSyncOutlook/EngineState.h"
 #include "fwSyncOutlook/FieldMaps.h"
+#include "fwSyncOutlook/PassRoutines.h"
 #include "fwSyncOutlook/dbManager.h"
 #include "fwSyncOutlook/fwSyncOutlook.h"
 #include "pellamor/base/Record.h"
@@ -75,6 +76,7 @@ std::string fwSyncOutlook::ProcessConflict(const Ref<automation::Object>& Confli
         } else {
           SpitLog("ProcessConflict - Commit To FW Success (" + contact->FileAs() + ")", 1);
           links.KeepCarriedCountries(entryID, carried);
+          KeepCarried(contact, record, entityType);
           links.ToggleDirty(entryID, DirtyInOutlook, false);
         }
       } else if (Action == ombrise::fwFenwoldWins) {
@@ -89,6 +91,7 @@ std::string fwSyncOutlook::ProcessConflict(const Ref<automation::Object>& Confli
         }
         if (result.empty()) {
           links.KeepCarriedCountries(entryID, carried);
+          KeepCarried(contact, record, entityType);
           links.ToggleDirty(entryID, DirtyInOutlook, false);
           SpitLog("ProcessConflict - Save to OL Success(" + contact->FileAs() + ")", 1);
         }

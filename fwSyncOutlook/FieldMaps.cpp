@@ -160,7 +160,54 @@ void FillAddressOfRecord(NameRecord& record, const FieldMap& map, const std::str
   address->SetState(contact.Property(prefix + "State"));
 }
 
+// The parts of an address as a contact holds them, after its prefix.
+constexpr std::array<std::string_view, 5> kAddressParts = {"Street", "City", "Country", "PostalCode", "State"};
+
+// Joins values so that no two lists of them read alike: each value is
+// ended by a separator no field holds.
+void AppendValue(std::string& joined, std::string_view value) {
+  joined += value;
+  joined += '\x1f';
+}
+
 }  // namespace
+
+std::string ContactMappedValues(const Ref<mail::ContactItem>& contact, fwEntType entityType,
+                                const ombrise::fwDatabase& settings) {
+  const ContactWrapper wrapper(contact);
+  std::string values;
+  AppendValue(values, contact->FileAs());
+  for (const auto& name : kNames) AppendValue(values, wrapper.Property(name.second));
+  for (const FieldMap& map : MapsOf(entityType)) {
+    const std::string property(MappedProperty((settings.*map.setting)(), map.group));
+    if (property.empty()) continue;
+    if (map.group != MapGroup::Address) {
+      AppendValue(values, wrapper.Property(property));
+      continue;
+    }
+    for (const std::string_view part : kAddressParts) AppendValue(values, wrapper.Property(property + std::string(part)));
+  }
+  return values;
+}
+
+std::string RecordMappedValues(automation::Object& entity, fwEntType entityType, const ombrise::fwDatabase& settings) {
+  const NameRecord& record = EntityOfType(entity, entityType);
+  std::string values;
+  AppendValue(values, record.Name());
+  for (const auto& name : kNames) AppendValue(values, Text(record, name.first));
+  for (const FieldMap& map : MapsOf(entityType)) {
+    if (MappedProperty((settings.*map.setting)(), map.group).empty()) continue;
+    if (map.group != MapGroup::Address) {
+      AppendValue(values, Text(record, map.field));
+      continue;
+    }
+    const Ref<Address> address = AddressOfKind(record, map.address);
+    AppendValue(values, GetStreetFromAddress(record, map.address));
+    for (const std::string& part : {address->City(), address->Country(), address->PostalCode(), address->State()})
+      AppendValue(values, part);
+  }
+  return values;
+}
 
 std::span<const MapValue> MapVocabulary() { return kVocabulary; }
 

@@ -63,6 +63,16 @@ PELLAMOR_API CarriedCountries AgreedCountries(const automation::Ref<mail::Contac
                                               automation::Object& entity, fwEntType entityType,
                                               const ombrise::fwDatabase& settings);
 
+// What a side holds of the fields the maps exchange, as one text: the
+// contact's File As, names and mapped properties, or the record's name,
+// names and mapped fields (an address by its parts). Two texts of one side
+// differ exactly when one of those values does; what a link last carried is
+// weighed against it (a change is a difference, never a time).
+PELLAMOR_API std::string ContactMappedValues(const automation::Ref<mail::ContactItem>& contact, fwEntType entityType,
+                                             const ombrise::fwDatabase& settings);
+PELLAMOR_API std::string RecordMappedValues(automation::Object& entity, fwEntType entityType,
+                                            const ombrise::fwDatabase& settings);
+
 // Fills the contact from the record. Every step that fails is logged
 // ("Error populating Outlook fields: ") and the rest still happens. Given
 // what the link carried, a country the record removed is removed from the

@@ -3,7 +3,6 @@
 // changed there, and reports one decision per contact or record as a
 // ReturnAction; the add-in has the user review them and the engine apply
 // them. The passes write nothing but the link row of a new contact.
-#include <array>
 #include <exception>
 #include <unordered_set>
 #include <vector>
@@ -22,12 +21,10 @@
 #include "pellamor/lists/Vendors.h"
 #include "platform/automation/Collection.h"
 #include "platform/automation/ComError.h"
-#include "platform/automation/Format.h"
 #include "platform/automation/Text.h"
 #include "platform/mail/ContactCard.h"
 #include "platform/mail/ContactItem.h"
 #include "platform/mail/Items.h"
-#include "platform/system/Clock.h"
 
 namespace pellamor::veltrane {
 namespace {
@@ -35,20 +32,6 @@ namespace {
 using automation::Date;
 using automation::Ref;
 using automation::Variant;
-
-// "[Modified] >= "Mon 1/16/1981 09:52 PM"": the mail client narrows the
-// folder to the minute, that of the last synchronisation included, since a
-// contact changed later in that minute is in it; the exact comparison follows.
-std::string ModifiedSince(Date lastSync) {
-  static constexpr std::array<const char*, 7> kWeekdays = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-  return "[Modified] >= \"" + std::string(kWeekdays[static_cast<size_t>(lastSync.Weekday() - 1)]) + " " +
-         automation::FormatDate(lastSync, "m/d/yyyy hh:nn AM/PM") + "\"";
-}
-
-// The product keeps a record's times to the second, and a date span takes
-// in its first second: the records changed after lastSync, whose second the
-// apply run's own commits may bear, begin a second later.
-Date SecondAfter(Date lastSync) { return Date::FromSerial(lastSync.Serial() + 1.0 / 86'400.0); }
 
 // The cards linked in the folder that the user moved to another address
 // book (not to Deleted Items): the links of the folder whose card it does
@@ -101,7 +84,7 @@ bool fwSyncOutlook::IsRestricted(const mail::ContactItem& contact, std::string_v
 fwSyncActionType fwSyncOutlook::ConflictDecision(const Ref<mail::ContactItem>& contact,
                                                  const Ref<automation::Object>& record, Date lastSync,
                                                  fwEntType type, fwSyncActionType ownAction) {
-  if (NoConflict(*contact, record, lastSync, type)) return ownAction;
+  if (NoConflict(contact, record, lastSync, type)) return ownAction;
   if (!AddConflictListID(AsEntity(record, type)->ListID())) return NoAction;
   switch (ThreadActiveSettings().SyncConflictAction()) {
     case ombrise::fwOutlookWins: return FenwoldMod;
@@ -121,36 +104,42 @@ void fwSyncOutlook::OutlookToFenwold2() {
   const Date lastSync = LocalSyncDate(settings.LastSyncDate());
   const Ref<mail::MAPIFolder> folder = GetFolder(settings.SyncFolderID());
   if (!folder) throw automation::RuntimeError(automation::errors::ObjectVariableNotSet, "veltrane");
-  const Ref<mail::Items> modified = folder->Items()->Restrict(ModifiedSince(lastSync));
-  SpitLog("OutlookToFenwold2: " + std::to_string(modified->Count()) + " dirty records in Outlook since " +
-              automation::GeneralDate(lastSync),
-          0);
   dbManager& links = ThreadLinkDatabase();
   const Ref<automation::Collection> dirty = links.GetDirtyItems2(DirtyInOutlook, settings.SyncFolderID(), fwEntType{}, false);
 
-  // Each contact once: the modified ones first, then the dirty ones.
+  // Each contact once: those the link table marks dirty, then every card of
+  // the folder and every linked card elsewhere, taken below when it changed.
   std::vector<Ref<mail::ContactItem>> candidates;
-  std::unordered_set<std::string> seen;
-  const auto takeIfModified = [&](const Ref<mail::ContactItem>& contact) {
-    if (contact->LastModificationTime() > lastSync && seen.insert(contact->EntryID()).second)
-      candidates.push_back(contact);
-  };
-  for (int32_t i = 1, count = modified->Count(); i <= count; ++i) takeIfModified(modified->Item(i));
-  for (const Ref<mail::ContactItem>& contact : LinkedCardsElsewhere(*folder, links)) takeIfModified(contact);
+  std::unordered_set<std::string> seen, marked;
   for (const Variant& item : *dirty) {
     const Ref<mail::ContactItem> contact = item.ToObject().As<mail::ContactItem>();
-    if (contact && seen.insert(contact->EntryID()).second) candidates.push_back(contact);
+    if (contact && seen.insert(contact->EntryID()).second) {
+      candidates.push_back(contact);
+      marked.insert(contact->EntryID());
+    }
   }
+  const Ref<mail::Items> every = folder->Items();
+  for (int32_t i = 1, count = every->Count(); i <= count; ++i)
+    if (const Ref<mail::ContactItem> contact = every->Item(i); seen.insert(contact->EntryID()).second)
+      candidates.push_back(contact);
+  for (const Ref<mail::ContactItem>& contact : LinkedCardsElsewhere(*folder, links))
+    if (seen.insert(contact->EntryID()).second) candidates.push_back(contact);
+  SpitLog("OutlookToFenwold2: " + std::to_string(candidates.size()) + " contacts weighed against their links, " +
+              std::to_string(marked.size()) + " marked dirty",
+          0);
 
   for (const Ref<mail::ContactItem>& contact : candidates) {
     try {
       if (IsRestricted(*contact, "OutlookToFenwold2")) continue;
+      const bool markedDirty = marked.contains(contact->EntryID());
       FollowRenamedContact(*contact);
       const std::string entryID = contact->EntryID();
       const std::string name = contact->FileAs();
       const std::string listID = links.GetListID(entryID);
       const std::string typeText = links.GetType(entryID);
       const auto type = static_cast<fwEntType>(typeText.empty() ? 0 : std::stoi(typeText));
+      // A card is taken when it differs from what its link last carried.
+      if (!markedDirty && !ContactChanged(contact, type, lastSync)) continue;
       const auto report = [&](fwSyncActionType action) {
         RaiseReturnAction(entryID, listID, name, action, GetMappedContactValue(contact, type, kMappedCompany), name,
                           GetMappedContactValue(contact, type, kMappedTelephone),
@@ -209,9 +198,13 @@ void fwSyncOutlook::ReportChangedRecords(fwEntType type, Date lastSync) {
     changed = automation::New<Customers>();
   else
     changed = automation::New<Vendors>();
-  changed->GetByDateSpan(SecondAfter(lastSync), winsys::CurrentClock().Now(), {.MaxReturned = 0});
+  // Every record is weighed against what its link last carried, whatever
+  // its times say.
+  changed->GetAll({.MaxReturned = 0});
   auto asCollection = automation::New<automation::Collection>();
-  for (const Ref<Record>& record : changed->Records()) asCollection->Add(Variant(record));
+  for (const Ref<Record>& record : changed->Records())
+    if (RecordChanged(record, type, ThreadLinkDatabase().GetEntryID(record->ListID()), lastSync))
+      asCollection->Add(Variant(record));
   const Ref<automation::Collection> work = MergeDirtyEntities(*asCollection, settings.SyncFolderID(), type);
   for (const Variant& item : *work) {
     try {
@@ -246,13 +239,12 @@ void fwSyncOutlook::ReportChangedRecord(const Ref<automation::Object>& object, f
     RaiseReturnAction(entryID, record->ListID(), record->Name(), action, record->CompanyName(), record->Name(),
                       record->Phone(), record->Email(), type);
   };
-  if (record->TimeCreated() > lastSync) {
+  if (!HasLinkedContact(record->ListID())) {
     // The contact whose add made the record in an earlier run, one that
     // failed before it could keep the link, takes the record up again (its
     // add is proposed once more): no second contact for it.
     const auto adding = namesToAdd_.find(record->FullName());
-    const bool takenUp = adding != namesToAdd_.end() && IsOwnUnkeptAdd(*record, adding->second);
-    if (!HasLinkedContact(record->ListID()) && !takenUp) report("", OutlookAdd);
+    if (adding == namesToAdd_.end() || !IsOwnUnkeptAdd(*record, adding->second)) report("", OutlookAdd);
     return;
   }
   const Ref<mail::ContactItem> contact = GetContact(record->ListID(), ThreadEngineState().SyncFolder);

@@ -106,6 +106,9 @@ void fwSyncOutlook::BuildInitialLinks() {
     }
     if (const CarriedCountries agreed = AgreedCountries(contact, *record, row.type, settings); !agreed.empty())
       ThreadLinkDatabase().KeepCarriedCountries(contact->EntryID(), agreed);
+    // What the pair holds now is what its link carries from now on; where the
+    // two differ, the run's own decision for the pair carries one side.
+    KeepCarried(contact, record, row.type);
     if (settings.SyncConflictAction() == ombrise::fwRaiseConflict) RaiseSyncConflict(contact, record, row.type);
     RaiseReturnLink(contact->EntryID(), row.ListID, row.Name, row.type, LinkSuccess, contact);
     matchedEntryIDs_.insert(contact->EntryID());

@@ -76,6 +76,15 @@ CREATE TABLE IF NOT EXISTS CarriedCountries (
 );
 )";
 
+const char kCarriedStateSchema[] = R"(
+CREATE TABLE IF NOT EXISTS CarriedState (
+  EntryID TEXT NOT NULL COLLATE NOCASE PRIMARY KEY,
+  CardValues TEXT NOT NULL,
+  RecordValues TEXT NOT NULL,
+  EditSequence TEXT NOT NULL
+);
+)";
+
 bool HasTable(sqlite::Database& db, const std::string& name) {
   try {
     sqlite::CachedStatement query = db.Cached("SELECT count(*) FROM sqlite_master WHERE name = ?");

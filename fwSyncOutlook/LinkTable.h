@@ -40,6 +40,12 @@ PELLAMOR_API bool HasRecordAdds(sqlite::Database& db);
 // and the record (dbManager::KeepCarriedCountries), made when one is first
 // kept: a file written before it has none.
 extern const char kCarriedCountriesSchema[];
+// What a contact's link last carried between the card and the record
+// (dbManager::KeepCarried): the values of the mapped fields as each side held
+// them once carried, and the record's edit sequence then. Made when one is
+// first kept: a file written before it has none, and its links are weighed by
+// their times until a run carries them.
+extern const char kCarriedStateSchema[];
 // Whether the database holds a table of that name.
 PELLAMOR_API bool HasTable(sqlite::Database& db, const std::string& name);
 

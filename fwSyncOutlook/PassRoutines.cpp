@@ -6,6 +6,7 @@
 #include "fwSyncDataShare/fwDatabase.h"
 #include "fwSyncOutlook/EngineLog.h"
 #include "fwSyncOutlook/EngineState.h"
+#include "fwSyncOutlook/FieldMaps.h"
 #include "fwSyncOutlook/LinkDatabaseErrors.h"
 #include "fwSyncOutlook/dbManager.h"
 #include "pellamor/lists/Customer.h"
@@ -34,25 +35,69 @@ Record* AsEntity(const Ref<automation::Object>& record, fwEntType entityType) {
   return record.As<Vendor>().get();
 }
 
-bool NoConflict(const mail::ContactItem& contact, const Ref<automation::Object>& entity, Date lastSync,
+namespace {
+
+// A contact never saved, or a folder never synchronised, has nothing to
+// weigh against.
+bool ModifiedSince(Date modified, Date lastSync) {
+  return modified != mail::kNoDate && lastSync != kNeverSynchronised && modified > lastSync;
+}
+
+}  // namespace
+
+bool ContactChanged(const Ref<mail::ContactItem>& contact, fwEntType entityType, Date lastSync) {
+  if (const std::optional<dbManager::Carried> carried = ThreadLinkDatabase().CarriedState(contact->EntryID()))
+    return ContactMappedValues(contact, entityType, ThreadActiveSettings()) != carried->cardValues;
+  return ModifiedSince(contact->LastModificationTime(), lastSync);
+}
+
+bool RecordChanged(const Ref<automation::Object>& entity, fwEntType entityType, const std::string& EntryID,
+                   Date lastSync) {
+  const Record* record = AsEntity(entity, entityType);
+  if (record == nullptr) throw automation::RuntimeError(automation::errors::TypeMismatch);
+  const std::optional<dbManager::Carried> carried =
+      EntryID.empty() ? std::nullopt : ThreadLinkDatabase().CarriedState(EntryID);
+  if (!carried) return lastSync != kNeverSynchronised && record->TimeModified() > lastSync;
+  return record->EditSequence() != carried->editSequence &&
+         RecordMappedValues(*entity, entityType, ThreadActiveSettings()) != carried->recordValues;
+}
+
+dbManager::Carried CarriedNow(const Ref<mail::ContactItem>& contact, const Ref<automation::Object>& entity,
+                              fwEntType entityType, const ombrise::fwDatabase& settings) {
+  const Record* record = AsEntity(entity, entityType);
+  if (record == nullptr) throw automation::RuntimeError(automation::errors::TypeMismatch);
+  return {ContactMappedValues(contact, entityType, settings), RecordMappedValues(*entity, entityType, settings),
+          record->EditSequence()};
+}
+
+void KeepCarried(const Ref<mail::ContactItem>& contact, const Ref<automation::Object>& entity, fwEntType entityType) {
+  ThreadLinkDatabase().KeepCarried(contact->EntryID(), CarriedNow(contact, entity, entityType, ThreadActiveSettings()));
+}
+
+bool NoConflict(const Ref<mail::ContactItem>& contact, const Ref<automation::Object>& entity, Date lastSync,
                 fwEntType entityType) {
   const Record* record = AsEntity(entity, entityType);
   if (record == nullptr) throw automation::RuntimeError(automation::errors::TypeMismatch);
   const bool markedDirty = IsMarkedDirty(*record);
   const bool conflict = [&] {
     dbManager& links = ThreadLinkDatabase();
-    if (markedDirty && links.IsConflictInDB(contact.EntryID())) return true;
-    const Date contactModified = contact.LastModificationTime();
-    // A contact never saved, or a folder never synchronised, has nothing to
-    // weigh against the record.
-    if (contactModified == mail::kNoDate || lastSync == kNeverSynchronised) return false;
-    const bool recordNewer = record->TimeModified() > lastSync;
-    const bool contactNewer = contactModified > lastSync;
+    const std::string entryID = contact->EntryID();
+    if (markedDirty && links.IsConflictInDB(entryID)) return true;
+    const bool carried = links.CarriedState(entryID).has_value();
+    // Weighed by times, a contact never saved, or a folder never
+    // synchronised, has nothing to weigh against the record.
+    if (!carried && (contact->LastModificationTime() == mail::kNoDate || lastSync == kNeverSynchronised))
+      return false;
+    const bool recordChanged = RecordChanged(entity, entityType, entryID, lastSync);
+    const bool contactChanged = ContactChanged(contact, entityType, lastSync);
     // A change that an earlier run could not carry waits on its side of the
-    // link, and meets a change made since on the other side as a conflict.
-    const dbManager::PendingSides pending = links.Pending(contact.EntryID());
-    return (recordNewer && (markedDirty || contactNewer)) || (pending.inFenwold && contactNewer) ||
-           (pending.inOutlook && recordNewer);
+    // link, and meets a change of the other side as a conflict.
+    const dbManager::PendingSides pending = links.Pending(entryID);
+    if (carried) return (contactChanged || pending.inOutlook) && (recordChanged || pending.inFenwold);
+    // Weighed by times, a record marked as waiting that changed since the
+    // last synchronisation meets the contact as a conflict.
+    return (recordChanged && (markedDirty || contactChanged)) || (pending.inFenwold && contactChanged) ||
+           (pending.inOutlook && recordChanged);
   }();
   if (conflict) SpitLog("Conflict detected: " + record->ListID(), 0);
   return !conflict;

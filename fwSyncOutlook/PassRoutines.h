@@ -12,6 +12,7 @@
 
 #include "fwSyncDataShare/fwDatabase.h"
 #include "fwSyncOutlook/EnumTypes.h"
+#include "fwSyncOutlook/dbManager.h"
 #include "platform/automation/Date.h"
 #include "platform/automation/Export.h"
 #include "platform/automation/Object.h"
@@ -42,13 +43,37 @@ using ombrise::kNeverSynchronised;
 // when it is not one.
 PELLAMOR_API Record* AsEntity(const automation::Ref<automation::Object>& record, fwEntType entityType);
 
+// Whether a side changed since its link last carried it: a change is a
+// difference between what the side holds now and what the link carried,
+// never a time weighed against a clock. The contact's mapped values differ
+// from those carried; the record's edit sequence and mapped values both
+// differ from those carried (a change to a field no map exchanges is none).
+// Only a link that no run has carried since its link database was written by
+// an older version (or a contact without one) is weighed by its side's time
+// against lastSync, until a run carries it.
+PELLAMOR_API bool ContactChanged(const automation::Ref<mail::ContactItem>& contact, fwEntType entityType,
+                                 automation::Date lastSync);
+PELLAMOR_API bool RecordChanged(const automation::Ref<automation::Object>& entity, fwEntType entityType,
+                                const std::string& EntryID, automation::Date lastSync);
+
+// What both sides hold now, by the field maps of settings, to be kept as
+// what their link carried.
+PELLAMOR_API dbManager::Carried CarriedNow(const automation::Ref<mail::ContactItem>& contact,
+                                           const automation::Ref<automation::Object>& entity, fwEntType entityType,
+                                           const ombrise::fwDatabase& settings);
+// Keeps, for the link of the contact, what both sides hold now as what the
+// link carried: the contact as saved, the record as committed or read.
+PELLAMOR_API void KeepCarried(const automation::Ref<mail::ContactItem>& contact,
+                              const automation::Ref<automation::Object>& entity, fwEntType entityType);
+
 // True when the contact and its linked record may be synchronised: not both
-// changed since lastSync, not changed in the company file while the link
-// table marks the record dirty there, not changed on one side since lastSync
-// while the link waits on the other for a change that an earlier run could
-// not carry, and not dirty on both sides in the link table. A conflict is logged with the record's list ID. Error 13 when
-// the record is not of the entity type; other failures reach the caller.
-PELLAMOR_API bool NoConflict(const mail::ContactItem& contact, const automation::Ref<automation::Object>& entity,
+// changed since their link last carried them, not changed in the company
+// file while the link table marks the record dirty there, not changed on one
+// side while the link waits on the other for a change that an earlier run
+// could not carry, and not dirty on both sides in the link table. A conflict
+// is logged with the record's list ID. Error 13 when the record is not of
+// the entity type; other failures reach the caller.
+PELLAMOR_API bool NoConflict(const automation::Ref<mail::ContactItem>& contact, const automation::Ref<automation::Object>& entity,
                              automation::Date lastSync, fwEntType entityType);
 
 // The records the link table marks dirty in the company file for the folder

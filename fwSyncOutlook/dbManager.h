@@ -206,6 +206,16 @@ public:
   // Keeps what the link of the contact now carries: these countries, by
   // address; an address left out carried none.
   void KeepCarriedCountries(const std::string& EntryID, const std::map<std::string, std::string>& countries);
+  // What the contact's link last carried between its card and its record;
+  // nothing for a link that no run has carried since the table was made.
+  struct Carried {
+    std::string cardValues;
+    std::string recordValues;
+    std::string editSequence;
+  };
+  std::optional<Carried> CarriedState(const std::string& EntryID);
+  // Keeps what the contact's link now carries.
+  void KeepCarried(const std::string& EntryID, const Carried& carried);
   // When the add into FWFile that the contact's link did not keep began
   // (local time, whole seconds); nothing when none did.
   std::optional<automation::Date> RecordAddBegun(const std::string& EntryID, const std::string& FWFile);

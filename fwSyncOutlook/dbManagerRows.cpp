@@ -187,6 +187,10 @@ void dbManager::FollowRenamedContact(const std::string& EntryID, const mail::Con
     link_table::KeepingWhatWasDone(db, [&] {
       link_table::Change(db, "DELETE FROM IDLink WHERE EntryID = ? AND ListID = ''", {renamed});
       link_table::Change(db, "UPDATE IDLink SET EntryID = ? WHERE EntryID = ?", {renamed, EntryID});
+      if (link_table::HasTable(db, "CarriedState")) {
+        link_table::Change(db, "DELETE FROM CarriedState WHERE EntryID = ?", {renamed});
+        link_table::Change(db, "UPDATE CarriedState SET EntryID = ? WHERE EntryID = ?", {renamed, EntryID});
+      }
     });
   });
 }
@@ -282,6 +286,28 @@ void dbManager::KeepCarriedCountries(const std::string& EntryID, const std::map<
         link_table::Change(db, "INSERT INTO CarriedCountries (EntryID, Address, Country) VALUES (?, ?, ?)",
                            {EntryID, address, country});
     });
+  });
+}
+
+std::optional<dbManager::Carried> dbManager::CarriedState(const std::string& EntryID) {
+  std::optional<Carried> carried;
+  Operate("CarriedState - ERROR: ", [&](sqlite::Database& db) {
+    if (!link_table::HasTable(db, "CarriedState")) return;
+    sqlite::CachedStatement query =
+        db.Cached("SELECT CardValues, RecordValues, EditSequence FROM CarriedState WHERE EntryID = ?");
+    query->Bind(1, EntryID);
+    if (query->Step()) carried = Carried{query->Text(0), query->Text(1), query->Text(2)};
+  });
+  return carried;
+}
+
+void dbManager::KeepCarried(const std::string& EntryID, const Carried& carried) {
+  Operate("KeepCarried - ERROR: ", [&](sqlite::Database& db) {
+    db.Execute(link_table::kCarriedStateSchema);
+    link_table::Change(db,
+                       "INSERT OR REPLACE INTO CarriedState (EntryID, CardValues, RecordValues, EditSequence) "
+                       "VALUES (?, ?, ?, ?)",
+                       {EntryID, carried.cardValues, carried.recordValues, carried.editSequence});
   });
 }
 

@@ -65,8 +65,8 @@ FakeClock::FakeClock(automation::Date localStart, int utcOffsetMinutes)
     : localStart_(localStart), utcOffsetMinutes_(utcOffsetMinutes) {}
 
 automation::Date FakeClock::Now() const {
-  return automation::Date::FromSerial(localStart_.Serial() +
-                                      static_cast<double>(slept_.load()) / kMillisecondsPerDay);
+  const auto moved = static_cast<double>(slept_.load()) + static_cast<double>(shifted_.load());
+  return automation::Date::FromSerial(localStart_.Serial() + moved / kMillisecondsPerDay);
 }
 
 automation::Date FakeClock::UtcNow() const {

@@ -55,11 +55,16 @@ public:
 
   // All the milliseconds passed to Sleep so far.
   uint64_t SleptMilliseconds() const { return slept_.load(); }
+  // Sets the time shown forward or (negative) back by that many
+  // milliseconds, as a user putting the system clock right does; no time
+  // passes, and what Sleep counted stays.
+  void Shift(int64_t milliseconds) { shifted_.fetch_add(milliseconds); }
 
 private:
   const automation::Date localStart_;
   const int utcOffsetMinutes_;
   std::atomic<uint64_t> slept_{0};
+  std::atomic<int64_t> shifted_{0};
 };
 
 }  // namespace pellamor::winsys

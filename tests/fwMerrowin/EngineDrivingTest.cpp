@@ -127,13 +127,14 @@ protected:
   enum class Rev { Renewed, Kept };
 
   // Another program's edit of one property of the contact: the whole card
-  // written again, its file's time (and its REV, unless kept) the clock's now.
+  // written again, its file's time (and its REV, unless kept) the clock's now,
+  // or the time given (UTC), as a copy that kept its times bears.
   void EditElsewhere(const std::string& entryID, const std::string& phone, const char* property = "BusinessTelephoneNumber",
-                     Rev rev = Rev::Renewed) {
+                     Rev rev = Rev::Renewed, std::optional<automation::Date> dated = std::nullopt) {
     const std::filesystem::path file = CardFile(entryID);
     mail::VCard card = mail::ParseVCards(winsys::ReadTextFile(file)).value().front();
     mail::SetContactProperty(card, property, automation::Variant(phone));
-    const automation::Date now = clock.UtcNow();
+    const automation::Date now = dated.value_or(clock.UtcNow());
     if (rev == Rev::Renewed)
       card.Find("REV")->value = automation::FormatDate(now, "yyyymmdd") + 'T' + automation::FormatDate(now, "hhnnss") + 'Z';
     winsys::WriteTextFile(file, mail::WriteVCard(card));
@@ -792,6 +793,100 @@ TEST_F(EngineDrivingTest, AnEditThatKeepsTheRevRightAfterARunIsCarriedByTheNextR
   AdvanceMinutes(10);
   Synchronise();
   EXPECT_EQ(RecordPhone(listID), "555-0122");
+}
+
+// What each side holds, weighed against what its link last carried, is the
+// change; no time of either side, nor the clock, decides it.
+class ChangeIsWhatASideHolds : public EngineDrivingTest {
+protected:
+  void SetUp() override {
+    EngineDrivingTest::SetUp();
+    pairs = LinkedCustomerAndVendor();
+    for (const auto& [type, listID, entryID] : pairs) ASSERT_EQ(RowOf(entryID).ListID, listID) << DebugLog();
+  }
+
+  // Minutes from the clock's now, in UTC.
+  automation::Date UtcIn(double minutes) const {
+    return automation::Date::FromSerial(clock.UtcNow().Serial() + minutes / 1'440.0);
+  }
+  void ShiftClockMinutes(int64_t minutes) { clock.Shift(minutes * 60'000); }
+
+  // record type, list ID, entry ID: a customer and a vendor.
+  std::vector<std::tuple<std::string, std::string, std::string>> pairs;
+};
+
+// A card whose e-mail another program set and copied in with its times kept
+// (cp -p, rsync -t), 20 minutes before the last run: the next run carries it,
+// and the company's later phone change leaves it on the card.
+TEST_F(ChangeIsWhatASideHolds, AnEditCopiedInWithOlderTimesIsCarried) {
+  AdvanceMinutes(30);
+  Synchronise();
+  for (const auto& [type, listID, entryID] : pairs)
+    EditElsewhere(entryID, type + "@example.com", "Email1Address", Rev::Renewed, UtcIn(-20));
+  AdvanceMinutes(10);
+  Synchronise();
+  for (const auto& [type, listID, entryID] : pairs) {
+    EXPECT_EQ(RecordField(listID, "Email", type), type + "@example.com") << type << DebugLog();
+    ModifyRecord(type, listID, "<Phone>555-0133</Phone>");
+  }
+  AdvanceMinutes(10);
+  Synchronise();
+  for (const auto& [type, listID, entryID] : pairs) {
+    SCOPED_TRACE(type);
+    EXPECT_EQ(CardField(entryID, "BusinessTelephoneNumber"), "555-0133");
+    EXPECT_EQ(CardField(entryID, "Email1Address"), type + "@example.com");
+    EXPECT_EQ(RecordField(listID, "Email", type), type + "@example.com");
+  }
+}
+
+// One run made while the clock was two hours fast: once the clock is put
+// right, a card's e-mail and a record's phone made since are carried, each
+// way for the customer and the vendor, and nothing comes back over them.
+TEST_F(ChangeIsWhatASideHolds, ARunWithTheClockAheadHidesNoLaterEdit) {
+  AdvanceMinutes(10);
+  ShiftClockMinutes(120);
+  Synchronise();
+  ShiftClockMinutes(-120);
+  for (size_t round = 0; round < 2; ++round) {
+    AdvanceMinutes(10);
+    const auto& [cardType, cardListID, cardEntryID] = pairs[round];
+    const auto& [recordType, recordListID, recordEntryID] = pairs[1 - round];
+    const std::string email = "round" + std::to_string(round) + "@example.com";
+    const std::string phone = "555-014" + std::to_string(round);
+    EditElsewhere(cardEntryID, email, "Email1Address");
+    ModifyRecord(recordType, recordListID, "<Phone>" + phone + "</Phone>");
+    AdvanceMinutes(1);
+    Synchronise();
+    SCOPED_TRACE(round);
+    EXPECT_EQ(RecordField(cardListID, "Email", cardType), email) << DebugLog();
+    EXPECT_EQ(CardField(cardEntryID, "Email1Address"), email);
+    EXPECT_EQ(CardField(recordEntryID, "BusinessTelephoneNumber"), phone);
+    EXPECT_EQ(RecordField(recordListID, "Phone", recordType), phone);
+  }
+}
+
+// A card dated two hours ahead (its REV and its file's time): its e-mail is
+// carried, and the company's later phone change is no conflict; it reaches
+// the card, which keeps its e-mail.
+TEST_F(ChangeIsWhatASideHolds, ACardDatedInTheFutureMakesNoLaterChangeAConflict) {
+  RaiseConflicts();
+  AdvanceMinutes(10);
+  for (const auto& [type, listID, entryID] : pairs)
+    EditElsewhere(entryID, type + "@example.com", "Email1Address", Rev::Renewed, UtcIn(120));
+  Synchronise();
+  for (const auto& [type, listID, entryID] : pairs) {
+    EXPECT_EQ(RecordField(listID, "Email", type), type + "@example.com") << DebugLog();
+    ModifyRecord(type, listID, "<Phone>555-0155</Phone>");
+  }
+  AdvanceMinutes(10);
+  Synchronise();
+  for (const auto& [type, listID, entryID] : pairs) {
+    SCOPED_TRACE(type);
+    EXPECT_THAT(ActionsFor(type == "Customer" ? "Abbot Marine" : "Dune Supplies"), ElementsAre(OutlookMod));
+    EXPECT_EQ(CardField(entryID, "BusinessTelephoneNumber"), "555-0155");
+    EXPECT_EQ(CardField(entryID, "Email1Address"), type + "@example.com");
+    EXPECT_EQ(Issues().Count(), 0);
+  }
 }
 
 // The folder takes no card during the apply run (a folder that may not be

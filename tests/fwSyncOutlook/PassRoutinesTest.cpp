@@ -112,7 +112,7 @@ TEST_F(PassRoutines, APairIsInConflictWhenBothSidesChangedOrTheLinkSaysSo) {
     if (c.marked) record->SetUserData(Variant(kDirtyMarker));
     if (c.dirtyBothInTable) Seed({Link(contact->EntryID(), listID, "customers-folder", fwCust, true, true)});
     const Date lastSync = c.neverSynchronised ? kNeverSynchronised : At(12);
-    EXPECT_EQ(NoConflict(*contact, record, lastSync, fwCust), c.mayBeSynchronised) << c.name;
+    EXPECT_EQ(NoConflict(contact, record, lastSync, fwCust), c.mayBeSynchronised) << c.name;
     EXPECT_EQ(DebugLog().find("Conflict detected: " + listID) != std::string::npos, !c.mayBeSynchronised) << c.name;
   }
 }
@@ -137,7 +137,7 @@ TEST_F(PassRoutines, AChangeLeftPendingMeetsAChangeOfTheOtherSideAsAConflict) {
     const auto contact = ContactSavedAt(At(c.contactSaved));
     const std::string listID = "81-" + std::to_string(&c - cases.data()) + "-1";
     Seed({Link(contact->EntryID(), listID, "customers-folder", fwCust, c.pendingInOutlook, c.pendingInFenwold)});
-    EXPECT_EQ(NoConflict(*contact, RecordModifiedAt<Customer>(listID, At(c.recordModified)), At(12), fwCust),
+    EXPECT_EQ(NoConflict(contact, RecordModifiedAt<Customer>(listID, At(c.recordModified)), At(12), fwCust),
               c.mayBeSynchronised)
         << c.name;
   }
@@ -145,9 +145,9 @@ TEST_F(PassRoutines, AChangeLeftPendingMeetsAChangeOfTheOtherSideAsAConflict) {
 
 TEST_F(PassRoutines, ARecordOfTheOtherEntityTypeIsATypeMismatch) {
   const auto contact = ContactSavedAt(At(13));
-  EXPECT_THAT([&] { NoConflict(*contact, RecordModifiedAt<Vendor>("80-1", At(13)), At(12), fwCust); },
+  EXPECT_THAT([&] { NoConflict(contact, RecordModifiedAt<Vendor>("80-1", At(13)), At(12), fwCust); },
               pellamor::test_support::RaisesError(automation::errors::TypeMismatch));
-  EXPECT_FALSE(NoConflict(*contact, RecordModifiedAt<Vendor>("80-1", At(13)), At(12), fwVend));
+  EXPECT_FALSE(NoConflict(contact, RecordModifiedAt<Vendor>("80-1", At(13)), At(12), fwVend));
 }
 
 TEST_F(PassRoutines, DirtyRecordsComeFirstMarkedAndAChangedOneAmongThemOnlyOnce) {
