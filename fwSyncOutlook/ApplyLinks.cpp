@@ -235,7 +235,7 @@ void ApplyOutlookAdd(const LinkView& link, mail::Items& syncContacts, FolderStam
   staged->SetFullName(contact->FileAs());
   staged->SetIsLinked(true);
   // A record linked before takes the new contact in its row.
-  if (!links.GetEntryID(listID).empty())
+  if (HasLinkedContact(listID))
     links.SaveToDatabase2(listID);
   else
     links.SaveToDatabase();

@@ -176,8 +176,10 @@ bool fwSyncOutlook::ImportPass(fwEntType type) {
     SpitLog("RunInitialFWPull - Creating batch of 100", 0);
     for (const Ref<Record>& record : records->Records()) {
       const Ref<mail::ContactItem> contact = contacts->Add(Variant(mail::olContactItem));
-      PopulateOutlookFields(*contact, *record, type, settings);
+      CarriedCountries carried;
+      PopulateOutlookFields(*contact, *record, type, settings, &carried);
       contact->Save();
+      ThreadLinkDatabase().KeepCarriedCountries(contact->EntryID(), carried);
       KeepCarried(contact, record, type);
       StageLink(contact->EntryID(), record->ListID(), record->Name(), type);
       RaiseRecordProcessed(row, total, OutlookAdd, cancel_, type);
@@ -234,7 +236,7 @@ fwSyncOutlook::SendResult fwSyncOutlook::SendContact(const Ref<mail::ContactItem
     MasterRecords(type)->SetIncludeDataExtensions(true);
     record = MasterRecord(type, listID);
     const auto named = record.As<NameRecord>();
-    if (!named || !named->IsActive()) return SendResult::PassedOver;
+    if (!named) return SendResult::PassedOver;
     SpitLog("OutlookToFenwold - FW Modification (" + record->Name() + " - " + listID + ")", 1);
     lastSentAction_ = FenwoldMod;
   } else {
@@ -256,11 +258,14 @@ bool fwSyncOutlook::CommitContact(const Ref<mail::ContactItem>& contact, const R
                                   CommittingPass pass) {
   if (!NoConflict(contact, record, since, type)) return false;
   ombrise::fwDatabase& settings = ThreadActiveSettings();
-  PopulateFenwoldFields(contact, *record, type, settings);
+  dbManager& links = ThreadLinkDatabase();
+  CarriedCountries carried = links.CarriedCountries(contact->EntryID());
+  PopulateFenwoldFields(contact, *record, type, settings, &carried);
   const Refusal refusal = CommitRecord(type, record);
   const bool everyContact = pass == CommittingPass::EveryContact;
   if (!refusal.refused) {
     const std::string entryID = contact->EntryID();
+    links.KeepCarriedCountries(entryID, carried);
     KeepCarried(contact, record, type);
     if (action == FenwoldAdd) {
       // The refresh pass meets contacts the link table may not know yet.

@@ -84,8 +84,18 @@ bool fwSyncOutlook::IsRestricted(const mail::ContactItem& contact, std::string_v
 fwSyncActionType fwSyncOutlook::ConflictDecision(const Ref<mail::ContactItem>& contact,
                                                  const Ref<automation::Object>& record, Date lastSync,
                                                  fwEntType type, fwSyncActionType ownAction) {
-  if (NoConflict(contact, record, lastSync, type)) return ownAction;
+  const bool wentBack = RecordWentBack(record, type, contact->EntryID());
+  if (!wentBack && NoConflict(contact, record, lastSync, type)) return ownAction;
   if (!AddConflictListID(AsEntity(record, type)->ListID())) return NoAction;
+  if (wentBack) {
+    // Neither side is written over the other, whatever the settings say:
+    // the user decides.
+    SpitLog("The company file holds " + AsEntity(record, type)->Name() +
+                " as it was before the last synchronisation carried it (restored from an older copy?)",
+            0);
+    RaiseSyncConflict(contact, record, type);
+    return ConflictResolve;
+  }
   switch (ThreadActiveSettings().SyncConflictAction()) {
     case ombrise::fwOutlookWins: return FenwoldMod;
     case ombrise::fwFenwoldWins: return OutlookMod;
@@ -162,9 +172,16 @@ void fwSyncOutlook::OutlookToFenwold2() {
       }
       if (permissionsRestrict_ == (customer ? ombrise::fwNoCustomers : ombrise::fwNoVendors)) continue;
       const Ref<NameRecord> record = MasterRecord(type, listID).As<NameRecord>();
-      if (!record) continue;
+      if (!record) {
+        // Its record is gone (deleted, or the company file went back to a
+        // copy older than it): the card's change is named and waits.
+        KeepChangeWaiting(entryID, DirtyInOutlook, name, type,
+                          "The record this contact is linked to is no longer in the company file (was the company "
+                          "file restored from an older copy?).");
+        continue;
+      }
+      // A card's change reaches its record, inactive or not.
       record->SetUserData(Variant(kDirtyMarker));
-      if (!record->IsActive()) continue;
       report(ConflictDecision(contact, record, lastSync, type, FenwoldMod));
     } catch (const std::exception&) {
       PassOnLinkDatabaseFailure();
@@ -203,7 +220,7 @@ void fwSyncOutlook::ReportChangedRecords(fwEntType type, Date lastSync) {
   changed->GetAll({.MaxReturned = 0});
   auto asCollection = automation::New<automation::Collection>();
   for (const Ref<Record>& record : changed->Records())
-    if (RecordChanged(record, type, ThreadLinkDatabase().GetEntryID(record->ListID()), lastSync))
+    if (RecordChanged(record, type, LinkedEntryID(record->ListID()), lastSync))
       asCollection->Add(Variant(record));
   const Ref<automation::Collection> work = MergeDirtyEntities(*asCollection, settings.SyncFolderID(), type);
   for (const Variant& item : *work) {
@@ -214,7 +231,7 @@ void fwSyncOutlook::ReportChangedRecords(fwEntType type, Date lastSync) {
       const std::string reason = DescribeFailure(std::current_exception());
       SpitLog("FenwoldToOutlook2 - ERROR: " + reason, 1);
       if (const Ref<NameRecord> record = item.ToObject().As<NameRecord>())
-        KeepChangeWaiting(ThreadLinkDatabase().GetEntryID(record->ListID()), DirtyInFenwold, record->Name(), type,
+        KeepChangeWaiting(LinkedEntryID(record->ListID()), DirtyInFenwold, record->Name(), type,
                           reason);
     }
   }

@@ -91,7 +91,7 @@ bool IsInDeletedItems(const mail::ContactItem& contact) {
 Ref<mail::ContactItem> GetContact(const std::string& ListID, const Ref<mail::MAPIFolder>& folder) {
   std::string entryID;
   try {
-    entryID = ThreadLinkDatabase().GetEntryID(ListID);
+    entryID = ThreadLinkDatabase().GetEntryIDInFolder(ListID, folder->EntryID());
   } catch (const std::exception& failure) {
     SpitLog("GetContact - Error: " + DescribeFailure(std::current_exception()), 0);
     throw;

@@ -44,8 +44,9 @@ struct FolderLookup {
 PELLAMOR_API FolderLookup LookUpFolder(const std::string& FolderID);
 // The folder alone; nothing when it was not found, for whatever reason.
 PELLAMOR_API automation::Ref<mail::MAPIFolder> GetFolder(const std::string& FolderID);
-// The contact linked to ListID, in the store of folder; nothing (logged)
-// when the link table has no link for it, and nothing when the contact is
+// The contact that folder's link to ListID names, looked for in the store of
+// folder; nothing (logged) when the folder holds no link for it (a link of
+// another folder is set aside), and nothing when the contact is
 // gone. A contact whose card is there but cannot be read (one too large)
 // is not gone: that failure is raised, as is the link database's. A
 // contact whose file another program renamed is found, and its link

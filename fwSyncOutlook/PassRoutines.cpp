@@ -43,6 +43,16 @@ bool ModifiedSince(Date modified, Date lastSync) {
   return modified != mail::kNoDate && lastSync != kNeverSynchronised && modified > lastSync;
 }
 
+// Whether edit sequence a came before b: both are counters the product
+// raises with every change. Text that is no counter tells nothing.
+bool IsEarlierSequence(const std::string& a, const std::string& b) {
+  const auto counter = [](const std::string& text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+  };
+  if (!counter(a) || !counter(b)) return false;
+  return a.size() != b.size() ? a.size() < b.size() : a < b;
+}
+
 }  // namespace
 
 bool ContactChanged(const Ref<mail::ContactItem>& contact, fwEntType entityType, Date lastSync) {
@@ -60,6 +70,17 @@ bool RecordChanged(const Ref<automation::Object>& entity, fwEntType entityType, 
   if (!carried) return lastSync != kNeverSynchronised && record->TimeModified() > lastSync;
   return record->EditSequence() != carried->editSequence &&
          RecordMappedValues(*entity, entityType, ThreadActiveSettings()) != carried->recordValues;
+}
+
+bool RecordWentBack(const Ref<automation::Object>& entity, fwEntType entityType, const std::string& EntryID) {
+  const Record* record = AsEntity(entity, entityType);
+  if (record == nullptr) throw automation::RuntimeError(automation::errors::TypeMismatch);
+  const std::optional<dbManager::Carried> carried = ThreadLinkDatabase().CarriedState(EntryID);
+  if (!carried) return false;
+  const std::string sequence = record->EditSequence();
+  if (sequence == carried->editSequence)
+    return RecordMappedValues(*entity, entityType, ThreadActiveSettings()) != carried->recordValues;
+  return IsEarlierSequence(sequence, carried->editSequence);
 }
 
 dbManager::Carried CarriedNow(const Ref<mail::ContactItem>& contact, const Ref<automation::Object>& entity,
@@ -83,6 +104,7 @@ bool NoConflict(const Ref<mail::ContactItem>& contact, const Ref<automation::Obj
     dbManager& links = ThreadLinkDatabase();
     const std::string entryID = contact->EntryID();
     if (markedDirty && links.IsConflictInDB(entryID)) return true;
+    if (RecordWentBack(entity, entityType, entryID)) return true;
     const bool carried = links.CarriedState(entryID).has_value();
     // Weighed by times, a contact never saved, or a folder never
     // synchronised, has nothing to weigh against the record.
@@ -149,9 +171,15 @@ void PassOnLinkDatabaseFailure() {
   }
 }
 
-bool HasLinkedContact(const std::string& ListID) {
-  return !ThreadLinkDatabase().GetEntryID(ListID).empty();
+std::string LinkedEntryID(const std::string& ListID) {
+  const ombrise::fwDatabase& settings = ThreadActiveSettings();
+  for (const std::string* folder : {&settings.SyncFolderID(), &settings.CustFolderID(), &settings.VendFolderID()})
+    if (std::string entryID = ThreadLinkDatabase().GetEntryIDInFolder(ListID, *folder); !entryID.empty())
+      return entryID;
+  return {};
 }
+
+bool HasLinkedContact(const std::string& ListID) { return !LinkedEntryID(ListID).empty(); }
 
 bool IsOwnUnkeptAdd(const Record& record, const std::string& EntryID) {
   const std::optional<Date> begun =

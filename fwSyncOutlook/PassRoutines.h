@@ -56,6 +56,14 @@ PELLAMOR_API bool ContactChanged(const automation::Ref<mail::ContactItem>& conta
 PELLAMOR_API bool RecordChanged(const automation::Ref<automation::Object>& entity, fwEntType entityType,
                                 const std::string& EntryID, automation::Date lastSync);
 
+// Whether the company file holds the record as it was before its link last
+// carried it: an edit sequence older than the one carried, or the one
+// carried with other values. Such a company file went back (it was restored
+// from an older copy): its record is no change to carry over the contact.
+// False for a link that no run has carried yet.
+PELLAMOR_API bool RecordWentBack(const automation::Ref<automation::Object>& entity, fwEntType entityType,
+                                 const std::string& EntryID);
+
 // What both sides hold now, by the field maps of settings, to be kept as
 // what their link carried.
 PELLAMOR_API dbManager::Carried CarriedNow(const automation::Ref<mail::ContactItem>& contact,
@@ -70,8 +78,8 @@ PELLAMOR_API void KeepCarried(const automation::Ref<mail::ContactItem>& contact,
 // changed since their link last carried them, not changed in the company
 // file while the link table marks the record dirty there, not changed on one
 // side while the link waits on the other for a change that an earlier run
-// could not carry, and not dirty on both sides in the link table. A conflict
-// is logged with the record's list ID. Error 13 when the record is not of
+// could not carry, not held by a company file that went back, and not dirty
+// on both sides in the link table. A conflict is logged with the record's list ID. Error 13 when the record is not of
 // the entity type; other failures reach the caller.
 PELLAMOR_API bool NoConflict(const automation::Ref<mail::ContactItem>& contact, const automation::Ref<automation::Object>& entity,
                              automation::Date lastSync, fwEntType entityType);
@@ -91,7 +99,13 @@ PELLAMOR_API automation::Ref<automation::Collection> MergeDirtyEntities(const au
 PELLAMOR_API void StageLink(const std::string& EntryID, const std::string& ListID, const std::string& FullName,
                             fwEntType entityType);
 
-// Whether the link table links a contact to the record of ListID.
+// The entry ID of the contact that the link table links to the record of
+// ListID in a folder the active settings name (the sync folder first, then
+// the customers' and the vendors'); "" when there is none. A link of another
+// folder (one synchronised before) is set aside.
+PELLAMOR_API std::string LinkedEntryID(const std::string& ListID);
+// Whether the link table links a contact of the sync folder to the record of
+// ListID.
 PELLAMOR_API bool HasLinkedContact(const std::string& ListID);
 
 // Whether the record is the one that this add-in's own add for the contact

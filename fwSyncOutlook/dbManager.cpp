@@ -288,11 +288,12 @@ void dbManager::SaveToDatabase2(const std::string& ListID) {
     if (last == nullptr) return;
     const std::string update = std::string("UPDATE IDLink SET (EntryID, ") + kItemColumns +
                                ") = (?, ?, ?, ?, ?, ?, ?, ?) WHERE rowid = "
-                               "(SELECT rowid FROM IDLink WHERE ListID = ? ORDER BY rowid LIMIT 1)";
+                               "(SELECT rowid FROM IDLink WHERE ListID = ? AND FolderLocationID = ? ORDER BY rowid LIMIT 1)";
     std::vector<link_table::Bound> values = ItemValues(*last, false);
     values.emplace_back(ListID);
+    values.emplace_back(last->FolderID());
     if (link_table::Change(db, update, values) == 0)
-      throw automation::ComError(3021, "veltrane", "No link holds the list ID " + ListID);
+      throw automation::ComError(3021, "veltrane", "No link of the folder holds the list ID " + ListID);
   });
 }
 

@@ -132,6 +132,10 @@ public:
   // The entry ID of the first link of ListID, "" when there is none. Raises
   // its failures, unlogged.
   std::string GetEntryID(const std::string& ListID);
+  // The entry ID of the first link of ListID that FolderID holds, "" when it
+  // holds none: a link belongs to the folder it was made in, and the links
+  // of another folder are never taken for this one's.
+  std::string GetEntryIDInFolder(const std::string& ListID, const std::string& FolderID);
   // A bag of the entry IDs of every link in the folder, empty when there is
   // none. Raises its failures, unlogged.
   automation::Ref<clsDelItems> LoadEntryIDBag(const std::string& FolderID);
@@ -141,7 +145,8 @@ public:
   // at the first the table refuses, keeping those before it.
   void SaveToDatabase();
   // Writes the last staged item that has an entry ID over the first link of
-  // ListID, which thereby passes to the item's contact, clean on both sides.
+  // ListID in the item's folder, which thereby passes to the item's contact,
+  // clean on both sides.
   void SaveToDatabase2(const std::string& ListID);
   // Whether the contact's link is dirty in Outlook.
   bool IsDirty(const std::string& EntryID);
@@ -188,8 +193,8 @@ public:
   };
   PendingSides Pending(const std::string& EntryID);
   // A record of the company file at FWFile that waits for its contact (the
-  // run could not write it): its first link marked dirty in the company
-  // file, or, when it has none, a link row of its own, keyed by the list ID
+  // run could not write it): its first link in FolderID marked dirty in the
+  // company file, or, when it has none there, a link row of its own, keyed by the list ID
   // in place of an entry ID. The run that adds the contact takes that row
   // over (SaveToDatabase2).
   void KeepRecordWaiting(const std::string& ListID, fwEntType EntType, const std::string& FWFile,

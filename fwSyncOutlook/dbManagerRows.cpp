@@ -120,6 +120,15 @@ std::string dbManager::GetEntryID(const std::string& ListID) {
   return entryID;
 }
 
+std::string dbManager::GetEntryIDInFolder(const std::string& ListID, const std::string& FolderID) {
+  std::string entryID;
+  Reach([&](sqlite::Database& db) {
+    if (const auto link = FirstLink(db, "WHERE ListID = ? AND FolderLocationID = ?", {ListID, FolderID}))
+      entryID = link->EntryID;
+  });
+  return entryID;
+}
+
 bool dbManager::IsDirty(const std::string& EntryID) {
   bool dirty = false;
   OperateAndDisconnect("ToggleDirty - ERROR: ", [&](sqlite::Database& db) {
@@ -229,13 +238,13 @@ dbManager::PendingSides dbManager::Pending(const std::string& EntryID) {
 void dbManager::KeepRecordWaiting(const std::string& ListID, fwEntType EntType, const std::string& FWFile,
                                   const std::string& FolderID, const std::string& Name) {
   Operate("KeepRecordWaiting - ERROR: ", [&](sqlite::Database& db) {
-    // The first link of the record, which the look-ups and the add of its
-    // contact take (that of a contact deleted since, say), waits; a row of
-    // its own only when the record has none.
+    // The first link of the record in the folder, which the look-ups and the
+    // add of its contact take (that of a contact deleted since, say), waits;
+    // a row of its own only when the folder holds none.
     if (link_table::Change(db,
                            "UPDATE IDLink SET FWDirty = -1 WHERE rowid = "
-                           "(SELECT rowid FROM IDLink WHERE ListID = ? ORDER BY rowid LIMIT 1)",
-                           {ListID}) != 0)
+                           "(SELECT rowid FROM IDLink WHERE ListID = ? AND FolderLocationID = ? ORDER BY rowid LIMIT 1)",
+                           {ListID, FolderID}) != 0)
       return;
     link_table::Change(db,
                        "INSERT INTO IDLink (EntryID, ListID, FWFile, FWDirty, Name, EntityType, FolderLocationID) "

@@ -1,7 +1,9 @@
 #include "platform/fenwold/Product.h"
 
 #include <cstdlib>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/fenwold/CompanyFile.h"
 #include "platform/system/IniFile.h"
@@ -45,6 +47,32 @@ std::filesystem::path LocalCompanyPath(std::string_view path) {
 }
 
 void CreateCompanyFile(const std::filesystem::path& path) { CompanyFile(path, Opening::CreateIfMissing); }
+
+void BackUpCompanyFile(const std::filesystem::path& path, const std::filesystem::path& copy) {
+  CompanyFile company(path);
+  company.Db().Cached("VACUUM INTO ?")->Bind(1, copy.string()).Run();
+}
+
+void RestoreCompanyFile(const std::filesystem::path& path, const std::filesystem::path& backup) {
+  CompanyFile company(path);
+  Database& db = company.Db();
+  db.Cached("ATTACH ? AS backup")->Bind(1, backup.string()).Run();
+  std::vector<std::string> tables;
+  {
+    CachedStatement query = db.Cached(
+        "SELECT name FROM backup.sqlite_master WHERE type = 'table' AND (name NOT LIKE 'sqlite%' OR name = 'sqlite_sequence')");
+    while (query->Step()) tables.push_back(query->Text(0));
+  }
+  {
+    Transaction restore(db);
+    for (const std::string& table : tables) {
+      db.Execute("DELETE FROM main.\"" + table + "\"");
+      db.Execute("INSERT INTO main.\"" + table + "\" SELECT * FROM backup.\"" + table + "\"");
+    }
+    restore.Commit();
+  }
+  db.Execute("DETACH backup");
+}
 
 void FaultPlan::RefuseConnections(std::string reason) {
   std::lock_guard lock(mutex_);

@@ -39,6 +39,15 @@ PELLAMOR_API std::filesystem::path LocalCompanyPath(std::string_view path);
 // product's set-up does; a company file already there stays as it is.
 // Sessions open only company files that are there.
 PELLAMOR_API void CreateCompanyFile(const std::filesystem::path& path);
+// A backup of the company file at path, written whole to copy (which must not
+// be there yet) while sessions may have the file open, as the product's
+// backup takes one.
+PELLAMOR_API void BackUpCompanyFile(const std::filesystem::path& path, const std::filesystem::path& copy);
+// The company file at path takes back what a backup holds, as the product's
+// restore from an older copy does: its records, counters and edit sequences
+// are the backup's, in one step; sessions that have it open read the restored
+// company from their next request.
+PELLAMOR_API void RestoreCompanyFile(const std::filesystem::path& path, const std::filesystem::path& backup);
 
 // Faults for tests, process-wide: every request processor of the process
 // shows them. The clock the product stamps records with is the one of

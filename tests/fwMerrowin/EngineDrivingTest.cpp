@@ -36,6 +36,7 @@
 #include "fwSyncOutlook/dbManager.h"
 #include "fwSyncOutlook/fwSyncOutlook.h"
 #include "platform/automation/Format.h"
+#include "platform/fenwold/Product.h"
 #include "platform/mail/ContactCard.h"
 #include "platform/mail/MailErrors.h"
 #include "platform/mail/VCard.h"
@@ -886,6 +887,103 @@ TEST_F(ChangeIsWhatASideHolds, ACardDatedInTheFutureMakesNoLaterChangeAConflict)
     EXPECT_EQ(CardField(entryID, "BusinessTelephoneNumber"), "555-0155");
     EXPECT_EQ(CardField(entryID, "Email1Address"), type + "@example.com");
     EXPECT_EQ(Issues().Count(), 0);
+  }
+}
+
+// The company file is restored from a copy taken before the last runs: a
+// record's e-mail that a card carried into it since is not taken from the
+// card when the company next changes the record, and a card whose record the
+// copy does not hold is named when it changes; each pair is left to the user.
+TEST_F(ChangeIsWhatASideHolds, ACompanyFileRestoredFromAnOlderCopyErasesNothingFromACard) {
+  const std::filesystem::path backup = companyFolder.Path() / "Harbour Lights before.fww";
+  fenwold::BackUpCompanyFile(companyPath, backup);
+  AdvanceMinutes(10);
+  const std::vector<std::pair<std::string, std::string>> added = {{"Customer", AddCustomer("Eyre Foods")},
+                                                                  {"Vendor", AddVendor("Fell Tools")}};
+  for (const auto& [type, listID, entryID] : pairs) EditElsewhere(entryID, type + "@example.com", "Email1Address");
+  AdvanceMinutes(1);
+  Synchronise();
+  for (const auto& [type, listID, entryID] : pairs)
+    ASSERT_EQ(RecordField(listID, "Email", type), type + "@example.com") << DebugLog();
+  std::vector<std::string> addedCards;
+  for (const auto& [type, listID] : added)
+    for (const link_table::LinkRow& row : Rows())
+      if (row.ListID == listID) addedCards.push_back(row.EntryID);
+  ASSERT_EQ(addedCards.size(), 2u) << DebugLog();
+
+  fenwold::RestoreCompanyFile(companyPath, backup);
+  AdvanceMinutes(10);
+  for (const auto& [type, listID, entryID] : pairs) ModifyRecord(type, listID, "<Phone>555-0166</Phone>");
+  for (const std::string& entryID : addedCards) EditElsewhere(entryID, "555-0177");
+  for (int run = 0; run < 2; ++run) {
+    AdvanceMinutes(1);
+    Synchronise();
+    SCOPED_TRACE(run);
+    EXPECT_THAT(IssueNames(ktConflict), ::testing::UnorderedElementsAre("Abbot Marine", "Dune Supplies")) << DebugLog();
+    EXPECT_THAT(IssueNames(ktError), ::testing::UnorderedElementsAre("Eyre Foods", "Fell Tools"));
+    for (const auto& [type, listID, entryID] : pairs) {
+      EXPECT_EQ(CardField(entryID, "Email1Address"), type + "@example.com") << type;
+      EXPECT_TRUE(RowOf(entryID).OLDirty && RowOf(entryID).FWDirty) << "left to the user";
+    }
+    for (const std::string& entryID : addedCards) EXPECT_EQ(CardField(entryID, "BusinessTelephoneNumber"), "555-0177");
+  }
+}
+
+// The settings point at a new address book, whose first run links its cards
+// while the earlier book's links stay: the company's later change of a
+// record reaches the card of the book the settings name, never the earlier
+// one's, and the user's next edit of that card carries nothing old back.
+TEST_F(ChangeIsWhatASideHolds, ARecordLinkedInAnEarlierSyncFolderIsWrittenOnlyToTheCardOfTheFolderNamed) {
+  const Ref<mail::MAPIFolder> earlier = syncFolder;
+  syncFolder = mail.Contacts()->Folders()->Add("Harbour Lights 2026");
+  std::vector<std::string> cards;
+  for (const auto& [type, listID, entryID] : pairs) cards.push_back(SaveContact(CardField(entryID, "FileAs"))->EntryID());
+  company = addin.SyncSettings->Databases()->Item(automation::Variant(companyPath.string()));
+  company->SetSyncFolderID(syncFolder->EntryID());
+  company->SetCustFolderID(syncFolder->EntryID());
+  company->SetVendFolderID(syncFolder->EntryID());
+  company->SetSyncInitialPending(true);
+  addin.SyncSettings->SaveManifest();
+  AdvanceMinutes(10);
+  Synchronise();
+  for (size_t i = 0; i < pairs.size(); ++i) ASSERT_EQ(RowOf(cards[i]).ListID, std::get<1>(pairs[i])) << DebugLog();
+
+  AdvanceMinutes(10);
+  for (const auto& [type, listID, entryID] : pairs) ModifyRecord(type, listID, "<Phone>555-0188</Phone>");
+  AdvanceMinutes(1);
+  Synchronise();
+  for (size_t i = 0; i < pairs.size(); ++i) {
+    const auto& [type, listID, entryID] = pairs[i];
+    SCOPED_TRACE(type);
+    EXPECT_EQ(CardField(cards[i], "BusinessTelephoneNumber"), "555-0188") << DebugLog();
+    EXPECT_EQ(earlier->ItemByEntryID(entryID)->GetProperty("BusinessTelephoneNumber").ToString(), "");
+    EditElsewhere(cards[i], type + "@example.com", "Email1Address");
+  }
+  AdvanceMinutes(1);
+  Synchronise();
+  for (const auto& [type, listID, entryID] : pairs) {
+    SCOPED_TRACE(type);
+    EXPECT_EQ(RecordField(listID, "Phone", type), "555-0188");
+    EXPECT_EQ(RecordField(listID, "Email", type), type + "@example.com");
+  }
+}
+
+// The company makes a customer and a vendor inactive; the e-mail their cards
+// get later reaches them all the same, and they stay inactive.
+TEST_F(ChangeIsWhatASideHolds, ACardEditOfAnInactiveRecordIsCarried) {
+  AdvanceMinutes(10);
+  for (const auto& [type, listID, entryID] : pairs) ModifyRecord(type, listID, "<IsActive>false</IsActive>");
+  AdvanceMinutes(1);
+  Synchronise();
+  AdvanceMinutes(10);
+  for (const auto& [type, listID, entryID] : pairs) EditElsewhere(entryID, type + "@example.com", "Email1Address");
+  AdvanceMinutes(1);
+  Synchronise();
+  EXPECT_TRUE(failedLinks.empty()) << DebugLog();
+  for (const auto& [type, listID, entryID] : pairs) {
+    SCOPED_TRACE(type);
+    EXPECT_EQ(RecordField(listID, "Email", type), type + "@example.com") << DebugLog();
+    EXPECT_EQ(RecordField(listID, "IsActive", type), "false");
   }
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -134,6 +135,32 @@ TEST_F(CommittingRun, ACancelledImportLeavesNothingBehind) {
   EXPECT_EQ(trace.events, (std::vector<std::string>{"RecordProcessed 5", "WorkDone cancelled"}));
   EXPECT_TRUE(Rows().empty());
   EXPECT_EQ(StoredCompany()->InitialRun(), ombrise::RunCustomer);
+}
+
+// The run without review keeps the country each link carries, as the other
+// runs do: the import the one it put on the card, the committing pass the
+// one it took from the card.
+TEST_F(CommittingRun, TheCountryEachLinkCarriesIsKept) {
+  company->SetCustBillToMap("Business Address");
+  const std::string abbot = AddCustomer("Abbot Marine");
+  ModifyRecord("Customer", abbot, "<BillAddress><City>Madrid</City><Country>Spain</Country></BillAddress>");
+  company->SetInitialRun(ombrise::RunCustomer);
+  SaveCompanySettings();
+  Run();
+  ASSERT_EQ(syncFolder->Items()->Count(), 1);
+  const Ref<mail::ContactItem> card = syncFolder->Items()->Item(1);
+  const std::string entryID = card->EntryID();
+  EXPECT_EQ(db->CarriedCountries(entryID), (std::map<std::string, std::string>{{"BusinessAddress", "Spain"}}));
+
+  StampLastSync();
+  AdvanceMinutes(10);
+  card->SetProperty("BusinessAddressCountry", automation::Variant("France"));
+  card->Save();
+  db->ToggleDirty(entryID, DirtyInOutlook, true);
+  Run();
+  EXPECT_NE(Send("<CustomerQueryRq><ListID>" + abbot + "</ListID></CustomerQueryRq>").find("<Country>France</Country>"),
+            std::string::npos);
+  EXPECT_EQ(db->CarriedCountries(entryID), (std::map<std::string, std::string>{{"BusinessAddress", "France"}}));
 }
 
 // Contacts the link table marks as changed in the mail client are sent at

@@ -220,10 +220,14 @@ TEST_F(PassRoutines, WithoutActiveSettingsNothingIsStaged) {
   EXPECT_EQ(db->Count(), 0);
 }
 
-TEST_F(PassRoutines, AListIDIsLinkedWhenTheTableHasAContactForIt) {
-  Seed({Link("contact-1", "80-1", "customers-folder", fwCust)});
+// A link of a folder the settings no longer name is set aside.
+TEST_F(PassRoutines, AListIDIsLinkedWhenTheTableHasAContactForItInAFolderOfTheSettings) {
+  Seed({Link("contact-1", "80-1", "customers-folder", fwCust), Link("contact-2", "80-3", "earlier-folder", fwCust),
+        Link("contact-3", "80-4", "earlier-folder", fwVend), Link("contact-4", "80-4", "vendors-folder", fwVend)});
   EXPECT_TRUE(HasLinkedContact("80-1"));
   EXPECT_FALSE(HasLinkedContact("80-2"));
+  EXPECT_FALSE(HasLinkedContact("80-3"));
+  EXPECT_EQ(LinkedEntryID("80-4"), "contact-4");
 }
 
 TEST_F(PassRoutines, AJobTakesPartOnlyWhenTheSettingsIncludeJobs) {

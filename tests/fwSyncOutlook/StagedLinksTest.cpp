@@ -89,17 +89,22 @@ TEST_F(StagedLinks, ARefusedDuplicateEndsTheSaveKeepingTheLinksBeforeIt) {
   EXPECT_TRUE(Logged().back().starts_with("SaveToDatabase - ERROR: ")) << Logged().back();
 }
 
-TEST_F(StagedLinks, SaveToDatabase2HandsTheFirstLinkOfTheListIDToTheLastStagedContactClean) {
-  Seed({Link("E-old", "L-1", "OLD", 7, true, true), Link("E-next", "L-1", "OLD", 7, true, true)});
+// The link of an earlier sync folder is set aside: the first link of the
+// list ID in the staged item's folder is the one handed over.
+TEST_F(StagedLinks, SaveToDatabase2HandsTheFirstLinkOfTheListIDInItsFolderToTheLastStagedContactClean) {
+  Seed({Link("E-earlier", "L-1", "OLD", 7, true, true), Link("E-old", "L-1", "F", 7, true, true),
+        Link("E-next", "L-1", "F", 7, true, true)});
   Stage("E-first", "L-1");
   Stage("E-new", "L-1");
   db->SaveToDatabase2("l-1");
   const std::vector<LinkRow> rows = Rows();
-  EXPECT_EQ(EntryIDsOf(rows), (std::vector<std::string>{"E-new", "E-next"}));
-  EXPECT_EQ(rows.front().FolderLocationID, "F");
-  EXPECT_EQ(rows.front().Name, "Name of E-new");
-  EXPECT_EQ(rows.front().EntityType, fwCust);
-  EXPECT_FALSE(rows.front().OLDirty || rows.front().FWDirty);
+  EXPECT_EQ(EntryIDsOf(rows), (std::vector<std::string>{"E-earlier", "E-new", "E-next"}));
+  EXPECT_EQ(rows[1].FolderLocationID, "F");
+  EXPECT_EQ(rows[1].Name, "Name of E-new");
+  EXPECT_EQ(rows[1].EntityType, fwCust);
+  EXPECT_FALSE(rows[1].OLDirty || rows[1].FWDirty);
+  EXPECT_TRUE(rows.front().OLDirty && rows.front().FWDirty);
+  EXPECT_EQ(rows.front().FolderLocationID, "OLD");
   EXPECT_TRUE(rows.back().OLDirty && rows.back().FWDirty);
 }
 
