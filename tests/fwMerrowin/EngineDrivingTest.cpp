@@ -1363,10 +1363,10 @@ protected:
   }
   // The test's own write of the record: the elements of its Mod message,
   // after which the record holds record; what it holds beside is read back.
-  void WriteRecord(Pair& pair, const std::string& elements, const Fields& record, bool counts = true) {
+  void WriteRecord(Pair& pair, const std::string& elements, const Fields& record) {
     ModifyRecord(pair.type, ListIDNamed(pair), elements);
     pair.record = record;
-    pair.recordWrites += counts;
+    ++pair.recordWrites;
     pair.rest = ReadRecords()[{pair.type, record.name}].rest;
   }
   void WriteRecordField(Pair& pair, int field, const std::string& value) {
@@ -1573,8 +1573,8 @@ protected:
         return true;
       case Step::RecordInactive:
         if (!(pair = on([&](const Pair& p) { return RecordEditable(p) && p.linked; }))) return false;
-        // What the record holds is as before: the link sees no change of it.
-        WriteRecord(*pair, "<IsActive>false</IsActive>", *pair->record, false);
+        // Its card's edit is carried as any other.
+        WriteRecord(*pair, "<IsActive>false</IsActive>", *pair->record);
         pair->active = false;
         ++figures.inactive;
         if (CardEditable(*pair)) WriteCardField(*pair, field, value);
@@ -1851,11 +1851,13 @@ protected:
     if (!beforeSave.empty() && fault == Fault::CardDeletedBeforeSave) DropCard(pairs[beforeSave]);
     const bool folderTakesNoCard = fault == Fault::FolderTakesNoCard;
     // The pair another user changed during the review was weighed before:
-    // its card's change is refused, the record's waits for the next run.
+    // its card's change is refused, the record's waits for the next run. The
+    // run without review commits the cards' changes and writes no card.
     for (auto& [name, pair] : pairs)
       if (name != duringReview)
-        Carry(pair, folderTakesNoCard || name == beforeSave,
-              fault == Fault::CustomerWriteRefused && pair.type == "Customer");
+        Carry(pair, {.cards = reviewed && !folderTakesNoCard && name != beforeSave,
+                     .records = fault != Fault::CustomerWriteRefused || pair.type != "Customer",
+                     .newContacts = !folderTakesNoCard});
     std::erase_if(pairs, [](const auto& entry) { return !entry.second.record && !entry.second.card; });
     ExpectTheModel("a later run", reviewed);
     AdvanceMinutes(10);
@@ -1915,26 +1917,29 @@ protected:
     pair.recordCarried = pair.recordWrites;
   }
 
-  // What the run carried of one pair, by the rule. folderTakesNoCard: the
-  // run could write no card of the pair's; recordRefused: nor its record.
-  void Carry(Pair& pair, bool folderTakesNoCard, bool recordRefused) {
+  // What a run could write of a pair: its card, its record, and a new
+  // contact's record (the card's File As is saved as it is added).
+  struct Writes {
+    bool cards = true, records = true, newContacts = true;
+  };
+  // What the run carried of one pair, by the rule.
+  void Carry(Pair& pair, Writes writes) {
     const auto carried = [&pair] {
       pair.cardCarried = pair.card;
       pair.recordCarried = pair.recordWrites;
       pair.linked = true;
     };
-    if (pair.wentBack || !pair.broken.empty() || pair.Conflict() || !pair.active) return;
+    if (pair.wentBack || !pair.broken.empty() || pair.Conflict()) return;
     if (!pair.card) {
       // A record without a card (new, or its card deleted) gets one when it
       // changes; an inactive one waits.
-      if (!pair.active || (pair.linked && !pair.RecordChanged()) || folderTakesNoCard) return;
+      if (!pair.active || (pair.linked && !pair.RecordChanged()) || !writes.cards) return;
       pair.card = pair.record;
       pair.book = syncFolder;
       return carried();
     }
     if (!pair.record) {
-      // A new contact's File As is saved on its card as its record is added.
-      if (folderTakesNoCard) return;
+      if (!writes.newContacts) return;
       pair.record = pair.card;
       pair.record->country.clear();
       pair.recordWrites = 1;
@@ -1946,12 +1951,12 @@ protected:
       return carried();
     }
     if (pair.RecordChanged()) {
-      if (folderTakesNoCard) return;
+      if (!writes.cards) return;
       pair.card = pair.record;
       return carried();
     }
     if (pair.CardChanged()) {
-      if (recordRefused) return;
+      if (!writes.records) return;
       pair.record = pair.card;
       ++pair.recordWrites;
       return carried();
@@ -1981,17 +1986,6 @@ protected:
   void ExpectTheModel(const std::string& run, bool named = true) {
     SCOPED_TRACE(run);
     const auto read = ReadRecords();
-    // A card's change of an inactive record is carried, or held and named.
-    for (auto& [name, pair] : pairs) {
-      if (pair.active || !pair.card || !pair.record || !pair.CardChanged() || !pair.broken.empty()) continue;
-      const auto found = read.find({pair.type, pair.card->name});
-      if (found == read.end() || found->second.fields != *pair.card) continue;
-      if (pair.card->name != pair.record->name) pair.rest = found->second.rest;
-      pair.record = pair.card;
-      ++pair.recordWrites;
-      pair.cardCarried = pair.card;
-      pair.recordCarried = pair.recordWrites;
-    }
     // A card of the synchronised book that no record holds (its record was
     // deleted, or it was left by a book's first run) is left as it is, or
     // taken up as a new record's.
@@ -2026,8 +2020,9 @@ protected:
       if (!pair.copy.empty()) books[archive.get()].push_back(pair.copied);
       if (pair.record) records[{pair.type, pair.record->name}] = {*pair.record, pair.active, pair.rest};
       // Held back: named, and the run says so.
-      const bool held = pair.wentBack || pair.Conflict() || (!pair.broken.empty() && pair.RecordChanged()) ||
-                        (!pair.active && pair.card && pair.CardChanged());
+      // A record gone with the company file's copy is named once its card changes.
+      const bool held = (pair.wentBack && (pair.record || pair.CardChanged())) || pair.Conflict() ||
+                        (!pair.broken.empty() && pair.RecordChanged());
       if (held && named) EXPECT_TRUE(Named(pair)) << "held back but not named";
       heldBack = heldBack || (held && named);
     }
