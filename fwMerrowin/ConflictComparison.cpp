@@ -13,6 +13,7 @@
 #include "fwSyncOutlook/ContactWrapper.h"
 #include "fwSyncOutlook/dbManager.h"
 #include "fwSyncOutlook/EngineLog.h"
+#include "fwSyncOutlook/FieldMaps.h"
 #include "pellamor/base/Address.h"
 #include "pellamor/lists/NameRecord.h"
 #include "pellamor/session/FWConnection.h"
@@ -231,8 +232,10 @@ bool LoadConflicts(clsConflictObj& conflict) {
     NameRecord& record = veltrane::EntityOfType(*entity, conflict.EntType());
     const veltrane::ContactWrapper contact(GetContactItem(conflict.OutlookEntryID()));
     Comparison comparison(conflict, record, contact);
-    comparison.CompareNames();
     const fwDatabase& maps = *conflict.Mappings();
+    comparison.CompareNames();
+    if (veltrane::IsFiledUnderItsName(record, conflict.EntType(), maps))
+      comparison.Compare("FileAs", "File As", record.Name(), "Name", kExact);
     for (const MapStep& step : conflict.EntType() == veltrane::fwCust ? std::span<const MapStep>(kCustomerSteps)
                                                                       : std::span<const MapStep>(kVendorSteps))
       comparison.CompareMap((maps.*step.setting)(), step);

@@ -1,6 +1,7 @@
 // The field-by-field comparison of a conflict: a linked contact and its
 // customer or vendor, both changed. The names are always compared; every
-// other field only as the company file's field maps connect it. Each field
+// other field only as the company file's field maps connect it. The
+// contact's File As is compared with the name of a record filed under it. Each field
 // that differs becomes an item of the conflict, both values as read.
 //
 // Values are brought to one form before they are compared: names and contact
@@ -26,9 +27,9 @@ namespace pellamor::kantrell {
 class clsConflictObj;
 
 // Appends an item to the conflict's ConflictItems for each field that
-// differs, in the order of the comparisons: the names, then the maps in
-// their order and within an address street, city, (country), postal code and
-// state. True when the comparison ran to its end; a failure (no record, a
+// differs, in the order of the comparisons: the names, the File As, then
+// the maps in their order and within an address street, city, (country),
+// postal code and state. True when the comparison ran to its end; a failure (no record, a
 // record of the other type, a contact that cannot be read) is logged and
 // ends it, the items found so far kept.
 PELLAMOR_API bool LoadConflicts(clsConflictObj& conflict);

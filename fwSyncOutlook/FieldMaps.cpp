@@ -1,5 +1,6 @@
 #include "fwSyncOutlook/FieldMaps.h"
 
+#include <algorithm>
 #include <array>
 #include <exception>
 #include <functional>
@@ -147,6 +148,16 @@ void FillAddressOfContact(mail::ContactItem& contact, const NameRecord& record, 
   part("State", &Address::State);
 }
 
+// A record filed under its own name takes the card's File As as its name.
+// A colon would make the name a job's.
+void TakeFileAs(NameRecord& record, const NameRecord& before, fwEntType entityType, const fwDatabase& settings,
+                const mail::ContactItem& contact) {
+  if (!IsFiledUnderItsName(before, entityType, settings)) return;
+  std::string fileAs = contact.FileAs();
+  std::replace(fileAs.begin(), fileAs.end(), ':', ' ');
+  if (!fileAs.empty() && fileAs != before.Name()) record.SetName(fileAs);
+}
+
 void FillAddressOfRecord(NameRecord& record, const FieldMap& map, const std::string& prefix,
                          const ContactWrapper& contact, const NameRecord& before, CarriedCountries* carried) {
   SetAddressFromStreet(record, contact.Property(prefix + "Street"), map.address, contact, before);
@@ -209,6 +220,12 @@ std::string RecordMappedValues(automation::Object& entity, fwEntType entityType,
   return values;
 }
 
+bool IsFiledUnderItsName(const NameRecord& record, fwEntType entityType, const ombrise::fwDatabase& settings) {
+  const std::string& name = record.Name();
+  const bool job = entityType == fwCust && record.FullName() != name;
+  return !name.empty() && !job && GetFileAs(record, entityType, settings) == name;
+}
+
 std::span<const MapValue> MapVocabulary() { return kVocabulary; }
 
 std::string_view MappedProperty(std::string_view value, MapGroup group) {
@@ -260,6 +277,7 @@ void PopulateFenwoldFields(const Ref<mail::ContactItem>& contact, automation::Ob
     NameRecord& record = EntityOfType(entity, entityType);
     const ContactWrapper wrapper(contact);
     const Ref<NameRecord> before = CopyOf(record);
+    TakeFileAs(record, *before, entityType, settings, *contact);
     for (const auto& [field, property] : kNames) record.SetProperty(field, Variant(wrapper.Property(property)));
 
     for (const FieldMap& map : MapsOf(entityType)) {

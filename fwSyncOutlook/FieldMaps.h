@@ -7,7 +7,8 @@
 // "Not Mapped" included, maps nothing in either direction. The names always
 // map (FirstName, MiddleName, LastName; the record's Salutation with the
 // contact's Title), and the contact's File As is written from the record by
-// its format, never read back.
+// its format, and read back into the name of a record filed under its own
+// name.
 //
 // The maps are applied in one order in both directions, so when two maps
 // name the same contact field the later one wins. Neither routine saves:
@@ -22,6 +23,10 @@
 #include "fwSyncOutlook/EnumTypes.h"
 #include "platform/automation/Export.h"
 #include "platform/automation/Object.h"
+
+namespace pellamor {
+class NameRecord;
+}
 
 namespace pellamor::mail {
 class ContactItem;
@@ -62,6 +67,13 @@ using CarriedCountries = std::map<std::string, std::string>;
 PELLAMOR_API CarriedCountries AgreedCountries(const automation::Ref<mail::ContactItem>& contact,
                                               automation::Object& entity, fwEntType entityType,
                                               const ombrise::fwDatabase& settings);
+
+// Whether the record's name and its contact's File As are one value that
+// the maps exchange: a record with a name, no job (whose full name holds its
+// parent's), that the File As format files under that name. A record filed
+// by another format exchanges its names instead.
+PELLAMOR_API bool IsFiledUnderItsName(const NameRecord& record, fwEntType entityType,
+                                      const ombrise::fwDatabase& settings);
 
 // What a side holds of the fields the maps exchange, as one text: the
 // contact's File As, names and mapped properties, or the record's name,

@@ -987,6 +987,51 @@ TEST_F(ChangeIsWhatASideHolds, ACardEditOfAnInactiveRecordIsCarried) {
   }
 }
 
+// The company renames a customer and a vendor while their cards' File As
+// becomes another name: a conflict of the names, held on both sides for the
+// user, run after run.
+TEST_F(ChangeIsWhatASideHolds, ANameChangedOnBothSidesIsAConflict) {
+  RaiseConflicts();
+  AdvanceMinutes(10);
+  for (const auto& [type, listID, entryID] : pairs) {
+    ModifyRecord(type, listID, "<Name>" + type + " Company Ltd</Name>");
+    EditElsewhere(entryID, type + " Card Ltd", "FileAs");
+  }
+  for (int run = 0; run < 2; ++run) {
+    AdvanceMinutes(1);
+    Synchronise();
+    SCOPED_TRACE(run);
+    EXPECT_EQ(Issues().Count(), 2) << DebugLog();
+    for (const auto& [type, listID, entryID] : pairs) {
+      EXPECT_EQ(RecordField(listID, "Name", type), type + " Company Ltd");
+      EXPECT_EQ(CardField(entryID, "FileAs"), type + " Card Ltd");
+      EXPECT_TRUE(RowOf(entryID).OLDirty && RowOf(entryID).FWDirty) << "held for the user";
+    }
+    AdvanceMinutes(10);
+  }
+}
+
+// A card's File As renamed alone renames its record, and the company's later
+// change of the record keeps it on the card.
+TEST_F(ChangeIsWhatASideHolds, ACardsFileAsIsCarriedIntoItsRecordsName) {
+  AdvanceMinutes(10);
+  for (const auto& [type, listID, entryID] : pairs) EditElsewhere(entryID, type + " Renamed Ltd", "FileAs");
+  AdvanceMinutes(1);
+  Synchronise();
+  for (const auto& [type, listID, entryID] : pairs) {
+    EXPECT_EQ(RecordField(listID, "Name", type), type + " Renamed Ltd") << DebugLog();
+    ModifyRecord(type, listID, "<Phone>555-0199</Phone>");
+  }
+  AdvanceMinutes(10);
+  Synchronise();
+  for (const auto& [type, listID, entryID] : pairs) {
+    SCOPED_TRACE(type);
+    EXPECT_EQ(CardField(entryID, "BusinessTelephoneNumber"), "555-0199");
+    EXPECT_EQ(CardField(entryID, "FileAs"), type + " Renamed Ltd");
+    EXPECT_EQ(RecordField(listID, "Name", type), type + " Renamed Ltd");
+  }
+}
+
 // The folder takes no card during the apply run (a folder that may not be
 // written, a full disk): the record's change and the new customer are not
 // carried, and the run says so. They wait for the next run although this one

@@ -121,7 +121,8 @@ TEST_F(ConflictResolution, ARefusedRecordKeepsItsLinkDirty) {
   };
   const std::vector<Case> cases = {
       {3200, "The provided edit sequence is out-of-date.", "This contact is currently open in Fenwold."},
-      {3100, "Name specified already exists on file", "Name specified already exists on file - Ward Shipping"},
+      // The contact's File As is the name the record was to take.
+      {3100, "Name specified already exists on file", "Name specified already exists on file - Wardle, Ada"},
   };
   for (const Case& c : cases) {
     faults->ForceStatus("CustomerModRq", c.status, c.message);
