@@ -4,6 +4,7 @@
 #include <array>
 #include <exception>
 #include <functional>
+#include <map>
 #include <string>
 
 #include "fwSyncDataShare/fwDatabase.h"
@@ -174,11 +175,25 @@ void FillAddressOfRecord(NameRecord& record, const FieldMap& map, const std::str
 // The parts of an address as a contact holds them, after its prefix.
 constexpr std::array<std::string_view, 5> kAddressParts = {"Street", "City", "Country", "PostalCode", "State"};
 
-// Joins values so that no two lists of them read alike: each value is
-// ended by a separator no field holds.
-void AppendValue(std::string& joined, std::string_view value) {
-  joined += value;
-  joined += '\x1f';
+// Each value kept under the field it is of, so that only the fields both
+// texts hold are weighed: a field mapped since the link carried it is no
+// change, nor one no longer mapped. The separators are characters no
+// field holds.
+constexpr char kValueMark = '\x1e', kValueEnd = '\x1f';
+
+void AppendValue(std::string& joined, std::string_view field, std::string_view value) {
+  joined.append(field).append(1, kValueMark).append(value).append(1, kValueEnd);
+}
+
+std::map<std::string_view, std::string_view> ValuesByField(std::string_view joined) {
+  std::map<std::string_view, std::string_view> values;
+  for (size_t end = joined.find(kValueEnd); end != std::string_view::npos; end = joined.find(kValueEnd)) {
+    const std::string_view entry = joined.substr(0, end);
+    const size_t mark = entry.find(kValueMark);
+    if (mark != std::string_view::npos) values.emplace(entry.substr(0, mark), entry.substr(mark + 1));
+    joined.remove_prefix(end + 1);
+  }
+  return values;
 }
 
 }  // namespace
@@ -187,16 +202,19 @@ std::string ContactMappedValues(const Ref<mail::ContactItem>& contact, fwEntType
                                 const ombrise::fwDatabase& settings) {
   const ContactWrapper wrapper(contact);
   std::string values;
-  AppendValue(values, contact->FileAs());
-  for (const auto& name : kNames) AppendValue(values, wrapper.Property(name.second));
+  AppendValue(values, "FileAs", contact->FileAs());
+  for (const auto& name : kNames) AppendValue(values, name.second, wrapper.Property(name.second));
   for (const FieldMap& map : MapsOf(entityType)) {
     const std::string property(MappedProperty((settings.*map.setting)(), map.group));
     if (property.empty()) continue;
     if (map.group != MapGroup::Address) {
-      AppendValue(values, wrapper.Property(property));
+      AppendValue(values, property, wrapper.Property(property));
       continue;
     }
-    for (const std::string_view part : kAddressParts) AppendValue(values, wrapper.Property(property + std::string(part)));
+    for (const std::string_view part : kAddressParts) {
+      const std::string field = property + std::string(part);
+      AppendValue(values, field, wrapper.Property(field));
+    }
   }
   return values;
 }
@@ -204,20 +222,28 @@ std::string ContactMappedValues(const Ref<mail::ContactItem>& contact, fwEntType
 std::string RecordMappedValues(automation::Object& entity, fwEntType entityType, const ombrise::fwDatabase& settings) {
   const NameRecord& record = EntityOfType(entity, entityType);
   std::string values;
-  AppendValue(values, record.Name());
-  for (const auto& name : kNames) AppendValue(values, Text(record, name.first));
+  AppendValue(values, "Name", record.Name());
+  for (const auto& name : kNames) AppendValue(values, name.first, Text(record, name.first));
   for (const FieldMap& map : MapsOf(entityType)) {
     if (MappedProperty((settings.*map.setting)(), map.group).empty()) continue;
     if (map.group != MapGroup::Address) {
-      AppendValue(values, Text(record, map.field));
+      AppendValue(values, map.field, Text(record, map.field));
       continue;
     }
     const Ref<Address> address = AddressOfKind(record, map.address);
-    AppendValue(values, GetStreetFromAddress(record, map.address));
-    for (const std::string& part : {address->City(), address->Country(), address->PostalCode(), address->State()})
-      AppendValue(values, part);
+    const std::array<std::string, 5> parts = {GetStreetFromAddress(record, map.address), address->City(),
+                                              address->Country(), address->PostalCode(), address->State()};
+    for (size_t i = 0; i < parts.size(); ++i)
+      AppendValue(values, std::string(map.field) + std::string(kAddressParts[i]), parts[i]);
   }
   return values;
+}
+
+bool MappedValuesDiffer(std::string_view now, std::string_view carried) {
+  const std::map<std::string_view, std::string_view> before = ValuesByField(carried);
+  for (const auto& [field, value] : ValuesByField(now))
+    if (const auto kept = before.find(field); kept != before.end() && kept->second != value) return true;
+  return false;
 }
 
 bool IsFiledUnderItsName(const NameRecord& record, fwEntType entityType, const ombrise::fwDatabase& settings) {

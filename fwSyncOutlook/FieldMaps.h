@@ -75,15 +75,19 @@ PELLAMOR_API CarriedCountries AgreedCountries(const automation::Ref<mail::Contac
 PELLAMOR_API bool IsFiledUnderItsName(const NameRecord& record, fwEntType entityType,
                                       const ombrise::fwDatabase& settings);
 
-// What a side holds of the fields the maps exchange, as one text: the
-// contact's File As, names and mapped properties, or the record's name,
-// names and mapped fields (an address by its parts). Two texts of one side
-// differ exactly when one of those values does; what a link last carried is
-// weighed against it (a change is a difference, never a time).
+// What a side holds of the fields the maps exchange, as one text, each value
+// under its field: the contact's File As, names and mapped properties, or
+// the record's name, names and mapped fields (an address by its parts). What
+// a link last carried is weighed against it (a change is a difference, never
+// a time) by MappedValuesDiffer.
 PELLAMOR_API std::string ContactMappedValues(const automation::Ref<mail::ContactItem>& contact, fwEntType entityType,
                                              const ombrise::fwDatabase& settings);
 PELLAMOR_API std::string RecordMappedValues(automation::Object& entity, fwEntType entityType,
                                             const ombrise::fwDatabase& settings);
+
+// Whether a field that both texts of one side hold has another value in
+// each: a field mapped or unmapped since is no change.
+PELLAMOR_API bool MappedValuesDiffer(std::string_view now, std::string_view carried);
 
 // Fills the contact from the record. Every step that fails is logged
 // ("Error populating Outlook fields: ") and the rest still happens. Given

@@ -57,7 +57,7 @@ bool IsEarlierSequence(const std::string& a, const std::string& b) {
 
 bool ContactChanged(const Ref<mail::ContactItem>& contact, fwEntType entityType, Date lastSync) {
   if (const std::optional<dbManager::Carried> carried = ThreadLinkDatabase().CarriedState(contact->EntryID()))
-    return ContactMappedValues(contact, entityType, ThreadActiveSettings()) != carried->cardValues;
+    return MappedValuesDiffer(ContactMappedValues(contact, entityType, ThreadActiveSettings()), carried->cardValues);
   return ModifiedSince(contact->LastModificationTime(), lastSync);
 }
 
@@ -69,7 +69,7 @@ bool RecordChanged(const Ref<automation::Object>& entity, fwEntType entityType, 
       EntryID.empty() ? std::nullopt : ThreadLinkDatabase().CarriedState(EntryID);
   if (!carried) return lastSync != kNeverSynchronised && record->TimeModified() > lastSync;
   return record->EditSequence() != carried->editSequence &&
-         RecordMappedValues(*entity, entityType, ThreadActiveSettings()) != carried->recordValues;
+         MappedValuesDiffer(RecordMappedValues(*entity, entityType, ThreadActiveSettings()), carried->recordValues);
 }
 
 bool RecordWentBack(const Ref<automation::Object>& entity, fwEntType entityType, const std::string& EntryID) {
@@ -79,7 +79,7 @@ bool RecordWentBack(const Ref<automation::Object>& entity, fwEntType entityType,
   if (!carried) return false;
   const std::string sequence = record->EditSequence();
   if (sequence == carried->editSequence)
-    return RecordMappedValues(*entity, entityType, ThreadActiveSettings()) != carried->recordValues;
+    return MappedValuesDiffer(RecordMappedValues(*entity, entityType, ThreadActiveSettings()), carried->recordValues);
   return IsEarlierSequence(sequence, carried->editSequence);
 }
 

@@ -1032,6 +1032,25 @@ TEST_F(ChangeIsWhatASideHolds, ACardsFileAsIsCarriedIntoItsRecordsName) {
   }
 }
 
+// The settings map the customer's ship-to address to an address the card
+// does not hold: no side changed by that (no conflict, no company file gone
+// back), the card's later e-mail is carried, and the ship-to address is not
+// written.
+TEST_F(ChangeIsWhatASideHolds, AFieldMappedSinceTheLastRunIsNoChange) {
+  company = addin.SyncSettings->Databases()->Item(automation::Variant(companyPath.string()));
+  company->SetCustShipToMap("Home Address");
+  addin.SyncSettings->SaveManifest();
+  const auto& [type, listID, entryID] = pairs.front();
+  const auto query = [&, id = listID] { return Send("<CustomerQueryRq><ListID>" + id + "</ListID></CustomerQueryRq>"); };
+  ASSERT_EQ(query().find("<ShipAddress"), std::string::npos);
+  AdvanceMinutes(10);
+  EditElsewhere(entryID, "abbot@example.com", "Email1Address");
+  AdvanceMinutes(1);
+  Synchronise();
+  EXPECT_EQ(RecordField(listID, "Email"), "abbot@example.com") << DebugLog();
+  EXPECT_EQ(query().find("<ShipAddress"), std::string::npos) << query();
+}
+
 // The folder takes no card during the apply run (a folder that may not be
 // written, a full disk): the record's change and the new customer are not
 // carried, and the run says so. They wait for the next run although this one
