@@ -1752,6 +1752,7 @@ protected:
       LeaveCopy(pair);
       pair.card.reset();
       pair.linked = false;
+      pair.wentBack = false;
     }
     std::erase_if(pairs, [](const auto& entry) { return !entry.second.record; });
     syncFolder = book;
@@ -2045,6 +2046,14 @@ protected:
     });
   }
 
+  // The names of the run's issues and of what it did not carry.
+  std::string NamesGiven() {
+    std::string names;
+    for (int32_t i = 1; i <= Issues().Count(); ++i) names += Issues().Item(automation::Variant(i))->Name() + "; ";
+    for (const LinkFailure& failure : failedLinks) names += failure.name + " (not carried); ";
+    return names;
+  }
+
   // Every book, every record and every pair held back as the model says.
   // named: the run reviewed, and names what it held back.
   void ExpectTheModel(const std::string& run, bool named = true) {
@@ -2087,7 +2096,7 @@ protected:
       // A record gone with the company file's copy is named once its card changes.
       const bool held = (pair.wentBack && (pair.record || pair.CardChanged())) || pair.Conflict() ||
                         (!pair.broken.empty() && pair.RecordChanged());
-      if (held && named) EXPECT_TRUE(Named(pair)) << "held back but not named";
+      if (held && named) EXPECT_TRUE(Named(pair)) << "held back but not named; named: " << NamesGiven();
       heldBack = heldBack || (held && named);
     }
     if (heldBack) EXPECT_TRUE(Issues().Count() > 0 || !failedLinks.empty()) << "a run that held a pair back succeeds";
