@@ -1051,6 +1051,34 @@ TEST_F(ChangeIsWhatASideHolds, AFieldMappedSinceTheLastRunIsNoChange) {
   EXPECT_EQ(query().find("<ShipAddress"), std::string::npos) << query();
 }
 
+// The customer's card is deleted and the vendor's moved to another book, their
+// links kept; two new cards, copied into the sync folder with the times of 20
+// minutes before the last run, are as many as the folder's links: each is
+// still a new card, and the run adds its record.
+TEST_F(ChangeIsWhatASideHolds, ANewCardIsCarriedHoweverManyLinksTheFolderKeeps) {
+  const auto& [customerType, customerListID, customerCard] = pairs[0];
+  const auto& [vendorType, vendorListID, vendorCard] = pairs[1];
+  std::filesystem::remove(CardFile(customerCard));
+  MoveCard(vendorCard, mail.Contacts()->Folders()->Add("Family"));
+  AdvanceMinutes(30);
+  Synchronise();
+  std::vector<std::string> cards;
+  for (const std::string name : {"Gale Traders", "Hythe Mills"}) {
+    cards.push_back(SaveContact(name)->EntryID());
+    EditElsewhere(cards.back(), "555-0122", "BusinessTelephoneNumber", Rev::Renewed, UtcIn(-20));
+  }
+  ASSERT_EQ(syncFolder->Items()->Count(), 2);
+  AdvanceMinutes(1);
+  Synchronise();
+  EXPECT_TRUE(failedLinks.empty()) << DebugLog();
+  for (const std::string& entryID : cards) {
+    const std::string listID = RowOf(entryID).ListID;
+    ASSERT_FALSE(listID.empty()) << CardField(entryID, "FileAs") << " was never carried\n" << DebugLog();
+    EXPECT_EQ(RecordField(listID, "Name"), CardField(entryID, "FileAs"));
+    EXPECT_EQ(RecordPhone(listID), "555-0122");
+  }
+}
+
 // The folder takes no card during the apply run (a folder that may not be
 // written, a full disk): the record's change and the new customer are not
 // carried, and the run says so. They wait for the next run although this one
