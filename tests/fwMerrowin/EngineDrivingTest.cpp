@@ -987,6 +987,40 @@ TEST_F(ChangeIsWhatASideHolds, ACardEditOfAnInactiveRecordIsCarried) {
   }
 }
 
+// The company changes the phone of a customer and a vendor and makes them
+// inactive while their cards' e-mail changes: a conflict, named. Once another program cuts the cards short, each
+// run still names both pairs, holds them on both sides and writes no card.
+TEST_F(ChangeIsWhatASideHolds, AnInactiveRecordsConflictIsNamedWhileItsCardCannotBeRead) {
+  RaiseConflicts();
+  AdvanceMinutes(10);
+  for (const auto& [type, listID, entryID] : pairs) {
+    ModifyRecord(type, listID, "<Phone>555-0144</Phone><IsActive>false</IsActive>");
+    EditElsewhere(entryID, type + "@example.com", "Email1Address");
+  }
+  AdvanceMinutes(1);
+  Synchronise();
+  ASSERT_THAT(IssueNames(ktConflict), ::testing::UnorderedElementsAre("Abbot Marine", "Dune Supplies")) << DebugLog();
+  std::vector<std::pair<std::filesystem::path, std::string>> cutShort;
+  for (const auto& [type, listID, entryID] : pairs) {
+    const std::string text = winsys::ReadTextFile(CardFile(entryID));
+    cutShort.emplace_back(CardFile(entryID), text.substr(0, text.rfind("END:VCARD")));
+    winsys::WriteTextFile(cutShort.back().first, cutShort.back().second);
+  }
+  for (int run = 0; run < 2; ++run) {
+    AdvanceMinutes(10);
+    Synchronise();
+    SCOPED_TRACE(run);
+    std::vector<std::string> named;
+    for (int32_t i = 1; i <= Issues().Count(); ++i) named.push_back(Issues().Item(automation::Variant(i))->Name());
+    EXPECT_THAT(named, ::testing::UnorderedElementsAre("Abbot Marine", "Dune Supplies")) << DebugLog();
+    for (const auto& [type, listID, entryID] : pairs) {
+      EXPECT_TRUE(RowOf(entryID).OLDirty && RowOf(entryID).FWDirty) << type << " held for the user";
+      EXPECT_EQ(RecordField(listID, "Email", type), "") << type;
+    }
+    for (const auto& [file, text] : cutShort) EXPECT_EQ(winsys::ReadTextFile(file), text);
+  }
+}
+
 // The company renames a customer and a vendor while their cards' File As
 // becomes another name: a conflict of the names, held on both sides for the
 // user, run after run.
