@@ -26,6 +26,7 @@
 //   the store could not all write (other than those another program
 //   changed meanwhile) fails the run, as a lost link database does.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <exception>
 #include <limits>
@@ -214,12 +215,42 @@ bool IsChangedElsewhere(const std::exception_ptr& failure) {
   }
 }
 
+// Before any card of the batch is written, each contact add draws the entry
+// ID of its contact and records it, committed apart from the batch's link
+// transaction: a run ended after the cards were written and before their
+// links were kept leaves the next run the contact to take up. An add that
+// such a run began keeps the entry ID it drew.
+void BeginContactAdds(automation::Object& links, mail::MailSession& session) {
+  dbManager& db = ThreadLinkDatabase();
+  const std::string file = ThreadActiveSettings().FilePath();
+  db.BeginTrans();
+  automation::ForEach(links, [&](const Variant& item) {
+    const LinkView link(item.ToObject());
+    if (link.UserAction() != OutlookAdd) return;
+    const std::string listID = link.Text("ListID");
+    if (db.ContactAddFor(listID, file).empty()) db.BeginContactAdd(session.NewEntryID(), file, link.Text("Name"), listID);
+  });
+  db.CommitTrans();
+}
+
+// The contact a record is added as: the one that this add-in's own add for
+// the record wrote in an earlier run that ended before the link could keep
+// it, else a new one under the entry ID drawn for it (BeginContactAdds).
+Ref<mail::ContactItem> ContactToAdd(const std::string& listID, mail::Items& syncContacts) {
+  const std::string drawn = ThreadLinkDatabase().ContactAddFor(listID, ThreadActiveSettings().FilePath());
+  if (drawn.empty()) return syncContacts.Add(Variant(mail::olContactItem));
+  if (Ref<mail::ContactItem> written = GetContactFromID(drawn)) return written;
+  const Ref<mail::ContactItem> contact = syncContacts.Add(Variant(mail::olContactItem));
+  contact->SetNewEntryID(drawn);
+  return contact;
+}
+
 void ApplyOutlookAdd(const LinkView& link, mail::Items& syncContacts, FolderStamps& stamps) {
   ombrise::fwDatabase& settings = ThreadActiveSettings();
   const std::string listID = link.Text("ListID");
   const fwEntType type = link.EntType();
   const Ref<Record> record = RequireRecord(type, listID);
-  const Ref<mail::ContactItem> contact = syncContacts.Add(Variant(mail::olContactItem));
+  const Ref<mail::ContactItem> contact = ContactToAdd(listID, syncContacts);
   CarriedCountries carried;
   PopulateOutlookFields(*contact, *record, type, settings, &carried);
   SaveOwn(*contact, stamps);
@@ -228,6 +259,7 @@ void ApplyOutlookAdd(const LinkView& link, mail::Items& syncContacts, FolderStam
   dbManager& links = ThreadLinkDatabase();
   links.KeepCarriedCountries(contact->EntryID(), carried);
   KeepCarried(contact, record, type);
+  links.ContactAddKept(contact->EntryID());
   const Ref<dbManagerItem> staged = links.Add(contact->EntryID(), listID);
   staged->SetFolderID(settings.SyncFolderID());
   staged->SetEntType(type);
@@ -339,6 +371,12 @@ RefusalText ApplyFenwoldMod(const LinkView& link) {
   return refusal;
 }
 
+std::atomic<fwSyncOutlook::CardsWrittenHook> cardsWrittenHook{nullptr};
+
+void CardsWritten() {
+  if (const fwSyncOutlook::CardsWrittenHook hook = cardsWrittenHook.load()) hook();
+}
+
 // The open batch of cards and the link transaction that waits for it.
 class CardBatch {
 public:
@@ -347,6 +385,9 @@ public:
       : session_(session), links_(links), stamps_(stamps), failures_(failures) {}
   CardBatch(const CardBatch&) = delete;
   CardBatch& operator=(const CardBatch&) = delete;
+  ~CardBatch() {
+    if (cards_) links_.RollbackTrans();
+  }
 
   // Before a link is applied: one that writes a card joins the batch, one
   // that writes the company file finds it committed.
@@ -377,6 +418,7 @@ public:
       WriteSyncLog("Outlook Contacts ERROR " + failure.Description());
       KeepRefusedChangesPending();
     }
+    CardsWritten();
     cards_.reset();
     changedCards_.clear();
     links_.CommitTrans();
@@ -405,9 +447,8 @@ private:
   const FolderStamps& stamps_;
   std::vector<LinkFailure>& failures_;
   std::vector<LinkView> changedCards_;
-  // A batch left open by a failure drops its cards when it ends, and the
-  // transaction ends with the run's link database, undone: the next run
-  // writes both again.
+  // A batch left open by a failure drops its cards when it ends, and its
+  // link transaction is undone with it: the next run writes both again.
   std::optional<mail::SaveBatch> cards_;
 };
 
@@ -423,6 +464,10 @@ const char* FailureLine(fwSyncActionType action) {
 }
 
 }  // namespace
+
+fwSyncOutlook::CardsWrittenHook fwSyncOutlook::SetCardsWrittenHook(CardsWrittenHook hook) noexcept {
+  return cardsWrittenHook.exchange(hook);
+}
 
 bool fwSyncOutlook::ApplyLink(const Ref<automation::Object>& object, int32_t counter, int32_t total,
                               Ref<mail::Items>& syncContacts) {
@@ -488,6 +533,7 @@ void fwSyncOutlook::DoInitialSynchronization(const Ref<automation::Object>& Link
       int32_t counter = 0;
       // The sync folder's contacts, read once, on the first link that adds one.
       Ref<mail::Items> syncContacts;
+      BeginContactAdds(*Links, MailNamespace().Session());
       CardBatch cards(MailNamespace().Session(), ThreadLinkDatabase(), folderStamps_, failedLinks_);
       automation::ForEach(*Links, [&](const Variant& link) {
         if (++counter % 50 == 0) RenewLock();

@@ -156,6 +156,9 @@ void fwSyncOutlook::OutlookToFenwold2() {
                           GetMappedContactValue(contact, type, kMappedEmail), type);
       };
       if (listID.empty()) {
+        // A contact this add-in added for a record, in a run that ended
+        // before the link could keep it: the record's add takes it up.
+        if (!links.ContactAddedFor(entryID, settings.FilePath()).empty()) continue;
         report(FenwoldAdd);
         // Known by the name its record was added as, should an earlier run
         // have added it: the record pass leaves that record to this add.

@@ -52,16 +52,22 @@ CREATE TABLE IF NOT EXISTS RecordAdds (
   FWFile TEXT NOT NULL COLLATE NOCASE,
   Begun INTEGER NOT NULL,
   Name TEXT NOT NULL DEFAULT '',
+  ListID TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
   PRIMARY KEY (EntryID, FWFile)
 );
 )";
 
-void KeepRecordAddsNamed(sqlite::Database& db) {
+void KeepRecordAddsCurrent(sqlite::Database& db) {
   try {
     db.Execute(kRecordAddsSchema);
-    sqlite::CachedStatement columns = db.Cached("SELECT count(*) FROM pragma_table_info('RecordAdds') WHERE name = 'Name'");
-    columns->Step();
-    if (columns->Integer(0) == 0) db.Execute("ALTER TABLE RecordAdds ADD COLUMN Name TEXT NOT NULL DEFAULT ''");
+    const std::pair<const char*, const char*> added[] = {{"Name", "TEXT NOT NULL DEFAULT ''"},
+                                                          {"ListID", "TEXT NOT NULL DEFAULT '' COLLATE NOCASE"}};
+    for (const auto& [name, type] : added) {
+      sqlite::CachedStatement columns = db.Cached("SELECT count(*) FROM pragma_table_info('RecordAdds') WHERE name = ?");
+      columns->Bind(1, name);
+      columns->Step();
+      if (columns->Integer(0) == 0) db.Execute(std::string("ALTER TABLE RecordAdds ADD COLUMN ") + name + " " + type);
+    }
   } catch (const sqlite::DatabaseError& failure) {
     RaiseFailure(failure);
   }

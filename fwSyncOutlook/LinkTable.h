@@ -28,12 +28,15 @@ namespace pellamor::veltrane::link_table {
 
 // Creates the table and its indexes in an empty database.
 extern const char kSchema[];
-// The record adds begun and not yet kept by a link (dbManager::BeginRecordAdd),
-// made when the first add begins: a file written before it has none.
+// The adds begun and not yet kept by a link, made when the first add begins:
+// a file written before it has none. A record's add for the contact of
+// EntryID (dbManager::BeginRecordAdd), its ListID empty; or the add of a
+// contact for the record of ListID, EntryID the one drawn for the contact
+// (dbManager::BeginContactAdd).
 extern const char kRecordAddsSchema[];
-// Makes the record adds' table, or gives one that a file written before
-// adds kept their names the column of the name.
-PELLAMOR_API void KeepRecordAddsNamed(sqlite::Database& db);
+// Makes the adds' table, or gives one that a file written before adds kept
+// their names, or contacts' adds, the columns it lacks.
+PELLAMOR_API void KeepRecordAddsCurrent(sqlite::Database& db);
 // Whether the database holds the record adds' table.
 PELLAMOR_API bool HasRecordAdds(sqlite::Database& db);
 // The country each address of a contact's link last carried between the card

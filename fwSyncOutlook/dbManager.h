@@ -205,6 +205,21 @@ public:
   // (RecordAddBegun). UpdateContactInfo forgets it once the link holds the
   // record.
   void BeginRecordAdd(const std::string& EntryID, const std::string& FWFile, const std::string& Name);
+  // The contact add begun for the record of ListID in the company file at
+  // FWFile, under the entry ID drawn for the contact, before the contact is
+  // written: should the run end before the link keeps the new contact, the
+  // next run takes that contact up for the record (ContactAddFor) rather
+  // than adding another. ContactAddKept forgets it once the link holds it.
+  void BeginContactAdd(const std::string& EntryID, const std::string& FWFile, const std::string& Name,
+                       const std::string& ListID);
+  // The entry ID drawn by the contact add begun for the record; "" when none.
+  std::string ContactAddFor(const std::string& ListID, const std::string& FWFile);
+  // The list ID of the record that the contact of EntryID was added for by
+  // an add no link kept; "" when it was not.
+  std::string ContactAddedFor(const std::string& EntryID, const std::string& FWFile);
+  // The contact's add is kept by the link the caller writes next: the add is
+  // forgotten, and a row that entered the contact as new and unlinked goes.
+  void ContactAddKept(const std::string& EntryID);
   // The country each address of the contact's link last carried, by the
   // address's contact prefix ("BusinessAddress"); empty when none did.
   std::map<std::string, std::string> CarriedCountries(const std::string& EntryID);

@@ -33,6 +33,12 @@ constexpr const char* kByListID = "WHERE ListID = ?";
 
 // The text of a folder argument: a folder object gives its default value,
 // and Nothing the empty text, which no link's folder is.
+// The add of the contact, or of the record for it, is kept by its link: no
+// longer one to take up.
+void ForgetAdd(sqlite::Database& db, const std::string& EntryID) {
+  if (link_table::HasRecordAdds(db)) link_table::Change(db, "DELETE FROM RecordAdds WHERE EntryID = ?", {EntryID});
+}
+
 std::string FolderText(const automation::Variant& folder) {
   if (!folder.IsObject()) return folder.ToString();
   const automation::Ref<automation::Object> object = folder.ToObject();
@@ -185,8 +191,7 @@ void dbManager::UpdateContactInfo(const std::string& EntryID, const std::string&
                        "UPDATE IDLink SET ListID = ?, FWFile = ?, EntityType = ?, OLDirty = 0, FWDirty = 0 "
                        "WHERE EntryID = ?",
                        {ListID, CompanyName.value_or(""), int64_t{EntType.value_or(fwEntType{})}, EntryID});
-    // The add that the link now keeps is no longer one to take up.
-    if (link_table::HasRecordAdds(db)) link_table::Change(db, "DELETE FROM RecordAdds WHERE EntryID = ?", {EntryID});
+    ForgetAdd(db, EntryID);
   });
 }
 
@@ -257,9 +262,51 @@ void dbManager::BeginRecordAdd(const std::string& EntryID, const std::string& FW
   // The second it begins in: the product keeps a record's times to the second.
   const auto now = static_cast<int64_t>(std::floor(winsys::CurrentClock().Now().Serial() * 86'400.0 + 0.001));
   Operate("BeginRecordAdd - ERROR: ", [&](sqlite::Database& db) {
-    link_table::KeepRecordAddsNamed(db);
+    link_table::KeepRecordAddsCurrent(db);
     link_table::Change(db, "INSERT OR REPLACE INTO RecordAdds (EntryID, FWFile, Begun, Name) VALUES (?, ?, ?, ?)",
                        {EntryID, FWFile, now, Name});
+  });
+}
+
+void dbManager::BeginContactAdd(const std::string& EntryID, const std::string& FWFile, const std::string& Name,
+                                const std::string& ListID) {
+  Operate("BeginContactAdd - ERROR: ", [&](sqlite::Database& db) {
+    link_table::KeepRecordAddsCurrent(db);
+    link_table::Change(db,
+                       "INSERT OR REPLACE INTO RecordAdds (EntryID, FWFile, Begun, Name, ListID) VALUES (?, ?, 0, ?, ?)",
+                       {EntryID, FWFile, Name, ListID});
+  });
+}
+
+std::string dbManager::ContactAddFor(const std::string& ListID, const std::string& FWFile) {
+  std::string entryID;
+  Operate("ContactAddFor - ERROR: ", [&](sqlite::Database& db) {
+    if (!link_table::HasRecordAdds(db) || ListID.empty()) return;
+    link_table::KeepRecordAddsCurrent(db);
+    sqlite::CachedStatement query = db.Cached("SELECT EntryID FROM RecordAdds WHERE ListID = ? AND FWFile = ?");
+    query->Bind(1, ListID).Bind(2, FWFile);
+    if (query->Step()) entryID = query->Text(0);
+  });
+  return entryID;
+}
+
+std::string dbManager::ContactAddedFor(const std::string& EntryID, const std::string& FWFile) {
+  std::string listID;
+  Operate("ContactAddedFor - ERROR: ", [&](sqlite::Database& db) {
+    if (!link_table::HasRecordAdds(db)) return;
+    link_table::KeepRecordAddsCurrent(db);
+    sqlite::CachedStatement query = db.Cached("SELECT ListID FROM RecordAdds WHERE EntryID = ? AND FWFile = ?");
+    query->Bind(1, EntryID).Bind(2, FWFile);
+    if (query->Step()) listID = query->Text(0);
+  });
+  return listID;
+}
+
+void dbManager::ContactAddKept(const std::string& EntryID) {
+  Operate("ContactAddKept - ERROR: ", [&](sqlite::Database& db) {
+    // The row the contact was entered by as new, unlinked, goes with it.
+    link_table::Change(db, "DELETE FROM IDLink WHERE EntryID = ? AND ListID = ''", {EntryID});
+    ForgetAdd(db, EntryID);
   });
 }
 
@@ -267,8 +314,9 @@ std::string dbManager::RecordAddName(const std::string& EntryID, const std::stri
   std::string name;
   Operate("RecordAddName - ERROR: ", [&](sqlite::Database& db) {
     if (!link_table::HasRecordAdds(db)) return;
-    link_table::KeepRecordAddsNamed(db);
-    sqlite::CachedStatement query = db.Cached("SELECT Name FROM RecordAdds WHERE EntryID = ? AND FWFile = ?");
+    link_table::KeepRecordAddsCurrent(db);
+    sqlite::CachedStatement query =
+        db.Cached("SELECT Name FROM RecordAdds WHERE EntryID = ? AND FWFile = ? AND ListID = ''");
     query->Bind(1, EntryID).Bind(2, FWFile);
     if (query->Step()) name = query->Text(0);
   });
@@ -324,7 +372,9 @@ std::optional<automation::Date> dbManager::RecordAddBegun(const std::string& Ent
   std::optional<automation::Date> begun;
   Operate("RecordAddBegun - ERROR: ", [&](sqlite::Database& db) {
     if (!link_table::HasRecordAdds(db)) return;
-    sqlite::CachedStatement query = db.Cached("SELECT Begun FROM RecordAdds WHERE EntryID = ? AND FWFile = ?");
+    link_table::KeepRecordAddsCurrent(db);
+    sqlite::CachedStatement query =
+        db.Cached("SELECT Begun FROM RecordAdds WHERE EntryID = ? AND FWFile = ? AND ListID = ''");
     query->Bind(1, EntryID).Bind(2, FWFile);
     if (query->Step()) begun = automation::Date::FromSerial(static_cast<double>(query->Integer(0)) / 86'400.0);
   });

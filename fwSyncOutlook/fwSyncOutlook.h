@@ -156,6 +156,11 @@ public:
   void RegisterNewContacts();
   // The user's text for a critical error number; empty for error 9.
   static automation::Variant GetErrDescription(int32_t ErrorNumber);
+  // Called once the apply call's cards are written, before the link rows
+  // that wait for them are committed: a test stops a run there as a kill
+  // would. Null for none; returns the hook it replaces.
+  using CardsWrittenHook = void (*)();
+  static CardsWrittenHook SetCardsWrittenHook(CardsWrittenHook hook) noexcept;
   // The File As index of this run's sync folder.
   FileAsIndex& ContactsByFileAs() noexcept { return contactsByFileAs_; }
 

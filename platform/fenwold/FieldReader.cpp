@@ -38,8 +38,10 @@ std::optional<std::string> Normalize(const FieldSpec& field, const std::string& 
     if (const auto date = ParseDate(text)) return FormatDate(*date);
     return std::nullopt;
   case FieldKind::Choice:
+    // A choice of "None" (a customer's job status) is no choice made: the
+    // field holds nothing, as a date given as "None" does.
     for (std::string_view choice : field.choices)
-      if (choice == text) return text;
+      if (choice == text) return text == "None" ? std::string() : text;
     return std::nullopt;
   default:
     RequireLength(field.tag, text);

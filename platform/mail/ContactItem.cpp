@@ -139,6 +139,10 @@ void ContactItem::Save() {
   folder->ItemSaved(Ref<ContactItem>(this), added);
 }
 
+void ContactItem::SetNewEntryID(const std::string& entryId) {
+  if (fileName_.empty()) newFileName_ = entryId + ".vcf";
+}
+
 // What every card we write carries: its version first, a UID, the name
 // that other programs show (FN, which vCard requires) and the time of
 // this save. The card's own FN is kept (another program may have written

@@ -60,6 +60,10 @@ public:
   // and olDiscard (or olPromptForSave, as no one is there to ask) drops
   // them: the item is read again from its file when its folder is next read.
   void Close(int32_t saveMode);
+  // For an item not yet written: the entry ID (and UID) its first save
+  // writes it under, one drawn beforehand by MailSession::NewEntryID, so
+  // that the caller can record it before the card exists.
+  void SetNewEntryID(const std::string& entryId);
   automation::Date LastModificationTime() const;
   std::string FullName() const;
   // The card's UID: the entry ID it was first saved under, which it keeps

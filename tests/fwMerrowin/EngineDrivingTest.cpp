@@ -15,7 +15,9 @@
 #include <functional>
 #include <iostream>
 #include <random>
+#include <regex>
 #include <set>
+#include <stdexcept>
 #include <tuple>
 #include <cstdlib>
 #include <map>
@@ -33,6 +35,7 @@
 #include "fwMerrowin/clsMerrowin.h"
 #include "fwSyncDataShare/fwDatabase.h"
 #include "fwSyncDataShare/fwDatabases.h"
+#include "fwSyncOutlook/fwSyncOutlook.h"
 #include "fwSyncOutlook/dbManager.h"
 #include "fwSyncOutlook/fwSyncOutlook.h"
 #include "platform/automation/Format.h"
@@ -1110,6 +1113,72 @@ TEST_F(ChangeIsWhatASideHolds, ANewCardIsCarriedHoweverManyLinksTheFolderKeeps) 
     ASSERT_FALSE(listID.empty()) << CardField(entryID, "FileAs") << " was never carried\n" << DebugLog();
     EXPECT_EQ(RecordField(listID, "Name"), CardField(entryID, "FileAs"));
     EXPECT_EQ(RecordPhone(listID), "555-0122");
+  }
+}
+
+// A run ends as a kill would once the cards of a new customer and vendor
+// are written, before their links are kept: the next run takes each card up
+// for the record it was written for, adds no second one and carries every
+// pair; the card's later edit reaches its record.
+TEST_F(ChangeIsWhatASideHolds, ACardWrittenByAKilledRunIsTakenUpByItsRecord) {
+  AdvanceMinutes(10);
+  const std::vector<std::pair<std::string, std::string>> added = {{"Customer", AddCustomer("Killnew Co 11")},
+                                                                  {"Vendor", AddVendor("Killnew Supplies")}};
+  const int32_t cardsBefore = syncFolder->Items()->Count();
+  const auto linkedCard = [this](const std::string& listID) {
+    for (const link_table::LinkRow& row : Rows())
+      if (row.ListID == listID) return row.EntryID;
+    return std::string();
+  };
+  AdvanceMinutes(1);
+  veltrane::fwSyncOutlook::SetCardsWrittenHook([] { throw std::runtime_error("killed"); });
+  Synchronise();
+  veltrane::fwSyncOutlook::SetCardsWrittenHook(nullptr);
+  ASSERT_EQ(syncFolder->Items()->Count(), cardsBefore + 2) << "the killed run wrote both cards" << DebugLog();
+  for (const auto& [type, listID] : added) ASSERT_EQ(linkedCard(listID), "") << "and kept no link of them";
+
+  for (int run = 0; run < 2; ++run) {
+    AdvanceMinutes(1);
+    Synchronise();
+    SCOPED_TRACE(run);
+    for (const LinkFailure& failure : failedLinks) ADD_FAILURE() << failure.name << ": " << failure.reason;
+    EXPECT_EQ(Issues().Count(), 0);
+    EXPECT_EQ(syncFolder->Items()->Count(), cardsBefore + 2) << "no second card";
+  }
+  for (const auto& [type, listID] : added) {
+    const std::string entryID = linkedCard(listID);
+    ASSERT_NE(entryID, "") << type;
+    EXPECT_EQ(CardField(entryID, "FileAs"), RecordField(listID, "Name", type));
+    EditElsewhere(entryID, type + "@example.com", "Email1Address");
+  }
+  AdvanceMinutes(1);
+  Synchronise();
+  for (const auto& [type, listID] : added) EXPECT_EQ(RecordField(listID, "Email", type), type + "@example.com");
+}
+
+// A card's e-mail edit carried into its record changes the e-mail and no
+// other field the company holds, for the customer and the vendor.
+TEST_F(ChangeIsWhatASideHolds, ACarriedCardEditWritesOnlyWhatChanged) {
+  // The record as the company holds it, but for its e-mail and what every
+  // change of it renews.
+  const auto heldButTheEmail = [this](const std::string& type, const std::string& listID) {
+    const std::string ret = Send("<" + type + "QueryRq><ListID>" + listID + "</ListID></" + type + "QueryRq>");
+    static const std::regex renewed("<(EditSequence|TimeModified|Email)>[^<]*</\\1>");
+    return std::regex_replace(ret, renewed, "");
+  };
+  company = addin.SyncSettings->Databases()->Item(automation::Variant(companyPath.string()));
+  company->SetCustShipToMap("Home Address");
+  addin.SyncSettings->SaveManifest();
+  std::map<std::string, std::string> before;
+  for (const auto& [type, listID, entryID] : pairs) before[type] = heldButTheEmail(type, listID);
+  AdvanceMinutes(10);
+  for (const auto& [type, listID, entryID] : pairs) EditElsewhere(entryID, type + "@example.com", "Email1Address");
+  AdvanceMinutes(1);
+  Synchronise();
+  for (const auto& [type, listID, entryID] : pairs) {
+    SCOPED_TRACE(type);
+    EXPECT_EQ(RecordField(listID, "Email", type), type + "@example.com") << DebugLog();
+    EXPECT_EQ(heldButTheEmail(type, listID), before[type]);
   }
 }
 
