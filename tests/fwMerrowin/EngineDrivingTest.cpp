@@ -971,6 +971,41 @@ TEST_F(ChangeIsWhatASideHolds, ARecordLinkedInAnEarlierSyncFolderIsWrittenOnlyTo
   }
 }
 
+// The company gives a customer's bill-to address and a vendor's address a
+// country, which reaches their cards; then each card and its record take
+// another country: a conflict, named and held on both sides run after run.
+TEST_F(EngineDrivingTest, ACountryChangedOnBothSidesIsAConflict) {
+  company->SetCustBillToMap("Business Address");
+  company->SetVendAddressMap("Business Address");
+  const std::vector<std::tuple<std::string, std::string, std::string>> pairs = LinkedCustomerAndVendor();
+  const auto setCountry = [&](const std::string& country) {
+    for (const auto& [type, listID, entryID] : pairs) {
+      const std::string address = type == "Customer" ? "BillAddress" : "VendorAddress";
+      ModifyRecord(type, listID, "<" + address + "><Country>" + country + "</Country></" + address + ">");
+    }
+  };
+  AdvanceMinutes(10);
+  setCountry("Spain");
+  AdvanceMinutes(1);
+  Synchronise();
+  RaiseConflicts();
+  AdvanceMinutes(10);
+  for (const auto& [type, listID, entryID] : pairs) EditElsewhere(entryID, "France", "BusinessAddressCountry");
+  setCountry("Portugal");
+  for (int run = 0; run < 2; ++run) {
+    AdvanceMinutes(1);
+    Synchronise();
+    SCOPED_TRACE(run);
+    EXPECT_THAT(IssueNames(ktConflict), ::testing::UnorderedElementsAre("Abbot Marine", "Dune Supplies")) << DebugLog();
+    for (const auto& [type, listID, entryID] : pairs) {
+      EXPECT_EQ(CardField(entryID, "BusinessAddressCountry"), "France") << type;
+      EXPECT_EQ(RecordField(listID, "Country", type), "Portugal") << type;
+      EXPECT_TRUE(RowOf(entryID).OLDirty && RowOf(entryID).FWDirty) << type << " held for the user";
+    }
+    AdvanceMinutes(10);
+  }
+}
+
 // The company makes a customer and a vendor inactive; the e-mail their cards
 // get later reaches them all the same, and they stay inactive.
 TEST_F(ChangeIsWhatASideHolds, ACardEditOfAnInactiveRecordIsCarried) {
