@@ -1083,6 +1083,53 @@ TEST_F(ChangeIsWhatASideHolds, ANameChangedOnBothSidesIsAConflict) {
   }
 }
 
+// A phone changed on both sides is resolved by the user during the review,
+// for the card and for the record: the link is clean on both sides, no later
+// run names the pair again, and a card's later edit reaches its record.
+TEST_F(ChangeIsWhatASideHolds, AResolvedConflictLeavesTheLinkCleanOnBothSides) {
+  RaiseConflicts();
+  for (const ombrise::fwConflictAction action : {ombrise::fwOutlookWins, ombrise::fwFenwoldWins}) {
+    SCOPED_TRACE(action == ombrise::fwOutlookWins ? "for the card" : "for the record");
+    const std::string round = action == ombrise::fwOutlookWins ? "card" : "record";
+    AdvanceMinutes(10);
+    for (const auto& [type, listID, entryID] : pairs) {
+      ModifyRecord(type, listID, "<Phone>555-" + round + "</Phone>");
+      EditElsewhere(entryID, "555-card-" + round, "BusinessTelephoneNumber");
+    }
+    AdvanceMinutes(1);
+    Synchronise();
+    ASSERT_EQ(IssueNames(ktConflict).size(), 2U) << DebugLog();
+    AdvanceMinutes(10);
+    Synchronise([&] {
+      for (int32_t i = 1; i <= Issues().Count(); ++i) {
+        const Ref<clsIssue> issue = Issues().Item(automation::Variant(i));
+        if (issue->IssueType() != ktConflict) continue;
+        const auto engine = automation::New<veltrane::fwSyncOutlook>();
+        HandOverRun(*engine);
+        addin.IgnorePropertyChange = true;  // as the review's conflict page writes
+        EXPECT_EQ(engine->ProcessConflict(issue->Issue(), action), "") << issue->Name();
+        addin.IgnorePropertyChange = false;
+        issue->SetIsResolved(true);
+        issue->SetIsAddressed(true);
+      }
+    });
+    const std::string won = action == ombrise::fwOutlookWins ? "555-card-" + round : "555-" + round;
+    for (const auto& [type, listID, entryID] : pairs) {
+      SCOPED_TRACE(type);
+      EXPECT_EQ(RecordField(listID, "Phone", type), won);
+      EXPECT_EQ(CardField(entryID, "BusinessTelephoneNumber"), won);
+      EXPECT_FALSE(RowOf(entryID).OLDirty) << "clean in the mail client" << DebugLog();
+      EXPECT_FALSE(RowOf(entryID).FWDirty) << "clean in the company file";
+      EditElsewhere(entryID, type + "-" + round + "@example.com", "Email1Address");
+    }
+    AdvanceMinutes(1);
+    Synchronise();
+    EXPECT_THAT(IssueNames(ktConflict), ::testing::IsEmpty()) << DebugLog();
+    for (const auto& [type, listID, entryID] : pairs)
+      EXPECT_EQ(RecordField(listID, "Email", type), type + "-" + round + "@example.com") << type;
+  }
+}
+
 // A card's File As renamed alone renames its record, and the company's later
 // change of the record keeps it on the card.
 TEST_F(ChangeIsWhatASideHolds, ACardsFileAsIsCarriedIntoItsRecordsName) {
