@@ -209,9 +209,11 @@ private:
       const std::string fenwold(map.label);
       Compare(prefix + "Street", outlook + " Street", BuildStreetText(*address, record_), fenwold, kStreet);
       Compare(prefix + "City", outlook + " City", address->City(), fenwold + " - City", kExact);
-      // Only a vendor's other address carries a country the contact can show.
-      if (map.kind == veltrane::kVendorAddress && set.prefix == "OtherAddress")
-        Compare("OtherAddressCountry", "Other Address Country", address->Country(), fenwold + " - Country", kExact);
+      // The country as the sync carries it: a record takes a card's country
+      // only into an address that has one, and a vendor's other address
+      // always shows its own.
+      if (!address->Country().empty() || (map.kind == veltrane::kVendorAddress && set.prefix == "OtherAddress"))
+        Compare(prefix + "Country", outlook + " Country", address->Country(), fenwold + " - Country", kExact);
       Compare(prefix + "PostalCode", outlook + " Zip", address->PostalCode(), fenwold + " - Postal Code", kExact);
       Compare(prefix + "State", outlook + " State", address->State(), fenwold + " - State", kExact);
       return;

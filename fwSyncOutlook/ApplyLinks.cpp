@@ -463,6 +463,16 @@ const char* FailureLine(fwSyncActionType action) {
   }
 }
 
+// Whether the linked contact holds what its link last carried: a save that
+// left it so (the conflict page's answer, written while the review was open)
+// is no edit.
+bool HoldsWhatWasCarried(const Ref<mail::ContactItem>& contact) {
+  dbManager& links = ThreadLinkDatabase();
+  const std::string type = links.GetType(contact->EntryID());
+  if (type.empty() || !links.CarriedState(contact->EntryID())) return false;
+  return !ContactChanged(contact, static_cast<fwEntType>(std::stoi(type)), kNeverSynchronised);
+}
+
 }  // namespace
 
 fwSyncOutlook::CardsWrittenHook fwSyncOutlook::SetCardsWrittenHook(CardsWrittenHook hook) noexcept {
@@ -577,6 +587,7 @@ void fwSyncOutlook::CloseFolderWatch() {
   const Ref<mail::MAPIFolder> folder = GetFolder(ThreadActiveSettings().SyncFolderID());
   if (!folder) return;
   editedMeanwhile_ = folderStamps_.ChangedElsewhere(*folder);
+  std::erase_if(editedMeanwhile_, HoldsWhatWasCarried);
   for (const Ref<mail::ContactItem>& contact : editedMeanwhile_)
     SpitLog("DoInitialSynchronization - Changed meanwhile by another program: " + contact->FileAs(), 1);
 }

@@ -254,22 +254,24 @@ void fwSyncOutlook::KeepChangeWaiting(const std::string& entryID, ktDirtyPlace s
 void fwSyncOutlook::ReportChangedRecord(const Ref<automation::Object>& object, fwEntType type, Date lastSync) {
   const Ref<NameRecord> record = object.As<NameRecord>();
   if (!record) throw automation::RuntimeError(automation::errors::TypeMismatch, "veltrane");
-  if (!IsIncludedName(record->FullName()) || !record->IsActive()) return;
+  if (!IsIncludedName(record->FullName())) return;
   const auto report = [&](const std::string& entryID, fwSyncActionType action) {
     RaiseReturnAction(entryID, record->ListID(), record->Name(), action, record->CompanyName(), record->Name(),
                       record->Phone(), record->Email(), type);
   };
-  if (!HasLinkedContact(record->ListID())) {
+  // A linked record is weighed against its card, active or not, as its
+  // card's change is carried into it: a pair held back is named run after
+  // run. An inactive record gets no new card.
+  const bool linked = HasLinkedContact(record->ListID());
+  const Ref<mail::ContactItem> contact =
+      linked ? GetContact(record->ListID(), ThreadEngineState().SyncFolder) : nullptr;
+  if (!contact) {
+    if (!record->IsActive()) return;
     // The contact whose add made the record in an earlier run, one that
     // failed before it could keep the link, takes the record up again (its
     // add is proposed once more): no second contact for it.
     const auto adding = namesToAdd_.find(record->FullName());
-    if (adding == namesToAdd_.end() || !IsOwnUnkeptAdd(*record, adding->second)) report("", OutlookAdd);
-    return;
-  }
-  const Ref<mail::ContactItem> contact = GetContact(record->ListID(), ThreadEngineState().SyncFolder);
-  if (!contact) {
-    report("", OutlookAdd);
+    if (linked || adding == namesToAdd_.end() || !IsOwnUnkeptAdd(*record, adding->second)) report("", OutlookAdd);
     return;
   }
   if (IsRestricted(*contact, "FenwoldToOutlook2")) return;

@@ -131,7 +131,8 @@ void fwSyncOutlook::RegisterNewContacts() {
     throw automation::RuntimeError(automation::errors::ObjectVariableNotSet);
   const Ref<mail::Items> contacts = state.SyncFolder->Items()->Restrict(kContactsOnly);
   dbManager& links = ThreadLinkDatabase();
-  if (links.GetItemCount(state.ActiveDB->SyncFolderID()) >= contacts->Count()) return;
+  // A card is new when no link of this folder holds it, however many links
+  // the folder keeps for cards moved away or deleted.
   const Variant folderID(state.SyncFolder->EntryID());
   for (int32_t i = 1, count = contacts->Count(); i <= count; ++i) {
     const Ref<mail::ContactItem> contact = contacts->Item(i);

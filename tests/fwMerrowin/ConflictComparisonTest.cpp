@@ -175,10 +175,12 @@ TEST_F(ConflictComparisonTest, AVendorComparesItsOtherAddressCountryAndAnyOtherT
   for (const veltrane::fwEntType type : {veltrane::fwVend, veltrane::fwEntType{8}, veltrane::fwEntType{9}})
     EXPECT_EQ(ItemsOf(vendor, type), expected) << type;
 
+  // Any address's country is compared, as the sync carries it.
   maps->SetVendAddressMap("Home Address");
   EXPECT_EQ(ItemsOf(vendor, veltrane::fwVend),
             (std::vector<std::string>{"Business Phone=555 1 | Alt Phone=555 2",
-                                      "Home Address Street= | Address=1 Quay"}));
+                                      "Home Address Street= | Address=1 Quay",
+                                      "Home Address Country=Canada | Address - Country=USA"}));
 }
 
 TEST_F(ConflictComparisonTest, AMapOfAnotherSpellingComparesNothing) {
