@@ -275,14 +275,18 @@ TEST_F(OutlookLookups, NewContactsOfTheSyncFolderAreEnteredDirtyInTheMailClient)
   }
 }
 
-// The link count is what tells whether any contact is new: as many links as
-// contacts, even links of other contacts, and nothing is looked at.
-TEST_F(OutlookLookups, NoContactIsEnteredWhileTheFolderHasAsManyLinksAsContacts) {
-  Contact(customers, "Ann", "Baker");
+// A contact no link of the folder holds is new, however many links the
+// folder keeps: the link of a contact that is gone hides no new one.
+TEST_F(OutlookLookups, AContactNoLinkHoldsIsEnteredWhateverTheFolderHasLinksOf) {
+  const std::string ann = Contact(customers, "Ann", "Baker")->EntryID();
   Seed({Link("contact-gone", "80-1", customers->EntryID(), fwCust)});
   GetSyncFolder();
   automation::New<fwSyncOutlook>()->RegisterNewContacts();
-  EXPECT_EQ(test_support::EntryIDsOf(Rows()), (std::vector<std::string>{"contact-gone"}));
+  std::vector<std::string> expected = {"contact-gone", ann};
+  std::sort(expected.begin(), expected.end());
+  std::vector<std::string> entered = test_support::EntryIDsOf(Rows());
+  std::sort(entered.begin(), entered.end());
+  EXPECT_EQ(entered, expected);
 }
 
 TEST_F(OutlookLookups, RegisteringWithoutASyncFolderIsAnError) {
