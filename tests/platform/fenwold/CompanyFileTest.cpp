@@ -360,8 +360,9 @@ TEST(CompanyFileTest, AReaderInAFolderEveryoneMayWriteNeverMakesTheLogOrItsIndex
     EXPECT_TRUE(read);
     for (const char* suffix : {"-wal", "-shm"}) {
       struct stat status {};
-      if (stat(Beside(path, suffix).c_str(), &status) == 0)
+      if (stat(Beside(path, suffix).c_str(), &status) == 0) {
         EXPECT_EQ(status.st_uid, 0u) << suffix << " belongs to the reader";
+      }
     }
     owner.reset();
     EXPECT_TRUE(SessionSucceeds(path, "<CustomerAddRq><CustomerAdd><Name>Later</Name></CustomerAdd></CustomerAddRq>"));
