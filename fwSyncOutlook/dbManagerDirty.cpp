@@ -109,22 +109,21 @@ Ref<automation::Collection> dbManager::CollectDirty(ktDirtyPlace DirtyWhere, con
           MediumLevel);
   const LinkRow* current = nullptr;
   try {
-    // Only a contact that the folder says is gone loses its link: a folder or
+    // Only a contact that the store holds no more loses its link: a folder or
     // a namespace that cannot be reached ends the walk and keeps every link.
-    // A contact is looked for in the links' folder alone, so one moved to
-    // Deleted Items is not proposed as a change of the folder it left.
+    // A contact is looked for where it is (AddContactOrForgetLink), so one
+    // moved to another address book keeps its link, and one moved to Deleted
+    // Items is not proposed as a change of the folder it left.
     const Ref<mail::MAPIFolder> folder =
         mailSide ? MailNamespace().GetFolderFromID(FolderID, Variant::Missing()) : nullptr;
     for (const LinkRow& link : links) {
       current = &link;
-      if (!mailSide) {
+      if (!mailSide)
         items->Add(RecordOf(link));
-      } else if (BruteCheck) {
-        items->Add(Variant(folder->ItemByEntryID(link.EntryID)));
-      } else if (!link.FWDirty) {
-        // A link dirty on both sides is a conflict, which the conflict path handles.
+      else if (BruteCheck || !link.FWDirty)
+        // Without the brute check, a link dirty on both sides is a conflict,
+        // which the conflict path handles.
         AddContactOrForgetLink(*items, *folder, link.EntryID);
-      }
     }
   } catch (const automation::ComError& failure) {
     if (failure.Number() == kLinkDatabaseUnavailable) throw;

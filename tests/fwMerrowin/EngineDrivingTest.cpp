@@ -300,6 +300,31 @@ protected:
     return folders;
   }
 
+  // The settings wizard's run, which commits what it finds without a
+  // review; false when the wizard did not open (changes of cards wait for
+  // the synchronisation wizard).
+  bool RunWithoutReview() {
+    bool ran = false;
+    WhenShown("frmConfigWizard", [&] {
+      addin.ActiveWindow = ktConfig;
+      const auto engine = automation::New<veltrane::fwSyncOutlook>();
+      HandOverRun(*engine);
+      engine->ExecuteBackground();
+      failedLinks = engine->FailedLinks();
+      SyncSettings().RefreshFromManifest();
+      ran = true;
+    });
+    WhenShown("frmDirtyWarning", [this] { addin.ContinueRun = false; });
+    Issues().Clear();
+    failedLinks.clear();
+    // No mail client's window shows the folder here.
+    struct WithoutAWindow : clsMerrowin {
+      void GoToContactView(bool) override {}
+    } controller;
+    controller.LetItRide(ktRunConfig);
+    return ran;
+  }
+
   std::string DebugLog() const {
     std::ifstream in(TanderaFolder() / "ktDebug.txt");
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -1080,6 +1105,36 @@ TEST_F(ChangeIsWhatASideHolds, ANameChangedOnBothSidesIsAConflict) {
       EXPECT_TRUE(RowOf(entryID).OLDirty && RowOf(entryID).FWDirty) << "held for the user";
     }
     AdvanceMinutes(10);
+  }
+}
+
+// A phone changed on both sides is held for the user; then the cards are
+// moved to another address book. The settings wizard's run finds them there,
+// changed, and stops at its warning; the next run names both pairs as
+// conflicts again and adds no second card for them.
+TEST_F(ChangeIsWhatASideHolds, APairHeldBackWhoseCardMovesToAnotherBookIsStillAConflict) {
+  RaiseConflicts();
+  AdvanceMinutes(10);
+  for (const auto& [type, listID, entryID] : pairs) {
+    ModifyRecord(type, listID, "<Phone>555-0177</Phone>");
+    EditElsewhere(entryID, "555-0188", "BusinessTelephoneNumber");
+  }
+  AdvanceMinutes(1);
+  Synchronise();
+  ASSERT_EQ(IssueNames(ktConflict).size(), 2U) << DebugLog();
+  const Ref<mail::MAPIFolder> family = mail.Contacts()->Folders()->Add("Family");
+  for (const auto& [type, listID, entryID] : pairs) MoveCard(entryID, family);
+  AdvanceMinutes(10);
+  EXPECT_FALSE(RunWithoutReview()) << "the changed cards stop the settings wizard's run";
+  AdvanceMinutes(1);
+  Synchronise();
+  EXPECT_THAT(IssueNames(ktConflict), ::testing::UnorderedElementsAre("Abbot Marine", "Dune Supplies")) << DebugLog();
+  EXPECT_EQ(syncFolder->Items()->Count() + family->Items()->Count(), 2) << "no second card";
+  for (const auto& [type, listID, entryID] : pairs) {
+    SCOPED_TRACE(type);
+    EXPECT_TRUE(RowOf(entryID).OLDirty && RowOf(entryID).FWDirty) << "held for the user";
+    EXPECT_EQ(CardField(entryID, "BusinessTelephoneNumber"), "555-0188");
+    EXPECT_EQ(RecordField(listID, "Phone", type), "555-0177");
   }
 }
 
@@ -2139,31 +2194,6 @@ protected:
     std::erase_if(pairs, [](const auto& entry) { return !entry.second.record && !entry.second.card; });
     ExpectTheModel("a later run", reviewed);
     AdvanceMinutes(10);
-  }
-
-  // The settings wizard's run, which commits what it finds without a
-  // review; false when the wizard did not open (changes of cards wait for
-  // the synchronisation wizard).
-  bool RunWithoutReview() {
-    bool ran = false;
-    WhenShown("frmConfigWizard", [&] {
-      addin.ActiveWindow = ktConfig;
-      const auto engine = automation::New<veltrane::fwSyncOutlook>();
-      HandOverRun(*engine);
-      engine->ExecuteBackground();
-      failedLinks = engine->FailedLinks();
-      SyncSettings().RefreshFromManifest();
-      ran = true;
-    });
-    WhenShown("frmDirtyWarning", [this] { addin.ContinueRun = false; });
-    Issues().Clear();
-    failedLinks.clear();
-    // No mail client's window shows the folder here.
-    struct WithoutAWindow : clsMerrowin {
-      void GoToContactView(bool) override {}
-    } controller;
-    controller.LetItRide(ktRunConfig);
-    return ran;
   }
 
   // The user's answer to the pair's conflict on the review's conflict page:
