@@ -1695,10 +1695,12 @@ protected:
   }
   // The test's own write of the record: the elements of its Mod message,
   // after which the record holds record; what it holds beside is read back.
-  void WriteRecord(Pair& pair, const std::string& elements, const Fields& record) {
+  // counts: whether the write changes a field the link carries (making a
+  // record inactive changes none).
+  void WriteRecord(Pair& pair, const std::string& elements, const Fields& record, bool counts = true) {
     ModifyRecord(pair.type, ListIDNamed(pair), elements);
     pair.record = record;
-    ++pair.recordWrites;
+    pair.recordWrites += counts;
     pair.rest = ReadRecords()[{pair.type, record.name}].rest;
   }
   void WriteRecordField(Pair& pair, int field, const std::string& value) {
@@ -1905,8 +1907,9 @@ protected:
         return true;
       case Step::RecordInactive:
         if (!(pair = on([&](const Pair& p) { return RecordEditable(p) && p.linked; }))) return false;
-        // Its card's edit is carried as any other.
-        WriteRecord(*pair, "<IsActive>false</IsActive>", *pair->record);
+        // No field the link carries changes: its card's edit is carried as
+        // any other.
+        WriteRecord(*pair, "<IsActive>false</IsActive>", *pair->record, false);
         pair->active = false;
         ++figures.inactive;
         if (CardEditable(*pair)) WriteCardField(*pair, field, value);
