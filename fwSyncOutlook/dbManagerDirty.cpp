@@ -52,6 +52,16 @@ Variant RecordOf(const LinkRow& link) {
   return Variant(records->GetByListID(link.ListID));
 }
 
+// The link's card where it is: in the folder, renamed there (the link
+// follows it), or moved to another address book; nothing when the store
+// holds it no more or it lies in Deleted Items.
+Ref<mail::ContactItem> CardWhereItIs(dbManager& links, mail::MAPIFolder& folder, const std::string& EntryID) {
+  const Ref<mail::ContactItem> contact = LinkedContact(EntryID, folder);
+  if (!contact || IsInDeletedItems(*contact)) return nullptr;
+  if (contact->EntryID() != EntryID) links.FollowRenamedContact(EntryID, *contact);
+  return contact;
+}
+
 }  // namespace
 
 Ref<automation::Collection> dbManager::GetDirtyItems(ktDirtyPlace DirtyWhere, const std::string& FolderID,
@@ -66,18 +76,16 @@ Ref<automation::Collection> dbManager::GetDirtyItems2(ktDirtyPlace DirtyWhere, c
   return CollectDirty(DirtyWhere, FolderID, EntType.value_or(fwEntType{}), BruteCheck.value_or(false), true);
 }
 
-// The link's card is looked for where it is: in the folder, renamed there,
-// or moved to another address book; one moved to Deleted Items is no change
-// of the folder it left, and is gone.
+// The link's card is looked for where it is; one moved to Deleted Items is
+// no change of the folder it left, and is gone.
 void dbManager::AddContactOrForgetLink(automation::Collection& items, mail::MAPIFolder& folder,
                                        const std::string& EntryID) {
   try {
-    const Ref<mail::ContactItem> contact = LinkedContact(EntryID, folder);
-    if (!contact || IsInDeletedItems(*contact)) {
+    const Ref<mail::ContactItem> contact = CardWhereItIs(*this, folder, EntryID);
+    if (!contact) {
       DeleteEntries(ByEntryID, EntryID);
       return;
     }
-    if (contact->EntryID() != EntryID) FollowRenamedContact(EntryID, *contact);
     items.Add(Variant(contact));
   } catch (const automation::ComError& failure) {
     // Only a contact that the store holds no more loses its link; any other
@@ -109,10 +117,11 @@ Ref<automation::Collection> dbManager::CollectDirty(ktDirtyPlace DirtyWhere, con
           MediumLevel);
   const LinkRow* current = nullptr;
   try {
-    // Only a contact that the folder says is gone loses its link: a folder or
+    // Only a contact that the store holds no more loses its link: a folder or
     // a namespace that cannot be reached ends the walk and keeps every link.
-    // A contact is looked for in the links' folder alone, so one moved to
-    // Deleted Items is not proposed as a change of the folder it left.
+    // A contact is looked for where it is (CardWhereItIs), so one moved to
+    // another address book keeps its link, and one moved to Deleted Items is
+    // not proposed as a change of the folder it left.
     const Ref<mail::MAPIFolder> folder =
         mailSide ? MailNamespace().GetFolderFromID(FolderID, Variant::Missing()) : nullptr;
     for (const LinkRow& link : links) {
@@ -120,7 +129,10 @@ Ref<automation::Collection> dbManager::CollectDirty(ktDirtyPlace DirtyWhere, con
       if (!mailSide) {
         items->Add(RecordOf(link));
       } else if (BruteCheck) {
-        items->Add(Variant(folder->ItemByEntryID(link.EntryID)));
+        // The brute check ends its walk at the first contact that is gone.
+        const Ref<mail::ContactItem> contact = CardWhereItIs(*this, *folder, link.EntryID);
+        if (!contact) throw mail::errors::ObjectDeletedError();
+        items->Add(Variant(contact));
       } else if (!link.FWDirty) {
         // A link dirty on both sides is a conflict, which the conflict path handles.
         AddContactOrForgetLink(*items, *folder, link.EntryID);

@@ -300,6 +300,31 @@ protected:
     return folders;
   }
 
+  // The settings wizard's run, which commits what it finds without a
+  // review; false when the wizard did not open (changes of cards wait for
+  // the synchronisation wizard).
+  bool RunWithoutReview() {
+    bool ran = false;
+    WhenShown("frmConfigWizard", [&] {
+      addin.ActiveWindow = ktConfig;
+      const auto engine = automation::New<veltrane::fwSyncOutlook>();
+      HandOverRun(*engine);
+      engine->ExecuteBackground();
+      failedLinks = engine->FailedLinks();
+      SyncSettings().RefreshFromManifest();
+      ran = true;
+    });
+    WhenShown("frmDirtyWarning", [this] { addin.ContinueRun = false; });
+    Issues().Clear();
+    failedLinks.clear();
+    // No mail client's window shows the folder here.
+    struct WithoutAWindow : clsMerrowin {
+      void GoToContactView(bool) override {}
+    } controller;
+    controller.LetItRide(ktRunConfig);
+    return ran;
+  }
+
   std::string DebugLog() const {
     std::ifstream in(TanderaFolder() / "ktDebug.txt");
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -1083,6 +1108,36 @@ TEST_F(ChangeIsWhatASideHolds, ANameChangedOnBothSidesIsAConflict) {
   }
 }
 
+// A phone changed on both sides is held for the user; then the cards are
+// moved to another address book. The settings wizard's run finds them there,
+// changed, and stops at its warning; the next run names both pairs as
+// conflicts again and adds no second card for them.
+TEST_F(ChangeIsWhatASideHolds, APairHeldBackWhoseCardMovesToAnotherBookIsStillAConflict) {
+  RaiseConflicts();
+  AdvanceMinutes(10);
+  for (const auto& [type, listID, entryID] : pairs) {
+    ModifyRecord(type, listID, "<Phone>555-0177</Phone>");
+    EditElsewhere(entryID, "555-0188", "BusinessTelephoneNumber");
+  }
+  AdvanceMinutes(1);
+  Synchronise();
+  ASSERT_EQ(IssueNames(ktConflict).size(), 2U) << DebugLog();
+  const Ref<mail::MAPIFolder> family = mail.Contacts()->Folders()->Add("Family");
+  for (const auto& [type, listID, entryID] : pairs) MoveCard(entryID, family);
+  AdvanceMinutes(10);
+  EXPECT_FALSE(RunWithoutReview()) << "the changed cards stop the settings wizard's run";
+  AdvanceMinutes(1);
+  Synchronise();
+  EXPECT_THAT(IssueNames(ktConflict), ::testing::UnorderedElementsAre("Abbot Marine", "Dune Supplies")) << DebugLog();
+  EXPECT_EQ(syncFolder->Items()->Count() + family->Items()->Count(), 2) << "no second card";
+  for (const auto& [type, listID, entryID] : pairs) {
+    SCOPED_TRACE(type);
+    EXPECT_TRUE(RowOf(entryID).OLDirty && RowOf(entryID).FWDirty) << "held for the user";
+    EXPECT_EQ(CardField(entryID, "BusinessTelephoneNumber"), "555-0188");
+    EXPECT_EQ(RecordField(listID, "Phone", type), "555-0177");
+  }
+}
+
 // A phone changed on both sides is resolved by the user during the review,
 // for the card and for the record: the link is clean on both sides, no later
 // run names the pair again, and a card's later edit reaches its record.
@@ -1416,34 +1471,64 @@ TEST_F(EngineDrivingTest, ACustomerAddedByARunThatLostItsLinkIsTakenUpAgainNotAd
 
 // Random sequences of edits on both sides, a synchronisation after each step
 // and writes failing at random moments of the apply run. Each seed begins
-// with a first run over a new address book, whose cards match some records
-// and differ from some, then runs later runs. The model knows, for each pair
-// of a card and a customer or vendor, what each side holds (phone, e-mail,
-// name, the country of its address) and whether a change of it waits; the
-// rule it follows is the one the product promises: a change made on one side
-// is carried to the other, unless the other changed too (a conflict, kept on
-// both sides until the user resolves it, whoever changed what since), the
-// write failed or another user changed the record meanwhile (the change
-// waits for the next run), or the card cannot be read (the record's change
-// waits, named, until it can). A card moved to another address book, or
-// copied there with its UID, is still its record's card.
+// with a first run over a new address book, the links of the books before
+// kept, whose cards match some records and differ from some. Runs are made
+// with the clock ahead, without review (the settings wizard's), or killed
+// once they wrote a card.
+//
+// The model is the test's own. It knows what each side of each pair holds
+// (phone, e-mail, name and the country of the synchronised address), what
+// the link last carried of the card, and how often the record was written
+// and at which of those writes the link carried it; pairs are known by the
+// names the test gave. Its rule is the one the product promises: a side has
+// changed when it holds something else than its link last carried, whatever
+// any clock says; a change is carried to the other side unless the other
+// changed too (then both sides are held, named, until the user resolves the
+// conflict or makes them agree), the test broke that write (it waits), the
+// card cannot be read or the company file went back behind its link (held,
+// named). Whatever is not the synchronised folder's is never written: the
+// cards of another address book the settings no longer name, a copy made
+// elsewhere, a card whose record was deleted. After every run every book
+// and every record is read and compared with the model, field by field and
+// byte for byte for an unreadable card; a record keeps every element nobody
+// changed.
 class RandomRunsTest : public EngineDrivingTest {
 protected:
-  // Phone, e-mail, name (the card's File As, the record's name) and the
-  // country of the synchronised address.
-  using Values = std::tuple<std::string, std::string, std::string, std::string>;
+  struct Fields {
+    std::string phone, email, name, country;
+    bool operator==(const Fields&) const = default;
+    auto operator<=>(const Fields&) const = default;
+    friend void PrintTo(const Fields& fields, std::ostream* out) {
+      *out << "{" << fields.phone << " | " << fields.email << " | " << fields.name << " | " << fields.country << "}";
+    }
+  };
   struct Pair {
-    std::string type = "Customer";  // or "Vendor"
-    std::string listID, entryID;
-    Values card, record;
-    bool cardChanged = false, recordChanged = false, conflict = false, cardDeleted = false;
-    // The card's file and, while another program left it unreadable (cut
-    // short, or grown too large), its readable text.
-    std::filesystem::path unreadable;
-    std::string readable;
-    bool moved = false;                // to another address book
-    std::filesystem::path copy;        // a copy with its UID in another book
-    std::string carried;               // the country the link carried last
+    std::string type = "Customer";       // or "Vendor"
+    std::optional<Fields> card, record;  // what each side holds; none: it has none
+    Ref<mail::MAPIFolder> book;          // where its card lies
+    bool linked = false;
+    // What the link last carried of the card (none: nothing yet, a first
+    // run's conflict); the record's writes, and the one the link carried.
+    std::optional<Fields> cardCarried;
+    int recordWrites = 0, recordCarried = 0;
+    bool active = true;
+    std::string rest;              // the record's elements that no side synchronises
+    std::filesystem::path broken;  // the card's file while another program left it unreadable
+    std::string readable;          // its text before
+    std::filesystem::path copy;    // a copy of the card, UID and all, in the archive book
+    Fields copied;
+    bool wentBack = false;  // the company file went back behind its link
+    bool takenUp = false;   // a card left alone that a run took up: its record holds no country
+
+    bool CardChanged() const { return card != cardCarried; }
+    bool RecordChanged() const { return recordWrites != recordCarried; }
+    bool Conflict() const { return linked && card && record && CardChanged() && RecordChanged() && *card != *record; }
+  };
+  // A card nobody synchronises any more: in a book the settings no longer
+  // name, or whose record was deleted.
+  struct LeftCard {
+    Ref<mail::MAPIFolder> book;
+    Fields fields;
   };
   enum class Fault {
     None,
@@ -1452,8 +1537,93 @@ protected:
     CardDeletedBeforeSave,
     CustomerWriteRefused,
     RecordChangedDuringReview,
+    ClockAhead,
+    WithoutReview,
+    // Not drawn: the run of its own step.
+    RunKilledAfterItsCardWrite,
     Count
   };
+  // The kinds of step. Each seed draws them from a shuffled deck that holds
+  // each once and the card's and the record's edits more often, so that a
+  // few seeds reach every rule; a step that cannot be made yet goes back
+  // into the deck.
+  enum class Step {
+    CardEdit,
+    CardEditCopiedInOlder,
+    CardDatedAhead,
+    CardRenamed,
+    RecordEdit,
+    RecordRenamed,
+    RecordCountry,
+    CardCountry,
+    NewRecord,
+    NewContact,
+    CardDeleted,
+    CardUnreadable,
+    CardMended,
+    CardMoved,
+    CardCopied,
+    RecordDeleted,
+    RecordInactive,
+    ConflictCardWins,
+    ConflictRecordWins,
+    ConflictAgreed,
+    SwitchBook,
+    RunKilledAfterItsCardWrite,
+    CompanyCopied,
+    CompanyRestored,
+    Count
+  };
+  static constexpr std::array<const char*, static_cast<size_t>(Step::Count)> kStepNames = {
+      "card edit",
+      "card edit copied in with older times",
+      "card dated ahead",
+      "card renamed",
+      "record edit",
+      "record renamed",
+      "record's country",
+      "card's country",
+      "new record",
+      "new contact",
+      "card deleted",
+      "card unreadable",
+      "card mended",
+      "card moved",
+      "card copied",
+      "record deleted",
+      "record made inactive",
+      "conflict resolved for the card",
+      "conflict resolved for the record",
+      "conflict agreed",
+      "sync folder switched",
+      "run killed after its card write",
+      "company file copied",
+      "company file restored"};
+  static constexpr std::array<const char*, static_cast<size_t>(Fault::Count)> kFaultNames = {
+      "none",
+      "the folder takes no card",
+      "card edited before its save",
+      "card deleted before its save",
+      "customer's write refused",
+      "record changed during the review",
+      "the clock two hours ahead",
+      "the run without review",
+      "the run killed after its card write"};
+  enum class When { Now, Older, Ahead };
+
+  // The clock as the system shows it while it runs ahead of the test's.
+  class AheadClock : public winsys::Clock {
+  public:
+    AheadClock(winsys::FakeClock& clock, double days) : clock_(clock), days_(days) {}
+    automation::Date Now() const override { return automation::Date::FromSerial(clock_.Now().Serial() + days_); }
+    automation::Date UtcNow() const override { return automation::Date::FromSerial(clock_.UtcNow().Serial() + days_); }
+    void Sleep(uint32_t milliseconds) override { clock_.Sleep(milliseconds); }
+
+  private:
+    winsys::FakeClock& clock_;
+    double days_;
+  };
+  static constexpr double kTwoHours = 2.0 / 24.0;
 
   void SetUp() override {
     EngineDrivingTest::SetUp();
@@ -1464,31 +1634,399 @@ protected:
     company->SetCustBillToMap("Business Address");
     company->SetVendAddressMap("Business Address");
     addin.SyncSettings->SaveManifest();
-    family = mail.Contacts()->Folders()->Add("Family");
-    archive = mail.Contacts()->Folders()->Add("Archive");
+    family = NewBook("Family");
+    archive = NewBook("Archive");
+  }
+  Ref<mail::MAPIFolder> NewBook(const std::string& name) {
+    allBooks.push_back(mail.Contacts()->Folders()->Add(name));
+    return allBooks.back();
   }
 
-  static const std::string& Country(const Values& values) { return std::get<3>(values); }
-  static std::string AddressElement(const Pair& pair) { return pair.type == "Customer" ? "BillAddress" : "VendorAddress"; }
+  static std::string AddressElement(const std::string& type) {
+    return type == "Customer" ? "BillAddress" : "VendorAddress";
+  }
+
+  // ---- The company file, as the test reads and writes it.
+
+  // Every customer and vendor, active or not, by type and name: its
+  // synchronised fields, whether active, and the rest.
+  struct RecordRead {
+    Fields fields;
+    bool active = true;
+    std::string rest;
+  };
+  std::map<std::pair<std::string, std::string>, RecordRead> ReadRecords() {
+    std::map<std::pair<std::string, std::string>, RecordRead> records;
+    for (const std::string type : {"Customer", "Vendor"}) {
+      const std::string answer = Send("<" + type + "QueryRq><ActiveStatus>All</ActiveStatus></" + type + "QueryRq>");
+      const std::string open = "<" + type + "Ret>", close = "</" + type + "Ret>";
+      for (size_t at = answer.find(open); at != std::string::npos; at = answer.find(open, at + 1)) {
+        const std::string ret = answer.substr(at + open.size(), answer.find(close, at) - at - open.size());
+        const std::string address = Element(ret, AddressElement(type));
+        RecordRead read{
+            {Element(ret, "Phone"), Element(ret, "Email"), Element(ret, "Name"), Element(address, "Country")},
+            Element(ret, "IsActive") != "false",
+            ret};
+        for (const char* tag : {"ListID", "TimeCreated", "TimeModified", "EditSequence", "Name", "FullName", "Phone",
+                                "Email", "Country", "IsActive"})
+          read.rest = Without(read.rest, tag);
+        const auto [entry, added] = records.emplace(std::pair(type, read.fields.name), read);
+        if (!added) ADD_FAILURE() << "two records named " << read.fields.name;
+      }
+    }
+    return records;
+  }
+  static std::string Element(const std::string& text, const std::string& tag) {
+    const std::string open = "<" + tag + ">";
+    const size_t from = text.find(open);
+    if (from == std::string::npos) return "";
+    return text.substr(from + open.size(), text.find("</" + tag + ">", from) - from - open.size());
+  }
+  static std::string Without(std::string text, const std::string& tag) {
+    const std::string open = "<" + tag + ">", close = "</" + tag + ">";
+    for (size_t from = text.find(open); from != std::string::npos; from = text.find(open, from))
+      text.erase(from, text.find(close, from) + close.size() - from);
+    return text;
+  }
+
+  std::string ListIDNamed(const Pair& pair) {
+    return ListIDIn(
+        Send("<" + pair.type + "QueryRq><FullName>" + pair.record->name + "</FullName></" + pair.type + "QueryRq>"));
+  }
+  // The test's own write of the record: the elements of its Mod message,
+  // after which the record holds record; what it holds beside is read back.
+  // counts: whether the write changes a field the link carries (making a
+  // record inactive changes none).
+  void WriteRecord(Pair& pair, const std::string& elements, const Fields& record, bool counts = true) {
+    ModifyRecord(pair.type, ListIDNamed(pair), elements);
+    pair.record = record;
+    pair.recordWrites += counts;
+    pair.rest = ReadRecords()[{pair.type, record.name}].rest;
+  }
+  void WriteRecordField(Pair& pair, int field, const std::string& value) {
+    Fields record = *pair.record;
+    FieldOf(record, field) = value;
+    const std::string address = AddressElement(pair.type);
+    const std::array<std::string, 4> elements = {"<Phone>" + value + "</Phone>", "<Email>" + value + "</Email>",
+                                                 "<Name>" + value + "</Name>",
+                                                 "<" + address + "><Country>" + value + "</Country></" + address + ">"};
+    WriteRecord(pair, elements[static_cast<size_t>(field)], record);
+  }
+
+  // ---- The cards, as the test reads and writes them.
+
+  std::filesystem::path BookFolder(const Ref<mail::MAPIFolder>& book) { return mail.Root() / book->Path(); }
+
+  static Fields CardFields(const mail::VCard& card) {
+    return {mail::GetContactProperty(card, "BusinessTelephoneNumber").ToString(),
+            mail::GetContactProperty(card, "Email1Address").ToString(),
+            mail::GetContactProperty(card, "FileAs").ToString(),
+            mail::GetContactProperty(card, "BusinessAddressCountry").ToString()};
+  }
+  // The readable cards of a book; the unreadable ones are the test's own.
+  std::vector<Fields> ReadBook(const Ref<mail::MAPIFolder>& book) {
+    std::vector<Fields> cards;
+    for (const auto& entry : std::filesystem::directory_iterator(BookFolder(book))) {
+      if (entry.path().extension() != ".vcf" || unreadable.contains(entry.path())) continue;
+      const auto parsed = mail::ParseVCards(winsys::ReadTextFile(entry.path()));
+      if (!parsed || parsed->size() != 1) {
+        ADD_FAILURE() << "a card nobody broke cannot be read: " << entry.path();
+        continue;
+      }
+      cards.push_back(CardFields(parsed->front()));
+    }
+    std::ranges::sort(cards);
+    return cards;
+  }
+  // The file of the card filed under that name in the book.
+  std::filesystem::path CardFileNamed(const Ref<mail::MAPIFolder>& book, const std::string& fileAs) {
+    for (const auto& entry : std::filesystem::directory_iterator(BookFolder(book))) {
+      if (entry.path().extension() != ".vcf" || unreadable.contains(entry.path())) continue;
+      const auto parsed = mail::ParseVCards(winsys::ReadTextFile(entry.path()));
+      if (parsed && parsed->size() == 1 && CardFields(parsed->front()).name == fileAs) return entry.path();
+    }
+    return {};
+  }
+  std::filesystem::path CardFileOf(const Pair& pair) { return CardFileNamed(pair.book, pair.card->name); }
+
+  // Another program's save of the card, whole, with its REV and file time
+  // at when: now, 20 minutes before the last run (a copy that kept its
+  // times) or 2 hours ahead.
+  void WriteCard(Pair& pair, const char* property, const std::string& value, When when) {
+    const std::filesystem::path file = CardFileOf(pair);
+    ASSERT_FALSE(file.empty()) << pair.card->name;
+    mail::VCard card = mail::ParseVCards(winsys::ReadTextFile(file)).value().front();
+    mail::SetContactProperty(card, property, automation::Variant(value));
+    const double now = clock.UtcNow().Serial();
+    const automation::Date time = automation::Date::FromSerial(when == When::Now     ? now
+                                                               : when == When::Older ? lastRun - 20.0 / 1'440.0
+                                                                                     : now + kTwoHours);
+    card.Find("REV")->value =
+        automation::FormatDate(time, "yyyymmdd") + 'T' + automation::FormatDate(time, "hhnnss") + 'Z';
+    winsys::WriteTextFile(file, mail::WriteVCard(card));
+    SetFileTime(file, time);
+  }
+  void WriteCardField(Pair& pair, int field, const std::string& value, When when = When::Now) {
+    static constexpr std::array<const char*, 4> kProperties = {"BusinessTelephoneNumber", "Email1Address", "FileAs",
+                                                               "BusinessAddressCountry"};
+    WriteCard(pair, kProperties[static_cast<size_t>(field)], value, when);
+    FieldOf(*pair.card, field) = value;
+  }
+  Ref<mail::ContactItem> NewCard(const Ref<mail::MAPIFolder>& book, const Fields& fields) {
+    const Ref<mail::ContactItem> card = book->Items()->Add(automation::Variant(mail::olContactItem));
+    card->SetFileAs(fields.name);
+    card->SetProperty("BusinessTelephoneNumber", automation::Variant(fields.phone));
+    card->SetProperty("Email1Address", automation::Variant(fields.email));
+    card->SetProperty("BusinessAddressCountry", automation::Variant(fields.country));
+    card->Save();
+    return card;
+  }
+
+  // ---- The steps.
+
+  // The names of the pairs for which ok holds, in the model's order.
+  std::vector<std::string> PairsWhere(const std::function<bool(const Pair&)>& ok) {
+    std::vector<std::string> names;
+    for (const auto& [name, pair] : pairs)
+      if (ok(pair)) names.push_back(name);
+    return names;
+  }
+  bool Editable(const Pair& pair) const { return !pair.wentBack && !pair.takenUp && pair.broken.empty(); }
+  // A card stays editable when the company file went back: its edits wait.
+  bool CardEditable(const Pair& pair) const { return !pair.takenUp && pair.broken.empty() && pair.card.has_value(); }
+  bool RecordEditable(const Pair& pair) const { return Editable(pair) && pair.record && pair.active; }
+
+  // One step of that kind on a pair it can be made on; false when there is none.
+  bool MakeStep(Step step, const std::string& value) {
+    const auto on = [&](const std::function<bool(const Pair&)>& ok) -> Pair* {
+      const std::vector<std::string> names = PairsWhere(ok);
+      if (names.empty()) return nullptr;
+      lastEdit = names[Pick(names.size())];
+      return &pairs[lastEdit];
+    };
+    const int field = static_cast<int>(Pick(2));
+    Pair* pair = nullptr;
+    switch (step) {
+      case Step::CardEdit:
+      case Step::CardEditCopiedInOlder:
+        if (!(pair = on([&](const Pair& p) { return CardEditable(p); }))) return false;
+        WriteCardField(*pair, field, value, step == Step::CardEdit ? When::Now : When::Older);
+        return true;
+      case Step::CardDatedAhead:
+        // Carried by a run, then the company changes another field while
+        // the card's time is still ahead.
+        if (!(pair = on([&](const Pair& p) { return CardEditable(p); }))) return false;
+        WriteCardField(*pair, field, value, When::Ahead);
+        if (!RecordEditable(*pair)) return true;
+        SynchroniseWith(Fault::None, "ahead");
+        WriteRecordField(*pair, 1 - field, "after-" + value);
+        return true;
+      case Step::CardRenamed:
+        if (!(pair = on([&](const Pair& p) { return CardEditable(p) && p.record; }))) return false;
+        WriteCardField(*pair, 2, "Card name " + value);
+        return true;
+      case Step::CardCountry:
+        // A country the card takes only into an address that has one.
+        if (!(pair = on([&](const Pair& p) {
+                return CardEditable(p) && p.record && !p.card->country.empty() && !p.record->country.empty();
+              })))
+          return false;
+        WriteCardField(*pair, 3, "Card land " + value);
+        return true;
+      case Step::RecordEdit:
+        if (!(pair = on([&](const Pair& p) { return RecordEditable(p); }))) return false;
+        WriteRecordField(*pair, field, value);
+        return true;
+      case Step::RecordRenamed:
+        if (!(pair = on([&](const Pair& p) { return RecordEditable(p); }))) return false;
+        WriteRecordField(*pair, 2, "Renamed " + value);
+        return true;
+      case Step::RecordCountry:
+        // Set, changed or removed.
+        if (!(pair = on([&](const Pair& p) { return RecordEditable(p); }))) return false;
+        WriteRecordField(*pair, 3, !pair->record->country.empty() && field == 0 ? "" : "Land " + value);
+        ++figures.countries;
+        return true;
+      case Step::NewRecord:
+        if (restored) return false;
+        NewRecord(field == 0 ? "Customer" : "Vendor", value);
+        return true;
+      case Step::RunKilledAfterItsCardWrite:
+        if (restored) return false;
+        RunKilledAfterItsCardWrite(field == 0 ? "Customer" : "Vendor", value);
+        return true;
+      case Step::NewContact: {
+        if (restored) return false;
+        Pair& added = pairs["Contact " + value];
+        added.card = Fields{"", value, "Contact " + value, ""};
+        added.book = syncFolder;
+        NewCard(syncFolder, *added.card);
+        return true;
+      }
+      case Step::CardDeleted:
+        if (!(pair = on([&](const Pair& p) { return !p.wentBack && !p.takenUp && p.card; }))) return false;
+        std::filesystem::remove(pair->broken.empty() ? CardFileOf(*pair) : pair->broken);
+        DropCard(*pair);
+        if (!pair->record) pairs.erase(lastEdit);
+        return true;
+      case Step::CardUnreadable:
+        if (!(pair = on([&](const Pair& p) { return CardEditable(p) && p.copy.empty(); }))) return false;
+        MakeUnreadable(*pair, field == 0);
+        return true;
+      case Step::CardMended:
+        // Mended and saved again, holding what it held.
+        if (!(pair = on([&](const Pair& p) { return !p.broken.empty(); }))) return false;
+        winsys::WriteTextFile(pair->broken, std::exchange(pair->readable, {}));
+        unreadable.erase(std::exchange(pair->broken, {}));
+        WriteCardField(*pair, 1, pair->card->email);
+        return true;
+      case Step::CardMoved:
+        if (!(pair = on([&](const Pair& p) { return CardEditable(p) && p.book == syncFolder && p.copy.empty(); })))
+          return false;
+        MoveCard(std::filesystem::path(CardFileOf(*pair)).stem().string(), family);
+        pair->book = family;
+        ++figures.moved;
+        return true;
+      case Step::CardCopied:
+        if (!(pair = on([&](const Pair& p) { return CardEditable(p) && p.book == syncFolder && p.copy.empty(); })))
+          return false;
+        pair->copy = CopyCard(std::filesystem::path(CardFileOf(*pair)).stem().string(), archive);
+        pair->copied = *pair->card;
+        ++figures.copied;
+        return true;
+      case Step::RecordDeleted:
+        // Its card is no one's any more, and left as it is.
+        if (snapshot || !(pair = on([&](const Pair& p) { return RecordEditable(p) && p.broken.empty(); })))
+          return false;
+        Send("<ListDelRq><ListDelType>" + pair->type + "</ListDelType><ListID>" + ListIDNamed(*pair) +
+             "</ListID></ListDelRq>");
+        if (pair->card) leftAlone.push_back({pair->book, *pair->card});
+        LeaveCopy(*pair);
+        pairs.erase(lastEdit);
+        ++figures.deleted;
+        return true;
+      case Step::RecordInactive:
+        if (!(pair = on([&](const Pair& p) { return RecordEditable(p) && p.linked; }))) return false;
+        // No field the link carries changes: its card's edit is carried as
+        // any other.
+        WriteRecord(*pair, "<IsActive>false</IsActive>", *pair->record, false);
+        pair->active = false;
+        ++figures.inactive;
+        if (CardEditable(*pair)) WriteCardField(*pair, field, value);
+        return true;
+      case Step::ConflictCardWins:
+      case Step::ConflictRecordWins:
+        // The user's answer on the review's conflict page, in the next run.
+        if (!(pair = on([&](const Pair& p) {
+                return p.Conflict() && !p.wentBack && p.broken.empty() &&
+                       (step == Step::ConflictRecordWins || p.card->country.empty() == p.record->country.empty());
+              })))
+          return false;
+        resolve = {lastEdit, step == Step::ConflictCardWins ? ombrise::fwOutlookWins : ombrise::fwFenwoldWins};
+        return true;
+      case Step::ConflictAgreed:
+        // The user makes the two sides agree: the card takes the record's
+        // values, or the record the card's.
+        if (!(pair = on([&](const Pair& p) { return p.Conflict() && RecordEditable(p) && CardEditable(p); })))
+          return false;
+        for (int changed = 0; changed < 4; ++changed) {
+          if (field == 0)
+            WriteCardField(*pair, changed, FieldOf(*pair->record, changed));
+          else
+            WriteRecordField(*pair, changed, FieldOf(*pair->card, changed));
+        }
+        ++figures.agreed;
+        return true;
+      case Step::SwitchBook:
+        if (restored) return false;
+        SwitchBook(field == 0 && previousBook ? previousBook : NewBook("Book " + value));
+        return true;
+      case Step::CompanyCopied:
+        if (snapshot || restored) return false;
+        CopyCompanyFile();
+        return true;
+      default:
+        if (!snapshot) return false;
+        RestoreCompanyFile();
+        return true;
+    }
+  }
+  // Phone, e-mail, name, country.
+  static std::string& FieldOf(Fields& fields, int field) {
+    const std::array<std::string*, 4> values = {&fields.phone, &fields.email, &fields.name, &fields.country};
+    return *values[static_cast<size_t>(field)];
+  }
+  static std::string FieldOf(const Fields& fields, int field) { return FieldOf(const_cast<Fields&>(fields), field); }
 
   std::string AddRecord(const std::string& type, const std::string& name) {
     return type == "Customer" ? AddCustomer(name) : AddVendor(name);
   }
+  Pair& NewRecord(const std::string& type, const std::string& value) {
+    Pair& added = pairs[type + " " + value];
+    added.type = type;
+    added.record = Fields{"", "", type + " " + value, ""};
+    AddRecord(type, added.record->name);
+    WriteRecordField(added, 0, value);
+    return added;
+  }
 
-  // A first run over a new address book, the company file set up afresh:
-  // each record finds there a card filed under its name holding what it
-  // holds, one whose phone differs (a conflict), or none (its card is added).
-  // The cards of the book before are no longer synchronised.
-  void FirstRunOverANewBook(int seed) {
-    if (pairs.empty()) {
-      for (const char* type : {"Customer", "Vendor"}) {
-        Pair& pair = pairs[std::string(type) + " 0"];
-        pair.type = type;
-        pair.listID = AddRecord(type, std::string(type) + " 0");
-        pair.record = {"", "", std::string(type) + " 0", ""};
+  // A run whose only write is a new record's card, killed once it saved
+  // it: another program holds the link database from then on, as though the
+  // run's process had ended. The card is there, its link is not.
+  void RunKilledAfterItsCardWrite(const std::string& type, const std::string& value) {
+    SynchroniseWith(Fault::None, "settled");
+    NewRecord(type, value);
+    SynchroniseWith(Fault::RunKilledAfterItsCardWrite, value);
+  }
+
+  // Another program leaves the card cut short, or too large to read.
+  void MakeUnreadable(Pair& pair, bool cutShort) {
+    pair.broken = CardFileOf(pair);
+    pair.readable = winsys::ReadTextFile(pair.broken);
+    std::string text = pair.readable;
+    if (cutShort)
+      text.erase(text.rfind("END:VCARD"));
+    else
+      text.insert(text.rfind("END:VCARD"), "NOTE:" + std::string(mail::errors::kLargestCardBytes, 'x') + "\r\n");
+    winsys::WriteTextFile(pair.broken, text);
+    unreadable[pair.broken] = text;
+    ++figures.unreadable;
+  }
+
+  // The card is gone (its copy too); its record gets a new one when it changes.
+  void DropCard(Pair& pair) {
+    if (!pair.copy.empty()) std::filesystem::remove(std::exchange(pair.copy, {}));
+    unreadable.erase(pair.broken);
+    pair.broken.clear();
+    pair.card.reset();
+  }
+  void LeaveCopy(Pair& pair) {
+    if (!pair.copy.empty()) leftAlone.push_back({archive, pair.copied});
+    pair.copy.clear();
+  }
+
+  // ---- Settings and the company file.
+
+  // The settings name another address book, a new one or the one before,
+  // and a first run goes over it; the links of the book before stay, and
+  // its cards are left as they are. The first run links each active record
+  // to the card filed under its name there, a conflict when they differ,
+  // and adds a card for each record without one.
+  void SwitchBook(const Ref<mail::MAPIFolder>& book) {
+    previousBook = syncFolder;
+    for (auto& [name, pair] : pairs) {
+      if (pair.card) {
+        if (pair.broken.empty()) leftAlone.push_back({pair.book, *pair.card});
+        pair.broken.clear();
+        pair.readable.clear();
       }
+      LeaveCopy(pair);
+      pair.card.reset();
+      pair.linked = false;
+      pair.wentBack = false;
     }
-    syncFolder = mail.Contacts()->Folders()->Add("Seed " + std::to_string(seed));
+    std::erase_if(pairs, [](const auto& entry) { return !entry.second.record; });
+    syncFolder = book;
     company = addin.SyncSettings->Databases()->Item(automation::Variant(companyPath.string()));
     company->SetSyncFolderID(syncFolder->EntryID());
     company->SetCustFolderID(syncFolder->EntryID());
@@ -1496,323 +2034,373 @@ protected:
     company->SetSyncInitialPending(true);
     company->SetSyncConflictAction(ombrise::fwRaiseConflict);
     addin.SyncSettings->SaveManifest();
-    // Set up afresh: the links of the book before go.
-    automation::New<veltrane::dbManager>()->ScrubDatabase();
-    std::erase_if(pairs, [](const auto& entry) { return entry.second.listID.empty(); });
     for (auto& [name, pair] : pairs) {
-      const bool differs = Pick(3) == 0;
-      Pair linked;
-      linked.type = pair.type;
-      linked.listID = pair.listID;
-      linked.card = linked.record = pair.record;
-      pair = linked;
-      if (Pick(3) == 0) continue;
-      const Ref<mail::ContactItem> card = syncFolder->Items()->Add(automation::Variant(mail::olContactItem));
-      if (differs) std::get<0>(pair.card) = "first-" + std::to_string(seed) + "-" + name;
-      const auto& [phone, email, fileAs, country] = pair.card;
-      card->SetFileAs(fileAs);
-      card->SetProperty("BusinessTelephoneNumber", automation::Variant(phone));
-      card->SetProperty("Email1Address", automation::Variant(email));
-      card->SetProperty("BusinessAddressCountry", automation::Variant(country));
-      card->Save();
-      pair.entryID = card->EntryID();
-      pair.carried = country;
-      pair.conflict = differs;
-      figures.firstRunConflicts += differs;
+      if (!pair.active) continue;
+      pair.linked = true;
+      pair.book = syncFolder;
+      const std::string& recordName = pair.record->name;
+      const auto left = std::ranges::find_if(
+          leftAlone, [&](const LeftCard& card) { return card.book == syncFolder && card.fields.name == recordName; });
+      if (left != leftAlone.end()) {
+        pair.card = left->fields;
+        leftAlone.erase(left);
+      } else if (Pick(3) != 0) {
+        pair.card = *pair.record;
+        if (Pick(3) == 0) pair.card->phone = "first-" + pair.record->name;
+        NewCard(syncFolder, *pair.card);
+      }
+      if (pair.card && *pair.card != *pair.record) {
+        // Neither side is carried until the user decides.
+        pair.cardCarried.reset();
+        pair.recordCarried = pair.recordWrites - 1;
+        ++figures.firstRunConflicts;
+      } else {
+        pair.card = *pair.record;
+        pair.cardCarried = pair.card;
+        pair.recordCarried = pair.recordWrites;
+      }
     }
     AdvanceMinutes(1);
     Synchronise();
+    lastRun = clock.UtcNow().Serial();
     ASSERT_FALSE(addin.RunFailed) << DebugLog();
     ++figures.firstRuns;
-    for (auto& [name, pair] : pairs)
-      if (pair.entryID.empty()) {
-        pair.entryID = CardNamed(std::get<2>(pair.card));
-        pair.carried = Country(pair.record);
-      }
+    ExpectTheModel("a first run");
     AdvanceMinutes(10);
   }
 
-  // One edit on one side, chosen at random: a card saved whole as khard saves
-  // it, a record changed or renamed in the company file, its address's
-  // country set, changed or removed, a new customer or vendor, a new contact,
-  // a card deleted, left unreadable or mended, moved to another address book
-  // or copied there.
-  void EditAtRandom(const std::string& value) {
-    std::vector<std::string> names;
-    for (const auto& [name, pair] : pairs) names.push_back(name);
-    const std::string name = names[Pick(names.size())];
-    Pair& pair = pairs[name];
-    const bool onCard = !pair.entryID.empty() && pair.unreadable.empty();
-    const bool phone = Pick(2) == 0;
-    const size_t kind = Pick(13);
-    lastEdit = name + ", edit " + std::to_string(kind);
-    switch (kind) {
-      case 0:
-      case 1:
-        if (!onCard) return;
-        EditElsewhere(pair.entryID, value, phone ? "BusinessTelephoneNumber" : "Email1Address");
-        (phone ? std::get<0>(pair.card) : std::get<1>(pair.card)) = value;
-        pair.cardChanged = true;
-        return;
-      case 2:
-        if (pair.listID.empty()) return;
-        ModifyRecord(pair.type, pair.listID, phone ? "<Phone>" + value + "</Phone>" : "<Email>" + value + "</Email>");
-        (phone ? std::get<0>(pair.record) : std::get<1>(pair.record)) = value;
-        pair.recordChanged = true;
-        return;
-      case 3:
-        if (pair.listID.empty() || pair.entryID.empty()) return;
-        ModifyRecord(pair.type, pair.listID, "<Name>Renamed " + value + "</Name>");
-        std::get<2>(pair.record) = "Renamed " + value;
-        pair.recordChanged = true;
-        return;
-      case 4: {
-        // Set, changed or removed.
-        if (pair.listID.empty()) return;
-        const std::string country = !Country(pair.record).empty() && phone ? "" : "Land " + value;
-        ModifyRecord(pair.type, pair.listID,
-                     "<" + AddressElement(pair) + "><Country>" + country + "</Country></" + AddressElement(pair) + ">");
-        std::get<3>(pair.record) = country;
-        pair.recordChanged = true;
-        ++figures.countries;
-        return;
+  // The company file copied aside while no session holds it, and later
+  // put back: a record written since (by anyone, the runs included) is
+  // older than its link, or gone. Such a pair is held until the user
+  // decides; the others go on.
+  void CopyCompanyFile() {
+    WithoutSession([&] {
+      std::filesystem::copy_file(companyPath, CompanyCopy(), std::filesystem::copy_options::overwrite_existing);
+    });
+    snapshot = pairs;
+    ++figures.copies;
+  }
+  void RestoreCompanyFile() {
+    WithoutSession([&] {
+      std::filesystem::copy_file(CompanyCopy(), companyPath, std::filesystem::copy_options::overwrite_existing);
+    });
+    for (auto& [name, pair] : pairs) {
+      const auto then = snapshot->find(name);
+      const bool had = then != snapshot->end() && then->second.record;
+      if (pair.linked && pair.record && (!had || then->second.recordWrites < pair.recordCarried)) {
+        pair.wentBack = true;
+        ++figures.wentBack;
       }
-      case 5:
-        // The record takes a card's country only into an address that has one.
-        if (!onCard || Country(pair.card).empty() || Country(pair.record).empty()) return;
-        EditElsewhere(pair.entryID, "Card land " + value, "BusinessAddressCountry");
-        std::get<3>(pair.card) = "Card land " + value;
-        pair.cardChanged = true;
-        ++figures.countries;
-        return;
-      case 6: {
-        const std::string type = phone ? "Customer" : "Vendor";
-        Pair& added = pairs[type + " " + value];
-        added.type = type;
-        added.listID = AddRecord(type, type + " " + value);
-        ModifyRecord(type, added.listID, "<Phone>" + value + "</Phone>");
-        added.record = {value, "", type + " " + value, ""};
-        added.recordChanged = true;
-        return;
-      }
-      case 7: {
-        Pair& added = pairs["Contact " + value];
-        const Ref<mail::ContactItem> card = SaveContact("Contact " + value);
-        card->SetProperty("LastName", automation::Variant(""));
-        card->SetProperty("Email1Address", automation::Variant(value));
-        card->Save();
-        added.entryID = card->EntryID();
-        added.card = {"", value, "Contact " + value, ""};
-        added.cardChanged = true;
-        return;
-      }
-      case 8:
-        if (pair.entryID.empty()) return;
-        std::filesystem::remove(pair.unreadable.empty() ? CardFile(pair.entryID) : pair.unreadable);
-        if (!pair.copy.empty()) std::filesystem::remove(pair.copy);
-        DeleteCard(name);
-        return;
-      case 9:
-        if (!onCard) return;
-        MakeUnreadable(pair, phone);
-        return;
-      case 10:
-        if (pair.unreadable.empty()) return;
-        // Mended and saved again: a change of the card's, holding what it held.
-        winsys::WriteTextFile(pair.unreadable, std::exchange(pair.readable, {}));
-        pair.unreadable.clear();
-        EditElsewhere(pair.entryID, std::get<1>(pair.card), "Email1Address");
-        pair.cardChanged = true;
-        return;
-      case 11:
-        if (!onCard || pair.moved || !pair.copy.empty()) return;
-        MoveCard(pair.entryID, family);
-        pair.moved = true;
-        ++figures.moved;
-        return;
-      default:
-        if (!onCard || pair.moved || !pair.copy.empty()) return;
-        pair.copy = CopyCard(pair.entryID, archive);
-        ++figures.copied;
-        return;
+      pair.record = had ? then->second.record : std::nullopt;
+      if (!had) continue;
+      pair.recordWrites = then->second.recordWrites;
+      pair.active = then->second.active;
+      pair.rest = then->second.rest;
     }
+    std::erase_if(pairs, [](const auto& entry) { return !entry.second.record && !entry.second.card; });
+    snapshot.reset();
+    restored = true;
+  }
+  std::filesystem::path CompanyCopy() const { return companyFolder.Path() / "copy.fww"; }
+  void WithoutSession(const std::function<void()>& act) {
+    processor->EndSession(ticket);
+    for (const char* beside : {"-wal", "-shm"})
+      ASSERT_FALSE(std::filesystem::exists(companyPath.string() + beside)) << "a session still holds the file";
+    act();
+    ticket = processor->BeginSession("", fwOpenModeDontCare);
   }
 
-  // Another program leaves the card cut short, or too large to read.
-  void MakeUnreadable(Pair& pair, bool cutShort) {
-    pair.unreadable = CardFile(pair.entryID);
-    pair.readable = winsys::ReadTextFile(pair.unreadable);
-    std::string text = pair.readable;
-    if (cutShort)
-      text.erase(text.rfind("END:VCARD"));
-    else
-      text.insert(text.rfind("END:VCARD"), "NOTE:" + std::string(mail::errors::kLargestCardBytes, 'x') + "\r\n");
-    winsys::WriteTextFile(pair.unreadable, text);
-    ++figures.unreadable;
-  }
-
-  // A card deleted: its edits go with it; a contact that no record holds is
-  // gone, a record keeps what it holds and gets a new card when it changes
-  // (a conflict's change of the company file waits for that).
-  void DeleteCard(const std::string& name) {
-    Pair& pair = pairs[name];
-    if (pair.listID.empty()) {
-      pairs.erase(name);
-      return;
-    }
-    pair.entryID.clear();
-    pair.card = {};
-    pair.cardDeleted = true;
-    pair.cardChanged = false;
-    pair.unreadable.clear();
-    pair.moved = false;
-    pair.copy.clear();
-    pair.carried.clear();
-    if (std::exchange(pair.conflict, false)) pair.recordChanged = true;
-  }
+  // ---- The run.
 
   // A synchronisation with the fault; the card edited before its save, or
-  // the record another user changes while the user reviews the run, is given
-  // edit as its e-mail.
+  // the record another user changes while the user reviews the run, is
+  // given edit.
   void SynchroniseWith(Fault fault, const std::string& edit) {
-    std::string beforeSave;  // the pair whose card another program changed before the run saved it
+    std::string beforeSave;    // the pair whose card another program changed before the run saved it
     std::string duringReview;  // the pair whose record another user changed before the apply run
+    std::map<std::string, std::string> savedFiles;  // the card files the run is to write, by file name
+    for (const auto& [name, pair] : pairs)
+      if (pair.linked && pair.card && pair.record && pair.RecordChanged() && !pair.CardChanged() &&
+          pair.broken.empty() && !pair.wentBack && pair.active)
+        savedFiles[CardFileOf(pair).filename().string()] = name;
+    const bool reviewed = fault != Fault::WithoutReview;
+    const std::optional<std::pair<std::string, ombrise::fwConflictAction>> resolution =
+        reviewed ? std::exchange(resolve, {}) : std::nullopt;
+    std::unique_ptr<sqlite::Database> otherProgram;  // holds the link database once the run saved a card
+    AheadClock ahead(clock, kTwoHours);
+    if (fault == Fault::ClockAhead) winsys::SetClock(&ahead);
     AdvanceMinutes(1);
-    Synchronise([&] {
-      if (fault == Fault::FolderTakesNoCard) mail.app->SetSavesFail(true);
-      if (fault == Fault::CustomerWriteRefused)
-        faults->ForceStatus("CustomerModRq", 3200, "The edit sequence is out of date.");
-      if (fault == Fault::RecordChangedDuringReview)
-        for (auto& [name, pair] : pairs) {
-          if (!pair.cardChanged || pair.recordChanged || pair.conflict || pair.listID.empty() ||
-              !pair.unreadable.empty())
-            continue;
-          ModifyRecord(pair.type, pair.listID, "<Email>" + edit + "</Email>");
-          std::get<1>(pair.record) = edit;
-          pair.recordChanged = true;
-          duringReview = name;
-          break;
+    const bool ran = reviewed || RunWithoutReview();
+    if (reviewed)
+      Synchronise([&] {
+        if (resolution) Resolve(resolution->first, resolution->second);
+        if (fault == Fault::FolderTakesNoCard) mail.app->SetSavesFail(true);
+        if (fault == Fault::CustomerWriteRefused)
+          faults->ForceStatus("CustomerModRq", 3200, "The edit sequence is out of date.");
+        if (fault == Fault::RecordChangedDuringReview) {
+          const std::vector<std::string> names =
+              PairsWhere([&](const Pair& p) { return RecordEditable(p) && p.linked && !p.RecordChanged(); });
+          if (names.empty()) return;
+          duringReview = names[Pick(names.size())];
+          WriteRecordField(pairs[duringReview], static_cast<int>(Pick(4)), "review-" + edit);
         }
-      if (fault == Fault::CardEditedBeforeSave || fault == Fault::CardDeletedBeforeSave)
-        mail.ns->Session().SetBeforeSave([&](const std::string& fileName) {
-          for (auto& [name, pair] : pairs) {
-            if (!beforeSave.empty() || pair.entryID + ".vcf" != fileName || !pair.recordChanged || pair.cardChanged ||
-                pair.conflict)
-              continue;
+        if (fault == Fault::CardEditedBeforeSave || fault == Fault::CardDeletedBeforeSave)
+          mail.ns->Session().SetBeforeSave([&](const std::string& fileName) {
+            const auto saved = savedFiles.find(fileName);
+            if (!beforeSave.empty() || saved == savedFiles.end()) return;
+            beforeSave = saved->second;
+            Pair& pair = pairs[beforeSave];
             if (fault == Fault::CardEditedBeforeSave)
-              EditElsewhere(pair.entryID, edit, "Email1Address");
+              WriteCardField(pair, 1, edit);
             else
-              std::filesystem::remove(CardFile(pair.entryID));
-            beforeSave = name;
-          }
-        });
-    });
+              std::filesystem::remove(CardFileOf(pair));
+          });
+        if (fault == Fault::RunKilledAfterItsCardWrite)
+          mail.ns->Session().SetBeforeSave([&](const std::string&) {
+            if (otherProgram) return;
+            otherProgram = std::make_unique<sqlite::Database>(DatabaseFile(), sqlite::OpenMode::ExistingOnly);
+            otherProgram->Execute("BEGIN IMMEDIATE");
+          });
+      });
+    winsys::SetClock(&clock);
     mail.app->SetSavesFail(false);
     mail.ns->Session().SetBeforeSave({});
     faults->Clear();
-    ASSERT_FALSE(addin.RunFailed) << DebugLog();
+    lastRun = clock.UtcNow().Serial();
+    const bool killed = otherProgram != nullptr;
+    otherProgram.reset();
+    ASSERT_EQ(addin.RunFailed, killed) << DebugLog();
     ++figures.runs;
-    figures.folderTookNoCard += fault == Fault::FolderTakesNoCard;
-    figures.customerWriteRefused += fault == Fault::CustomerWriteRefused;
-    figures.changedDuringReview += !duringReview.empty();
-    std::set<std::string> notCarried;
-    if (!beforeSave.empty()) {
-      ++figures.changedBeforeSave;
-      notCarried.insert(beforeSave);
-      if (fault == Fault::CardDeletedBeforeSave) {
-        if (!pairs[beforeSave].copy.empty()) std::filesystem::remove(pairs[beforeSave].copy);
-        DeleteCard(beforeSave);
-      } else {
-        std::get<1>(pairs[beforeSave].card) = edit;
-        pairs[beforeSave].cardChanged = true;
-      }
+    ++figures.faults[static_cast<size_t>(fault)];
+    if (killed) {
+      // The card of the new record is written, nothing else.
+      for (auto& [name, pair] : pairs)
+        if (!pair.card && !pair.linked && pair.active) {
+          pair.card = pair.record;
+          pair.book = syncFolder;
+        }
+      return AdvanceMinutes(10);
     }
-    for (const LinkFailure& failure : failedLinks)
-      for (const auto& [name, pair] : pairs)
-        if (failure.action == FenwoldMod && std::get<2>(pair.card) == failure.name) notCarried.insert(name);
-    for (auto& [name, pair] : pairs) Carry(pair, fault, notCarried.contains(name));
+    if (!ran) return AdvanceMinutes(10);
+    figures.changedDuringReview += !duringReview.empty();
+    figures.changedBeforeSave += !beforeSave.empty();
+    if (!beforeSave.empty() && fault == Fault::CardDeletedBeforeSave) DropCard(pairs[beforeSave]);
+    const bool folderTakesNoCard = fault == Fault::FolderTakesNoCard;
+    // The pair another user changed during the review was weighed before:
+    // its card's change is refused, the record's waits for the next run. The
+    // run without review commits the cards' changes and writes no card.
+    for (auto& [name, pair] : pairs)
+      if (name != duringReview)
+        Carry(pair, {.cards = reviewed && !folderTakesNoCard && name != beforeSave,
+                     .records = fault != Fault::CustomerWriteRefused || pair.type != "Customer",
+                     .newContacts = !folderTakesNoCard});
+    std::erase_if(pairs, [](const auto& entry) { return !entry.second.record && !entry.second.card; });
+    ExpectTheModel("a later run", reviewed);
     AdvanceMinutes(10);
   }
 
-  // What the run carried of one pair, by the rule; notCarried: its write failed.
-  void Carry(Pair& pair, Fault fault, bool notCarried) {
-    if (!pair.conflict && pair.cardChanged && pair.recordChanged) {
-      pair.conflict = true;
-      ++figures.conflicts;
-    } else if (!pair.unreadable.empty()) {
-      // Nothing is carried while the card cannot be read; the record's change waits.
-    } else if (!pair.conflict && !notCarried && pair.recordChanged && fault != Fault::FolderTakesNoCard) {
-      // A country the record does not hold stays on the card, unless it is
-      // the one the link carried last: the record removed it.
-      const std::string cardCountry = Country(pair.card);
-      pair.card = pair.record;
-      if (Country(pair.record).empty() && cardCountry != pair.carried) std::get<3>(pair.card) = cardCountry;
-      pair.carried = Country(pair.record);
-      pair.recordChanged = false;
-    } else if (!pair.conflict && !notCarried && pair.cardChanged &&
-               (fault != Fault::FolderTakesNoCard || !pair.listID.empty())) {
-      // A new contact's File As is saved on its card as its record is added;
-      // a country goes only into an address that has one.
-      const std::string recordCountry = Country(pair.record);
+  // The user's answer to the pair's conflict on the review's conflict page:
+  // the side that wins is written over the other.
+  void Resolve(const std::string& name, ombrise::fwConflictAction action) {
+    Pair& pair = pairs[name];
+    const std::optional<Ref<clsIssue>> issue = IssueOf(pair, ktConflict);
+    if (!issue) {
+      ADD_FAILURE() << name << ": a conflict the review does not show";
+      return;
+    }
+    addin.IgnorePropertyChange = true;
+    const auto engine = automation::New<veltrane::fwSyncOutlook>();
+    HandOverRun(*engine);
+    const std::string result = engine->ProcessConflict((*issue)->Issue(), action);
+    addin.IgnorePropertyChange = false;
+    ASSERT_EQ(result, "") << name;
+    (*issue)->SetIsResolved(true);
+    (*issue)->SetIsAddressed(true);
+    if (action == ombrise::fwOutlookWins) {
       pair.record = pair.card;
-      if (recordCountry.empty()) std::get<3>(pair.record) = "";
-      pair.carried = Country(pair.record);
-      pair.cardChanged = false;
+      ++pair.recordWrites;
+      ++figures.cardWon;
+    } else {
+      pair.card = pair.record;
+      ++figures.recordWon;
     }
-    if (pair.entryID.empty()) pair.entryID = CardNamed(std::get<2>(pair.card));
-    if (!pair.entryID.empty()) pair.cardDeleted = false;
-    if (pair.listID.empty() && !pair.entryID.empty()) pair.listID = RowOf(pair.entryID).ListID;
+    pair.cardCarried = pair.card;
+    pair.recordCarried = pair.recordWrites;
   }
 
-  // No edit lost: each side holds what the model says, a card that cannot
-  // be read is left as it is and its record's waiting change named, a
-  // conflict stays on both sides of its link, and a pair with nothing
-  // waiting has both sides.
-  void ExpectNothingLost() {
-    const std::vector<std::string> named = IssueNames(ktError);
-    for (const auto& [name, pair] : pairs) {
-      SCOPED_TRACE(name + (pair.cardChanged ? " card changed" : "") + (pair.recordChanged ? " record changed" : "") +
-                   (pair.conflict ? " conflict" : "") + (pair.moved ? " moved" : "") +
-                   (pair.copy.empty() ? "" : " copied"));
-      if (!pair.unreadable.empty()) {
-        EXPECT_NE(winsys::ReadTextFile(pair.unreadable), pair.readable) << "left as it is";
-        if (pair.recordChanged) EXPECT_THAT(named, Contains(std::get<2>(pair.record))) << "a waiting change named";
-      } else if (!pair.entryID.empty()) {
-        EXPECT_EQ(Values(CardField(pair.entryID, "BusinessTelephoneNumber"), CardField(pair.entryID, "Email1Address"),
-                         GetContactItem(pair.entryID)->FileAs(), CardField(pair.entryID, "BusinessAddressCountry")),
-                  pair.card);
-      }
-      if (!pair.listID.empty()) {
-        EXPECT_EQ(Values(RecordField(pair.listID, "Phone", pair.type), RecordField(pair.listID, "Email", pair.type),
-                         RecordField(pair.listID, "Name", pair.type), RecordField(pair.listID, "Country", pair.type)),
-                  pair.record);
-      }
-      if (pair.conflict) {
-        EXPECT_TRUE(RowOf(pair.entryID).OLDirty && RowOf(pair.entryID).FWDirty) << "a conflict kept";
-      }
-      if (!pair.conflict && !pair.cardChanged && !pair.recordChanged && !pair.cardDeleted) {
-        EXPECT_FALSE(pair.entryID.empty() || pair.listID.empty()) << "a pair with nothing waiting";
-      }
+  // What a run could write of a pair: its card, its record, and a new
+  // contact's record (the card's File As is saved as it is added).
+  struct Writes {
+    bool cards = true, records = true, newContacts = true;
+  };
+  // What the run carried of one pair, by the rule.
+  void Carry(Pair& pair, Writes writes) {
+    const auto carried = [&pair] {
+      pair.cardCarried = pair.card;
+      pair.recordCarried = pair.recordWrites;
+      pair.linked = true;
+    };
+    if (pair.wentBack || !pair.broken.empty() || pair.Conflict()) return;
+    if (!pair.card) {
+      // A record without a card (new, or its card deleted) gets one when it
+      // changes; an inactive one waits.
+      if (!pair.active || (pair.linked && !pair.RecordChanged()) || !writes.cards) return;
+      pair.card = pair.record;
+      pair.book = syncFolder;
+      return carried();
+    }
+    if (!pair.record) {
+      if (!writes.newContacts) return;
+      pair.record = pair.card;
+      pair.record->country.clear();
+      pair.recordWrites = 1;
+      pair.rest = ReadRecords()[{pair.type, pair.record->name}].rest;
+      return carried();
+    }
+    if (pair.CardChanged() && pair.RecordChanged()) {
+      // Both sides agree.
+      return carried();
+    }
+    if (pair.RecordChanged()) {
+      if (!writes.cards) return;
+      pair.card = pair.record;
+      return carried();
+    }
+    if (pair.CardChanged()) {
+      if (!writes.records) return;
+      pair.record = pair.card;
+      ++pair.recordWrites;
+      return carried();
     }
   }
 
-  std::string CardNamed(const std::string& fileAs) {
-    const Ref<mail::Items> items = syncFolder->Items();
-    for (int32_t i = 1; i <= items->Count(); ++i)
-      if (const Ref<mail::ContactItem> card = items->Item(i); card->FileAs() == fileAs) return card->EntryID();
-    return {};
+  // ---- The check.
+
+  std::optional<Ref<clsIssue>> IssueOf(const Pair& pair, std::optional<ktIssueType> type = {}) {
+    for (int32_t i = 1; i <= Issues().Count(); ++i) {
+      const Ref<clsIssue> issue = Issues().Item(automation::Variant(i));
+      if ((!type || issue->IssueType() == *type) &&
+          ((pair.record && issue->Name() == pair.record->name) || (pair.card && issue->Name() == pair.card->name)))
+        return issue;
+    }
+    return std::nullopt;
+  }
+  bool Named(const Pair& pair) {
+    if (IssueOf(pair)) return true;
+    return std::ranges::any_of(failedLinks, [&](const LinkFailure& failure) {
+      return (pair.record && failure.name == pair.record->name) || (pair.card && failure.name == pair.card->name);
+    });
+  }
+
+  // The names of the run's issues and of what it did not carry.
+  std::string NamesGiven() {
+    std::string names;
+    for (int32_t i = 1; i <= Issues().Count(); ++i) names += Issues().Item(automation::Variant(i))->Name() + "; ";
+    for (const LinkFailure& failure : failedLinks) names += failure.name + " (not carried); ";
+    return names;
+  }
+
+  // Every book, every record and every pair held back as the model says.
+  // named: the run reviewed, and names what it held back.
+  void ExpectTheModel(const std::string& run, bool named = true) {
+    SCOPED_TRACE(run);
+    const auto read = ReadRecords();
+    // A card of the synchronised book that no record holds (its record was
+    // deleted, or it was left by a book's first run) is left as it is, or
+    // taken up as a new record's.
+    std::erase_if(leftAlone, [&](const LeftCard& card) {
+      Fields record = card.fields;
+      record.country.clear();
+      const auto found = read.find({"Customer", record.name});
+      if (card.book != syncFolder || pairs.contains("Taken up " + record.name) || found == read.end() ||
+          found->second.fields != record)
+        return false;
+      Pair& taken = pairs["Taken up " + record.name];
+      taken.card = card.fields;
+      taken.record = record;
+      taken.book = syncFolder;
+      taken.rest = found->second.rest;
+      taken.linked = true;
+      taken.cardCarried = taken.card;
+      taken.takenUp = true;
+      ++figures.takenUp;
+      return true;
+    });
+    std::map<mail::MAPIFolder*, std::vector<Fields>> books;
+    for (const Ref<mail::MAPIFolder>& book : allBooks) books[book.get()];
+    for (const LeftCard& card : leftAlone) books[card.book.get()].push_back(card.fields);
+    std::map<std::pair<std::string, std::string>, RecordRead> records;
+    bool heldBack = false;
+    for (auto& [name, pair] : pairs) {
+      SCOPED_TRACE(name + (pair.linked ? "" : ", not linked") + (pair.CardChanged() ? ", card changed" : "") +
+                   (pair.RecordChanged() ? ", record changed" : "") + (pair.active ? "" : ", inactive") +
+                   (pair.broken.empty() ? "" : ", unreadable") + (pair.wentBack ? ", went back" : ""));
+      if (pair.card && pair.broken.empty()) books[pair.book.get()].push_back(*pair.card);
+      if (!pair.copy.empty()) books[archive.get()].push_back(pair.copied);
+      if (pair.record) records[{pair.type, pair.record->name}] = {*pair.record, pair.active, pair.rest};
+      // Held back: named, and the run says so.
+      // A record gone with the company file's copy is named once its card changes.
+      const bool held = (pair.wentBack && (pair.record || pair.CardChanged())) || pair.Conflict() ||
+                        (!pair.broken.empty() && pair.RecordChanged());
+      if (held && named) EXPECT_TRUE(Named(pair)) << "held back but not named; named: " << NamesGiven();
+      heldBack = heldBack || (held && named);
+    }
+    if (heldBack) EXPECT_TRUE(Issues().Count() > 0 || !failedLinks.empty()) << "a run that held a pair back succeeds";
+    for (const Ref<mail::MAPIFolder>& book : allBooks) {
+      std::vector<Fields>& expected = books[book.get()];
+      std::ranges::sort(expected);
+      EXPECT_EQ(ReadBook(book), expected) << "the cards of " << book->Name();
+    }
+    for (const auto& [file, text] : unreadable)
+      EXPECT_TRUE(winsys::ReadTextFile(file) == text) << "an unreadable card written: " << file;
+    for (const auto& [key, expected] : records) {
+      const auto found = read.find(key);
+      if (found == read.end()) {
+        ADD_FAILURE() << key.first << " " << key.second << " is gone from the company file";
+        continue;
+      }
+      EXPECT_EQ(found->second.fields, expected.fields) << key.second;
+      EXPECT_EQ(found->second.active, expected.active) << key.second;
+      EXPECT_EQ(found->second.rest, expected.rest) << key.second << ": written where nobody changed anything";
+    }
+    for (const auto& [key, found] : read)
+      if (!records.contains(key))
+        ADD_FAILURE() << key.first << " " << key.second << " is a record the model does not know";
   }
 
   size_t Pick(size_t below) { return random() % below; }
 
+  // The next kind of step from the seed's deck.
+  Step NextStep() {
+    if (deck.empty()) {
+      for (size_t step = 0; step < static_cast<size_t>(Step::Count); ++step) deck.push_back(static_cast<Step>(step));
+      for (const Step often : {Step::CardEdit, Step::RecordEdit, Step::CardEdit, Step::RecordEdit})
+        deck.push_back(often);
+      std::ranges::shuffle(deck, random);
+    }
+    const Step step = deck.back();
+    deck.pop_back();
+    return step;
+  }
+
   std::mt19937 random;
-  std::map<std::string, Pair> pairs;  // by the name the pair was made with
-  Ref<mail::MAPIFolder> family, archive;
-  std::string lastEdit;  // which edit of which pair, for the trace
+  std::map<std::string, Pair> pairs;  // by the name the test made the pair with
+  std::vector<LeftCard> leftAlone;
+  std::map<std::filesystem::path, std::string> unreadable;  // the broken cards' files and their text
+  Ref<mail::MAPIFolder> family, archive, previousBook;
+  std::vector<Ref<mail::MAPIFolder>> allBooks;  // every book the test made
+  std::vector<Step> deck;
+  std::optional<std::map<std::string, Pair>> snapshot;  // the model when the company file was copied
+  bool restored = false;
+  std::optional<std::pair<std::string, ombrise::fwConflictAction>> resolve;  // the user's answer in the next run
+  double lastRun = 0;                                                        // when the last run ended (UTC serial)
+  std::string lastEdit;  // which pair the last step was made on, for the trace
   struct {
-    int firstRuns = 0, firstRunConflicts = 0, runs = 0, folderTookNoCard = 0, customerWriteRefused = 0,
-        changedBeforeSave = 0, changedDuringReview = 0, conflicts = 0, countries = 0, unreadable = 0, moved = 0,
-        copied = 0;
+    int firstRuns = 0, firstRunConflicts = 0, runs = 0, changedBeforeSave = 0, changedDuringReview = 0, countries = 0,
+        unreadable = 0, moved = 0, copied = 0, deleted = 0, inactive = 0, cardWon = 0, recordWon = 0, agreed = 0,
+        copies = 0, wentBack = 0, takenUp = 0;
+    std::array<int, static_cast<size_t>(Fault::Count)> faults{};
+    std::array<int, static_cast<size_t>(Step::Count)> steps{};
   } figures;
 };
 
@@ -1823,32 +2411,59 @@ TEST_F(RandomRunsTest, NoEditOnEitherSideIsLostWhateverFailsWhen) {
     const char* text = std::getenv(variable);
     return text ? std::atoi(text) : fallback;
   };
-  const int seeds = number("SYNC_PROPERTY_SEEDS", 4);
-  const int steps = number("SYNC_PROPERTY_STEPS", 8);
+  const int seeds = number("SYNC_PROPERTY_SEEDS", 3);
+  const int steps = number("SYNC_PROPERTY_STEPS", 30);
+  for (const char* type : {"Customer", "Vendor"}) {
+    Pair& pair = pairs[std::string(type) + " 0"];
+    pair.type = type;
+    pair.record = Fields{"", "", std::string(type) + " 0", ""};
+    AddRecord(type, pair.record->name);
+    pair.rest = ReadRecords()[{type, pair.record->name}].rest;
+  }
   for (int seed = 1; seed <= seeds; ++seed) {
     random.seed(static_cast<uint32_t>(seed));
-    FirstRunOverANewBook(seed);
-    ExpectNothingLost();
+    deck.clear();
+    snapshot.reset();
+    restored = false;
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    SwitchBook(NewBook("Seed " + std::to_string(seed)));
     if (HasFailure()) return;
     for (int step = 0; step < steps; ++step) {
       const std::string value = std::to_string(seed) + "-" + std::to_string(step);
-      EditAtRandom(value);
-      const auto fault = static_cast<Fault>(Pick(static_cast<size_t>(Fault::Count)));
-      SCOPED_TRACE("seed " + std::to_string(seed) + ", step " + std::to_string(step) + ": " + lastEdit + ", fault " +
-                   std::to_string(static_cast<int>(fault)));
+      // A kind that cannot be made yet goes back into the deck.
+      lastEdit.clear();
+      std::vector<Step> later;
+      Step kind = NextStep();
+      while (!MakeStep(kind, value)) {
+        later.push_back(kind);
+        if (later.size() == 8) break;
+        kind = NextStep();
+      }
+      if (later.size() < 8) ++figures.steps[static_cast<size_t>(kind)];
+      for (const Step putBack : later)
+        deck.insert(deck.begin() + static_cast<ptrdiff_t>(Pick(deck.size() + 1)), putBack);
+      const auto fault = static_cast<Fault>(Pick(static_cast<size_t>(Fault::RunKilledAfterItsCardWrite)));
+      SCOPED_TRACE(
+          "step " + std::to_string(step) + ": " +
+          (later.size() < 8 ? kStepNames[static_cast<size_t>(kind)] + std::string(" on ") + lastEdit : "no step") +
+          ", fault " + kFaultNames[static_cast<size_t>(fault)]);
       SynchroniseWith(fault, "saved-" + value);
-      ExpectNothingLost();
       if (HasFailure()) return;
     }
   }
   std::cout << "sync property: " << seeds << " seeds, " << figures.firstRuns << " first runs with "
-            << figures.firstRunConflicts << " conflicts, " << figures.runs << " later runs, " << figures.folderTookNoCard
-            << " with the folder taking no card, " << figures.customerWriteRefused << " with a customer's write refused, "
-            << figures.changedBeforeSave << " with a card edited or deleted before its save, "
-            << figures.changedDuringReview << " with a record changed during the review, " << figures.conflicts
-            << " conflicts kept, " << figures.countries << " countries set, changed or removed, " << figures.unreadable
-            << " cards left unreadable, " << figures.moved << " moved and " << figures.copied << " copied, "
-            << pairs.size() << " pairs\n";
+            << figures.firstRunConflicts << " conflicts, " << figures.runs << " later runs; faults";
+  for (const int count : figures.faults) std::cout << " " << count;
+  std::cout << "; steps";
+  for (const int count : figures.steps) std::cout << " " << count;
+  std::cout << "; " << figures.changedBeforeSave << " cards edited or deleted before their save, "
+            << figures.changedDuringReview << " records changed during the review, " << figures.countries
+            << " countries, " << figures.unreadable << " unreadable, " << figures.moved << " moved, " << figures.copied
+            << " copied, " << figures.deleted << " records deleted, " << figures.inactive << " made inactive, "
+            << figures.cardWon << "/" << figures.recordWon << "/" << figures.agreed
+            << " conflicts resolved for the card/for the record/agreed, " << figures.copies << " company copies, "
+            << figures.wentBack << " pairs behind a restored company file, " << figures.takenUp
+            << " cards without a record taken up, " << pairs.size() << " pairs\n";
 }
 
 TEST_F(EngineDrivingTest, TheEndAskedForMidRunWaitsForTheRunWithoutHoldingItUp) {
