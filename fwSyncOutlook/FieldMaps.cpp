@@ -159,8 +159,35 @@ void TakeFileAs(NameRecord& record, const NameRecord& before, fwEntType entityTy
   if (!fileAs.empty() && fileAs != before.Name()) record.SetName(fileAs);
 }
 
+// Whether the card shows the record's address as the record would fill it
+// (FillAddressOfContact): the street line by line as the record takes it,
+// the city, the state, the postal code and, where the address has one, its
+// country. Such an address has nothing of the card's to take.
+bool CardShowsAddress(const NameRecord& record, const FieldMap& map, const std::string& prefix,
+                      const ContactWrapper& contact) {
+  const std::string street = contact.Property(prefix + "Street");
+  const std::string shown = GetStreetFromAddress(record, map.address);
+  // A card breaks its lines with a carriage return and a line feed; the
+  // record's address drops the line feed that then starts a line.
+  const auto line = [](const std::string& text, int16_t n) {
+    const std::string taken = GetStreetLine(text, n);
+    return std::string_view(taken).starts_with('\n') ? taken.substr(1) : taken;
+  };
+  for (int16_t n = 1; n <= 4; ++n)
+    if (line(street, n) != line(shown, n)) return false;
+  const Ref<Address> address = AddressOfKind(record, map.address);
+  const bool countryShown = address->Country().empty() || contact.Property(prefix + "Country") == address->Country();
+  return countryShown && contact.Property(prefix + "City") == address->City() &&
+         contact.Property(prefix + "State") == address->State() &&
+         contact.Property(prefix + "PostalCode") == address->PostalCode();
+}
+
+// A record's address takes the card's only where the card shows another:
+// an address nobody changed stays as the company holds it, and is not sent.
 void FillAddressOfRecord(NameRecord& record, const FieldMap& map, const std::string& prefix,
                          const ContactWrapper& contact, const NameRecord& before, CarriedCountries* carried) {
+  if (record.ObjectState() != foObjectStateNew && CardShowsAddress(record, map, prefix, contact))
+    return Carry(carried, prefix, AddressOfKind(record, map.address)->Country());
   SetAddressFromStreet(record, contact.Property(prefix + "Street"), map.address, contact, before);
   const Ref<Address> address = AddressOfKind(record, map.address);
   address->SetCity(contact.Property(prefix + "City"));

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <map>
+#include <regex>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "platform/mail/MAPIFolder.h"
 #include "platform/system/Clock.h"
 #include "tests/fwSyncOutlook/EngineProductTestSupport.h"
+#include "tests/pellamor/session/ConnectionTestSupport.h"
 
 namespace pellamor::veltrane {
 namespace {
@@ -161,6 +163,81 @@ TEST_F(CommittingRun, TheCountryEachLinkCarriesIsKept) {
   EXPECT_NE(Send("<CustomerQueryRq><ListID>" + abbot + "</ListID></CustomerQueryRq>").find("<Country>France</Country>"),
             std::string::npos);
   EXPECT_EQ(db->CarriedCountries(entryID), (std::map<std::string, std::string>{{"BusinessAddress", "France"}}));
+}
+
+// A card's e-mail edit, committed at once, sends its record only what the
+// card changed: a customer's modify carries neither its bill-to nor its
+// ship-to address, both mapped, and a vendor's carries its address as the
+// company holds it, whether the record has an address or not.
+TEST_F(CommittingRun, ACardsEmailEditSendsNoAddressItsRecordHolds) {
+  company->SetCustBillToMap("Business Address");
+  company->SetCustShipToMap("Home Address");
+  company->SetCustEmailMap("Email");
+  company->SetVendAddressMap("Business Address");
+  company->SetVendEmailMap("Email");
+  // Vendors in the sync folder too, whose marked contacts the run commits.
+  company->SetVendFolderID(syncFolder->EntryID());
+  const std::string person = "<FirstName>Ann</FirstName><LastName>Lee</LastName>";
+  const std::string street = "<Addr1>Abbot Marine</Addr1><Addr2>1 Quay St</Addr2><City>Dover</City>";
+  // Each kind of record with and without its addresses: the list ID and its type.
+  std::map<std::string, std::string> records;
+  for (const auto& [name, type, addresses] :
+       {std::tuple{"Abbot Marine", "Customer", "<BillAddress>" + street + "</BillAddress><ShipAddress>" + street +
+                                                   "</ShipAddress>"},
+        std::tuple{"Cole Yard", "Customer", std::string()},
+        std::tuple{"Dune Supplies", "Vendor", "<VendorAddress>" + street + "</VendorAddress>"},
+        std::tuple{"Eden Mill", "Vendor", std::string()}}) {
+    const std::string listID = std::string(type) == "Customer" ? AddCustomer(name) : AddVendor(name);
+    ModifyRecord(type, listID, person + addresses);
+    records[listID] = type;
+  }
+  company->SetInitialRun(ombrise::RunBoth);
+  SaveCompanySettings();
+  Run();
+  StampLastSync();
+  AdvanceMinutes(10);
+  for (int32_t i = 1; i <= syncFolder->Items()->Count(); ++i) {
+    const Ref<mail::ContactItem> card = syncFolder->Items()->Item(i);
+    card->SetProperty("Email1Address", automation::Variant("new@example.com"));
+    card->Save();
+    db->ToggleDirty(card->EntryID(), DirtyInOutlook, true);
+  }
+  // The texts a vendor's address holds in a message, between bars.
+  const auto vendorAddress = [](const std::string& message) {
+    static const std::regex address("<VendorAddress>.*</VendorAddress>");
+    std::smatch found;
+    if (!std::regex_search(message, found, address)) return std::string("|");
+    return std::regex_replace(found.str(), std::regex("(<[^>]*>)+"), "|");
+  };
+  std::map<std::string, std::string> heldAddresses;
+  for (const auto& [listID, type] : records)
+    heldAddresses[listID] =
+        vendorAddress(Send("<" + type + "QueryRq><ListID>" + listID + "</ListID></" + type + "QueryRq>"));
+
+  // The run's session goes through a processor that records its requests.
+  BeginNewSession();
+  const auto recorder = automation::New<pellamor::test_support::RecordingProcessor>("FWXMLRP.RequestProcessor");
+  recorder->OpenConnection("", "Tandera");
+  const auto engine = SetUpEngine(automation::New<fwSyncOutlook>());
+  engine->SetReqPro(recorder);
+  engine->SetTicket(recorder->BeginSession("", fwOpenModeDontCare));
+  engine->Events().Connect(trace);
+  engine->ExecuteBackground();
+
+  for (const auto& [listID, type] : records) {
+    SCOPED_TRACE(type + " " + listID);
+    const std::string ret = Send("<" + type + "QueryRq><ListID>" + listID + "</ListID></" + type + "QueryRq>");
+    EXPECT_NE(ret.find("<Email>new@example.com</Email>"), std::string::npos) << DebugLog();
+    std::string modify;
+    for (const std::string& request : recorder->Requests())
+      if (request.find("<ListID>" + listID + "</ListID>") != std::string::npos &&
+          request.find("ModRq") != std::string::npos)
+        modify = request;
+    ASSERT_NE(modify, "");
+    EXPECT_EQ(modify.find("<BillAddress>"), std::string::npos) << modify;
+    EXPECT_EQ(modify.find("<ShipAddress>"), std::string::npos) << modify;
+    if (type == "Vendor") EXPECT_EQ(vendorAddress(modify), heldAddresses[listID]) << modify;
+  }
 }
 
 // Contacts the link table marks as changed in the mail client are sent at

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "fwSyncOutlook/FieldMaps.h"
@@ -11,10 +13,20 @@
 namespace pellamor::veltrane {
 namespace {
 
+using automation::Ref;
 using automation::Variant;
+using test_support::AddressLines;
+using test_support::Fields;
 using test_support::Record;
 
-class FieldMapsTest : public test_support::EngineRecordTest {};
+class FieldMapsTest : public test_support::EngineRecordTest {
+protected:
+  // The record and its addresses Clean, as a query hands them over.
+  static void MarkReadWithItsAddresses(NameRecord& record, const std::vector<Ref<Address>>& addresses) {
+    record.SetObjectState(foObjectStateClean);
+    for (const Ref<Address>& address : addresses) address->SetObjectState(foObjectStateClean);
+  }
+};
 
 TEST_F(FieldMapsTest, AValueMapsOnlyWithinItsOwnGroupAndExactly) {
   struct Case {
@@ -120,6 +132,92 @@ TEST_F(FieldMapsTest, ARecordWithoutACountryLeavesTheCardsCountry) {
 
     EXPECT_EQ(PropertyOf(*contact, "BusinessAddressCountry"), c.expected) << c.recordCountry << "/" << c.cardCountry;
     EXPECT_EQ(PropertyOf(*contact, "BusinessAddressCity"), "Dover");
+  }
+}
+
+// A card edit of one field, carried into its record, leaves every address
+// the card shows as the record holds it as the company holds it, Clean: a
+// customer's modify then carries no address, and a vendor's, which always
+// carries its address, the one the company holds.
+TEST_F(FieldMapsTest, ACardEditChangesNoAddressTheCardShowsAsTheRecordHoldsIt) {
+  struct Case {
+    const char* name;
+    AddressLines held;
+  };
+  const std::vector<Case> cases = {
+      {"no address", {}},
+      {"an address under the company's name", {"Acme Tools", "12 Main St", "Unit 4", "", "Dover", "DE", "19901", "US"}},
+      {"street lines only", {"12 Main St", "Unit 4"}},
+  };
+  settings->SetCustBillToMap("Business Address");
+  settings->SetCustShipToMap("Home Address");
+  settings->SetCustEmailMap("Email");
+  settings->SetVendAddressMap("Business Address");
+  settings->SetVendEmailMap("Email");
+  const auto texts = [](const AddressLines& lines) {
+    return std::vector<std::string>{lines.line1, lines.line2,      lines.line3,   lines.line4,
+                                    lines.city,  lines.state, lines.postalCode, lines.country};
+  };
+  const Fields names = {{"FirstName", "Ann"}, {"LastName", "Lee"}, {"CompanyName", "Acme Tools"}};
+  for (const Case& c : cases) {
+    const auto customer = Record<Customer>(names);
+    test_support::Fill(*customer->BillTo(), c.held);
+    test_support::Fill(*customer->ShipTo(), c.held);
+    const auto vendor = Record<Vendor>(names);
+    test_support::Fill(*vendor->Address(), c.held);
+    const std::vector<std::pair<NameRecord*, std::vector<Ref<Address>>>> records = {
+        {customer.get(), {customer->BillTo(), customer->ShipTo()}}, {vendor.get(), {vendor->Address()}}};
+    for (const auto& [record, addresses] : records) {
+      const fwEntType type = record == customer.get() ? fwCust : fwVend;
+      MarkReadWithItsAddresses(*record, addresses);
+      SCOPED_TRACE(std::string(c.name) + (type == fwCust ? ", customer" : ", vendor"));
+      const auto contact = NewContact();
+      PopulateOutlookFields(*contact, *record, type, *settings);
+      contact->SetProperty("Email1Address", Variant("ann@acme.test"));
+
+      PopulateFenwoldFields(contact, *record, type, *settings);
+
+      EXPECT_EQ(record->Property("Email").ToString(), "ann@acme.test");
+      for (const Ref<Address>& address : addresses) {
+        EXPECT_EQ(texts(test_support::LinesOf(*address)), texts(c.held));
+        EXPECT_EQ(address->ObjectState(), foObjectStateClean);
+      }
+    }
+  }
+}
+
+// An address the card shows otherwise takes the card's values; a company
+// renamed on the card renames the line under it.
+TEST_F(FieldMapsTest, AnAddressTheCardShowsOtherwiseTakesTheCardsValues) {
+  settings->SetCustBillToMap("Business Address");
+  settings->SetCustCompanyMap("Company");
+  struct Case {
+    const char* property;
+    const char* value;
+    AddressLines expected;
+  };
+  const AddressLines held = {"Acme Tools", "12 Main St", "", "", "Dover", "DE", "19901", "US"};
+  const std::vector<Case> cases = {
+      {"BusinessAddressCity", "Camden", {"Acme Tools", "12 Main St", "", "", "Camden", "DE", "19901", "US"}},
+      {"BusinessAddressStreet", "9 Dock Rd", {"Acme Tools", "9 Dock Rd", "", "", "Dover", "DE", "19901", "US"}},
+      {"BusinessAddressCountry", "CA", {"Acme Tools", "12 Main St", "", "", "Dover", "DE", "19901", "CA"}},
+      {"CompanyName", "Acme Marine", {"Acme Marine", "12 Main St", "", "", "Dover", "DE", "19901", "US"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.property);
+    const auto customer = Record<Customer>({{"CompanyName", "Acme Tools"}});
+    test_support::Fill(*customer->BillTo(), held);
+    MarkReadWithItsAddresses(*customer, {customer->BillTo(), customer->ShipTo()});
+    const auto contact = NewContact();
+    PopulateOutlookFields(*contact, *customer, fwCust, *settings);
+    contact->SetProperty(c.property, Variant(c.value));
+
+    PopulateFenwoldFields(contact, *customer, fwCust, *settings);
+
+    const auto lines = test_support::LinesOf(*customer->BillTo());
+    EXPECT_EQ(std::tie(lines.line1, lines.line2, lines.city, lines.country),
+              std::tie(c.expected.line1, c.expected.line2, c.expected.city, c.expected.country));
+    EXPECT_EQ(customer->BillTo()->ObjectState(), foObjectStateDirty);
   }
 }
 
