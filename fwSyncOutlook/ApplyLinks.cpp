@@ -251,13 +251,11 @@ void ApplyOutlookAdd(const LinkView& link, mail::Items& syncContacts, FolderStam
   const fwEntType type = link.EntType();
   const Ref<Record> record = RequireRecord(type, listID);
   const Ref<mail::ContactItem> contact = ContactToAdd(listID, syncContacts);
-  CarriedCountries carried;
-  PopulateOutlookFields(*contact, *record, type, settings, &carried);
+  PopulateOutlookFields(*contact, *record, type, settings);
   SaveOwn(*contact, stamps);
   WriteSyncLog("Outlook Addition (" + contact->FileAs() + ")");
   link.Set("EntryID", Variant(contact->EntryID()));
   dbManager& links = ThreadLinkDatabase();
-  links.KeepCarriedCountries(contact->EntryID(), carried);
   KeepCarried(contact, record, type);
   links.ContactAddKept(contact->EntryID());
   const Ref<dbManagerItem> staged = links.Add(contact->EntryID(), listID);
@@ -281,8 +279,7 @@ void ApplyOutlookMod(const LinkView& link, FolderStamps& stamps) {
   const Ref<Record> record = RequireRecord(link.EntType(), link.Text("ListID"));
   const Ref<mail::ContactItem> contact = RequireContactFromID(entryID);
   if (!stamps.Unchanged(*contact)) throw ContactChangedDuringRun(contact->FileAs());
-  dbManager& links = ThreadLinkDatabase();
-  CarriedCountries carried = links.CarriedCountries(entryID);
+  const CarriedCountries carried = LastCarriedCountries(entryID, link.EntType(), ThreadActiveSettings());
   PopulateOutlookFields(*contact, *record, link.EntType(), ThreadActiveSettings(), &carried);
   try {
     SaveOwn(*contact, stamps);
@@ -291,9 +288,8 @@ void ApplyOutlookMod(const LinkView& link, FolderStamps& stamps) {
     throw;
   }
   WriteSyncLog("Outlook Modification (" + contact->FileAs() + ")");
-  links.KeepCarriedCountries(entryID, carried);
   KeepCarried(contact, record, link.EntType());
-  links.CleanRecord(entryID);
+  ThreadLinkDatabase().CleanRecord(entryID);
 }
 
 // The record a contact is added as: the one that this add-in's own add for
@@ -335,8 +331,7 @@ RefusalText ApplyFenwoldAdd(const LinkView& link, FolderStamps& stamps) {
     contact->SetFileAs(chosen);
     SaveOwn(*contact, stamps);
   }
-  CarriedCountries carried;
-  PopulateFenwoldFields(contact, *record, type, ThreadActiveSettings(), &carried);
+  PopulateFenwoldFields(contact, *record, type, ThreadActiveSettings());
   if (RefusalText refusal = Committed(type, record, contact->FileAs(), "Addition", false)) {
     // The refused record must not go with a later commit of the collection.
     DropRefusedRecord(type, record);
@@ -345,7 +340,6 @@ RefusalText ApplyFenwoldAdd(const LinkView& link, FolderStamps& stamps) {
   link.Set("ListID", Variant(record->ListID()));
   dbManager& links = ThreadLinkDatabase();
   links.UpdateContactInfo(entryID, record->ListID(), ThreadActiveSettings().FilePath(), type);
-  links.KeepCarriedCountries(entryID, carried);
   KeepCarried(contact, record, type);
   return std::nullopt;
 }
@@ -360,14 +354,9 @@ RefusalText ApplyFenwoldMod(const LinkView& link) {
   const std::string entryID = link.Text("EntryID");
   const Ref<mail::ContactItem> contact = RequireContactFromID(entryID);
   const Ref<Record> record = RequireRecord(type, link.Text("ListID"));
-  dbManager& links = ThreadLinkDatabase();
-  CarriedCountries carried = links.CarriedCountries(entryID);
-  PopulateFenwoldFields(contact, *record, type, ThreadActiveSettings(), &carried);
+  PopulateFenwoldFields(contact, *record, type, ThreadActiveSettings());
   RefusalText refusal = Committed(type, record, contact->FileAs(), "Modification", true);
-  if (!refusal) {
-    links.KeepCarriedCountries(entryID, carried);
-    KeepCarried(contact, record, type);
-  }
+  if (!refusal) KeepCarried(contact, record, type);
   return refusal;
 }
 

@@ -176,10 +176,8 @@ bool fwSyncOutlook::ImportPass(fwEntType type) {
     SpitLog("RunInitialFWPull - Creating batch of 100", 0);
     for (const Ref<Record>& record : records->Records()) {
       const Ref<mail::ContactItem> contact = contacts->Add(Variant(mail::olContactItem));
-      CarriedCountries carried;
-      PopulateOutlookFields(*contact, *record, type, settings, &carried);
+      PopulateOutlookFields(*contact, *record, type, settings);
       contact->Save();
-      ThreadLinkDatabase().KeepCarriedCountries(contact->EntryID(), carried);
       KeepCarried(contact, record, type);
       StageLink(contact->EntryID(), record->ListID(), record->Name(), type);
       RaiseRecordProcessed(row, total, OutlookAdd, cancel_, type);
@@ -258,14 +256,11 @@ bool fwSyncOutlook::CommitContact(const Ref<mail::ContactItem>& contact, const R
                                   CommittingPass pass) {
   if (!NoConflict(contact, record, since, type)) return false;
   ombrise::fwDatabase& settings = ThreadActiveSettings();
-  dbManager& links = ThreadLinkDatabase();
-  CarriedCountries carried = links.CarriedCountries(contact->EntryID());
-  PopulateFenwoldFields(contact, *record, type, settings, &carried);
+  PopulateFenwoldFields(contact, *record, type, settings);
   const Refusal refusal = CommitRecord(type, record);
   const bool everyContact = pass == CommittingPass::EveryContact;
   if (!refusal.refused) {
     const std::string entryID = contact->EntryID();
-    links.KeepCarriedCountries(entryID, carried);
     KeepCarried(contact, record, type);
     if (action == FenwoldAdd) {
       // The refresh pass meets contacts the link table may not know yet.

@@ -65,22 +65,21 @@ std::string fwSyncOutlook::ProcessConflict(const Ref<automation::Object>& Confli
       const std::string entryID = automation::Invoke(ConflictObject, "OutlookEntryID").ToString();
       const Ref<mail::ContactItem> contact = RequireContactFromID(entryID);
       dbManager& links = ThreadLinkDatabase();
-      CarriedCountries carried = links.CarriedCountries(entryID);
       if (Action == ombrise::fwOutlookWins) {
         SpitLog("ProcessConflict - OL WINS, filling properties", 1);
-        PopulateFenwoldFields(contact, *record, entityType, *mappings, &carried);
+        PopulateFenwoldFields(contact, *record, entityType, *mappings);
         const Refusal refusal = CommitRecord(entityType, record);
         if (refusal.refused) {
           SpitLog("ProcessConflict - Error committing to Fenwold", 0);
           result = RefusalShown(refusal, *record);
         } else {
           SpitLog("ProcessConflict - Commit To FW Success (" + contact->FileAs() + ")", 1);
-          links.KeepCarriedCountries(entryID, carried);
           KeepCarried(contact, record, entityType);
           links.ToggleDirty(entryID, DirtyInOutlook, false);
         }
       } else if (Action == ombrise::fwFenwoldWins) {
         SpitLog("ProcessConflict - FW WINS, filling properties", 1);
+        const CarriedCountries carried = LastCarriedCountries(entryID, entityType, *mappings);
         PopulateOutlookFields(*contact, *record, entityType, *mappings, &carried);
         try {
           contact->Save();
@@ -90,7 +89,6 @@ std::string fwSyncOutlook::ProcessConflict(const Ref<automation::Object>& Confli
           SpitLog("ProcessConflict - ERROR: " + result, 0);
         }
         if (result.empty()) {
-          links.KeepCarriedCountries(entryID, carried);
           KeepCarried(contact, record, entityType);
           links.ToggleDirty(entryID, DirtyInOutlook, false);
           SpitLog("ProcessConflict - Save to OL Success(" + contact->FileAs() + ")", 1);

@@ -117,17 +117,8 @@ Ref<NameRecord> CopyOf(const NameRecord& record) {
   return dynamic_cast<const Vendor&>(record).Clone();
 }
 
-// What the link carries of an address's country once the fill is done.
-void Carry(CarriedCountries* carried, const std::string& prefix, const std::string& country) {
-  if (!carried) return;
-  if (country.empty())
-    carried->erase(prefix);
-  else
-    (*carried)[prefix] = country;
-}
-
 void FillAddressOfContact(mail::ContactItem& contact, const NameRecord& record, const FieldMap& map,
-                          const std::string& prefix, CarriedCountries* carried) {
+                          const std::string& prefix, const CarriedCountries* carried) {
   ContactStep([&] { contact.SetProperty(prefix + "Street", Variant(GetStreetFromAddress(record, map.address))); });
   const auto part = [&](const char* property, std::string (Address::*value)() const) {
     ContactStep([&] { contact.SetProperty(prefix + property, Variant((*AddressOfKind(record, map.address).*value)())); });
@@ -143,7 +134,6 @@ void FillAddressOfContact(mail::ContactItem& contact, const NameRecord& record, 
     const bool removed = carried && carried->contains(prefix) &&
                          contact.GetProperty(property).ToString() == carried->at(prefix);
     if (!country.empty() || removed) contact.SetProperty(property, Variant(country));
-    Carry(carried, prefix, country);
   });
   part("PostalCode", &Address::PostalCode);
   part("State", &Address::State);
@@ -185,16 +175,14 @@ bool CardShowsAddress(const NameRecord& record, const FieldMap& map, const std::
 // A record's address takes the card's only where the card shows another:
 // an address nobody changed stays as the company holds it, and is not sent.
 void FillAddressOfRecord(NameRecord& record, const FieldMap& map, const std::string& prefix,
-                         const ContactWrapper& contact, const NameRecord& before, CarriedCountries* carried) {
-  if (record.ObjectState() != foObjectStateNew && CardShowsAddress(record, map, prefix, contact))
-    return Carry(carried, prefix, AddressOfKind(record, map.address)->Country());
+                         const ContactWrapper& contact, const NameRecord& before) {
+  if (record.ObjectState() != foObjectStateNew && CardShowsAddress(record, map, prefix, contact)) return;
   SetAddressFromStreet(record, contact.Property(prefix + "Street"), map.address, contact, before);
   const Ref<Address> address = AddressOfKind(record, map.address);
   address->SetCity(contact.Property(prefix + "City"));
   // A country is taken only into an address that has one: a new record keeps
   // the product's own default.
   if (!address->Country().empty()) address->SetCountry(contact.Property(prefix + "Country"));
-  Carry(carried, prefix, address->Country());
   address->SetPostalCode(contact.Property(prefix + "PostalCode"));
   address->SetState(contact.Property(prefix + "State"));
 }
@@ -287,22 +275,25 @@ std::string_view MappedProperty(std::string_view value, MapGroup group) {
   return {};
 }
 
-CarriedCountries AgreedCountries(const Ref<mail::ContactItem>& contact, automation::Object& entity,
-                                 fwEntType entityType, const ombrise::fwDatabase& settings) {
-  CarriedCountries agreed;
-  const NameRecord& record = EntityOfType(entity, entityType);
-  const ContactWrapper wrapper(contact);
+CarriedCountries CountriesCarried(std::string_view cardValues, std::string_view recordValues, fwEntType entityType,
+                                  const ombrise::fwDatabase& settings) {
+  const std::map<std::string_view, std::string_view> card = ValuesByField(cardValues);
+  const std::map<std::string_view, std::string_view> record = ValuesByField(recordValues);
+  CarriedCountries carried;
   for (const FieldMap& map : MapsOf(entityType)) {
     const std::string prefix(MappedProperty((settings.*map.setting)(), map.group));
     if (map.group != MapGroup::Address || prefix.empty()) continue;
-    const std::string country = AddressOfKind(record, map.address)->Country();
-    if (!country.empty() && wrapper.Property(prefix + "Country") == country) agreed[prefix] = country;
+    const auto onCard = card.find(prefix + "Country");
+    const auto inRecord = record.find(std::string(map.field) + "Country");
+    if (onCard != card.end() && inRecord != record.end() && !inRecord->second.empty() &&
+        onCard->second == inRecord->second)
+      carried[prefix] = std::string(inRecord->second);
   }
-  return agreed;
+  return carried;
 }
 
 void PopulateOutlookFields(mail::ContactItem& contact, automation::Object& entity, fwEntType entityType,
-                           const ombrise::fwDatabase& settings, CarriedCountries* carried) {
+                           const ombrise::fwDatabase& settings, const CarriedCountries* carried) {
   NameRecord* record = nullptr;
   if (!ContactStep([&] { record = &EntityOfType(entity, entityType); })) return;
 
@@ -325,7 +316,7 @@ void PopulateOutlookFields(mail::ContactItem& contact, automation::Object& entit
 }
 
 void PopulateFenwoldFields(const Ref<mail::ContactItem>& contact, automation::Object& entity, fwEntType entityType,
-                           const ombrise::fwDatabase& settings, CarriedCountries* carried) {
+                           const ombrise::fwDatabase& settings) {
   try {
     NameRecord& record = EntityOfType(entity, entityType);
     const ContactWrapper wrapper(contact);
@@ -337,7 +328,7 @@ void PopulateFenwoldFields(const Ref<mail::ContactItem>& contact, automation::Ob
       const std::string property(MappedProperty((settings.*map.setting)(), map.group));
       if (property.empty()) continue;
       if (map.group == MapGroup::Address)
-        FillAddressOfRecord(record, map, property, wrapper, *before, carried);
+        FillAddressOfRecord(record, map, property, wrapper, *before);
       else
         record.SetProperty(map.field, Variant(wrapper.Property(property)));
     }

@@ -62,12 +62,6 @@ PELLAMOR_API std::string_view MappedProperty(std::string_view value, MapGroup gr
 // carried the one the card still holds (the card loses it too).
 using CarriedCountries = std::map<std::string, std::string>;
 
-// The countries a contact and its record agree on, by address: what their
-// link carries from the moment a first run links them.
-PELLAMOR_API CarriedCountries AgreedCountries(const automation::Ref<mail::ContactItem>& contact,
-                                              automation::Object& entity, fwEntType entityType,
-                                              const ombrise::fwDatabase& settings);
-
 // Whether the record's name and its contact's File As are one value that
 // the maps exchange: a record with a name, no job (whose full name holds its
 // parent's), that the File As format files under that name. A record filed
@@ -89,19 +83,23 @@ PELLAMOR_API std::string RecordMappedValues(automation::Object& entity, fwEntTyp
 // each: a field mapped or unmapped since is no change.
 PELLAMOR_API bool MappedValuesDiffer(std::string_view now, std::string_view carried);
 
+// The countries a link carried, read from what it last carried of each side
+// (texts of ContactMappedValues and RecordMappedValues): each mapped
+// address's country that both sides held.
+PELLAMOR_API CarriedCountries CountriesCarried(std::string_view cardValues, std::string_view recordValues,
+                                               fwEntType entityType, const ombrise::fwDatabase& settings);
+
 // Fills the contact from the record. Every step that fails is logged
 // ("Error populating Outlook fields: ") and the rest still happens. Given
-// what the link carried, a country the record removed is removed from the
-// card, and carried is brought up to date; without it the card keeps its
-// country wherever the record has none.
-PELLAMOR_API void PopulateOutlookFields(mail::ContactItem& contact, automation::Object& entity,
-                                        fwEntType entityType, const ombrise::fwDatabase& settings,
-                                        CarriedCountries* carried = nullptr);
+// the countries the link carried, a country the record removed is removed
+// from the card; without them the card keeps its country wherever the
+// record has none.
+PELLAMOR_API void PopulateOutlookFields(mail::ContactItem& contact, automation::Object& entity, fwEntType entityType,
+                                        const ombrise::fwDatabase& settings, const CarriedCountries* carried = nullptr);
 // Fills the record from the contact. The first step that fails is logged
 // ("Error populating Fenwold fields: ") and ends the fill; what was written
-// before stays written. Given carried, it is brought up to date.
-PELLAMOR_API void PopulateFenwoldFields(const automation::Ref<mail::ContactItem>& contact,
-                                        automation::Object& entity, fwEntType entityType,
-                                        const ombrise::fwDatabase& settings, CarriedCountries* carried = nullptr);
+// before stays written.
+PELLAMOR_API void PopulateFenwoldFields(const automation::Ref<mail::ContactItem>& contact, automation::Object& entity,
+                                        fwEntType entityType, const ombrise::fwDatabase& settings);
 
 }  // namespace pellamor::veltrane

@@ -2,8 +2,7 @@
 // active customer and vendor is reported with the contact filed under its
 // name, and every contact that no record claimed is reported on its own. The
 // add-in collects the reports for its wizard; nothing is written here but
-// the countries a record and its contact agree on, which their link will
-// carry.
+// what each pair holds, which its link will carry.
 #include <exception>
 #include <limits>
 
@@ -104,8 +103,6 @@ void fwSyncOutlook::BuildInitialLinks() {
       RaiseReturnLink("", row.ListID, row.Name, row.type, NoOutlookMatch, nullptr);
       continue;
     }
-    if (const CarriedCountries agreed = AgreedCountries(contact, *record, row.type, settings); !agreed.empty())
-      ThreadLinkDatabase().KeepCarriedCountries(contact->EntryID(), agreed);
     // What the pair holds now is what its link carries from now on; where the
     // two differ, the run's own decision for the pair carries one side.
     KeepCarried(contact, record, row.type);

@@ -1,5 +1,7 @@
 #include "fwSyncOutlook/LinkTable.h"
 
+#include <array>
+
 #include "platform/automation/ComError.h"
 
 namespace pellamor::veltrane::link_table {
@@ -73,15 +75,6 @@ void KeepRecordAddsCurrent(sqlite::Database& db) {
   }
 }
 
-const char kCarriedCountriesSchema[] = R"(
-CREATE TABLE IF NOT EXISTS CarriedCountries (
-  EntryID TEXT NOT NULL COLLATE NOCASE,
-  Address TEXT NOT NULL,
-  Country TEXT NOT NULL,
-  PRIMARY KEY (EntryID, Address)
-);
-)";
-
 const char kCarriedStateSchema[] = R"(
 CREATE TABLE IF NOT EXISTS CarriedState (
   EntryID TEXT NOT NULL COLLATE NOCASE PRIMARY KEY,
@@ -103,6 +96,41 @@ bool HasTable(sqlite::Database& db, const std::string& name) {
 }
 
 bool HasRecordAdds(sqlite::Database& db) { return HasTable(db, "RecordAdds"); }
+
+namespace {
+
+// The tables that keep what a link carried, by its contact's entry ID.
+constexpr std::array<const char*, 2> kCarriedTables = {"CarriedState", kOlderCarriedCountries};
+
+}  // namespace
+
+void MoveCarried(sqlite::Database& db, const std::string& fromEntryID, const std::string& toEntryID) {
+  for (const char* table : kCarriedTables) {
+    if (!HasTable(db, table)) continue;
+    Change(db, std::string("DELETE FROM ") + table + " WHERE EntryID = ?", {toEntryID});
+    Change(db, std::string("UPDATE ") + table + " SET EntryID = ? WHERE EntryID = ?", {toEntryID, fromEntryID});
+  }
+}
+
+std::vector<std::string> DeleteLinks(sqlite::Database& db, const std::string& filter,
+                                     const std::vector<Bound>& values) {
+  std::vector<std::string> entryIDs;
+  KeepingWhatWasDone(db, [&] {
+    for (const LinkRow& link : Links(db, "SELECT " + std::string(kLinkColumns) + " FROM IDLink " + filter, values))
+      entryIDs.push_back(link.EntryID);
+    Change(db, "DELETE FROM IDLink " + filter, values);
+  });
+  return entryIDs;
+}
+
+void ForgetCarriedOfUnlinked(sqlite::Database& db, const std::vector<std::string>& entryIDs) {
+  for (const char* table : kCarriedTables) {
+    if (!HasTable(db, table)) continue;
+    const std::string forget = std::string("DELETE FROM ") + table +
+                               " WHERE EntryID = ? AND NOT EXISTS (SELECT 1 FROM IDLink WHERE EntryID = ?)";
+    for (const std::string& entryID : entryIDs) Change(db, forget, {entryID, entryID});
+  }
+}
 
 bool HasNoTables(sqlite::Database& db) {
   try {

@@ -39,16 +39,16 @@ extern const char kRecordAddsSchema[];
 PELLAMOR_API void KeepRecordAddsCurrent(sqlite::Database& db);
 // Whether the database holds the record adds' table.
 PELLAMOR_API bool HasRecordAdds(sqlite::Database& db);
-// The country each address of a contact's link last carried between the card
-// and the record (dbManager::KeepCarriedCountries), made when one is first
-// kept: a file written before it has none.
-extern const char kCarriedCountriesSchema[];
 // What a contact's link last carried between the card and the record
 // (dbManager::KeepCarried): the values of the mapped fields as each side held
 // them once carried, and the record's edit sequence then. Made when one is
 // first kept: a file written before it has none, and its links are weighed by
 // their times until a run carries them.
 extern const char kCarriedStateSchema[];
+// The table in which an older version kept the country each address of a
+// link carried (EntryID, Address, Country); read for a link until its first
+// carry since, which takes its place. Nothing makes it any more.
+inline constexpr char kOlderCarriedCountries[] = "CarriedCountries";
 // Whether the database holds a table of that name.
 PELLAMOR_API bool HasTable(sqlite::Database& db, const std::string& name);
 
@@ -91,6 +91,17 @@ PELLAMOR_API std::optional<LinkRow> FirstLink(sqlite::Database& db, std::string_
 // A second link for an entry ID raises kDuplicateEntryID. Like Links, it
 // raises every failure as a COM error.
 PELLAMOR_API int64_t Change(sqlite::Database& db, const std::string& sql, const std::vector<Bound>& values);
+
+// Deletes the links that filter selects ("WHERE ...", or "" for every
+// link); the entry IDs of their contacts.
+PELLAMOR_API std::vector<std::string> DeleteLinks(sqlite::Database& db, const std::string& filter,
+                                                  const std::vector<Bound>& values);
+// What a link carried belongs to the link of its contact: the contact's
+// entry ID moves it to another (a card whose file another program renamed)...
+PELLAMOR_API void MoveCarried(sqlite::Database& db, const std::string& fromEntryID, const std::string& toEntryID);
+// ...and it goes with the last link of its contact: forgets what the links
+// of these contacts carried, for each contact that no link holds any more.
+PELLAMOR_API void ForgetCarriedOfUnlinked(sqlite::Database& db, const std::vector<std::string>& entryIDs);
 
 // Whether the database holds no table at all: a file that a crash left
 // empty, or that SQLite made when it was opened.

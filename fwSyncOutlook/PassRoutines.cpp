@@ -95,6 +95,14 @@ void KeepCarried(const Ref<mail::ContactItem>& contact, const Ref<automation::Ob
   ThreadLinkDatabase().KeepCarried(contact->EntryID(), CarriedNow(contact, entity, entityType, ThreadActiveSettings()));
 }
 
+CarriedCountries LastCarriedCountries(const std::string& EntryID, fwEntType entityType,
+                                      const ombrise::fwDatabase& settings) {
+  dbManager& links = ThreadLinkDatabase();
+  if (const std::optional<dbManager::Carried> carried = links.CarriedState(EntryID))
+    return CountriesCarried(carried->cardValues, carried->recordValues, entityType, settings);
+  return links.OlderCarriedCountries(EntryID);
+}
+
 bool NoConflict(const Ref<mail::ContactItem>& contact, const Ref<automation::Object>& entity, Date lastSync,
                 fwEntType entityType) {
   const Record* record = AsEntity(entity, entityType);

@@ -12,6 +12,7 @@
 
 #include "fwSyncDataShare/fwDatabase.h"
 #include "fwSyncOutlook/EnumTypes.h"
+#include "fwSyncOutlook/FieldMaps.h"
 #include "fwSyncOutlook/dbManager.h"
 #include "platform/automation/Date.h"
 #include "platform/automation/Export.h"
@@ -73,6 +74,12 @@ PELLAMOR_API dbManager::Carried CarriedNow(const automation::Ref<mail::ContactIt
 // link carried: the contact as saved, the record as committed or read.
 PELLAMOR_API void KeepCarried(const automation::Ref<mail::ContactItem>& contact,
                               const automation::Ref<automation::Object>& entity, fwEntType entityType);
+// The countries the link of the contact of EntryID last carried, by the
+// field maps of settings: read from what it carried, or, for a link no run
+// has carried since an older version wrote the link database, the countries
+// that version kept.
+PELLAMOR_API CarriedCountries LastCarriedCountries(const std::string& EntryID, fwEntType entityType,
+                                                   const ombrise::fwDatabase& settings);
 
 // True when the contact and its linked record may be synchronised: not both
 // changed since their link last carried them, not changed in the company

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 #include <utility>
 
@@ -184,6 +185,7 @@ void dbManager::RaiseIfUnavailable() const {
 
 void dbManager::DisconnectFromDatabase() {
   batch_.reset();
+  unlinkedInBatch_.clear();
   connection_.reset();
   SpitLog("DisconnectFromDatabase - DB Connection Terminated", HighLevel);
 }
@@ -232,14 +234,37 @@ void dbManager::BeginTrans() {
 }
 
 void dbManager::CommitTrans() {
-  Operate("CommitTrans - ERROR: ", [&](sqlite::Database&) {
+  Operate("CommitTrans - ERROR: ", [&](sqlite::Database& db) {
     if (!batch_) return;
+    const std::vector<std::string> unlinked = std::exchange(unlinkedInBatch_, {});
     const std::unique_ptr<sqlite::Transaction> batch = std::move(batch_);
+    link_table::ForgetCarriedOfUnlinked(db, unlinked);
     batch->Commit();
   });
 }
 
-void dbManager::RollbackTrans() { batch_.reset(); }
+void dbManager::RollbackTrans() {
+  batch_.reset();
+  unlinkedInBatch_.clear();
+}
+
+int64_t dbManager::DeleteLinks(sqlite::Database& db, const std::string& filter,
+                               const std::vector<std::string>& values) {
+  const std::vector<link_table::Bound> bound(values.begin(), values.end());
+  std::vector<std::string> entryIDs;
+  link_table::KeepingWhatWasDone(db, [&] {
+    entryIDs = link_table::DeleteLinks(db, filter, bound);
+    ForgetCarriedOfUnlinked(db, entryIDs);
+  });
+  return static_cast<int64_t>(entryIDs.size());
+}
+
+void dbManager::ForgetCarriedOfUnlinked(sqlite::Database& db, const std::vector<std::string>& entryIDs) {
+  if (batch_)
+    unlinkedInBatch_.insert(unlinkedInBatch_.end(), entryIDs.begin(), entryIDs.end());
+  else
+    link_table::ForgetCarriedOfUnlinked(db, entryIDs);
+}
 
 int32_t dbManager::CreateDataBase() {
   try {
@@ -295,8 +320,14 @@ void dbManager::SaveToDatabase2(const std::string& ListID) {
     std::vector<link_table::Bound> values = ItemValues(*last, false);
     values.emplace_back(ListID);
     values.emplace_back(last->FolderID());
-    if (link_table::Change(db, update, values) == 0)
-      throw automation::ComError(3021, "veltrane", "No link of the folder holds the list ID " + ListID);
+    // The contact the link held before no longer carries anything by it.
+    const std::optional<link_table::LinkRow> before =
+        link_table::FirstLink(db, "WHERE ListID = ? AND FolderLocationID = ?", {ListID, last->FolderID()});
+    link_table::KeepingWhatWasDone(db, [&] {
+      if (link_table::Change(db, update, values) == 0)
+        throw automation::ComError(3021, "veltrane", "No link of the folder holds the list ID " + ListID);
+      if (before) ForgetCarriedOfUnlinked(db, {before->EntryID});
+    });
   });
 }
 
@@ -320,7 +351,7 @@ void dbManager::ProcessEntryIDBag(const Ref<clsDelItems>& DeletedBag) {
   Operate("ProcessEntryIDBag - ERROR: ", [&](sqlite::Database& db) {
     link_table::KeepingWhatWasDone(db, [&] {
       for (const Ref<clsDelItem>& entry : *DeletedBag) {
-        const bool found = link_table::Change(db, "DELETE FROM IDLink WHERE EntryID = ?", {entry->EntryID()}) != 0;
+        const bool found = DeleteLinks(db, "WHERE EntryID = ?", {entry->EntryID()}) != 0;
         SpitLog(found ? "ProcessEntryIDBag: ID Found in Database" : "ProcessEntryIDBag: ID Not Found in Database",
                 HighLevel);
       }

@@ -39,6 +39,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "fwSyncOutlook/EnumTypes.h"
 #include "fwSyncOutlook/KeyedItems.h"
@@ -221,11 +222,10 @@ public:
   // forgotten, and a row that entered the contact as new and unlinked goes.
   void ContactAddKept(const std::string& EntryID);
   // The country each address of the contact's link last carried, by the
-  // address's contact prefix ("BusinessAddress"); empty when none did.
-  std::map<std::string, std::string> CarriedCountries(const std::string& EntryID);
-  // Keeps what the link of the contact now carries: these countries, by
-  // address; an address left out carried none.
-  void KeepCarriedCountries(const std::string& EntryID, const std::map<std::string, std::string>& countries);
+  // address's contact prefix ("BusinessAddress"), as an older version kept
+  // them beside the link; empty when it kept none. A link's first carry
+  // since (KeepCarried) takes their place.
+  std::map<std::string, std::string> OlderCarriedCountries(const std::string& EntryID);
   // What the contact's link last carried between its card and its record;
   // nothing for a link that no run has carried since the table was made.
   struct Carried {
@@ -234,7 +234,8 @@ public:
     std::string editSequence;
   };
   std::optional<Carried> CarriedState(const std::string& EntryID);
-  // Keeps what the contact's link now carries.
+  // Keeps what the contact's link now carries, in place of the countries an
+  // older version kept for it.
   void KeepCarried(const std::string& EntryID, const Carried& carried);
   // When the add into FWFile that the contact's link did not keep began
   // (local time, whole seconds); nothing when none did.
@@ -273,6 +274,14 @@ private:
   // in database", runs assign and logs "<operation> - Contact updated in
   // database". A contact without a link is left alone, silently.
   void UpdateLink(std::string_view operation, const std::string& EntryID, const Work& assign);
+  // Deletes the links that filter selects (link_table::DeleteLinks) and,
+  // with them, what each carried unless another link holds its contact: at
+  // once, or inside the caller's transaction when it is committed, so that a
+  // link deleted and written again there keeps what it carried. How many
+  // links went.
+  int64_t DeleteLinks(sqlite::Database& db, const std::string& filter, const std::vector<std::string>& values);
+  // What the links of these contacts carried goes, as DeleteLinks says.
+  void ForgetCarriedOfUnlinked(sqlite::Database& db, const std::vector<std::string>& entryIDs);
   void RelocateContact(const automation::Ref<mail::ContactItem>& Contact);
   // What GetDirtyItems and GetDirtyItems2 share; secondForm picks
   // GetDirtyItems2's way of selecting links and of finding a contact.
@@ -285,6 +294,9 @@ private:
   std::string file_;  // the file of the connection, opened or tried
   std::unique_ptr<sqlite::Database> connection_;
   std::unique_ptr<sqlite::Transaction> batch_;  // open from BeginTrans to CommitTrans or RollbackTrans
+  // The contacts whose links the open batch deleted: what they carried goes
+  // when the batch is committed, unless a link written since holds them.
+  std::vector<std::string> unlinkedInBatch_;
   bool integrityChecked_ = false;
   KeyedItems<dbManagerItem> staged_{"dbManager"};
 };

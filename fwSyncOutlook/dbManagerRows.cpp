@@ -31,6 +31,19 @@ constexpr const char* kByEntryID = "WHERE EntryID = ?";
 constexpr const char* kByEntryIDInFolder = "WHERE EntryID = ? AND FolderLocationID = ?";
 constexpr const char* kByListID = "WHERE ListID = ?";
 
+// What carried states hold now in place of the countries an older version
+// kept for the contact's link; the table goes with its last row.
+void ForgetOlderCarriedCountries(sqlite::Database& db, const std::string& EntryID) {
+  if (!link_table::HasTable(db, link_table::kOlderCarriedCountries)) return;
+  link_table::Change(db, "DELETE FROM CarriedCountries WHERE EntryID = ?", {EntryID});
+  const bool empty = [&] {
+    sqlite::CachedStatement left = db.Cached("SELECT count(*) FROM CarriedCountries");
+    left->Step();
+    return left->Integer(0) == 0;
+  }();
+  if (empty) db.Execute("DROP TABLE CarriedCountries");
+}
+
 // The text of a folder argument: a folder object gives its default value,
 // and Nothing the empty text, which no link's folder is.
 // The add of the contact, or of the record for it, is kept by its link: no
@@ -62,11 +75,9 @@ const char* DeleteColumn(ktDbDeleteBy criterion) {
   return nullptr;
 }
 
-// The statement that deletes the links whose column holds a value. The
-// column comes from the fixed set above, never from a caller's text.
-std::string DeleteStatement(const char* column) {
-  return std::string("DELETE FROM IDLink WHERE ") + column + " = ?";
-}
+// The filter of the links whose column holds a value. The column comes from
+// the fixed set above, never from a caller's text.
+std::string DeleteFilter(const char* column) { return std::string("WHERE ") + column + " = ?"; }
 
 }  // namespace
 
@@ -201,10 +212,7 @@ void dbManager::FollowRenamedContact(const std::string& EntryID, const mail::Con
     link_table::KeepingWhatWasDone(db, [&] {
       link_table::Change(db, "DELETE FROM IDLink WHERE EntryID = ? AND ListID = ''", {renamed});
       link_table::Change(db, "UPDATE IDLink SET EntryID = ? WHERE EntryID = ?", {renamed, EntryID});
-      if (link_table::HasTable(db, "CarriedState")) {
-        link_table::Change(db, "DELETE FROM CarriedState WHERE EntryID = ?", {renamed});
-        link_table::Change(db, "UPDATE CarriedState SET EntryID = ? WHERE EntryID = ?", {renamed, EntryID});
-      }
+      link_table::MoveCarried(db, EntryID, renamed);
     });
   });
 }
@@ -323,27 +331,15 @@ std::string dbManager::RecordAddName(const std::string& EntryID, const std::stri
   return name;
 }
 
-std::map<std::string, std::string> dbManager::CarriedCountries(const std::string& EntryID) {
+std::map<std::string, std::string> dbManager::OlderCarriedCountries(const std::string& EntryID) {
   std::map<std::string, std::string> countries;
-  Operate("CarriedCountries - ERROR: ", [&](sqlite::Database& db) {
-    if (!link_table::HasTable(db, "CarriedCountries")) return;
+  Operate("OlderCarriedCountries - ERROR: ", [&](sqlite::Database& db) {
+    if (!link_table::HasTable(db, link_table::kOlderCarriedCountries)) return;
     sqlite::CachedStatement query = db.Cached("SELECT Address, Country FROM CarriedCountries WHERE EntryID = ?");
     query->Bind(1, EntryID);
     while (query->Step()) countries[query->Text(0)] = query->Text(1);
   });
   return countries;
-}
-
-void dbManager::KeepCarriedCountries(const std::string& EntryID, const std::map<std::string, std::string>& countries) {
-  Operate("KeepCarriedCountries - ERROR: ", [&](sqlite::Database& db) {
-    db.Execute(link_table::kCarriedCountriesSchema);
-    link_table::KeepingWhatWasDone(db, [&] {
-      link_table::Change(db, "DELETE FROM CarriedCountries WHERE EntryID = ?", {EntryID});
-      for (const auto& [address, country] : countries)
-        link_table::Change(db, "INSERT INTO CarriedCountries (EntryID, Address, Country) VALUES (?, ?, ?)",
-                           {EntryID, address, country});
-    });
-  });
 }
 
 std::optional<dbManager::Carried> dbManager::CarriedState(const std::string& EntryID) {
@@ -361,10 +357,13 @@ std::optional<dbManager::Carried> dbManager::CarriedState(const std::string& Ent
 void dbManager::KeepCarried(const std::string& EntryID, const Carried& carried) {
   Operate("KeepCarried - ERROR: ", [&](sqlite::Database& db) {
     db.Execute(link_table::kCarriedStateSchema);
-    link_table::Change(db,
-                       "INSERT OR REPLACE INTO CarriedState (EntryID, CardValues, RecordValues, EditSequence) "
-                       "VALUES (?, ?, ?, ?)",
-                       {EntryID, carried.cardValues, carried.recordValues, carried.editSequence});
+    link_table::KeepingWhatWasDone(db, [&] {
+      link_table::Change(db,
+                         "INSERT OR REPLACE INTO CarriedState (EntryID, CardValues, RecordValues, EditSequence) "
+                         "VALUES (?, ?, ?, ?)",
+                         {EntryID, carried.cardValues, carried.recordValues, carried.editSequence});
+      ForgetOlderCarriedCountries(db, EntryID);
+    });
   });
 }
 
@@ -479,7 +478,7 @@ void dbManager::DeleteEntries(ktDbDeleteBy Criteria, const std::string& sValue) 
     if (column == nullptr)
       throw automation::ComError(automation::errors::InvalidProcedureCall, "veltrane",
                                  "No column to delete by for criterion " + std::to_string(Criteria));
-    const int64_t deleted = link_table::Change(db, DeleteStatement(column), {sValue});
+    const int64_t deleted = DeleteLinks(db, DeleteFilter(column), {sValue});
     const std::string what = std::string(column) + ":" + sValue + ")";
     SpitLog(deleted != 0 ? "DeleteEntries: Successfully deleted " + std::to_string(deleted) + " records for (" + what
                          : "DeleteEntries: Unable to locate any records (" + what,
@@ -489,7 +488,7 @@ void dbManager::DeleteEntries(ktDbDeleteBy Criteria, const std::string& sValue) 
 
 void dbManager::ScrubDatabase() {
   Operate("ScrubDatabase - ERROR: ", [&](sqlite::Database& db) {
-    const int64_t deleted = link_table::Change(db, "DELETE FROM IDLink", {});
+    const int64_t deleted = DeleteLinks(db, "", {});
     SpitLog(deleted != 0 ? "ScrubDatabase: Successfully deleted " + std::to_string(deleted) + " records"
                          : "ScrubDatabase: Database is already clean",
             MediumLevel);

@@ -746,6 +746,41 @@ TEST_F(EngineDrivingTest, ACountryTheCompanyFileRemovesLeavesTheCardTooATypedOne
   EXPECT_TRUE(failedLinks.empty()) << DebugLog();
 }
 
+// A link file an older version wrote keeps the countries its links carried
+// in a table of their own. Until a run carries a link they decide as before:
+// a country the company file removes leaves the card where the link carried
+// it, and stays on a card whose link carried none. A link's carry takes
+// their place, and no run writes that table.
+TEST_F(EngineDrivingTest, AnOlderLinkFilesCarriedCountriesDecideUntilItsLinksAreCarried) {
+  company->SetCustBillToMap("Business Address");
+  company->SetVendAddressMap("Business Address");
+  const std::vector<std::tuple<std::string, std::string, std::string>> pairs = LinkedCustomerAndVendor();
+  const auto setCountry = [&](const std::string& type, const std::string& listID, const std::string& country) {
+    const std::string address = type == "Customer" ? "BillAddress" : "VendorAddress";
+    ModifyRecord(type, listID,
+                 "<" + address + "><City>Madrid</City><Country>" + country + "</Country></" + address + ">");
+  };
+  AdvanceMinutes(10);
+  for (const auto& [type, listID, entryID] : pairs) setCountry(type, listID, "Spain");
+  AdvanceMinutes(1);
+  Synchronise();
+  EXPECT_FALSE(HasTable("CarriedCountries")) << "a run";
+  // The file as the older version left it: the customer's link carried
+  // Spain, the vendor's none.
+  const std::string customerCard = std::get<2>(pairs[0]);
+  const std::string vendorCard = std::get<2>(pairs[1]);
+  sqlite::Database(DatabaseFile(), sqlite::OpenMode::ExistingOnly).Execute("DROP TABLE CarriedState");
+  KeepCountryAsAnOlderVersion(customerCard, "BusinessAddress", "Spain");
+  AdvanceMinutes(10);
+  for (const auto& [type, listID, entryID] : pairs) setCountry(type, listID, "");
+  AdvanceMinutes(1);
+  Synchronise();
+  EXPECT_EQ(CardField(customerCard, "BusinessAddressCountry"), "") << DebugLog();
+  EXPECT_EQ(CardField(vendorCard, "BusinessAddressCountry"), "Spain");
+  EXPECT_FALSE(HasTable("CarriedCountries")) << "the links' carry";
+  EXPECT_TRUE(failedLinks.empty()) << DebugLog();
+}
+
 // A first run meets a customer and a vendor whose cards hold another phone:
 // two conflicts, left for the user. Whatever changes later on either side
 // (the customer's card gets an e-mail, the vendor a fax in the company file),

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "fwSyncDataShare/DateText.h"
+#include "fwSyncOutlook/PassRoutines.h"
 #include "fwSyncOutlook/fwSyncOutlook.h"
 #include "platform/mail/ContactItem.h"
 #include "platform/mail/Items.h"
@@ -152,7 +153,7 @@ TEST_F(CommittingRun, TheCountryEachLinkCarriesIsKept) {
   ASSERT_EQ(syncFolder->Items()->Count(), 1);
   const Ref<mail::ContactItem> card = syncFolder->Items()->Item(1);
   const std::string entryID = card->EntryID();
-  EXPECT_EQ(db->CarriedCountries(entryID), (std::map<std::string, std::string>{{"BusinessAddress", "Spain"}}));
+  EXPECT_EQ(LastCarriedCountries(entryID, fwCust, *company), (CarriedCountries{{"BusinessAddress", "Spain"}}));
 
   StampLastSync();
   AdvanceMinutes(10);
@@ -162,7 +163,7 @@ TEST_F(CommittingRun, TheCountryEachLinkCarriesIsKept) {
   Run();
   EXPECT_NE(Send("<CustomerQueryRq><ListID>" + abbot + "</ListID></CustomerQueryRq>").find("<Country>France</Country>"),
             std::string::npos);
-  EXPECT_EQ(db->CarriedCountries(entryID), (std::map<std::string, std::string>{{"BusinessAddress", "France"}}));
+  EXPECT_EQ(LastCarriedCountries(entryID, fwCust, *company), (CarriedCountries{{"BusinessAddress", "France"}}));
 }
 
 // A card's e-mail edit, committed at once, sends its record only what the

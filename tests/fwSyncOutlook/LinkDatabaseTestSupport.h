@@ -70,6 +70,22 @@ protected:
                           link_table::YesNo(link.Ignore)});
   }
 
+  // The country an address of the contact's link carried, kept as an older
+  // version kept it: in a table of its own.
+  void KeepCountryAsAnOlderVersion(const std::string& entryID, const std::string& address,
+                                   const std::string& country) const {
+    sqlite::Database file(DatabaseFile(), sqlite::OpenMode::ExistingOnly);
+    file.Execute(
+        "CREATE TABLE IF NOT EXISTS CarriedCountries (EntryID TEXT NOT NULL COLLATE NOCASE, Address TEXT NOT NULL, "
+        "Country TEXT NOT NULL, PRIMARY KEY (EntryID, Address))");
+    link_table::Change(file, "INSERT INTO CarriedCountries (EntryID, Address, Country) VALUES (?, ?, ?)",
+                       {entryID, address, country});
+  }
+  bool HasTable(const std::string& name) const {
+    sqlite::Database file(DatabaseFile(), sqlite::OpenMode::ExistingOnly);
+    return link_table::HasTable(file, name);
+  }
+
   // The messages logged, without their levels.
   std::vector<std::string> Logged() const {
     std::vector<std::string> messages;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "fwSyncOutlook/clsDelItems.h"
 #include "fwSyncOutlook/dbManager.h"
 #include "platform/sqlite/Sqlite.h"
 #include "platform/system/Clock.h"
@@ -282,6 +283,74 @@ TEST_F(LinkRows, DeleteEntriesDeletesByTheColumnOfItsCriterionWithTheValueBound)
     EXPECT_EQ(test_support::EntryIDsOf(Rows()), deleteCase.left);
     EXPECT_EQ(Logged().back(), deleteCase.line);
     EXPECT_EQ(value, deleteCase.value);
+  }
+}
+
+// A link that goes takes what it carried with it, in the same transaction,
+// whichever way it goes: what the contact's link carried and the countries
+// an older version kept for it. Other links keep theirs.
+TEST_F(LinkRows, WhatALinkCarriedGoesWithTheLink) {
+  struct Case {
+    const char* name;
+    std::function<void(dbManager&)> operation;
+    std::vector<std::string> gone;
+  };
+  const Case cases[] = {
+      {"by list ID", [](dbManager& links) { links.DeleteEntries(ByListID, "L-1"); }, {"E-1", "E-3"}},
+      {"by folder", [](dbManager& links) { links.DeleteEntries(ByFolderID, "F"); }, {"E-1", "E-3"}},
+      {"by company file", [](dbManager& links) { links.DeleteEntries(ByCompany, "A.fww"); }, {"E-1", "E-3"}},
+      {"by entry ID, in other letters",
+       [](dbManager& links) {
+         links.DeleteEntries(ByEntryID, "e-1");
+         links.DeleteEntries(ByEntryID, "e-3");
+       },
+       {"E-1", "E-3"}},
+      {"every link", [](dbManager& links) { links.ScrubDatabase(); }, {"E-1", "E-2", "E-3"}},
+      {"contacts gone from their folder",
+       [](dbManager& links) {
+         const auto bag = automation::New<clsDelItems>();
+         bag->Add("E-1");
+         bag->Add("E-3");
+         links.ProcessEntryIDBag(bag);
+       },
+       {"E-1", "E-3"}},
+      {"the folder's links written again in one transaction",
+       [](dbManager& links) {
+         links.BeginTrans();
+         links.DeleteEntries(ByFolderID, "F");
+         links.Clear();
+         links.Add("E-1", "L-1")->SetFolderID("F");
+         links.SaveToDatabase();
+         links.CommitTrans();
+       },
+       {"E-3"}},
+      {"another contact takes over the link",
+       [](dbManager& links) {
+         links.Clear();
+         links.Add("N-1", "L-1")->SetFolderID("F");
+         links.SaveToDatabase2("L-1");
+       },
+       {"E-1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    db->ScrubDatabase();
+    LinkRow first = Link("E-1", "L-1", "F"), second = Link("E-2", "L-2", "G"), third = Link("E-3", "L-1", "F");
+    first.FWFile = third.FWFile = "A.fww";
+    second.FWFile = "B.fww";
+    Seed({first, second, third});
+    for (const char* entryID : {"E-1", "E-2"}) db->KeepCarried(entryID, {"card", "record", "7"});
+    for (const char* entryID : {"E-2", "E-3"}) KeepCountryAsAnOlderVersion(entryID, "BusinessAddress", "Spain");
+
+    c.operation(*db);
+
+    for (const char* entryID : {"E-1", "E-2", "E-3"}) {
+      const bool gone = std::ranges::find(c.gone, entryID) != c.gone.end();
+      const bool keptState = std::string(entryID) != "E-3";
+      const bool keptCountries = std::string(entryID) != "E-1";
+      EXPECT_EQ(db->CarriedState(entryID).has_value(), keptState && !gone) << entryID;
+      EXPECT_EQ(db->OlderCarriedCountries(entryID).empty(), !keptCountries || gone) << entryID;
+    }
   }
 }
 
