@@ -3,7 +3,7 @@
 // their contact folders; otherwise it reports the company file's changes
 // (FenwoldToOutlook2) and commits the mail client's at once: the contacts the
 // link table marks as changed, or every contact of the customer and vendor
-// folders when the link table has lost count of them.
+// folders when the link table does not hold exactly their contacts.
 #include <exception>
 #include <functional>
 #include <vector>
@@ -290,7 +290,7 @@ bool fwSyncOutlook::CommitContact(const Ref<mail::ContactItem>& contact, const R
 }
 
 // Every contact of the customer and vendor folders, for a link table that
-// has lost count of them: a contact changed since the last synchronisation
+// does not hold exactly their contacts: a contact changed since the last synchronisation
 // is committed into its record, one without a record becomes one, and the
 // links of contacts that left a folder are deleted. Every contact looked at
 // is reported. A failing step is reported on its own and the pass goes on.

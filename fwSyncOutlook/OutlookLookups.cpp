@@ -10,6 +10,7 @@
 #include "fwSyncOutlook/EngineState.h"
 #include "fwSyncOutlook/EngineTypes.h"
 #include "fwSyncOutlook/FieldMaps.h"
+#include "fwSyncOutlook/clsDelItems.h"
 #include "fwSyncOutlook/dbManager.h"
 #include "pellamor/lists/NameRecord.h"
 #include "platform/automation/ComError.h"
@@ -172,6 +173,24 @@ int32_t GetOnlyContactsCount(mail::MAPIFolder& folder) {
   }
 }
 
+namespace {
+
+// Whether the link table links in the folder each contact it holds, and no
+// contact that left it. Counts would take as many stale links as new cards
+// for a match.
+bool LinksMatchFolder(mail::MAPIFolder& folder, const std::string& folderID) {
+  const Ref<clsDelItems> links = ThreadLinkDatabase().LoadEntryIDBag(folderID);
+  const Ref<mail::Items> contacts = folder.Items()->Restrict(kContactsOnly);
+  for (int32_t index = 1; index <= contacts->Count(); ++index) {
+    const std::string entryID = contacts->Item(index)->EntryID();
+    if (!links->Item(Variant(entryID))) return false;
+    links->RemoveEntry(entryID);
+  }
+  return links->Count() == 0;
+}
+
+}  // namespace
+
 bool FolderCountMatch() {
   bool match = false;
   try {
@@ -180,11 +199,10 @@ bool FolderCountMatch() {
     const Ref<mail::MAPIFolder> vendors = GetFolder(settings.VendFolderID());
     bool customersDiffer = false;
     if (customers) {
-      match = GetOnlyContactsCount(*customers) == ThreadLinkDatabase().GetItemCount(settings.CustFolderID());
+      match = LinksMatchFolder(*customers, settings.CustFolderID());
       customersDiffer = !match;
     }
-    if (vendors && !customersDiffer)
-      match = ThreadLinkDatabase().GetItemCount(settings.VendFolderID()) == GetOnlyContactsCount(*vendors);
+    if (vendors && !customersDiffer) match = LinksMatchFolder(*vendors, settings.VendFolderID());
     SpitLog(std::string("FolderCountMatch - Folder count match = ") + (match ? "True" : "False"), 0);
   } catch (const std::exception& failure) {
     SpitLog(std::string("FolderCountMatch - Folder count match = ") + (match ? "True" : "False"), 0);

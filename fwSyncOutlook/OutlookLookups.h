@@ -78,8 +78,10 @@ PELLAMOR_API automation::Ref<mail::ContactItem> RequireContactFromID(const std::
 PELLAMOR_API void GetSyncFolder();
 // The number of contacts in folder; 0 (logged) when it cannot be counted.
 PELLAMOR_API int32_t GetOnlyContactsCount(mail::MAPIFolder& folder);
-// Whether the customer and vendor folders hold as many contacts as the
-// link table links in them.
+// Whether the customer and vendor folders hold the contacts the link table
+// links in them, each once, and no other: what decides whether a run may
+// commit only the contacts their links mark, or must weigh every contact.
+// A folder that is not there is not compared; neither there gives false.
 PELLAMOR_API bool FolderCountMatch();
 // Deletes the contact folders that a cancelled first import made.
 PELLAMOR_API void DeleteFolders();

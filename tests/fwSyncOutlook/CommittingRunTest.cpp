@@ -1,8 +1,8 @@
 // The run without review against the simulated product and a vCard folder:
 // the first import into the contact folders, cancelled or not, and the
 // mail client's changes committed at once on a later run: the contacts the
-// link table marks, or every contact of the folders when their counts and
-// the link table's differ.
+// link table marks, or every contact of the folders when the link table
+// does not hold exactly their contacts.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -274,7 +274,7 @@ TEST_F(CommittingRun, ChangedContactsAreCommittedAtOnce) {
   EXPECT_EQ(RowOf(taken->EntryID()).ListID, "");
 }
 
-// A vendor contact the link table does not know makes the counts differ:
+// A vendor contact the link table does not know leaves the folders unmatched:
 // every contact of both folders is weighed by its modification time, new
 // ones become records linked to the company file, and the link of a contact
 // that left its folder goes.
@@ -313,6 +313,31 @@ TEST_F(CommittingRun, EveryContactIsWeighedWhenTheFoldersHoldOtherContactsThanTh
   EXPECT_NE(Send("<VendorQueryRq><ListID>" + RowOf(vendor->EntryID()).ListID + "</ListID></VendorQueryRq>")
                 .find("Dune Supplies"),
             std::string::npos);
+}
+
+// A card deleted and another added leave the folder as many contacts as
+// links, but not the contacts its links hold: every contact is weighed, the
+// new one becomes a record and the link of the one deleted goes.
+TEST_F(CommittingRun, ACardDeletedAndAnotherAddedAreBothSeen) {
+  const std::string abbot = AddCustomer("Abbot Marine");
+  const std::string cole = AddCustomer("Cole Yard");
+  const auto kept = SaveContact("Abbot Marine", "Abbot");
+  const auto deleted = SaveContact("Cole Yard", "Cole");
+  const std::string customers = syncFolder->EntryID();
+  Seed({test_support::Link(kept->EntryID(), abbot, customers, fwCust),
+        test_support::Link(deleted->EntryID(), cole, customers, fwCust)});
+  AdvanceMinutes(2);
+  StampLastSync();
+  AdvanceMinutes(5);
+  const std::string deletedID = deleted->EntryID();
+  deleted->Delete();
+  const auto added = SaveContact("Brook Farm", "Brook");
+  Run();
+  EXPECT_FALSE(HasRow(deletedID));
+  EXPECT_FALSE(RowOf(added->EntryID()).ListID.empty());
+  EXPECT_NE(Send("<CustomerQueryRq><FullName>Brook Farm</FullName></CustomerQueryRq>").find("<ListID>"),
+            std::string::npos);
+  EXPECT_EQ(Rows().size(), 2u);
 }
 
 // A link goes only when the store says its contact is not there: a card

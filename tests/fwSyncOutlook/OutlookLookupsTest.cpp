@@ -1,5 +1,5 @@
 // How the engine finds folders and contacts in a vCard store: by entry ID,
-// by link, the sync folder after its filters, counts against the link table,
+// by link, the sync folder after its filters, the folders matched against the link table,
 // the folders of a cancelled import, the mapped values, a contact by File As,
 // and the new contacts entered into the link table before a run.
 #include <gmock/gmock.h>
@@ -14,6 +14,7 @@
 #include "fwSyncDataShare/fwDatabase.h"
 #include "fwSyncOutlook/OutlookLookups.h"
 #include "fwSyncOutlook/fwSyncOutlook.h"
+#include "platform/automation/Text.h"
 #include "platform/automation/Variant.h"
 #include "platform/mail/MailErrors.h"
 #include "tests/fwSyncOutlook/EngineProductTestSupport.h"
@@ -26,6 +27,7 @@ using automation::Ref;
 using automation::Variant;
 using ::pellamor::test_support::RaisesError;
 using test_support::Link;
+using test_support::LinkRow;
 using test_support::RecordFromRet;
 
 class OutlookLookups : public test_support::EngineProductTest {
@@ -172,6 +174,35 @@ TEST_F(OutlookLookups, FolderCountsAreComparedWithTheLinksOfEachFolder) {
   settings->SetVendFolderID("no-such-folder");
   db->DeleteEntries(ByEntryID, ed);
   EXPECT_TRUE(FolderCountMatch());
+}
+
+// A folder matches its links contact for contact, however many there are:
+// as many links of contacts gone as new cards, or a card deleted and
+// another added, is no match.
+TEST_F(OutlookLookups, AFolderMatchesItsLinksOnlyContactForContact) {
+  const std::string ann = Contact(customers, "Ann", "Baker")->EntryID();
+  const std::string ben = Contact(customers, "Ben", "Cole")->EntryID();
+  settings->SetVendFolderID("no-such-folder");
+  struct Case {
+    const char* name;
+    std::vector<std::string> linked;
+    bool match;
+  };
+  const std::vector<Case> cases = {
+      {"each card linked", {ann, ben}, true},
+      {"each card linked, in other letters", {automation::LCase(ann), ben}, true},
+      {"as many links of cards gone as cards", {"GONE-1", "GONE-2"}, false},
+      {"a card deleted and another added", {ann, "GONE-1"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    db->ScrubDatabase();
+    std::vector<LinkRow> links;
+    for (const std::string& entryID : c.linked)
+      links.push_back(Link(entryID, "80-" + entryID, customers->EntryID(), fwCust));
+    Seed(links);
+    EXPECT_EQ(FolderCountMatch(), c.match);
+  }
 }
 
 TEST_F(OutlookLookups, ACancelledImportTakesAwayTheFoldersItMade) {
