@@ -3,16 +3,22 @@
 // its line lands on that line of any sales form, lines read later by a
 // client's own collection carry the custom-field values its read asked for,
 // and an amount set on a line reads as set before its commit and as the
-// product holds it after.
+// product holds it after, as do a group line, its members and the document's
+// own amounts.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
+#include "pellamor/core/ModConvertDtypes.h"
 #include "pellamor/core/SessionState.h"
 #include "pellamor/core/pmErrors.h"
 #include "pellamor/extensions/CustomFieldDefinitions.h"
 #include "pellamor/extensions/CustomFieldValues.h"
+#include "pellamor/lists/ItemGroupLines.h"
+#include "pellamor/lists/Items.h"
 #include "pellamor/lists/Vendor.h"
 #include "pellamor/lists/Vendors.h"
 #include "pellamor/session/TypedCollections.h"
@@ -143,6 +149,78 @@ protected:
     }
   }
 
+  // A group of three units of a service priced at a third of ten, 3.3333 to
+  // sell and 0.3333 to buy, and one hour of consulting: the product rounds
+  // each member's amount to the cent (10.00 and 1.00), where three times the
+  // price is 9.9999 and 0.9999.
+  void AddThirdsKit() {
+    const Ref<Items> items = connection->Company()->Collection(CompanyCollection::Items).As<Items>();
+    items->AddServiceWithSalesAndPurchase({.Name = "Thirds",
+                                           .SalesTaxCode = "Non",
+                                           .ExpenseAccount = "Office Supplies",
+                                           .IncomeAccount = "Sales",
+                                           .PurchaseCost = Currency::Parse("0.3333"),
+                                           .PurchaseDescription = "A third, bought",
+                                           .SalesPrice = Currency::Parse("3.3333"),
+                                           .SalesDescription = "A third, sold"});
+    const Ref<ItemGroup> kit = items->AddGroup({.Name = "Thirds Kit", .Description = "Three thirds and an hour"});
+    kit->GroupLines()->Add(Currency::FromInteger(3), "Thirds");
+    kit->GroupLines()->Add(Currency::FromInteger(1), "Consulting");
+    ASSERT_EQ(items->Commit(), 0);
+  }
+
+  // A document's own amounts, named, as `amounts` reads them (a vector of
+  // name and amount).
+  template <class Document, class Amounts> static std::string AmountsText(Document& document, Amounts amounts) {
+    std::string text;
+    for (const auto& [name, amount] : amounts(document))
+      text += std::string(name) + " " + ModConvertDtypes::AmountToXML(amount) + "; ";
+    return text;
+  }
+
+  // A document of the collection with the thirds kit and a line at 20.00:
+  // after the commit the group line and the member lines the client holds
+  // are the document's and read what the product holds (the thirds `held`),
+  // as do the lines' total and the document's own amounts, each as a later
+  // query of the document reads it.
+  template <class Collection, class Arguments, class Amounts>
+  void ExpectTheGroupAsHeldAfterTheCommit(const Ref<Collection>& master, const Arguments& arguments, Amounts amounts,
+                                          const char* kind, const char* held) {
+    SCOPED_TRACE(kind);
+    const auto form = master->Add(arguments);
+    const Ref<txnItemLine> group = form->ItemLines()->Add({.Item = "Thirds Kit"});
+    ASSERT_NE(group, nullptr);
+    ASSERT_EQ(group->GroupLines()->Count(), 2);
+    const Ref<txnItemLine> thirds = group->GroupLines()->Item(Variant(1));
+    const Ref<txnItemLine> hour = group->GroupLines()->Item(Variant(2));
+    const Ref<txnItemLine> round = form->ItemLines()->Add({.Item = "Consulting"});
+    round->SetCost(Currency::Parse("20.00"));
+    ASSERT_EQ(master->Commit(), 0) << FirstError(*form);
+
+    using Document = std::remove_cvref_t<decltype(*form)>;
+    const auto read = Ref<automation::Object>(New<Collection>()->GetByTxnID(form->TxnId())).template As<Document>();
+    ASSERT_NE(read, nullptr);
+    const Ref<txnItemLine> readGroup = read->ItemLines()->Item(Variant(1));
+    ASSERT_EQ(readGroup->GroupLines()->Count(), 2);
+    const Currency readHour = readGroup->GroupLines()->Item(Variant(2))->Amount();
+    EXPECT_EQ(readGroup->GroupLines()->Item(Variant(1))->Amount(), Currency::Parse(held));
+    EXPECT_EQ(readGroup->Amount(), Currency::Parse(held) + readHour);
+
+    EXPECT_EQ(form->ItemLines()->Item(Variant(1)).get(), group.get());
+    EXPECT_EQ(group->GroupLines()->Item(Variant(1)).get(), thirds.get());
+    EXPECT_EQ(group->GroupLines()->Item(Variant(2)).get(), hour.get());
+    EXPECT_EQ(group->TxnLineId(), readGroup->TxnLineId());
+    EXPECT_EQ(thirds->TxnLineId(), readGroup->GroupLines()->Item(Variant(1))->TxnLineId());
+    EXPECT_EQ(thirds->Amount(), Currency::Parse(held));
+    EXPECT_EQ(hour->Amount(), readHour);
+    EXPECT_EQ(group->Amount(), readGroup->Amount());
+    EXPECT_EQ(AmountsText(*form, amounts), AmountsText(*read, amounts));
+    EXPECT_EQ(form->ItemLines()->Total(), readGroup->Amount() + Currency::Parse("20.00"));
+    EXPECT_EQ(thirds->Amount(), Currency::Parse(held)) << "the lines' total keeps the product's amounts";
+    EXPECT_EQ(AmountsText(*form, amounts), AmountsText(*read, amounts)) << "after the lines' total";
+    EXPECT_EQ(form->ObjectState(), foObjectStateClean);
+  }
+
   std::optional<TypedCollections> collections;
   std::string customer;
 };
@@ -229,6 +307,48 @@ TEST_F(LineValuesAgainstProduct, AfterACommitEachLineReadsTheAmountTheProductHol
                                      [](Check& check) { return check.Amount(); }, "check");
 }
 
+// The answer to a commit holds a group line's amount and each member's as
+// the product rounds them, and the document's amounts from them: after the
+// commit the group line and its members the client holds read those, on
+// every kind of document that takes groups.
+TEST_F(LineValuesAgainstProduct, AfterACommitAGroupLineAndItsMembersReadWhatTheProductHolds) {
+  AddThirdsKit();
+  const auto vendors = New<Vendors>();
+  ASSERT_GT(vendors->GetAll(), 0);
+  const std::string vendor = vendors->Item(Variant(1))->Name();
+  using Named = std::vector<std::pair<const char*, Currency>>;
+  const auto sale = [](auto& form) {
+    return Named{{"subtotal", form.Subtotal()}, {"tax", form.SalesTaxTotal()}, {"total", form.Total()}};
+  };
+  const auto owed = [](auto& form) {
+    return Named{{"subtotal", form.Subtotal()}, {"tax", form.SalesTaxTotal()}, {"balance", form.BalanceRemaining()}};
+  };
+  ExpectTheGroupAsHeldAfterTheCommit(collections->Invoices(), InvoiceAdd{.Customer = customer}, owed, "invoice",
+                                     "10.00");
+  ExpectTheGroupAsHeldAfterTheCommit(collections->SalesReceipts(), SalesReceiptAdd{.Customer = customer}, sale,
+                                     "sales receipt", "10.00");
+  ExpectTheGroupAsHeldAfterTheCommit(collections->CreditMemos(), CreditMemoAdd{.Customer = customer},
+                                     [&sale](CreditMemo& memo) {
+                                       Named named = sale(memo);
+                                       named.emplace_back("credit remaining", memo.CreditRemaining());
+                                       return named;
+                                     },
+                                     "credit memo", "10.00");
+  ExpectTheGroupAsHeldAfterTheCommit(collections->SalesOrders(), SalesOrderAdd{.Customer = customer}, sale,
+                                     "sales order", "10.00");
+  ExpectTheGroupAsHeldAfterTheCommit(collections->Estimates(), EstimateAdd{.Customer = customer}, sale, "estimate",
+                                     "10.00");
+  ExpectTheGroupAsHeldAfterTheCommit(collections->PurchaseOrders(), PurchaseOrderAdd{.Vendor = vendor},
+                                     [](PurchaseOrder& order) { return Named{{"total", order.TotalAmount()}}; },
+                                     "purchase order", "1.00");
+  ExpectTheGroupAsHeldAfterTheCommit(
+      collections->Bills(), BillAdd{.Vendor = vendor},
+      [](Bill& bill) { return Named{{"due", bill.AmountDue()}, {"open", bill.OpenAmount()}}; }, "bill", "1.00");
+  ExpectTheGroupAsHeldAfterTheCommit(collections->ItemReceipts(), VendorTxnAdd{.Vendor = vendor},
+                                     [](ItemReceipt&) { return Named{}; }, "item receipt", "1.00");
+}
+
 }  // namespace
 }  // namespace line_values_product
 }  // namespace pellamor
+
