@@ -120,6 +120,10 @@ void Deposit::BeforeRead() {
   totalStale_ = false;
 }
 
+void Deposit::ReadCommitAnswer(const RowRef& row) {
+  ReadKeepingHeldLines(*this, [&] { Record::ReadCommitAnswer(row); }, *lines_);
+}
+
 void Deposit::MarkLoadedAsNew() {
   Record::MarkLoadedAsNew();
   lines_->MarkNew();

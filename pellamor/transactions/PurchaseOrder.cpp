@@ -176,7 +176,7 @@ foEnumObjectState PurchaseOrder::ObjectState() const {
 }
 
 void PurchaseOrder::ReadCommitAnswer(const RowRef& row) {
-  ReadKeepingHeldLines(*this, *itemLines_, [&] { Record::ReadCommitAnswer(row); });
+  ReadKeepingHeldLines(*this, [&] { Record::ReadCommitAnswer(row); }, *itemLines_);
 }
 
 void PurchaseOrder::BeforeRead() {

@@ -210,6 +210,9 @@ public:
   // holds taking the answered member of its item at its position
   // (txnItemLines::TakeAnsweredLines). Ends Clean, as a line read.
   void TakeAnswered(const txnItemLine& answered);
+  // Whether `line`, read at this line's position from its record's commit
+  // answer, answers this line: a line of the same item.
+  bool IsAnsweredBy(const txnItemLine& line) const { return Item() == line.Item(); }
   // Keeps the transaction's header code, derives the line's code from it,
   // and hands it on to the member lines.
   void SetHeaderTaxCode(const automation::Ref<pmListObjectRef>& value);

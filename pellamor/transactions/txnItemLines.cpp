@@ -211,28 +211,6 @@ void txnItemLines::RemoveFrom(int32_t position) {
 
 void txnItemLines::ClearForRead() noexcept { lines_.Clear(); }
 
-std::vector<Ref<txnItemLine>> txnItemLines::HeldInOrder() const {
-  std::vector<Ref<txnItemLine>> held;
-  if (lines_.Waits()) return held;
-  held.reserve(lines_.Count());
-  ForEachLine([&held](txnItemLine& line) { held.emplace_back(&line); });
-  return held;
-}
-
-bool txnItemLines::KeepHeld(const std::vector<Ref<txnItemLine>>& held) {
-  bool kept = false;
-  const size_t lines = std::min(held.size(), lines_.Count());
-  for (size_t at = 0; at < lines; ++at) {
-    txnItemLine& answered = LineAt(at);
-    if (held[at].get() == &answered || held[at]->Item() != answered.Item()) continue;
-    held[at]->TakeAnswered(answered);
-    lines_.RemoveAt(at);
-    lines_.Insert(held[at], at);
-    kept = true;
-  }
-  return kept;
-}
-
 void txnItemLines::TakeAnsweredLines(const txnItemLines& answered) {
   const std::vector<Ref<txnItemLine>> held = HeldInOrder();
   lines_.Clear();

@@ -30,6 +30,7 @@
 #include "pellamor/transactions/SalesReceipts.h"
 #include "pellamor/transactions/BankingCollections.h"
 #include "pellamor/transactions/VendorCollections.h"
+#include "pellamor/transactions/txnExpenseLines.h"
 #include "pellamor/transactions/txnItemLine.h"
 #include "pellamor/transactions/txnItemLines.h"
 #include "platform/fenwold/SampleCompany.h"
@@ -221,6 +222,35 @@ protected:
     EXPECT_EQ(form->ObjectState(), foObjectStateClean);
   }
 
+  // A document of the collection with two expense lines: after the commit
+  // the expense lines the client holds are the document's, Clean, with the
+  // TxnLineIDs and amounts the product holds, as a later query of the
+  // document reads them, and so are the document's own amounts.
+  template <class Collection, class Arguments, class Amounts>
+  void ExpectTheExpenseLinesAsHeldAfterTheCommit(const Ref<Collection>& master, const Arguments& arguments,
+                                                 Amounts amounts, const char* kind) {
+    SCOPED_TRACE(kind);
+    const auto form = master->Add(arguments);
+    const auto odd = form->ExpenseLines()->Add({.Account = "Office Supplies", .Amount = Currency::Parse("10.01")});
+    const auto round = form->ExpenseLines()->Add({.Account = "Office Supplies", .Amount = Currency::Parse("20.00")});
+    ASSERT_EQ(master->Commit(), 0) << FirstError(*form);
+
+    using Document = std::remove_cvref_t<decltype(*form)>;
+    const auto read = Ref<automation::Object>(New<Collection>()->GetByTxnID(form->TxnId())).template As<Document>();
+    ASSERT_NE(read, nullptr);
+    ASSERT_EQ(read->ExpenseLines()->Count(), 2);
+    EXPECT_EQ(read->ExpenseLines()->Item(Variant(1))->Amount(), Currency::Parse("10.01"));
+    EXPECT_EQ(form->ExpenseLines()->Item(Variant(1)).get(), odd.get());
+    EXPECT_EQ(form->ExpenseLines()->Item(Variant(2)).get(), round.get());
+    EXPECT_EQ(odd->Amount(), Currency::Parse("10.01"));
+    EXPECT_EQ(odd->TxnLineId(), read->ExpenseLines()->Item(Variant(1))->TxnLineId());
+    EXPECT_EQ(round->TxnLineId(), read->ExpenseLines()->Item(Variant(2))->TxnLineId());
+    EXPECT_FALSE(odd->TxnLineId().empty());
+    EXPECT_EQ(odd->ObjectState(), foObjectStateClean);
+    EXPECT_EQ(AmountsText(*form, amounts), AmountsText(*read, amounts));
+    EXPECT_EQ(form->ObjectState(), foObjectStateClean);
+  }
+
   std::optional<TypedCollections> collections;
   std::string customer;
 };
@@ -346,6 +376,34 @@ TEST_F(LineValuesAgainstProduct, AfterACommitAGroupLineAndItsMembersReadWhatTheP
       [](Bill& bill) { return Named{{"due", bill.AmountDue()}, {"open", bill.OpenAmount()}}; }, "bill", "1.00");
   ExpectTheGroupAsHeldAfterTheCommit(collections->ItemReceipts(), VendorTxnAdd{.Vendor = vendor},
                                      [](ItemReceipt&) { return Named{}; }, "item receipt", "1.00");
+}
+
+// The answer to a commit holds each expense line: after the commit the
+// expense lines the client holds are the document's and read what the
+// product holds, on every kind of document with expense lines.
+TEST_F(LineValuesAgainstProduct, AfterACommitTheExpenseLinesAClientHoldsAreTheDocumentsAsTheProductHoldsThem) {
+  const auto vendors = New<Vendors>();
+  ASSERT_GT(vendors->GetAll(), 0);
+  const std::string vendor = vendors->Item(Variant(1))->Name();
+  using Named = std::vector<std::pair<const char*, Currency>>;
+  const auto amount = [](auto& form) { return Named{{"amount", form.Amount()}}; };
+  ExpectTheExpenseLinesAsHeldAfterTheCommit(
+      collections->Bills(), BillAdd{.Vendor = vendor},
+      [](Bill& bill) { return Named{{"due", bill.AmountDue()}, {"open", bill.OpenAmount()}}; }, "bill");
+  ExpectTheExpenseLinesAsHeldAfterTheCommit(
+      collections->VendorCredits(), VendorTxnAdd{.Vendor = vendor},
+      [](VendorCredit& credit) { return Named{{"amount", credit.Amount()}, {"open", credit.OpenAmount()}}; },
+      "vendor credit");
+  ExpectTheExpenseLinesAsHeldAfterTheCommit(collections->ItemReceipts(), VendorTxnAdd{.Vendor = vendor},
+                                            [](ItemReceipt&) { return Named{}; }, "item receipt");
+  ExpectTheExpenseLinesAsHeldAfterTheCommit(collections->Checks(),
+                                            CheckAdd{.Account = "Checking", .PayeeEntity = vendor}, amount, "check");
+  ExpectTheExpenseLinesAsHeldAfterTheCommit(collections->CreditCardCharges(),
+                                            CreditCardAdd{.Account = "Company Card", .PayeeEntity = vendor}, amount,
+                                            "credit-card charge");
+  ExpectTheExpenseLinesAsHeldAfterTheCommit(collections->CreditCardCredits(),
+                                            CreditCardAdd{.Account = "Company Card", .PayeeEntity = vendor}, amount,
+                                            "credit-card credit");
 }
 
 }  // namespace
