@@ -120,9 +120,7 @@ void Deposit::BeforeRead() {
   totalStale_ = false;
 }
 
-void Deposit::ReadCommitAnswer(const RowRef& row) {
-  ReadKeepingHeldLines(*this, [&] { Record::ReadCommitAnswer(row); }, *lines_);
-}
+void Deposit::ReadCommitAnswer(const RowRef& row) { ReadKeepingHeldLines(*this, row, *lines_); }
 
 void Deposit::MarkLoadedAsNew() {
   Record::MarkLoadedAsNew();

@@ -48,13 +48,14 @@ bool KeepHeldLines(record::LineSet& lines, const std::vector<automation::Ref<Lin
   return kept;
 }
 
-// Reads the record's commit answer by `read`, keeping the lines a client
-// holds in each of the record's line collections `sets` (their HeldInOrder
-// and KeepHeld); a record whose lines it kept drops the bodies it kept from
-// the answer, which its lines no longer are.
-template <class Read, class... Sets> void ReadKeepingHeldLines(Record& record, Read read, Sets&... sets) {
+// Reads the record's commit answer `row` as every record reads one
+// (Record::ReadCommitAnswer), keeping the lines a client holds in each of
+// the record's line collections `sets` (their HeldInOrder and KeepHeld); a
+// record whose lines it kept drops the bodies it kept from the answer, which
+// its lines no longer are.
+template <class... Sets> void ReadKeepingHeldLines(Record& record, const RowRef& row, Sets&... sets) {
   const std::tuple held{sets.HeldInOrder()...};
-  read();
+  record.Record::ReadCommitAnswer(row);
   bool kept = false;
   std::apply([&](const auto&... each) { ((kept = sets.KeepHeld(each) || kept), ...); }, held);
   if (kept) record.BodiesChanged();

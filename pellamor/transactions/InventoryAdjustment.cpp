@@ -96,9 +96,7 @@ InventoryAdjustment::~InventoryAdjustment() = default;
 
 void InventoryAdjustment::BeforeRead() { lines_->Clear(); }
 
-void InventoryAdjustment::ReadCommitAnswer(const RowRef& row) {
-  ReadKeepingHeldLines(*this, [&] { Record::ReadCommitAnswer(row); }, *lines_);
-}
+void InventoryAdjustment::ReadCommitAnswer(const RowRef& row) { ReadKeepingHeldLines(*this, row, *lines_); }
 
 void InventoryAdjustment::MarkLoadedAsNew() {
   Record::MarkLoadedAsNew();

@@ -175,9 +175,7 @@ foEnumObjectState PurchaseOrder::ObjectState() const {
   return state;
 }
 
-void PurchaseOrder::ReadCommitAnswer(const RowRef& row) {
-  ReadKeepingHeldLines(*this, [&] { Record::ReadCommitAnswer(row); }, *itemLines_);
-}
+void PurchaseOrder::ReadCommitAnswer(const RowRef& row) { ReadKeepingHeldLines(*this, row, *itemLines_); }
 
 void PurchaseOrder::BeforeRead() {
   pendingLines_.MarkMissing();

@@ -115,7 +115,8 @@ public:
   // members' too (HeldLines.h).
   std::vector<automation::Ref<txnItemLine>> HeldInOrder() const { return HeldLinesOf<txnItemLine>(lines_); }
   bool KeepHeld(const std::vector<automation::Ref<txnItemLine>>& held) {
-    return KeepHeldLines(lines_, held, [](txnItemLine& line, const txnItemLine& answered) { line.TakeAnswered(answered); });
+    return KeepHeldLines(lines_, held,
+                         [](txnItemLine& line, const txnItemLine& answered) { line.TakeAnswered(answered); });
   }
   // The member lines of a group line the client holds take those of the
   // group line read from the commit's answer (`answered`): the answered

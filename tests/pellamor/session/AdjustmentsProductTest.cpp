@@ -172,8 +172,10 @@ TEST_F(AdjustmentsAgainstProduct, AnAdjustmentChangesTheQuantityAndValueOfItsIte
 // the product holds of it: the value a change of quantity moved, at the
 // average cost, which the client left to the product.
 TEST_F(AdjustmentsAgainstProduct, AfterACommitTheLineAClientHoldsIsTheAdjustmentsAsTheProductHoldsIt) {
-  const Ref<InventoryAdjustment> damaged = adjustments->Add({.Account = "Cost of Goods Sold", .Memo = "Four reams wet"});
-  const Ref<invAdjLine> line = damaged->Lines()->Add({.Item = "Paper Ream", .QuantityDifference = Currency::Parse("-4")});
+  const Ref<InventoryAdjustment> damaged =
+      adjustments->Add({.Account = "Cost of Goods Sold", .Memo = "Four reams wet"});
+  const Ref<invAdjLine> line =
+      damaged->Lines()->Add({.Item = "Paper Ream", .QuantityDifference = Currency::Parse("-4")});
   ASSERT_EQ(adjustments->Commit(), 0) << FirstError(*damaged);
   const Ref<invAdjLine> read = New<InventoryAdjustments>()->GetByTxnID(damaged->TxnId())->Lines()->Item(Variant(1));
   ASSERT_EQ(damaged->Lines()->Count(), 1);

@@ -357,25 +357,33 @@ TEST_F(LineValuesAgainstProduct, AfterACommitAGroupLineAndItsMembersReadWhatTheP
                                      "10.00");
   ExpectTheGroupAsHeldAfterTheCommit(collections->SalesReceipts(), SalesReceiptAdd{.Customer = customer}, sale,
                                      "sales receipt", "10.00");
-  ExpectTheGroupAsHeldAfterTheCommit(collections->CreditMemos(), CreditMemoAdd{.Customer = customer},
-                                     [&sale](CreditMemo& memo) {
-                                       Named named = sale(memo);
-                                       named.emplace_back("credit remaining", memo.CreditRemaining());
-                                       return named;
-                                     },
-                                     "credit memo", "10.00");
+  ExpectTheGroupAsHeldAfterTheCommit(
+      collections->CreditMemos(), CreditMemoAdd{.Customer = customer},
+      [&sale](CreditMemo& memo) {
+        Named named = sale(memo);
+        named.emplace_back("credit remaining", memo.CreditRemaining());
+        return named;
+      },
+      "credit memo", "10.00");
   ExpectTheGroupAsHeldAfterTheCommit(collections->SalesOrders(), SalesOrderAdd{.Customer = customer}, sale,
                                      "sales order", "10.00");
   ExpectTheGroupAsHeldAfterTheCommit(collections->Estimates(), EstimateAdd{.Customer = customer}, sale, "estimate",
                                      "10.00");
-  ExpectTheGroupAsHeldAfterTheCommit(collections->PurchaseOrders(), PurchaseOrderAdd{.Vendor = vendor},
-                                     [](PurchaseOrder& order) { return Named{{"total", order.TotalAmount()}}; },
-                                     "purchase order", "1.00");
+  ExpectTheGroupAsHeldAfterTheCommit(
+      collections->PurchaseOrders(), PurchaseOrderAdd{.Vendor = vendor},
+      [](PurchaseOrder& order) {
+        return Named{{"total", order.TotalAmount()}};
+      },
+      "purchase order", "1.00");
   ExpectTheGroupAsHeldAfterTheCommit(
       collections->Bills(), BillAdd{.Vendor = vendor},
-      [](Bill& bill) { return Named{{"due", bill.AmountDue()}, {"open", bill.OpenAmount()}}; }, "bill", "1.00");
-  ExpectTheGroupAsHeldAfterTheCommit(collections->ItemReceipts(), VendorTxnAdd{.Vendor = vendor},
-                                     [](ItemReceipt&) { return Named{}; }, "item receipt", "1.00");
+      [](Bill& bill) {
+        return Named{{"due", bill.AmountDue()}, {"open", bill.OpenAmount()}};
+      },
+      "bill", "1.00");
+  ExpectTheGroupAsHeldAfterTheCommit(
+      collections->ItemReceipts(), VendorTxnAdd{.Vendor = vendor}, [](ItemReceipt&) { return Named{}; }, "item receipt",
+      "1.00");
 }
 
 // The answer to a commit holds each expense line: after the commit the
@@ -389,13 +397,19 @@ TEST_F(LineValuesAgainstProduct, AfterACommitTheExpenseLinesAClientHoldsAreTheDo
   const auto amount = [](auto& form) { return Named{{"amount", form.Amount()}}; };
   ExpectTheExpenseLinesAsHeldAfterTheCommit(
       collections->Bills(), BillAdd{.Vendor = vendor},
-      [](Bill& bill) { return Named{{"due", bill.AmountDue()}, {"open", bill.OpenAmount()}}; }, "bill");
+      [](Bill& bill) {
+        return Named{{"due", bill.AmountDue()}, {"open", bill.OpenAmount()}};
+      },
+      "bill");
   ExpectTheExpenseLinesAsHeldAfterTheCommit(
       collections->VendorCredits(), VendorTxnAdd{.Vendor = vendor},
-      [](VendorCredit& credit) { return Named{{"amount", credit.Amount()}, {"open", credit.OpenAmount()}}; },
+      [](VendorCredit& credit) {
+        return Named{{"amount", credit.Amount()}, {"open", credit.OpenAmount()}};
+      },
       "vendor credit");
-  ExpectTheExpenseLinesAsHeldAfterTheCommit(collections->ItemReceipts(), VendorTxnAdd{.Vendor = vendor},
-                                            [](ItemReceipt&) { return Named{}; }, "item receipt");
+  ExpectTheExpenseLinesAsHeldAfterTheCommit(
+      collections->ItemReceipts(), VendorTxnAdd{.Vendor = vendor}, [](ItemReceipt&) { return Named{}; },
+      "item receipt");
   ExpectTheExpenseLinesAsHeldAfterTheCommit(collections->Checks(),
                                             CheckAdd{.Account = "Checking", .PayeeEntity = vendor}, amount, "check");
   ExpectTheExpenseLinesAsHeldAfterTheCommit(collections->CreditCardCharges(),
@@ -409,4 +423,3 @@ TEST_F(LineValuesAgainstProduct, AfterACommitTheExpenseLinesAClientHoldsAreTheDo
 }  // namespace
 }  // namespace line_values_product
 }  // namespace pellamor
-
