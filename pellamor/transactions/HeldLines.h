@@ -15,6 +15,7 @@
 
 #include "pellamor/base/Record.h"
 #include "pellamor/base/RecordPart.h"
+#include "pellamor/core/EnumTypes.h"
 #include "platform/automation/Object.h"
 
 namespace pellamor {
@@ -48,12 +49,30 @@ bool KeepHeldLines(record::LineSet& lines, const std::vector<automation::Ref<Lin
   return kept;
 }
 
+// What a line of a table takes of the line that answers it: every value of
+// its table, by its kind's copy; it ends Clean, as a line read.
+template <class Line> void TakeTableValues(Line& line, const Line& answered) {
+  Line::kLineKind.copy(line, answered);
+  Line::kLineKind.setState(line, foObjectStateClean);
+}
+
+// The lines of a table that a record keeps in a set of its own, kept as a
+// line collection keeps its own (LineCollection::HeldInOrder, KeepHeld).
+template <class Line> struct RecordLines {
+  record::LineSet& lines;
+
+  std::vector<automation::Ref<Line>> HeldInOrder() const { return HeldLinesOf<Line>(lines); }
+  bool KeepHeld(const std::vector<automation::Ref<Line>>& held) {
+    return KeepHeldLines(lines, held, &TakeTableValues<Line>);
+  }
+};
+
 // Reads the record's commit answer `row` as every record reads one
 // (Record::ReadCommitAnswer), keeping the lines a client holds in each of
 // the record's line collections `sets` (their HeldInOrder and KeepHeld); a
 // record whose lines it kept drops the bodies it kept from the answer, which
 // its lines no longer are.
-template <class... Sets> void ReadKeepingHeldLines(Record& record, const RowRef& row, Sets&... sets) {
+template <class... Sets> void ReadKeepingHeldLines(Record& record, const RowRef& row, Sets&&... sets) {
   const std::tuple held{sets.HeldInOrder()...};
   record.Record::ReadCommitAnswer(row);
   bool kept = false;

@@ -84,14 +84,10 @@ public:
   L& LineAt(size_t index) const { return static_cast<L&>(lines_.At(index)); }
   // The lines as a client may hold them, in order, and their places kept
   // across the read of the record's commit answer (HeldLines.h): a line kept
-  // takes every value of its table that the answered line holds, and ends
-  // Clean, as a line read.
+  // takes every value of its table that the answered line holds.
   std::vector<automation::Ref<L>> HeldInOrder() const { return HeldLinesOf<L>(lines_); }
   bool KeepHeld(const std::vector<automation::Ref<L>>& held) {
-    return KeepHeldLines(lines_, held, [](L& line, const L& answered) {
-      L::kLineKind.copy(line, answered);
-      L::kLineKind.setState(line, foObjectStateClean);
-    });
+    return KeepHeldLines(lines_, held, &TakeTableValues<L>);
   }
 
 protected:
