@@ -7,6 +7,9 @@
 // own amounts.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
+#include <random>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -418,6 +421,95 @@ TEST_F(LineValuesAgainstProduct, AfterACommitTheExpenseLinesAClientHoldsAreTheDo
   ExpectTheExpenseLinesAsHeldAfterTheCommit(collections->CreditCardCredits(),
                                             CreditCardAdd{.Account = "Company Card", .PayeeEntity = vendor}, amount,
                                             "credit-card credit");
+}
+
+// A few seeds run with the tests; PELLAMOR_LINE_VALUES_SEEDS and
+// PELLAMOR_LINE_VALUES_STEPS ask for more.
+uint32_t FromEnvironment(const char* name, uint32_t otherwise) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0' ? static_cast<uint32_t>(std::strtoul(value, nullptr, 10)) : otherwise;
+}
+
+// What the product holds of a line, as this test reckons it from what it
+// gave the line: the exact product of quantity and rate, in ten-thousandths,
+// rounded to the cent half away from zero; a group's members are three
+// thirds (3.3333 each) for each of its units.
+struct ModelLine {
+  int64_t quantity;  // ten-thousandths
+  int64_t rate;      // ten-thousandths; 0 for the group
+  bool group;
+  Ref<txnItemLine> held;
+
+  static Currency Cents(int64_t ticks) {
+    const int64_t cents = (ticks >= 0 ? ticks + 50 : ticks - 50) / 100;
+    return Currency::FromTicks(cents * 100);
+  }
+  Currency MemberAmount() const { return Cents(33'333 * 3 * quantity / 10'000); }
+  Currency Amount() const { return group ? MemberAmount() : Cents(quantity * rate / 10'000); }
+};
+
+// Steps drawn at random on invoices: plain lines of four-place rates and
+// quantities, groups of thirds, commits (an add, then modifies that add
+// lines to the stored invoice) and a fresh invoice once one is stored.
+// After every commit each
+// line the client holds is the invoice's, reads what the product holds, and
+// so do the group's members, the lines' total and the subtotal.
+TEST_F(LineValuesAgainstProduct, ACommitOfAnyRunOfLinesLeavesEachHeldLineAsTheProductHoldsIt) {
+  AddThirdsKit();
+  const Ref<Items> items = connection->Company()->Collection(CompanyCollection::Items).As<Items>();
+  items->AddGroup({.Name = "Three Thirds"})->GroupLines()->Add(Currency::FromInteger(3), "Thirds");
+  ASSERT_EQ(items->Commit(), 0);
+  // Quantity and rate pairs whose product has four places at most.
+  constexpr std::pair<int64_t, int64_t> kPlain[] = {{30'000, 33'333},  {30'000, 3'333},   {10'000, 50},
+                                                    {12'345, 100'000}, {70'000, 123'456}, {20'000, 5}};
+  const uint32_t seeds = FromEnvironment("PELLAMOR_LINE_VALUES_SEEDS", 3);
+  const int steps = static_cast<int>(FromEnvironment("PELLAMOR_LINE_VALUES_STEPS", 12));
+  // An invoice left without lines by a seed is the next seed's: the master
+  // commits every invoice it holds, and refuses one without lines.
+  Ref<Invoice> invoice;
+  std::vector<ModelLine> model;
+  for (uint32_t seed = 1; seed <= seeds; ++seed) {
+    std::mt19937 random(seed);
+    if (!model.empty() || (invoice && invoice->ObjectState() != foObjectStateNew)) invoice = nullptr;
+    model.clear();
+    const auto check = [&](int step) {
+      SCOPED_TRACE("seed " + std::to_string(seed) + ", step " + std::to_string(step));
+      Currency total;
+      ASSERT_EQ(invoice->ItemLines()->Count(), static_cast<int32_t>(model.size()));
+      for (size_t at = 0; at < model.size(); ++at) {
+        const ModelLine& line = model[at];
+        EXPECT_EQ(invoice->ItemLines()->Item(Variant(static_cast<int32_t>(at + 1))).get(), line.held.get()) << at;
+        EXPECT_EQ(line.held->Amount(), line.Amount()) << at;
+        EXPECT_FALSE(line.held->TxnLineId().empty()) << at;
+        if (line.group) EXPECT_EQ(line.held->GroupLines()->Item(Variant(1))->Amount(), line.MemberAmount()) << at;
+        total += line.Amount();
+      }
+      EXPECT_EQ(invoice->ItemLines()->Total(), total);
+      EXPECT_EQ(invoice->Subtotal(), total);
+    };
+    for (int step = 0; step < steps; ++step) {
+      const int draw = std::uniform_int_distribution<int>(0, 99)(random);
+      if (!invoice || (draw < 10 && invoice->ObjectState() == foObjectStateClean)) {
+        invoice = collections->Invoices()->Add({.Customer = customer});
+        model.clear();
+      } else if (draw < 45) {
+        const auto [quantity, rate] = kPlain[std::uniform_int_distribution<size_t>(0, std::size(kPlain) - 1)(random)];
+        const Ref<txnItemLine> line = invoice->ItemLines()->Add({.Item = "Thirds"});
+        line->SetQuantity(Currency::FromTicks(quantity));
+        line->SetCost(Currency::FromTicks(rate));
+        model.push_back({quantity, rate, false, line});
+      } else if (draw < 70) {
+        const int64_t quantity = std::uniform_int_distribution<int64_t>(1, 3)(random) * 10'000;
+        const Ref<txnItemLine> line = invoice->ItemLines()->Add({.Item = "Three Thirds"});
+        line->SetQuantity(Currency::FromTicks(quantity));
+        model.push_back({quantity, 0, true, line});
+      } else if (!model.empty()) {
+        ASSERT_EQ(collections->Invoices()->Commit(), 0)
+            << FirstError(*invoice) << FirstError(*collections->Invoices()->Errors());
+        check(step);
+      }
+    }
+  }
 }
 
 }  // namespace
