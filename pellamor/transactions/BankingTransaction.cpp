@@ -156,7 +156,7 @@ BankingTransaction::BankingTransaction(const RecordType& type, const RecordTable
 BankingTransaction::~BankingTransaction() = default;
 
 void BankingTransaction::ReadCommitAnswer(const RowRef& row) {
-  ReadKeepingHeldLines(*this, lines_->HeldItems(), [&] { Record::ReadCommitAnswer(row); });
+  ReadKeepingHeldLines(*this, row, lines_->HeldItems(), lines_->HeldExpenses());
 }
 
 void BankingTransaction::BeforeRead() { lines_->ClearForRead(); }

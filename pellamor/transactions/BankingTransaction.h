@@ -83,8 +83,8 @@ public:
   // them: a New record never reads its lines again.
   void MarkLoadedAsNew() override;
 
-  // The commit's answer, read keeping the item lines a client holds
-  // (ReadKeepingHeldLines).
+  // The commit's answer, read keeping the item and expense lines a client
+  // holds (ReadKeepingHeldLines).
   void ReadCommitAnswer(const RowRef& row) override;
 
 protected:

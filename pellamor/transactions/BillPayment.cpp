@@ -118,6 +118,8 @@ BillPayment::BillPayment()
 
 BillPayment::~BillPayment() = default;
 
+void BillPayment::ReadCommitAnswer(const RowRef& row) { ReadKeepingHeldLines(*this, row, *appliedTos_); }
+
 void BillPayment::BeforeRead() { appliedTos_->Clear(); }
 
 std::string_view BillPayment::KindName() const noexcept {

@@ -84,6 +84,10 @@ public:
   // The kind a query pass read the record as; no check.
   void TakePaymentMethod(int32_t value) noexcept { method_ = value; }
 
+  // The commit's answer, read keeping the applied-to transactions a client
+  // holds, with what the product holds of each (ReadKeepingHeldLines).
+  void ReadCommitAnswer(const RowRef& row) override;
+
   const automation::MemberTable* Members() const noexcept override;
 
 protected:

@@ -120,6 +120,8 @@ void Deposit::BeforeRead() {
   totalStale_ = false;
 }
 
+void Deposit::ReadCommitAnswer(const RowRef& row) { ReadKeepingHeldLines(*this, row, *lines_); }
+
 void Deposit::MarkLoadedAsNew() {
   Record::MarkLoadedAsNew();
   lines_->MarkNew();

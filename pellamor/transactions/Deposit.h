@@ -72,6 +72,9 @@ public:
   void SetTxnId(const std::string& value);
   // A deposit read from a save file is New again, lines and all.
   void MarkLoadedAsNew() override;
+  // The commit's answer, read keeping the lines a client holds, with the
+  // payments' amounts the product gives (ReadKeepingHeldLines).
+  void ReadCommitAnswer(const RowRef& row) override;
 
   const automation::MemberTable* Members() const noexcept override;
 

@@ -102,6 +102,12 @@ public:
   // Empties Errors; a line that names neither a payment nor an account fails
   // (0x80040B4A, empty field). True when Errors stays empty.
   bool Validate();
+  // Whether `line`, read at this line's position from its record's commit
+  // answer, answers this line: a line of the same payment, or a line of the
+  // same account that names none.
+  bool IsAnsweredBy(const DepositLine& line) const {
+    return IsPayment() ? txnId_ == line.txnId_ : Account() == line.Account();
+  }
 
 private:
   friend struct DepositLineTable;

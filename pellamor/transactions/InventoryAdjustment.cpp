@@ -96,6 +96,8 @@ InventoryAdjustment::~InventoryAdjustment() = default;
 
 void InventoryAdjustment::BeforeRead() { lines_->Clear(); }
 
+void InventoryAdjustment::ReadCommitAnswer(const RowRef& row) { ReadKeepingHeldLines(*this, row, *lines_); }
+
 void InventoryAdjustment::MarkLoadedAsNew() {
   Record::MarkLoadedAsNew();
   lines_->MarkNew();

@@ -68,6 +68,9 @@ public:
 
   // A record read from a save file is New with its lines.
   void MarkLoadedAsNew() override;
+  // The commit's answer, read keeping the lines a client holds, with the
+  // value the product gives a change of quantity (ReadKeepingHeldLines).
+  void ReadCommitAnswer(const RowRef& row) override;
   CommitRequest RequestAtCommit() const override;
 
   const automation::MemberTable* Members() const noexcept override;

@@ -6,6 +6,7 @@
 #include "pellamor/base/RecordTable.h"
 #include "pellamor/core/LibraryErrors.h"
 #include "pellamor/transactions/Fields.h"
+#include "pellamor/transactions/HeldLines.h"
 #include "pellamor/transactions/JournalEntryLine.h"
 #include "pellamor/transactions/JournalEntryLines.h"
 #include "pellamor/transactions/RowChecks.h"
@@ -125,6 +126,10 @@ automation::Ref<JournalEntryLines> JournalEntry::Lines() {
     std::swap(lines_, static_cast<JournalEntry&>(reloaded).lines_);
   });
   return automation::New<JournalEntryLines>(automation::Ref<JournalEntry>(this));
+}
+
+void JournalEntry::ReadCommitAnswer(const RowRef& row) {
+  ReadKeepingHeldLines(*this, row, RecordLines<JournalEntryLine>{lines_});
 }
 
 JournalEntryLine& JournalEntry::LineAt(size_t index) const {

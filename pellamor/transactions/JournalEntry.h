@@ -66,6 +66,9 @@ public:
   record::LineSet& LineSet() noexcept { return lines_; }
   const record::LineSet& LineSet() const noexcept { return lines_; }
   JournalEntryLine& LineAt(size_t index) const;
+  // The commit's answer, read keeping the lines a client holds, with their
+  // TxnLineIDs (ReadKeepingHeldLines).
+  void ReadCommitAnswer(const RowRef& row) override;
 
   const automation::MemberTable* Members() const noexcept override;
 

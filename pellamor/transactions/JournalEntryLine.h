@@ -68,6 +68,12 @@ public:
   void SetClass(const std::string& fullName);
   std::string Entity() const;
   void SetEntity(const std::string& fullName);
+  // Whether `line`, read at this line's position from its entry's commit
+  // answer, answers this line: a debit or credit alike, of the same account
+  // and amount.
+  bool IsAnsweredBy(const JournalEntryLine& line) const {
+    return isDebit_ == line.isDebit_ && amount_ == line.amount_ && Account() == line.Account();
+  }
   automation::Variant UserData() const { return userData_; }
   void SetUserData(const automation::Variant& value) { userData_ = value; }
 

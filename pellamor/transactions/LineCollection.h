@@ -10,12 +10,14 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "pellamor/base/RecordPart.h"
 #include "pellamor/base/RowNode.h"
 #include "pellamor/core/EnumTypes.h"
 #include "pellamor/core/LibraryObject.h"
 #include "pellamor/core/pmErrors.h"
+#include "pellamor/transactions/HeldLines.h"
 #include "pellamor/transactions/LinePositions.h"
 #include "pellamor/transactions/LineState.h"
 #include "platform/automation/Currency.h"
@@ -80,6 +82,13 @@ public:
   record::LineSet& HeldLines() noexcept { return lines_; }
   // The line at an index from 0.
   L& LineAt(size_t index) const { return static_cast<L&>(lines_.At(index)); }
+  // The lines as a client may hold them, in order, and their places kept
+  // across the read of the record's commit answer (HeldLines.h): a line kept
+  // takes every value of its table that the answered line holds.
+  std::vector<automation::Ref<L>> HeldInOrder() const { return HeldLinesOf<L>(lines_); }
+  bool KeepHeld(const std::vector<automation::Ref<L>>& held) {
+    return KeepHeldLines(lines_, held, &TakeTableValues<L>);
+  }
 
 protected:
   // lineClass is the source of the collection's errors.

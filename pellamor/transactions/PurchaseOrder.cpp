@@ -175,9 +175,7 @@ foEnumObjectState PurchaseOrder::ObjectState() const {
   return state;
 }
 
-void PurchaseOrder::ReadCommitAnswer(const RowRef& row) {
-  ReadKeepingHeldLines(*this, *itemLines_, [&] { Record::ReadCommitAnswer(row); });
-}
+void PurchaseOrder::ReadCommitAnswer(const RowRef& row) { ReadKeepingHeldLines(*this, row, *itemLines_); }
 
 void PurchaseOrder::BeforeRead() {
   pendingLines_.MarkMissing();

@@ -180,6 +180,8 @@ ReceivePayment::ReceivePayment()
 
 ReceivePayment::~ReceivePayment() = default;
 
+void ReceivePayment::ReadCommitAnswer(const RowRef& row) { ReadKeepingHeldLines(*this, row, *appliedTos_); }
+
 void ReceivePayment::BeforeRead() {
   appliedTos_->Clear();
   memoCredits_.clear();

@@ -87,6 +87,9 @@ public:
   void TakeARAccount(const std::string& fullName);
   // A payment read from a save file is New again, applied-to transactions too.
   void MarkLoadedAsNew() override;
+  // The commit's answer, read keeping the applied-to transactions a client
+  // holds, with what the product holds of each (ReadKeepingHeldLines).
+  void ReadCommitAnswer(const RowRef& row) override;
 
   const automation::MemberTable* Members() const noexcept override;
 

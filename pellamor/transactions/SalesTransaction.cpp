@@ -419,7 +419,7 @@ void SalesTransaction::ReadCommitAnswer(const RowRef& row) {
   const std::vector<Ref<DataExtensions>> held = traits_.customFields == SalesCustomFields::ApplicationOnly
                                                     ? std::vector<Ref<DataExtensions>>()
                                                     : itemLines_->CustomFieldsInOrder();
-  ReadKeepingHeldLines(*this, *itemLines_, [&] { Record::ReadCommitAnswer(row); });
+  ReadKeepingHeldLines(*this, row, *itemLines_);
   itemLines_->CarryCustomFieldsOver(held);
 }
 

@@ -196,7 +196,7 @@ VendorTransaction::VendorTransaction(const RecordType& type, const RecordTables&
 VendorTransaction::~VendorTransaction() = default;
 
 void VendorTransaction::ReadCommitAnswer(const RowRef& row) {
-  ReadKeepingHeldLines(*this, lines_->HeldItems(), [&] { Record::ReadCommitAnswer(row); });
+  ReadKeepingHeldLines(*this, row, lines_->HeldItems(), lines_->HeldExpenses());
 }
 
 void VendorTransaction::BeforeRead() {

@@ -94,8 +94,8 @@ public:
   // whose lines were never read has no line changes.
   CommitRequest RequestAtCommit() const override;
 
-  // The commit's answer, read keeping the item lines a client holds
-  // (ReadKeepingHeldLines).
+  // The commit's answer, read keeping the item and expense lines a client
+  // holds (ReadKeepingHeldLines).
   void ReadCommitAnswer(const RowRef& row) override;
 
 protected:

@@ -75,6 +75,9 @@ public:
   void Admit(const SetterRule& rule) const;
   // A line has no rules of its own: Errors is emptied and the line passes.
   bool Validate();
+  // Whether `line`, read at this line's position from its record's commit
+  // answer, answers this line: a line of the same item.
+  bool IsAnsweredBy(const invAdjLine& line) const { return Item() == line.Item(); }
   // A line made from a saved row has no snapshot: it takes its item's from
   // the product, so that its differences move the stock the product holds
   // now. A line with one keeps it.

@@ -153,6 +153,9 @@ public:
   // Reads an AppliedToTxnRet element, as the row of its text; the member ends
   // Clean. Its credits are not in it.
   void FromDom(const xmldom::Node& obj);
+  // Whether `member`, read at this member's position from its payment's
+  // commit answer, answers this member: the same transaction paid.
+  bool IsAnsweredBy(const txnAppliedTo& member) const { return txnId_ == member.txnId_; }
 
   const automation::MemberTable* Members() const noexcept override;
 

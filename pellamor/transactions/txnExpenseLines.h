@@ -86,6 +86,9 @@ public:
   void SetOwnerType(int32_t value) noexcept { state_.SetOwnerType(value); }
   // Expense lines have no rules of their own: Errors is emptied and the line passes.
   bool Validate();
+  // Whether `line`, read at this line's position from its record's commit
+  // answer, answers this line: a line of the same account.
+  bool IsAnsweredBy(const txnExpenseLine& line) const { return Account() == line.Account(); }
 
 private:
   friend struct txnExpenseLineTable;

@@ -516,7 +516,7 @@ void txnItemLine::SetOwnerType(int32_t value) {
 
 void txnItemLine::SetEventSink(const Ref<pmEventSink>& value) { state_.SetSink(value); }
 
-void txnItemLine::TakeAnswered(const txnItemLine& answered) noexcept {
+void txnItemLine::TakeAnswered(const txnItemLine& answered) {
   txnLineId_ = answered.txnLineId_;
   description_ = answered.description_;
   quantity_ = answered.quantity_;
@@ -526,6 +526,7 @@ void txnItemLine::TakeAnswered(const txnItemLine& answered) noexcept {
   markup_ = answered.markup_;
   markupIsPercent_ = answered.markupIsPercent_;
   amount_ = answered.amount_;
+  TakeAnsweredMembers(answered);
   state_.SetObjectState(foObjectStateClean);
 }
 

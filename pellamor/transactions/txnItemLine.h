@@ -205,9 +205,14 @@ public:
   // Takes what the product computed for the line, as `answered` (the line
   // read at its position from its record's commit answer) holds it: its
   // TxnLineID, description (the item's when none was given), quantity, rate
-  // or cost, markup and amount, each rounded as the product rounds it. Ends
-  // Clean, as a line read.
-  void TakeAnswered(const txnItemLine& answered) noexcept;
+  // or cost, markup and amount, each rounded as the product rounds it; a
+  // group line also its print flag and its members, each member the line
+  // holds taking the answered member of its item at its position
+  // (txnItemLines::TakeAnsweredLines). Ends Clean, as a line read.
+  void TakeAnswered(const txnItemLine& answered);
+  // Whether `line`, read at this line's position from its record's commit
+  // answer, answers this line: a line of the same item.
+  bool IsAnsweredBy(const txnItemLine& line) const { return Item() == line.Item(); }
   // Keeps the transaction's header code, derives the line's code from it,
   // and hands it on to the member lines.
   void SetHeaderTaxCode(const automation::Ref<pmListObjectRef>& value);
@@ -321,6 +326,8 @@ private:
   void ScaleMembers(automation::Currency groupQuantity);
   // The group's amount: the sum of its members as the totals compute it.
   automation::Currency MembersAmount();
+  // A group line's part of TakeAnswered: the print flag and the members.
+  void TakeAnsweredMembers(const txnItemLine& answered);
   // Hand the owner's type and the header's tax code on to the members.
   void SetMembersOwnerType(int32_t value);
   void SetMembersHeaderTaxCode(const automation::Ref<pmListObjectRef>& value);

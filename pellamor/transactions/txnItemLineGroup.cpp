@@ -57,7 +57,13 @@ void txnItemLine::ScaleMembers(Currency groupQuantity) {
     groupLines_->LineAt(static_cast<size_t>(index)).ScaleQuantity(groupQuantity);
 }
 
-Currency txnItemLine::MembersAmount() { return groupLines_ ? groupLines_->SumMembers().sum : Currency(); }
+void txnItemLine::TakeAnsweredMembers(const txnItemLine& answered) {
+  if (!answered.groupLines_) return;
+  printItemsInGroup_ = answered.printItemsInGroup_;
+  MemberLines().TakeAnsweredLines(*answered.groupLines_);
+}
+
+Currency txnItemLine::MembersAmount() { return groupLines_ ? groupLines_->SumMembers(false).sum : Currency(); }
 
 void txnItemLine::SetMembersOwnerType(int32_t value) {
   if (groupLines_) groupLines_->SetOwnerType(value);

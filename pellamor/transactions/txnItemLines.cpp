@@ -35,12 +35,19 @@ Currency PercentOf(Currency amount, Currency percent) { return automation::Divid
 
 // The running values of one Total pass: the total, the taxable total, the
 // base a following percentage tax line is computed on, and the amount of
-// the line handled last.
+// the line handled last; and whether the pass computes the amounts that
+// depend on other lines, or takes them as they stand (see Total).
 struct RunningTotals {
   Currency total;
   Currency taxable;
   Currency taxBase;
   Currency previous;
+  bool computes = true;
+
+  // Stores the amount `computed` gives the line, when the pass computes.
+  template <class Computed> void Compute(txnItemLine& line, Computed computed) const {
+    if (computes) line.SetComputedAmount(computed());
+  }
 
   // A line whose amount stands as it is.
   void Count(const txnItemLine& line) {
@@ -56,7 +63,7 @@ struct RunningTotals {
 
   // A group line: its amount is its members' sum.
   void CountGroup(txnItemLine& line) {
-    const txnItemLines::MemberSums sums = line.GroupLines()->SumMembers();
+    const txnItemLines::MemberSums sums = line.GroupLines()->SumMembers(line.ObjectState() == foObjectStateClean);
     taxable += sums.taxable;
     if (sums.taxBase) taxBase = *sums.taxBase;
     line.SetComputedAmount(sums.sum);
@@ -65,8 +72,8 @@ struct RunningTotals {
   }
 
   void CountDiscount(txnItemLine& line) {
-    const Currency discount = line.CostIsPercent() ? -PercentOf(previous, line.Cost()) : -line.Cost();
-    line.SetComputedAmount(discount);
+    Compute(line, [&] { return line.CostIsPercent() ? -PercentOf(previous, line.Cost()) : -line.Cost(); });
+    const Currency discount = line.Amount();
     previous = discount;
     if (line.IsTaxable()) {
       taxable += discount;
@@ -204,28 +211,12 @@ void txnItemLines::RemoveFrom(int32_t position) {
 
 void txnItemLines::ClearForRead() noexcept { lines_.Clear(); }
 
-std::vector<Ref<txnItemLine>> txnItemLines::HeldInOrder() const {
-  std::vector<Ref<txnItemLine>> held;
-  if (lines_.Waits()) return held;
-  held.reserve(lines_.Count());
-  ForEachLine([&held](txnItemLine& line) { held.emplace_back(&line); });
-  return held;
-}
-
-bool txnItemLines::KeepHeld(const std::vector<Ref<txnItemLine>>& held) {
-  bool kept = false;
-  const size_t lines = std::min(held.size(), lines_.Count());
-  for (size_t at = 0; at < lines; ++at) {
-    txnItemLine& answered = LineAt(at);
-    if (held[at].get() == &answered || held[at]->IsGroup() || answered.IsGroup() ||
-        held[at]->Item() != answered.Item())
-      continue;
-    held[at]->TakeAnswered(answered);
-    lines_.RemoveAt(at);
-    lines_.Insert(held[at], at);
-    kept = true;
-  }
-  return kept;
+void txnItemLines::TakeAnsweredLines(const txnItemLines& answered) {
+  const std::vector<Ref<txnItemLine>> held = HeldInOrder();
+  lines_.Clear();
+  answered.ForEachLine([this](txnItemLine& line) { lines_.Insert(Ref<automation::Object>(&line), lines_.Count()); });
+  KeepHeld(held);
+  state_.SetObjectState(foObjectStateClean);
 }
 
 void txnItemLines::Clear() {
@@ -291,18 +282,20 @@ Ref<automation::Object> txnItemLines::NewEnum() const { return LineEnumerator(li
 
 // ---- Totals ----
 
-txnItemLines::MemberSums txnItemLines::SumMembers() {
+txnItemLines::MemberSums txnItemLines::SumMembers(bool groupAsAnswered) {
+  const bool recompute = !groupAsAnswered || ObjectState() != foObjectStateClean;
   MemberSums sums;
   Currency previous;
-  ForEachLine([&sums, &previous](txnItemLine& member) {
+  ForEachLine([&sums, &previous, recompute](txnItemLine& member) {
     const fwEnumItemType type = member.ItemTypeCode();
     if (type >= fwItemService && type <= fwItemOtherCharge) {
-      member.SetComputedAmount(member.CostIsPercent() ? PercentOf(previous, member.Cost())
-                                                      : member.Quantity() * member.Cost());
+      if (recompute)
+        member.SetComputedAmount(member.CostIsPercent() ? PercentOf(previous, member.Cost())
+                                                        : member.Quantity() * member.Cost());
       previous = member.Amount();
       sums.sum += member.Amount();
       if (member.IsTaxable()) sums.taxable += member.Amount();
-    } else if (type == fwItemSubtotal) {
+    } else if (type == fwItemSubtotal && recompute) {
       member.SetComputedAmount(sums.sum);
     }
     sums.taxBase = member.IsTaxable() ? member.Amount() : Currency();
@@ -313,10 +306,15 @@ txnItemLines::MemberSums txnItemLines::SumMembers() {
 // One pass in the lines' order: each line's amount may depend on the lines
 // before it, never on those after it. A line without an item counts for
 // nothing. A failure part-way keeps the amounts stored so far and the
-// previous totals.
+// previous totals. Lines that hold what the product answered (a Clean
+// collection: read, or committed and unchanged since) keep the amounts it
+// gave them, each rounded as it rounds it: the pass adds them up as they
+// stand, so that what the client reads is what the product holds, not a
+// second reckoning of its own. A group keeps its members' amounts on the
+// same terms (SumMembers).
 Currency txnItemLines::Total() {
   if (totalSuspensions_ > 0) return total_;
-  RunningTotals running;
+  RunningTotals running{.computes = ObjectState() != foObjectStateClean};
   for (size_t at = 0; at < lines_.Count(); ++at) {
     txnItemLine& line = LineAt(at);
     const Ref<pmItem> item = line.ItemObject();
@@ -326,7 +324,7 @@ Currency txnItemLines::Total() {
       case fwItemNonInventory:
       case fwItemOtherCharge:
         if (!line.IsPurchaseOwner() && item->SalesCostIsPercent())
-          line.SetComputedAmount(PercentOf(running.previous, line.Cost()));
+          running.Compute(line, [&] { return PercentOf(running.previous, line.Cost()); });
         running.Count(line);
         break;
       case fwItemInventory:
@@ -335,7 +333,7 @@ Currency txnItemLines::Total() {
         running.Count(line);
         break;
       case fwItemSubtotal:
-        line.SetComputedAmount(running.total);
+        running.Compute(line, [&] { return running.total; });
         running.taxBase = running.total;
         running.previous = running.total;
         break;
@@ -351,13 +349,15 @@ Currency txnItemLines::Total() {
         break;
       case fwItemSalesTax:
         if (line.CostIsPercent()) {
-          const Currency rate = item.As<ItemSalesTax>()->TaxRate();
-          line.SetComputedAmount(automation::TimesInDouble(running.taxBase, rate.ToDouble() / 100));
+          running.Compute(line, [&] {
+            const Currency rate = item.As<ItemSalesTax>()->TaxRate();
+            return automation::TimesInDouble(running.taxBase, rate.ToDouble() / 100);
+          });
         }
         running.CountTax(line);
         break;
       case fwItemSalesTaxGroup:
-        line.SetComputedAmount(item.As<ItemSalesTaxGroup>()->CalculateTax(running.taxBase));
+        running.Compute(line, [&] { return item.As<ItemSalesTaxGroup>()->CalculateTax(running.taxBase); });
         running.CountTax(line);
         break;
       default:

@@ -18,11 +18,11 @@
 #include <string>
 #include <vector>
 
-#include "pellamor/base/Record.h"
 #include "pellamor/base/RecordPart.h"
 #include "pellamor/core/EnumTypes.h"
 #include "pellamor/core/LibraryObject.h"
 #include "pellamor/core/pmErrors.h"
+#include "pellamor/transactions/HeldLines.h"
 #include "pellamor/transactions/LineState.h"
 #include "pellamor/transactions/txnItemLine.h"
 #include "platform/automation/Currency.h"
@@ -55,7 +55,8 @@ public:
 
   foEnumObjectState ObjectState() const;
   automation::Ref<pmErrors> Errors() const;
-  // Recomputes the amounts that depend on other lines and returns the sum.
+  // Recomputes the amounts that depend on other lines and returns the sum;
+  // lines that hold what the product answered keep its amounts (see the .cpp).
   // While Add builds a line and while RemoveFrom removes all but the last
   // of its lines it returns the totals of its last pass instead: the owner's
   // handler, which reads Total on every amount event, then runs one pass
@@ -109,28 +110,34 @@ public:
   // Empties the lines before a read, whatever the state and version: the
   // answer of a commit is read whatever the version allows clients.
   void ClearForRead() noexcept;
-  // The lines as a client may hold them, in order; none while they wait in
-  // their row, where no client has reached them.
-  std::vector<automation::Ref<txnItemLine>> HeldInOrder() const;
-  // After the lines were read from their record's commit answer: each plain
-  // line held before (HeldInOrder) takes the place of the plain line of the
-  // same item read at its position, the line it sent, with what the product
-  // made of it (txnItemLine::TakeAnswered), so that the line a client holds
-  // is the record's and reads the amounts the product holds. True when it
-  // kept any.
-  bool KeepHeld(const std::vector<automation::Ref<txnItemLine>>& held);
+  // The lines as a client may hold them, in order, and their places kept
+  // across the read of the record's commit answer, a group line's and its
+  // members' too (HeldLines.h).
+  std::vector<automation::Ref<txnItemLine>> HeldInOrder() const { return HeldLinesOf<txnItemLine>(lines_); }
+  bool KeepHeld(const std::vector<automation::Ref<txnItemLine>>& held) {
+    return KeepHeldLines(lines_, held,
+                         [](txnItemLine& line, const txnItemLine& answered) { line.TakeAnswered(answered); });
+  }
+  // The member lines of a group line the client holds take those of the
+  // group line read from the commit's answer (`answered`): the answered
+  // lines, each held line kept in place of the answered one of its item at
+  // its position (KeepHeld). The collection ends Clean, as one read.
+  void TakeAnsweredLines(const txnItemLines& answered);
   // What the member lines of a group add up to: each member's amount is
   // its quantity times its cost (a member priced by a percentage takes that
   // share of the member before it, as a line does of the line before; a
   // subtotal's the sum before it), and the
   // group's the sum of them; a following percentage tax is computed on the
-  // last member's amount when it is taxable, else on 0.
+  // last member's amount when it is taxable, else on 0. While the group
+  // line holds what the product answered (`groupAsAnswered`) and so do its
+  // members (the collection Clean), each member keeps the amount the
+  // product gave it and only the sums are formed.
   struct MemberSums {
     automation::Currency sum;
     automation::Currency taxable;
     std::optional<automation::Currency> taxBase;  // none without members
   };
-  MemberSums SumMembers();
+  MemberSums SumMembers(bool groupAsAnswered);
   // The lines themselves, as their owner's lines row reaches them.
   record::LineSet& HeldLines() noexcept { return lines_; }
   // The line at an index from 0.
@@ -168,15 +175,5 @@ private:
   automation::Currency total_;
   automation::Currency taxableTotal_;
 };
-
-// Reads the record's commit answer by `read`, then keeps the item lines a
-// client holds as the record's, with the amounts the product answered
-// (txnItemLines::KeepHeld); a record whose lines it kept drops the bodies it
-// kept from the answer, which its lines no longer are.
-template <class Read> void ReadKeepingHeldLines(Record& record, txnItemLines& lines, Read read) {
-  const std::vector<automation::Ref<txnItemLine>> held = lines.HeldInOrder();
-  read();
-  if (lines.KeepHeld(held)) record.BodiesChanged();
-}
 
 }  // namespace pellamor

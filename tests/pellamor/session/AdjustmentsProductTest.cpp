@@ -168,6 +168,24 @@ TEST_F(AdjustmentsAgainstProduct, AnAdjustmentChangesTheQuantityAndValueOfItsIte
   EXPECT_EQ(adjustments->Count(), 1);
 }
 
+// The line a client added is the adjustment's after its commit, with what
+// the product holds of it: the value a change of quantity moved, at the
+// average cost, which the client left to the product.
+TEST_F(AdjustmentsAgainstProduct, AfterACommitTheLineAClientHoldsIsTheAdjustmentsAsTheProductHoldsIt) {
+  const Ref<InventoryAdjustment> damaged =
+      adjustments->Add({.Account = "Cost of Goods Sold", .Memo = "Four reams wet"});
+  const Ref<invAdjLine> line =
+      damaged->Lines()->Add({.Item = "Paper Ream", .QuantityDifference = Currency::Parse("-4")});
+  ASSERT_EQ(adjustments->Commit(), 0) << FirstError(*damaged);
+  const Ref<invAdjLine> read = New<InventoryAdjustments>()->GetByTxnID(damaged->TxnId())->Lines()->Item(Variant(1));
+  ASSERT_EQ(damaged->Lines()->Count(), 1);
+  EXPECT_EQ(damaged->Lines()->Item(Variant(1)).get(), line.get());
+  EXPECT_EQ(line->ValueDifference(), Currency::Parse("-12.80"));
+  EXPECT_EQ(line->ValueDifference(), read->ValueDifference());
+  EXPECT_EQ(line->TxnLineId(), read->TxnLineId());
+  EXPECT_EQ(line->ObjectState(), foObjectStateClean);
+}
+
 // An adjustment written to a file and loaded into the master moves the
 // stock again by its differences, from what the product holds when it is
 // committed, not to them.

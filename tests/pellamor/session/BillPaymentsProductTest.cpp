@@ -96,6 +96,27 @@ TEST_F(BillPaymentsAgainstProduct, ABillPaidByCheckIsPaidAndOnePaidInPartByCardK
 
 // The checks first, the sample's and ours, then the card payments, each of
 // its kind; a card payment looked up alone is found after the checks' miss.
+// The bill a client applied a payment to is the payment's after its commit,
+// with what the product holds of it: its number and the balance it still
+// owes.
+TEST_F(BillPaymentsAgainstProduct, AfterACommitTheBillAClientAppliedTheCheckToIsThePaymentsAsTheProductHoldsIt) {
+  const Ref<Bill> bill = CommitBill("B-H", "80");
+  const Ref<BillPayment> check = payments->Add({.Payee = vendor,
+                                                .TxnDate = Date::FromParts(2024, 5, 20),
+                                                .APAccount = "Accounts Payable",
+                                                .BankAccount = "Checking",
+                                                .PaymentMethod = BillPayment::kCheck,
+                                                .RefNumber = "2101"});
+  const Ref<txnAppliedTo> applied =
+      check->AppliedToTxns()->Add({.TxnId = bill->TxnId(), .PaymentAmount = Currency::Parse("30")});
+  ASSERT_EQ(payments->Commit(), 0) << FirstError(*check);
+  const Ref<txnAppliedTo> read = New<BillPayments>()->GetByTxnID(check->TxnId())->AppliedToTxns()->Item(Variant(1));
+  EXPECT_EQ(check->AppliedToTxns()->Item(Variant(1)).get(), applied.get());
+  EXPECT_EQ(applied->BalanceRemaining(), read->BalanceRemaining());
+  EXPECT_EQ(applied->RefNumber(), "B-H");
+  EXPECT_EQ(applied->ObjectState(), foObjectStateClean);
+}
+
 TEST_F(BillPaymentsAgainstProduct, TheQueriesHoldBothKindsChecksFirst) {
   const Ref<Bill> bill = CommitBill("B-Q", "40");
   const Ref<BillPayment> card = payments->Add({.Payee = vendor, .TxnDate = Date::FromParts(2024, 5, 21),

@@ -97,6 +97,28 @@ TEST_F(DepositsAgainstProduct, ADepositOfTwoPaymentsAndAFreeLineRoundTripsAndTak
   EXPECT_FALSE(funds->ItemExists(Variant(second->TxnId())));
 }
 
+// The lines a client added are the deposit's after its commit, with what the
+// product holds of them: a payment's line its amount and payer, which the
+// client left to the product, and every line its state Clean.
+TEST_F(DepositsAgainstProduct, AfterACommitTheLinesAClientHoldsAreTheDepositsAsTheProductHoldsThem) {
+  ASSERT_EQ(funds->GetAll(false), 9);
+  const Ref<UndepositedFund> first = funds->Item(Variant(1));
+  const Ref<Deposit> deposit = deposits->Add({.DepositToAccount = "", .Memo = "Week 20"});
+  const Ref<DepositLine> held[] = {
+      deposit->Lines()->Add({.TxnId = first->TxnId(), .TxnLineId = first->TxnLineId()}),
+      deposit->Lines()->Add({.Account = "Opening Balance Equity", .Amount = Currency::Parse("25"), .Memo = "Float"})};
+  ASSERT_EQ(deposits->Commit(), 0) << FirstError(*deposits->Errors()) << FirstError(*deposit->Errors());
+
+  ASSERT_EQ(deposit->Lines()->Count(), 2);
+  EXPECT_EQ(deposit->Lines()->Item(Variant(1)).get(), held[0].get());
+  EXPECT_EQ(deposit->Lines()->Item(Variant(2)).get(), held[1].get());
+  EXPECT_EQ(held[0]->Amount(), first->Amount());
+  EXPECT_EQ(held[0]->Entity(), first->Customer());
+  EXPECT_EQ(held[1]->Amount(), Currency::Parse("25"));
+  for (const Ref<DepositLine>& line : held) EXPECT_EQ(line->ObjectState(), foObjectStateClean);
+  EXPECT_EQ(deposit->Lines()->Total(), New<Deposits>()->GetByTxnID(deposit->TxnId())->Lines()->Total());
+}
+
 // A deposit slip's total is what goes into the bank: the lines less the
 // cash back, in the library before the commit as in the product after it.
 TEST_F(DepositsAgainstProduct, ADepositsTotalIsItsLinesLessItsCashBack) {

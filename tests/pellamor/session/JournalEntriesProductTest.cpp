@@ -74,6 +74,25 @@ TEST_F(JournalEntriesAgainstProduct, ABalancedEntryIsAddedAndReadBackWithItsMemo
   EXPECT_FALSE(lines->Item(Variant(2))->TxnLineId().empty());
 }
 
+// The lines a client added are the entry's after its commit, with the
+// TxnLineIDs the product gave them, Clean.
+TEST_F(JournalEntriesAgainstProduct, AfterACommitTheLinesAClientHoldsAreTheEntrysAsTheProductHoldsThem) {
+  const Ref<JournalEntry> entry = master->Add({.TxnDate = Date::FromParts(2024, 5, 31), .Memo = "May rent"});
+  const Ref<JournalEntryLine> held[] = {
+      entry->Lines()->Add({.Account = "Rent", .Amount = Currency::Parse("1250"), .IsDebit = true}),
+      entry->Lines()->Add({.Account = "Checking", .Amount = Currency::Parse("1250"), .IsDebit = false})};
+  ASSERT_EQ(master->Commit(), 0);
+  const auto read = New<JournalEntries>()->GetByTxnID(entry->TxnId())->Lines();
+  ASSERT_EQ(entry->Lines()->Count(), 2);
+  for (int32_t position = 1; position <= 2; ++position) {
+    const Ref<JournalEntryLine>& line = held[position - 1];
+    EXPECT_EQ(entry->Lines()->Item(Variant(position)).get(), line.get()) << position;
+    EXPECT_EQ(line->TxnLineId(), read->Item(Variant(position))->TxnLineId()) << position;
+    EXPECT_FALSE(line->TxnLineId().empty()) << position;
+    EXPECT_EQ(line->ObjectState(), foObjectStateClean) << position;
+  }
+}
+
 // Half cents would balance in the library, which counts in ten-thousandths,
 // but not in the product, which counts amounts to the cent: a half cent is
 // refused where it is set.

@@ -125,6 +125,29 @@ TEST_F(PaymentsAgainstProduct, AnInvoicePaidInTwoPaymentsOwesLessAfterEachAndIsP
 
 // The product refuses a payment that pays more than the invoice owes; the
 // payment keeps its state and the product's message.
+// The invoice a client applied a payment to is the payment's after its
+// commit, with what the product holds of it: its number, date and the
+// balance it still owes.
+TEST_F(PaymentsAgainstProduct, AfterACommitTheAppliedToTransactionAClientHoldsIsThePaymentsAsTheProductHoldsIt) {
+  const Ref<Invoice> invoice = FirstInvoice();
+  ASSERT_NE(invoice, nullptr);
+  const Ref<ReceivePayment> payment = payments->Add({.Customer = invoice->Customer(),
+                                                     .RefNumber = "7101",
+                                                     .TxnDate = Date::FromParts(2024, 5, 7),
+                                                     .Total = Currency::Parse("5")});
+  const Ref<txnAppliedTo> applied =
+      payment->AppliedToTxns()->Add({.TxnId = invoice->TxnId(), .PaymentAmount = Currency::Parse("5")});
+  ASSERT_EQ(payments->Commit(payment), 0) << FirstError(*payment);
+  const Ref<txnAppliedTo> read =
+      New<ReceivePayments>()->GetByTxnID(payment->TxnId())->AppliedToTxns()->Item(Variant(1));
+  EXPECT_EQ(payment->AppliedToTxns()->Item(Variant(1)).get(), applied.get());
+  EXPECT_EQ(applied->BalanceRemaining(), read->BalanceRemaining());
+  EXPECT_NE(applied->BalanceRemaining(), Currency());
+  EXPECT_EQ(applied->RefNumber(), "1001");
+  EXPECT_EQ(applied->TxnDate(), invoice->TxnDate());
+  EXPECT_EQ(applied->ObjectState(), foObjectStateClean);
+}
+
 TEST_F(PaymentsAgainstProduct, APaymentOfMoreThanTheInvoiceOwesIsRefused) {
   const Ref<Invoice> invoice = FirstInvoice();
   ASSERT_TRUE(invoice);

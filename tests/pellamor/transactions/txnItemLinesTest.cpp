@@ -372,6 +372,55 @@ TEST_F(ItemLinesTest, AReadCollectionReportsDirtyOnceALineChanges) {
   EXPECT_EQ(lines->ObjectState(), foObjectStateDirty);
 }
 
+// An invoice line as the product answers it: the item, quantity, rate
+// (a percentage when it ends in %) and amount, and the tax code when given.
+std::string AnsweredLine(const char* item, const char* quantity, std::string rate, const char* amount,
+                         const char* code = nullptr) {
+  const bool percent = rate.ends_with('%');
+  if (percent) rate.pop_back();
+  const std::string rateTag = percent ? "RatePercent" : "Rate";
+  std::string line = std::string("<InvoiceLineRet><TxnLineID>L-") + item + "</TxnLineID><ItemRef><FullName>" + item +
+                     "</FullName></ItemRef><Quantity>" + quantity + "</Quantity><" + rateTag + ">" + rate + "</" +
+                     rateTag + "><Amount>" + amount + "</Amount>";
+  if (code) line += std::string("<SalesTaxCodeRef><FullName>") + code + "</FullName></SalesTaxCodeRef>";
+  return line + "</InvoiceLineRet>";
+}
+
+// Lines read from the product hold its amounts, each rounded to the cent,
+// where the library's own reckoning of the lines that depend on others
+// keeps four places: Total adds up what the product holds until a line
+// changes, and only then reckons again, as before a commit.
+TEST_F(ItemLinesTest, TotalAddsUpTheAmountsTheProductAnsweredUntilALineChanges) {
+  const std::string labor = AnsweredLine("Labor", "1", "10.01", "10.01", "Tax");
+  const struct {
+    const char* what;
+    std::string lines;
+    const char* answered;  // the total of the product's amounts
+    const char* reckoned;  // the library's, once a line changed
+  } cases[] = {
+      {"a group's member of 3 x 3.3333",
+       "<InvoiceLineGroupRet><TxnLineID>G-1</TxnLineID><ItemGroupRef><FullName>Kit</FullName></ItemGroupRef>" +
+           AnsweredLine("Labor", "3", "3.3333", "10.00") + "</InvoiceLineGroupRet>",
+       "10.00", "9.9999"},
+      {"a service priced at 10 % of the line before", labor + AnsweredLine("Setup", "1", "10%", "1.00"), "11.01",
+       "11.011"},
+      {"a discount of 10 %", AnsweredLine("Labor", "1", "100.05", "100.05") + AnsweredLine("Ten", "1", "10%", "-10.01"),
+       "90.04", "90.045"},
+      {"a tax of 8 % on the taxable line", labor + AnsweredLine("City Tax", "1", "8%", "0.80"), "10.81", "10.8108"},
+      {"a tax group of 2 % and 8 %",
+       labor + "<InvoiceLineRet><TxnLineID>L-2</TxnLineID><ItemRef><FullName>Both</FullName></ItemRef>"
+               "<Amount>1.00</Amount></InvoiceLineRet>",
+       "11.01", "11.011"},
+  };
+  for (const auto& c : cases) {
+    const Ref<txnItemLines> lines = ReadInto(LinesOf(foObjectTypeInvoice), "<InvoiceRet>" + c.lines + "</InvoiceRet>");
+    EXPECT_EQ(lines->Total(), Money(c.answered)) << c.what;
+    EXPECT_EQ(lines->Total(), Money(c.answered)) << c.what << ", asked again";
+    lines->LineAt(0).SetDescription("Changed");
+    EXPECT_EQ(lines->Total(), Money(c.reckoned)) << c.what << ", once a line changed";
+  }
+}
+
 TEST_F(ItemLinesTest, AReadCollectionGatesRemoveAndClearByVersion) {
   for (const char* version : {"2.0", "2.1"}) {
     SetVersion(version, version);
