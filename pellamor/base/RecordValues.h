@@ -149,7 +149,9 @@ public:
       return *reinterpret_cast<const record::FieldInfo*>(fieldAndMark_ & ~kMarkBit);
     }
     ValueMark Mark() const noexcept { return static_cast<ValueMark>(fieldAndMark_ & kMarkBit); }
-    void SetMark(ValueMark mark) noexcept { fieldAndMark_ = (fieldAndMark_ & ~kMarkBit) | static_cast<uintptr_t>(mark); }
+    void SetMark(ValueMark mark) noexcept {
+      fieldAndMark_ = (fieldAndMark_ & ~kMarkBit) | static_cast<uintptr_t>(mark);
+    }
 
   private:
     static constexpr uintptr_t kMarkBit = 1;

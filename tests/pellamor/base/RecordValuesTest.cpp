@@ -323,7 +323,8 @@ TEST(ValueStoreSlots, RandomStepsLeaveEachValueInItsSlotWithItsFieldAndMark) {
         held.push_back(std::to_string(&entry.Field() - fields.data()) +
                        (entry.Mark() == ValueMark::Set ? " set " : " read ") + textOf(entry.value));
       for (const auto& [at, value] : expected)
-        wanted.push_back(std::to_string(value.field) + (value.mark == ValueMark::Set ? " set " : " read ") + value.text);
+        wanted.push_back(std::to_string(value.field) + (value.mark == ValueMark::Set ? " set " : " read ") +
+                         value.text);
       ASSERT_EQ(held, wanted);
       for (size_t at = 0; at < ValueStore::kMostFields; ++at) {
         const ValueStore::Entry* found = store.Find(static_cast<uint8_t>(at));
