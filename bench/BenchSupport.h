@@ -338,13 +338,33 @@ void MeasureAgainst(benchmark::State& state, Library&& library, Baseline&& basel
   MeasureAgainst(state, library, baseline, [] {});
 }
 
+// The heap taken since it was made (mallinfo2), per record: the blocks that
+// the allocator maps on their own (past its threshold: a long text, the rows
+// of a large answer) with the others.
+class HeapPerRecord {
+public:
+  explicit HeapPerRecord(int32_t records) noexcept : before_(InUse()), records_(records) {}
+  double operator()() const noexcept {
+    return (static_cast<double>(InUse()) - static_cast<double>(before_)) / records_;
+  }
+
+private:
+  static size_t InUse() noexcept {
+    const struct mallinfo2 heap = mallinfo2();
+    return heap.uordblks + heap.hblkhd;
+  }
+  size_t before_;
+  int32_t records_;
+};
+
 // How the cost of each record grows with the number of records: in every
 // iteration `work` on `large` records (after `prepare` of them, untimed)
 // against the same work on `small` records done large / small times over
 // (each after its own `prepare`, untimed), both in the same iteration, so
 // that `ratio` is the cost of a record at the large size over its cost at
 // the small one. Also the heap that the large size's records hold a record
-// after `prepare` (mallinfo2), as `heap_bytes_per_record`.
+// after `prepare` (mallinfo2), as `heap_bytes_per_record`, and after `work`
+// too, as `heap_bytes_per_record_after`.
 template <class Prepare, class Work>
 void MeasureAtScale(benchmark::State& state, int32_t small, int32_t large, Prepare&& prepare, Work&& work) {
   const auto timed = [&](int32_t records) {
@@ -353,11 +373,11 @@ void MeasureAtScale(benchmark::State& state, int32_t small, int32_t large, Prepa
   };
   PairedTimes times;
   for (auto _ : state) {
-    const size_t before = mallinfo2().uordblks;
+    const HeapPerRecord heldPerRecord(large);
     prepare(large);
-    state.counters["heap_bytes_per_record"] =
-        (static_cast<double>(mallinfo2().uordblks) - static_cast<double>(before)) / large;
+    state.counters["heap_bytes_per_record"] = heldPerRecord();
     const Instant spent = TimeOf([&] { work(large); });
+    state.counters["heap_bytes_per_record_after"] = heldPerRecord();
     Instant floor{};
     for (int32_t done = 0; done < large; done += small) {
       const Instant once = timed(small);
@@ -452,13 +472,10 @@ void MeasureGetAllPrepared(benchmark::State& state, const std::string& response,
   state.counters["response_bytes"] = static_cast<double>(response.size());
   state.counters["records"] = members;
 
-  const size_t before = mallinfo2().uordblks;
+  const HeapPerRecord perRecord(members);
   const automation::Ref<Collection> kept = automation::New<Collection>();
   processor->Prepare(response);
   kept->GetAll();
-  const auto perRecord = [&] {
-    return (static_cast<double>(mallinfo2().uordblks) - static_cast<double>(before)) / members;
-  };
   state.counters["retained_bytes_per_record"] = perRecord();
   if constexpr (!std::is_same_v<Read, ReadNothing>) {
     for (int32_t at = 1; at <= members; ++at) read(*kept->Item(automation::Variant(at)));

@@ -33,6 +33,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -65,9 +66,11 @@ using pellamor::bench_support::MeasureLoadFromXml;
 using pellamor::bench_support::MeasureLookups;
 using pellamor::bench_support::MeasureSaveAgain;
 using pellamor::bench_support::MeasureSaveToXml;
+using pellamor::bench_support::MemoryFolder;
 using pellamor::bench_support::PiecesOf;
 using pellamor::bench_support::PreparedProcessor;
 using pellamor::bench_support::ProductSession;
+using pellamor::bench_support::TempFile;
 using pellamor::Customer;
 using pellamor::Customers;
 
@@ -458,6 +461,13 @@ void BM_GetAllProduct(benchmark::State& state) {
       [&] { benchmark::DoNotOptimize(product.ProcessRequest(pellamor::bench_support::CustomerQueryAll()).size()); });
 }
 
+// The customers of the benchmark's argument against ten thousand as many
+// times over (MeasureAtScale).
+template <class Prepare, class Work>
+void MeasureAtScaleOfTenThousand(benchmark::State& state, Prepare&& prepare, Work&& work) {
+  pellamor::bench_support::MeasureAtScale(state, 10'000, static_cast<int32_t>(state.range(0)), prepare, work);
+}
+
 // The first commit of a million new customers against that of ten thousand a
 // hundred times over: the cost of a customer at either size, and the heap
 // that each of the million holds before its commit.
@@ -465,8 +475,8 @@ void BM_CommitNewAtScale(benchmark::State& state) {
   const Ref<PreparedProcessor> processor = PreparedProcessor::InstallInSession(kNoMatchResponse);
   processor->SetKeepsRequests(false);
   Ref<Customers> master;
-  pellamor::bench_support::MeasureAtScale(
-      state, 10'000, static_cast<int32_t>(state.range(0)),
+  MeasureAtScaleOfTenThousand(
+      state,
       [&](int32_t customers) {
         master = nullptr;
         master = New<Customers>();
@@ -477,6 +487,86 @@ void BM_CommitNewAtScale(benchmark::State& state) {
       },
       [&](int32_t customers) {
         if (master->Commit() != customers) std::abort();
+      });
+}
+
+// The answer to a query for every customer of a company of `customers`: the
+// 10,000 sample customers' answer taken over as many times, each copy's
+// identifiers and names made its own by a prefix (every part of a full name,
+// and the names a record refers to with them), so that every record keeps a
+// key and a name of its own.
+std::string CustomersRepeatedFromSample(int customers) {
+  constexpr int kSample = 10'000;
+  constexpr std::string_view kRenamed[] = {"<ListID>", "<Name>", "<FullName>"};
+  const std::string& sample = CustomerQueryResponse(kSample);
+  const size_t first = sample.find("<CustomerRet>");
+  const size_t end = sample.rfind("</CustomerRet>") + std::string_view("</CustomerRet>").size();
+  const std::string_view records(sample.data() + first, end - first);
+  std::string answer(sample, 0, first);
+  answer.reserve(sample.size() * static_cast<size_t>(customers / kSample) * 11 / 10);
+  for (int copy = 0; copy < customers / kSample; ++copy) {
+    const std::string prefix = copy == 0 ? std::string() : "C" + std::to_string(copy) + "-";
+    for (size_t at = 0; at < records.size();) {
+      size_t next = records.size();
+      std::string_view tag;
+      for (const std::string_view renamed : kRenamed)
+        if (const size_t found = records.find(renamed, at); found < next) next = found, tag = renamed;
+      answer.append(records.substr(at, next - at));
+      if (next == records.size()) break;
+      const size_t valueAt = next + tag.size();
+      const size_t valueEnd = records.find('<', valueAt);
+      answer.append(tag).append(prefix);
+      for (const char c : records.substr(valueAt, valueEnd - valueAt)) {
+        answer.push_back(c);
+        if (c == ':') answer.append(prefix);
+      }
+      at = valueEnd;
+    }
+  }
+  answer.append(sample, end);
+  return answer;
+}
+
+// The same, made once per size.
+const std::string& CustomersRepeated(int customers) {
+  static std::map<int, std::string> answers;
+  std::string& answer = answers[customers];
+  if (answer.empty()) answer = CustomersRepeatedFromSample(customers);
+  return answer;
+}
+
+// GetAll into an empty collection of a million customers against ten
+// thousand a hundred times over (MeasureAtScale): the cost of a customer read
+// at either size, and the heap that each of the million holds once read.
+void BM_GetAllAtScale(benchmark::State& state) {
+  const Ref<PreparedProcessor> processor = PreparedProcessor::InstallInSession({});
+  Ref<Customers> collection;
+  MeasureAtScaleOfTenThousand(
+      state,
+      [&](int32_t customers) {
+        collection = nullptr;
+        collection = New<Customers>();
+        processor->Prepare(CustomersRepeated(customers));
+      },
+      [&](int32_t customers) {
+        if (collection->GetAll() != customers) std::abort();
+      });
+}
+
+// The first save of a million customers just read against that of ten
+// thousand a hundred times over, each to a file of its own on a memory file
+// system (MeasureAtScale).
+void BM_SaveToXmlAtScale(benchmark::State& state) {
+  const TempFile saved("pellamor-bench-save.xml", MemoryFolder());
+  Ref<Customers> collection;
+  MeasureAtScaleOfTenThousand(
+      state,
+      [&](int32_t customers) {
+        collection = nullptr;
+        collection = FreshlyRead<Customers>(CustomersRepeated(customers), customers)();
+      },
+      [&](int32_t) {
+        benchmark::DoNotOptimize(collection->SaveToXml(saved.Path()));
       });
 }
 
@@ -542,7 +632,13 @@ BENCHMARK(BM_GetByListID)->Apply(AtCompanySizes);
 BENCHMARK(BM_GetByListIDAgain)->Apply(AtCompanySizes);
 BENCHMARK(BM_GetAllProduct)->Apply(AtCompanySizes);
 BENCHMARK(BM_SetByName)->Apply(AtCompanySizes);
-BENCHMARK(BM_CommitNewAtScale)->Arg(1'000'000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+// The rows at scale, each a million customers against ten thousand.
+void AtScale(benchmark::internal::Benchmark* bench) {
+  bench->Arg(1'000'000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+}
+BENCHMARK(BM_CommitNewAtScale)->Apply(AtScale);
+BENCHMARK(BM_GetAllAtScale)->Apply(AtScale);
+BENCHMARK(BM_SaveToXmlAtScale)->Apply(AtScale);
 
 }  // namespace
 

@@ -151,7 +151,7 @@ const StoredFields::Field& Record::StoredFieldOf(const record::FieldInfo& field,
 
 const StoredValue* Record::HeldWithoutRow(const record::FieldInfo& field) const {
   for (const ValueStore::Entry& entry : values_.Entries())
-    if (entry.field == &field) return &entry.value;
+    if (&entry.Field() == &field) return &entry.value;
   return nullptr;
 }
 
@@ -175,7 +175,7 @@ void Record::ValueSet(const record::FieldInfo& field) {
   // A member's value (a class of members, a part, lines) has no entry.
   const StoredFields::Field* stored = StoresValues() ? tables_->storedFields().Find(field) : nullptr;
   if (!stored) return;
-  if (ValueStore::Entry* held = values_.Find(stored->slot)) held->mark = ValueMark::Set;
+  if (ValueStore::Entry* held = values_.Find(stored->slot)) held->SetMark(ValueMark::Set);
 }
 
 void Record::ReadsFrom(const RowRef& row, RowChecked checked) {
@@ -188,8 +188,8 @@ void Record::ReadsFrom(const RowRef& row, RowChecked checked) {
   const StoredFields& fields = tables_->storedFields();
   // The entries stand in slot order, the order the product writes their elements in.
   StoredFieldsRowWalk rowWalk;
-  values_.DropWhere([&](const ValueStore::Entry& entry) {
-    return !record::detail::LeavesValue(*entry.field, fields.ElementIn(row, fields.InSlot(entry.slot), rowWalk));
+  values_.DropWhere([&](const ValueStore::Entry& entry, uint8_t slot) {
+    return !record::detail::LeavesValue(entry.Field(), fields.ElementIn(row, fields.InSlot(slot), rowWalk));
   });
   if (row_ && row_.rows != row.rows) tables_->readWaitingParts(*this);
   row_ = row;
@@ -231,7 +231,7 @@ void Record::KeepRead(const StoredFields::Field& field, const RowNode& element) 
   StoredValue value = record::detail::ReadStored(field, element);
   if (ValueStore::Entry* held = values_.Find(field.slot)) {
     held->value = std::move(value);
-    held->mark = ValueMark::Read;
+    held->SetMark(ValueMark::Read);
   } else {
     values_.Keep(*field.info, field.slot, ValueMark::Read, std::move(value));
   }

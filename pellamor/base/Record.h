@@ -373,7 +373,7 @@ public:
   std::span<const ValueStore::Entry> ValuesHeld() const noexcept { return values_.Entries(); }
   // A stored field's value as its type, for a getter of the class.
   template <class T> const T& StoredAs(const record::FieldInfo& field) const {
-    return std::get<T>(StoredValueOf(field));
+    return ValueIn<T>(StoredValueOf(field));
   }
   // A stored text field's value, for a getter that gives a copy: the store's,
   // else its element's text in the row, read in place and not kept. Reading
@@ -381,7 +381,7 @@ public:
   std::string StoredText(const record::FieldInfo& field) const;
   // Stores a stored field's value as a setter stores it, once its rule admitted it.
   template <class T> void StoreValue(const record::FieldInfo& field, T value) {
-    std::get<T>(StoredValueOf(field)) = std::move(value);
+    ValueIn<T>(StoredValueOf(field)) = std::move(value);
     ValueSet(field);
   }
   // Clears Errors; then one entry per failed check of the record's table,

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <memory>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -28,44 +30,72 @@ RowRef RowRef::OfElement(const xmldom::Node& element) { return OfRetText(element
 
 // ---- ValueStore ----
 
-ValueStore::ValueStore() = default;
-ValueStore::~ValueStore() = default;
+static_assert(alignof(record::FieldInfo) > 1, "an entry keeps its mark in the low bit of its field's address");
+static_assert(std::is_nothrow_move_constructible_v<StoredValue> && std::is_nothrow_move_assignable_v<StoredValue>,
+              "entries move without a failure that would leave a store half moved");
+static_assert(ValueStore::kMostFields <= 255, "a block counts its entries in a byte");
+
+ValueStore::~ValueStore() { Release(block_); }
+
+ValueStore::Block* ValueStore::NewBlock(size_t room) {
+  void* made = ::operator new(sizeof(Block) + room * sizeof(Entry));
+  return new (made) Block{0, static_cast<uint8_t>(room), {}};
+}
+
+void ValueStore::Release(Block* block) noexcept {
+  if (!block) return;
+  std::destroy_n(block->Entries(), block->count);
+  ::operator delete(block);
+}
 
 size_t ValueStore::EntriesBefore(uint8_t slot) const noexcept {
-  if (!held_) return 0;
+  if (!block_) return 0;
   const size_t word = slot / kBitsPerWord;
   size_t before = 0;
-  for (size_t at = 0; at < word; ++at) before += static_cast<size_t>(std::popcount(held_->slots[at]));
+  for (size_t at = 0; at < word; ++at) before += static_cast<size_t>(std::popcount(block_->slots[at]));
   const uint64_t below = (uint64_t{1} << (slot % kBitsPerWord)) - 1;
-  return before + static_cast<size_t>(std::popcount(held_->slots[word] & below));
+  return before + static_cast<size_t>(std::popcount(block_->slots[word] & below));
 }
 
 ValueStore::Entry* ValueStore::Find(uint8_t slot) noexcept {
-  return Holds(slot) ? &held_->entries[EntriesBefore(slot)] : nullptr;
+  return Holds(slot) ? &block_->Entries()[EntriesBefore(slot)] : nullptr;
+}
+
+// A record read through its getters keeps a few values: room for them at
+// once rather than a new block for each of the first.
+void ValueStore::Grow() {
+  Block* grown = NewBlock(block_ ? std::min<size_t>(2 * block_->room, kMostFields) : kFirstRoom);
+  if (block_) {
+    std::uninitialized_move_n(block_->Entries(), block_->count, grown->Entries());
+    grown->count = block_->count;
+    grown->slots = block_->slots;
+    Release(block_);
+  }
+  block_ = grown;
 }
 
 ValueStore::Entry& ValueStore::Keep(const record::FieldInfo& field, uint8_t slot, ValueMark mark, StoredValue value) {
-  // A record read through its getters keeps a few values: room for them at
-  // once rather than a new block for each of the first.
-  if (!held_) {
-    held_ = std::make_unique<Held>();
-    held_->entries.reserve(kFirstRoom);
+  if (!block_ || block_->count == block_->room) Grow();
+  Entry* const entries = block_->Entries();
+  const size_t at = EntriesBefore(slot);
+  const size_t count = block_->count;
+  // The entries after the new one move one place on, the last into room not
+  // yet made.
+  if (at < count) {
+    new (entries + count) Entry(std::move(entries[count - 1]));
+    std::move_backward(entries + at, entries + count - 1, entries + count);
+    entries[at] = Entry(field, mark, std::move(value));
+  } else {
+    new (entries + count) Entry(field, mark, std::move(value));
   }
-  std::vector<Entry>& entries = held_->entries;
-  const auto at = entries.begin() + static_cast<std::ptrdiff_t>(EntriesBefore(slot));
-  Entry& kept = *entries.insert(at, Entry{&field, slot, mark, std::move(value)});
-  MarkHeld(slot);
-  return kept;
-}
-
-void ValueStore::MarkHeldSlots() noexcept {
-  held_->slots = {};
-  for (const Entry& entry : held_->entries) MarkHeld(entry.slot);
+  ++block_->count;
+  block_->slots[slot / kBitsPerWord] |= uint64_t{1} << (slot % kBitsPerWord);
+  return entries[at];
 }
 
 bool ValueStore::AnySet() const noexcept {
   const std::span<const Entry> entries = Entries();
-  return std::any_of(entries.begin(), entries.end(), [](const Entry& entry) { return entry.mark == ValueMark::Set; });
+  return std::any_of(entries.begin(), entries.end(), [](const Entry& entry) { return entry.Mark() == ValueMark::Set; });
 }
 
 // ---- StoredFields ----
@@ -165,7 +195,7 @@ StoredValue ValueOfKind(ValueKind kind, int32_t initial) {
     case ValueKind::Long:
       return initial;
     case ValueKind::Variant:
-      return automation::Variant();
+      return VariantBox();
     case ValueKind::Reference:
     case ValueKind::Part:  // parts and lines are members, made by their classes
     case ValueKind::Lines:

@@ -12,11 +12,14 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -83,10 +86,41 @@ struct PELLAMOR_API RowRef {
 // already, so that reading the row into its record need not check them again.
 enum class RowChecked : bool { No, Yes };
 
+// A Variant that a stored value holds in a block of its own: held in place
+// it would make every stored value, and so every entry of every record's
+// store, eight bytes longer, for the one field that holds a Variant
+// (UserData).
+class PELLAMOR_API VariantBox {
+public:
+  VariantBox() : held_(std::make_unique<automation::Variant>()) {}
+  VariantBox(const VariantBox& other) : held_(std::make_unique<automation::Variant>(*other.held_)) {}
+  VariantBox(VariantBox&&) noexcept = default;
+  VariantBox& operator=(const VariantBox& other) {
+    held_ = std::make_unique<automation::Variant>(*other.held_);
+    return *this;
+  }
+  VariantBox& operator=(VariantBox&&) noexcept = default;
+  ~VariantBox() = default;
+
+  automation::Variant& operator*() const noexcept { return *held_; }
+
+private:
+  std::unique_ptr<automation::Variant> held_;
+};
+
 // A stored value: one alternative per ValueKind up to Reference, in that
 // order; a reference is the object made from its row's entries.
 using StoredValue = std::variant<std::string, bool, automation::Currency, automation::Date, int16_t, int32_t,
-                                 automation::Variant, automation::Ref<pmListObjectRef>>;
+                                 VariantBox, automation::Ref<pmListObjectRef>>;
+
+// The value of type T that a stored value holds (a Variant out of its box).
+template <class T> T& ValueIn(StoredValue& value) {
+  if constexpr (std::is_same_v<T, automation::Variant>)
+    return *std::get<VariantBox>(value);
+  else
+    return std::get<T>(value);
+}
+template <class T> const T& ValueIn(const StoredValue& value) { return ValueIn<T>(const_cast<StoredValue&>(value)); }
 
 // Why the store holds a value: converted from the row on a read, or stored by
 // a setter or a copy (which the row no longer answers for).
@@ -95,20 +129,39 @@ enum class ValueMark : uint8_t { Read, Set };
 // The values a record holds, in the order of their fields' positions in
 // their class's StoredFields: a field's position is its slot. Which slots
 // hold a value is a set of bits, so that finding a field's entry counts the
-// bits below its slot instead of searching the entries.
+// bits below its slot instead of searching the entries. The set and the
+// entries are one block, made with the first entry: a record read from a row
+// that nobody set keeps none, and carries a pointer alone.
 class PELLAMOR_API ValueStore {
 public:
   // How many stored fields a class may have: one bit of the set each.
   static constexpr size_t kMostFields = 128;
 
-  struct Entry {
-    const record::FieldInfo* field;
-    uint8_t slot;
-    ValueMark mark;
+  // A held value and its field. Why the store holds it is the low bit of the
+  // field's address (a field's description is aligned to more than a byte),
+  // so that an entry is its value and one word.
+  class Entry {
+  public:
+    Entry(const record::FieldInfo& field, ValueMark mark, StoredValue held) noexcept
+        : fieldAndMark_(reinterpret_cast<uintptr_t>(&field) | static_cast<uintptr_t>(mark)),
+          value(std::move(held)) {}
+    const record::FieldInfo& Field() const noexcept {
+      return *reinterpret_cast<const record::FieldInfo*>(fieldAndMark_ & ~kMarkBit);
+    }
+    ValueMark Mark() const noexcept { return static_cast<ValueMark>(fieldAndMark_ & kMarkBit); }
+    void SetMark(ValueMark mark) noexcept {
+      fieldAndMark_ = (fieldAndMark_ & ~kMarkBit) | static_cast<uintptr_t>(mark);
+    }
+
+  private:
+    static constexpr uintptr_t kMarkBit = 1;
+    uintptr_t fieldAndMark_;
+
+  public:
     StoredValue value;
   };
 
-  ValueStore();
+  ValueStore() noexcept = default;
   ValueStore(const ValueStore&) = delete;
   ValueStore& operator=(const ValueStore&) = delete;
   ~ValueStore();
@@ -118,38 +171,70 @@ public:
   // Keeps a value for the field in `slot` (which it holds none for) and gives
   // its entry, valid until the next Keep or Drop.
   Entry& Keep(const record::FieldInfo& field, uint8_t slot, ValueMark mark, StoredValue value);
-  // Drops every entry that `drop` selects.
+  // Drops every entry that `drop(entry, slot)` selects.
   template <class Predicate> void DropWhere(Predicate drop) {
-    if (!held_) return;
-    std::erase_if(held_->entries, [&](const Entry& entry) { return drop(entry); });
-    MarkHeldSlots();
+    if (!block_) return;
+    Entry* const entries = block_->Entries();
+    std::array<uint64_t, kWords> kept{};
+    size_t keptCount = 0;
+    SlotsInOrder slots(block_->slots);
+    for (size_t at = 0; at < block_->count; ++at) {
+      const uint8_t slot = slots.Next();
+      if (drop(std::as_const(entries[at]), slot)) continue;
+      if (keptCount != at) entries[keptCount] = std::move(entries[at]);
+      ++keptCount;
+      kept[slot / kBitsPerWord] |= uint64_t{1} << (slot % kBitsPerWord);
+    }
+    std::destroy(entries + keptCount, entries + block_->count);
+    block_->count = static_cast<uint8_t>(keptCount);
+    block_->slots = kept;
   }
   std::span<const Entry> Entries() const noexcept {
-    return held_ ? std::span<const Entry>(held_->entries) : std::span<const Entry>();
+    return block_ ? std::span<const Entry>(block_->Entries(), block_->count) : std::span<const Entry>();
   }
   // Whether a setter or a copy stored a value since the record was read.
   bool AnySet() const noexcept;
 
 private:
   static constexpr size_t kBitsPerWord = 64;
-  // The entries a store makes room for with its first.
+  static constexpr size_t kWords = kMostFields / kBitsPerWord;
+  // The entries a store makes room for with its first; the room doubles as
+  // it fills.
   static constexpr size_t kFirstRoom = 4;
-  // The entries, and a bit for each slot that holds one.
-  struct Held {
-    std::vector<Entry> entries;
-    std::array<uint64_t, kMostFields / kBitsPerWord> slots{};
+  // The set of held slots and the room, followed in its block by the entries.
+  struct Block {
+    uint8_t count;
+    uint8_t room;
+    std::array<uint64_t, kWords> slots;
+    Entry* Entries() noexcept { return reinterpret_cast<Entry*>(this + 1); }
+  };
+  // The slots of a set, lowest first.
+  class SlotsInOrder {
+  public:
+    explicit SlotsInOrder(const std::array<uint64_t, kWords>& slots) noexcept : slots_(slots), bits_(slots[0]) {}
+    uint8_t Next() noexcept {
+      while (bits_ == 0) bits_ = slots_[++word_];
+      const auto slot = static_cast<uint8_t>(word_ * kBitsPerWord + static_cast<size_t>(std::countr_zero(bits_)));
+      bits_ &= bits_ - 1;
+      return slot;
+    }
+
+  private:
+    const std::array<uint64_t, kWords>& slots_;
+    uint64_t bits_;
+    size_t word_ = 0;
   };
   bool Holds(uint8_t slot) const noexcept {
-    return held_ && (held_->slots[slot / kBitsPerWord] >> (slot % kBitsPerWord)) & 1u;
+    return block_ && (block_->slots[slot / kBitsPerWord] >> (slot % kBitsPerWord)) & 1u;
   }
   // How many entries stand before the one of `slot`.
   size_t EntriesBefore(uint8_t slot) const noexcept;
-  void MarkHeldSlots() noexcept;
-  void MarkHeld(uint8_t slot) noexcept { held_->slots[slot / kBitsPerWord] |= uint64_t{1} << (slot % kBitsPerWord); }
+  // Makes room for one more entry.
+  void Grow();
+  static Block* NewBlock(size_t room);
+  static void Release(Block* block) noexcept;
 
-  // Made with the first entry: a record read from a row that nobody set
-  // keeps none, and carries a pointer alone.
-  std::unique_ptr<Held> held_;
+  Block* block_ = nullptr;
 };
 
 // The fields a record may hold a value of, as one word made in one pass over
@@ -162,7 +247,7 @@ class GivenFields {
 public:
   static GivenFields Any() noexcept { return GivenFields(~uint64_t{0}); }
   explicit GivenFields(std::span<const ValueStore::Entry> entries) noexcept {
-    for (const ValueStore::Entry& entry : entries) bits_ |= BitOf(*entry.field);
+    for (const ValueStore::Entry& entry : entries) bits_ |= BitOf(entry.Field());
   }
   bool MayHold(const record::FieldInfo& field) const noexcept { return (bits_ & BitOf(field)) != 0; }
 

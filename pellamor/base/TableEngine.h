@@ -26,7 +26,14 @@ struct Slot {
 
 // The value a stored value holds, as a slot points at it.
 inline void* ValueAddress(StoredValue& value) {
-  return std::visit([](auto& held) -> void* { return &held; }, value);
+  return std::visit(
+      [](auto& held) -> void* {
+        if constexpr (std::is_same_v<std::remove_cvref_t<decltype(held)>, VariantBox>)
+          return &*held;
+        else
+          return &held;
+      },
+      value);
 }
 
 // The field's slot: its member, or its entry in the value store, read from

@@ -37,10 +37,13 @@ std::string TextOr(const Variant& argument, std::string_view missing) {
 
 void ApplyName(Record& record, const Variant& Name) { record.SetName(TextOr(Name, "")); }
 
-// The parent's full name, and the sublevel that it gives.
+// The parent's full name, and the sublevel that it gives. A customer added
+// without a parent keeps the ones it was made with (none, and 0), and so
+// holds no value for either.
 void ApplyParent(Record& record, const Variant& Parent) {
   Customer& customer = static_cast<Customer&>(record);
   const std::string parent = TextOr(Parent, "");
+  if (parent.empty()) return;
   customer.SetParent(parent);
   customer.SetSublevel(PartsOf(parent));
 }

@@ -6,7 +6,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cstdlib>
 #include <functional>
+#include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -64,7 +69,7 @@ const Kept kKept[] = {
 std::vector<std::string> Held(const Record& record) {
   std::vector<std::string> held;
   for (const ValueStore::Entry& entry : record.ValuesHeld())
-    held.push_back(std::string(entry.field->element) + (entry.mark == ValueMark::Set ? " set" : " read"));
+    held.push_back(std::string(entry.Field().element) + (entry.Mark() == ValueMark::Set ? " set" : " read"));
   return held;
 }
 
@@ -184,25 +189,154 @@ TEST(ValueStoreSlots, EachEntryIsFoundInItsSlotBeforeAndAfterADrop) {
     store.Keep(fields[at], slots[at], ValueMark::Set, StoredValue(std::to_string(slots[at])));
   const auto heldSlots = [&] {
     std::vector<int> held;
-    for (const ValueStore::Entry& entry : store.Entries()) held.push_back(entry.slot);
+    for (const ValueStore::Entry& entry : store.Entries()) held.push_back(slots[&entry.Field() - fields]);
     return held;
   };
   EXPECT_THAT(heldSlots(), ElementsAre(0, 63, 64, 127));
   for (size_t at = 0; at < 4; ++at) {
     ValueStore::Entry* entry = store.Find(slots[at]);
     ASSERT_NE(entry, nullptr) << static_cast<int>(slots[at]);
-    EXPECT_EQ(entry->field, &fields[at]);
+    EXPECT_EQ(&entry->Field(), &fields[at]);
     EXPECT_EQ(std::get<std::string>(entry->value), std::to_string(slots[at]));
   }
   EXPECT_EQ(store.Find(1), nullptr);
   EXPECT_EQ(store.Find(65), nullptr);
 
-  store.DropWhere([](const ValueStore::Entry& entry) { return entry.slot == 0 || entry.slot == 64; });
+  store.DropWhere([](const ValueStore::Entry&, uint8_t slot) { return slot == 0 || slot == 64; });
   EXPECT_THAT(heldSlots(), ElementsAre(63, 127));
   EXPECT_EQ(store.Find(0), nullptr);
   EXPECT_EQ(store.Find(64), nullptr);
   EXPECT_EQ(std::get<std::string>(store.Find(127)->value), "127");
   EXPECT_EQ(std::get<std::string>(store.Find(63)->value), "63");
+}
+
+// An entry is its value and one word, and a value as long as a text: a
+// customer made by Add keeps seven of them, and every one of a million
+// customers holds its store.
+TEST(ValueStoreSlots, AnEntryIsItsValueAndOneWord) {
+  EXPECT_EQ(sizeof(StoredValue), sizeof(std::string) + alignof(std::string));
+  EXPECT_EQ(sizeof(ValueStore::Entry), sizeof(StoredValue) + sizeof(void*));
+}
+
+// How many random runs of steps on a store, and how many steps each.
+int FromEnvironment(const char* name, int otherwise) {
+  const char* given = std::getenv(name);
+  return given ? std::atoi(given) : otherwise;
+}
+
+// Random runs on a store of every step it takes: values kept in any slot (a
+// text long enough to need a block of its own, a Variant, a number, a
+// reference), a value changed in place, a mark changed, entries dropped by
+// their slots and by their values; after each step every slot is looked up
+// and the entries are compared with what the test's own map says the store
+// holds. PELLAMOR_STORE_PROPERTY_SEEDS and PELLAMOR_STORE_PROPERTY_STEPS for
+// longer runs.
+TEST(ValueStoreSlots, RandomStepsLeaveEachValueInItsSlotWithItsFieldAndMark) {
+  struct Expected {
+    size_t field;
+    ValueMark mark;
+    std::string text;
+    int kind;
+  };
+  std::array<record::FieldInfo, ValueStore::kMostFields> fields{};
+  const int seeds = FromEnvironment("PELLAMOR_STORE_PROPERTY_SEEDS", 4);
+  const int steps = FromEnvironment("PELLAMOR_STORE_PROPERTY_STEPS", 300);
+  // A value by its text: a long text, a Variant, a number or an empty reference.
+  const auto valueOf = [](const std::string& text, int kind) -> StoredValue {
+    switch (kind) {
+      case 0:
+        return text + std::string(40, '.');
+      case 1: {
+        VariantBox box;
+        *box = Variant(text);
+        return box;
+      }
+      case 2:
+        return static_cast<int32_t>(std::stoi(text));
+      default:
+        return Ref<pmListObjectRef>();
+    }
+  };
+  const auto textOf = [](const StoredValue& value) -> std::string {
+    if (const auto* text = std::get_if<std::string>(&value)) return text->substr(0, text->size() - 40);
+    if (const auto* box = std::get_if<VariantBox>(&value)) return (**box).ToString();
+    if (const auto* number = std::get_if<int32_t>(&value)) return std::to_string(*number);
+    return "reference";
+  };
+  for (int seed = 1; seed <= seeds; ++seed) {
+    std::mt19937 random(static_cast<uint32_t>(seed));
+    const auto draw = [&](int below) { return static_cast<int>(random() % static_cast<uint32_t>(below)); };
+    ValueStore store;
+    std::map<uint8_t, Expected> expected;
+    for (int step = 0; step < steps; ++step) {
+      SCOPED_TRACE("seed " + std::to_string(seed) + " step " + std::to_string(step));
+      const auto slot = static_cast<uint8_t>(draw(ValueStore::kMostFields));
+      const int kind = draw(4);
+      const std::string text = kind == 3 ? "reference" : std::to_string(draw(100000));
+      switch (draw(10)) {
+        case 0:
+        case 1:
+        case 2:
+        case 3:
+        case 4:  // keep, when the slot holds nothing
+          if (expected.contains(slot)) break;
+          {
+            const auto mark = static_cast<ValueMark>(draw(2));
+            const size_t field = static_cast<size_t>(draw(ValueStore::kMostFields));
+            ValueStore::Entry& kept = store.Keep(fields[field], slot, mark, valueOf(text, kind));
+            EXPECT_EQ(textOf(kept.value), text);
+            expected[slot] = Expected{field, mark, text, kind};
+          }
+          break;
+        case 5:  // change a value in place
+          if (ValueStore::Entry* held = store.Find(slot)) {
+            held->value = valueOf(text, kind);
+            expected.at(slot) = Expected{expected.at(slot).field, expected.at(slot).mark, text, kind};
+          }
+          break;
+        case 6:  // change a mark
+          if (ValueStore::Entry* held = store.Find(slot)) {
+            const ValueMark mark = held->Mark() == ValueMark::Set ? ValueMark::Read : ValueMark::Set;
+            held->SetMark(mark);
+            expected.at(slot).mark = mark;
+          }
+          break;
+        case 7: {  // drop the slots on one side of a bound
+          const int bound = draw(ValueStore::kMostFields);
+          store.DropWhere([&](const ValueStore::Entry&, uint8_t held) { return held < bound; });
+          std::erase_if(expected, [&](const auto& entry) { return entry.first < bound; });
+          break;
+        }
+        case 8:  // drop by value: every number
+          store.DropWhere([](const ValueStore::Entry& entry, uint8_t) { return entry.value.index() == 5; });
+          std::erase_if(expected, [](const auto& entry) { return entry.second.kind == 2; });
+          break;
+        default:  // drop every entry
+          if (draw(4) == 0) {
+            store.DropWhere([](const ValueStore::Entry&, uint8_t) { return true; });
+            expected.clear();
+          }
+          break;
+      }
+      std::vector<std::string> held, wanted;
+      for (const ValueStore::Entry& entry : store.Entries())
+        held.push_back(std::to_string(&entry.Field() - fields.data()) +
+                       (entry.Mark() == ValueMark::Set ? " set " : " read ") + textOf(entry.value));
+      for (const auto& [at, value] : expected)
+        wanted.push_back(std::to_string(value.field) + (value.mark == ValueMark::Set ? " set " : " read ") +
+                         value.text);
+      ASSERT_EQ(held, wanted);
+      for (size_t at = 0; at < ValueStore::kMostFields; ++at) {
+        const ValueStore::Entry* found = store.Find(static_cast<uint8_t>(at));
+        const auto it = expected.find(static_cast<uint8_t>(at));
+        ASSERT_EQ(found != nullptr, it != expected.end()) << at;
+        if (found) ASSERT_EQ(textOf(found->value), it->second.text) << at;
+      }
+      const bool anySet = std::any_of(expected.begin(), expected.end(),
+                                      [](const auto& entry) { return entry.second.mark == ValueMark::Set; });
+      ASSERT_EQ(store.AnySet(), anySet);
+    }
+  }
 }
 
 // A value whose conversion fails raises when its row is read, with the error

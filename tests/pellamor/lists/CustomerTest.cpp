@@ -2,7 +2,10 @@
 // version gate, and its collection's commit against scripted answers.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "pellamor/base/Address.h"
 #include "pellamor/base/RecordTable.h"
@@ -105,7 +108,7 @@ TEST_F(CustomerRecord, ReferencesNeverMadeAreWrittenAsEmptyOnesWithoutBeingKept)
     EXPECT_NE(modify.find(empty), std::string::npos) << reference << "\n" << modify;
   }
   ASSERT_EQ(customer->ValuesHeld().size(), 1u);
-  EXPECT_EQ(customer->ValuesHeld().front().field->element, "Phone");
+  EXPECT_EQ(customer->ValuesHeld().front().Field().element, "Phone");
 }
 
 // A customer's texts are read in place from its row through its getters:
@@ -141,7 +144,7 @@ TEST_F(CustomerRecord, TextsAreReadInPlaceFromTheRowUntilSet) {
   customer->SetProperty("Email", "billing@harbour-works.example");
   EXPECT_EQ(customer->Email(), "billing@harbour-works.example");
   ASSERT_EQ(customer->ValuesHeld().size(), 1u);
-  EXPECT_EQ(customer->ValuesHeld().front().mark, ValueMark::Set);
+  EXPECT_EQ(customer->ValuesHeld().front().Mark(), ValueMark::Set);
   EXPECT_EQ(customer->ObjectState(), foObjectStateDirty);
 }
 
@@ -231,6 +234,33 @@ TEST_F(CustomerRecord, AddWorksOnlyOnTheMasterCollection) {
   EXPECT_EQ(job->ObjectState(), foObjectStateNew);
   EXPECT_EQ(job->FullName(), "Acme:Site:Job1");
   EXPECT_EQ(job->CollectionKey().rfind("Pending", 0), 0u);
+}
+
+// A customer added holds the values it was given and no others: without a
+// parent (left out, or empty) it holds no parent and no depth, and reads and
+// writes them as one that was never given them; with a parent it holds both.
+TEST_F(CustomerRecord, ACustomerAddedHoldsTheParentAndDepthOnlyWhenGivenAParent) {
+  const auto customers = New<Customers>();
+  customers->SetIsMaster(true);
+  const auto heldElements = [](const Customer& customer) {
+    std::vector<std::string_view> held;
+    for (const ValueStore::Entry& entry : customer.ValuesHeld()) held.push_back(entry.Field().element);
+    return held;
+  };
+  const auto made = New<Customer>();
+  made->SetName("Plain");
+  for (const std::optional<std::string>& parent : {std::optional<std::string>(), std::optional<std::string>("")}) {
+    const auto added = customers->Add({.Name = "Plain", .Parent = parent});
+    EXPECT_EQ(heldElements(*added), std::vector<std::string_view>{"Name"});
+    EXPECT_EQ(added->Parent(), "");
+    EXPECT_EQ(added->Sublevel(), 0);
+    EXPECT_EQ(added->FullName(), "Plain");
+    EXPECT_EQ(AddBody(*added), AddBody(*made));
+  }
+  const auto job = customers->Add({.Name = "Job1", .Parent = "Acme"});
+  EXPECT_EQ(heldElements(*job), (std::vector<std::string_view>{"Name", "ParentRef", "Sublevel"}));
+  EXPECT_NE(AddBody(*job).find("<ParentRef><FullName>Acme</FullName></ParentRef>"), std::string::npos)
+      << AddBody(*job);
 }
 
 }  // namespace

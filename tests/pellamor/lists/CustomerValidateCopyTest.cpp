@@ -32,7 +32,7 @@ protected:
   // The elements of the values the customer's store holds, in slot order.
   static std::vector<std::string> HeldFields(const Customer& customer) {
     std::vector<std::string> fields;
-    for (const ValueStore::Entry& entry : customer.ValuesHeld()) fields.emplace_back(entry.field->element);
+    for (const ValueStore::Entry& entry : customer.ValuesHeld()) fields.emplace_back(entry.Field().element);
     return fields;
   }
 
