@@ -137,11 +137,12 @@ template <class R, class T> constexpr RecordTables MakeTables() {
         static const bool knownPassesEvery = KnownPassesEvery(std::span<const Check<R>>(T::Checks));
         if (knownPassesEvery && run == ChecksRun::All && known.All()) return known;
         // The texts of a record made by Add are told to pass from the values
-        // it holds; the other checks run as they would.
+        // it holds; while no reference names anything, the parts' and the
+        // lines' checks are what is left to run.
         static const HeldTextChecks<R> heldTexts{std::span<const Check<R>>(T::Checks), StoredFieldsIn<R, T>()};
         if (run == ChecksRun::All && !known.texts && heldTexts.AllPass(static_cast<const R&>(record))) {
           known.texts = true;
-          return RunChecks(heldTexts.OtherChecks(), static_cast<R&>(record), run, known);
+          return RunChecks(heldTexts.PartChecks(), static_cast<R&>(record), run, known);
         }
         return RunChecks(std::span<const Check<R>>(T::Checks), static_cast<R&>(record), run, known);
       },

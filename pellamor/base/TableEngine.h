@@ -234,6 +234,37 @@ ChecksPassed RunChecks(std::span<const Check<R>> checks, R& record, ChecksRun ru
   return detail::RunChecksOn(checks, record, run, known, fields);
 }
 
+namespace detail {
+// A set of positions below 128: of a body's steps, of a store's slots.
+class PositionSet {
+public:
+  static constexpr size_t kMost = 128;
+
+  void Add(size_t position) noexcept { words_[position / kBitsPerWord] |= uint64_t{1} << (position % kBitsPerWord); }
+  bool Has(size_t position) const noexcept { return (words_[position / kBitsPerWord] >> (position % kBitsPerWord)) & 1u; }
+  PositionSet& operator|=(const PositionSet& other) noexcept {
+    for (size_t word = 0; word < words_.size(); ++word) words_[word] |= other.words_[word];
+    return *this;
+  }
+  // Whether every position of this set stands in `other`.
+  bool Within(const PositionSet& other) const noexcept {
+    for (size_t word = 0; word < words_.size(); ++word)
+      if ((words_[word] & ~other.words_[word]) != 0) return false;
+    return true;
+  }
+  // Calls visit(position) for each position, in increasing order.
+  template <class Visit> void ForEach(Visit visit) const {
+    for (size_t word = 0; word < words_.size(); ++word)
+      for (uint64_t left = words_[word]; left != 0; left &= left - 1)
+        visit(word * kBitsPerWord + static_cast<size_t>(std::countr_zero(left)));
+  }
+
+private:
+  static constexpr size_t kBitsPerWord = 64;
+  std::array<uint64_t, kMost / kBitsPerWord> words_{};
+};
+}  // namespace detail
+
 // What a class's checks of texts ask of a record's stored values, gathered
 // once per class: the longest text each checked field may hold, by its slot,
 // and the slots that must hold a text. A record without a row holds every
@@ -256,32 +287,27 @@ public:
       if (!told_ || record.Row()) return false;
       for (const Field<R>* reference : ruled_)
         if (!FullNameIn(record, *reference).empty()) return false;
-      SlotSet held{};
+      detail::PositionSet held;
       for (const ValueStore::Entry& entry : record.ValuesHeld()) {
-        Add(held, entry.slot);
+        held.Add(entry.slot);
         if (longest_[entry.slot] == kUnchecked) continue;
         const std::string* text = std::get_if<std::string>(&entry.value);
-        if (!text || text->size() > longest_[entry.slot] || (text->empty() && In(required_, entry.slot))) return false;
+        if (!text || text->size() > longest_[entry.slot] || (text->empty() && required_.Has(entry.slot))) return false;
       }
-      for (size_t word = 0; word < held.size(); ++word)
-        if ((required_[word] & ~held[word]) != 0) return false;
-      return true;
+      return required_.Within(held);
     } else {
       return false;
     }
   }
 
-  // The checks other than those of texts, the groups' taken in among them
-  // in order: what is left to run once the texts are known to pass.
-  std::span<const Check<R>> OtherChecks() const noexcept { return others_; }
+  // The checks of parts and lines, the groups' taken in among them in
+  // order: what is left to run once the texts are known to pass, and no
+  // reference names anything for its rule to check.
+  std::span<const Check<R>> PartChecks() const noexcept { return parts_; }
 
 private:
-  static constexpr size_t kBitsPerWord = 64;
   static constexpr size_t kUnchecked = ~size_t{0};
-  using SlotSet = std::array<uint64_t, ValueStore::kMostFields / kBitsPerWord>;
-
-  static void Add(SlotSet& set, uint8_t slot) { set[slot / kBitsPerWord] |= uint64_t{1} << (slot % kBitsPerWord); }
-  static bool In(const SlotSet& set, uint8_t slot) { return (set[slot / kBitsPerWord] >> (slot % kBitsPerWord)) & 1u; }
+  static_assert(ValueStore::kMostFields <= detail::PositionSet::kMost);
 
   // False for checks whose texts are not all stored fields, or with a rule
   // that runs whatever the record holds (one of no reference).
@@ -291,8 +317,10 @@ private:
         if (!Gather(check.group, stored)) return false;
         continue;
       }
-      if (check.kind != Check<R>::Kind::Required && check.kind != Check<R>::Kind::Length) others_.push_back(check);
-      if (check.kind == Check<R>::Kind::Part || check.kind == Check<R>::Kind::Lines) continue;
+      if (check.kind == Check<R>::Kind::Part || check.kind == Check<R>::Kind::Lines) {
+        parts_.push_back(check);
+        continue;
+      }
       if (check.kind == Check<R>::Kind::Rule) {
         if (!check.field) return false;
         ruled_.push_back(check.field);  // run only while its reference names something
@@ -301,16 +329,16 @@ private:
       const StoredFields::Field* field = stored.Find(*check.field);
       if (!field) return false;
       longest_[field->slot] = std::min(longest_[field->slot], check.longest);
-      if (check.kind == Check<R>::Kind::Required) Add(required_, field->slot);
+      if (check.kind == Check<R>::Kind::Required) required_.Add(field->slot);
     }
     return true;
   }
 
   bool told_ = false;
   std::array<size_t, ValueStore::kMostFields> longest_{};
-  SlotSet required_{};
+  detail::PositionSet required_;
   std::vector<const Field<R>*> ruled_;  // the references whose rules the checks hold
-  std::vector<Check<R>> others_;
+  std::vector<Check<R>> parts_;
 };
 
 // ---- The conversions, shared by every record class ----
@@ -558,11 +586,11 @@ template <class R> void WriteSteps(std::span<const Step<R>> body, const R& recor
 
 // A class's body laid out once for its walks: its steps in order, those of a
 // group that every version and record writes taken in among them, and for
-// each stored field the steps that write nothing while the record holds no
-// value of it. A record without a row (one made by Add) holds a few of the
-// fields its body names: its walk visits, in order, only the steps its held
-// values pick and those that write whatever it holds, and never asks of the
-// others.
+// each stored field the steps that write its value. A record without a row
+// (one made by Add) holds a few of the fields its body names: its walk
+// visits, in order, only the steps its held values pick, written from those
+// values, and the steps that write something whatever it holds, and never
+// asks of the others.
 template <class R> class BodyPlan {
 public:
   BodyPlan(std::span<const Step<R>> body, const StoredFields* stored) : stored_(stored) { LayOut(body); }
@@ -570,24 +598,21 @@ public:
   void Write(const R& record, xmlBldr& builder) const {
     BodyWalk walk{SessionVersion(), WalkOverValuesOf(record)};
     if constexpr (std::derived_from<R, Record>) {
-      if (stored_ && !record.Row() && steps_.size() <= kMostSteps) return WriteHeld(record, walk, builder);
+      if (stored_ && !record.Row() && steps_.size() <= PositionSet::kMost) return WriteHeld(record, walk, builder);
     }
     for (const Step<R>* step : steps_)
       if (!PassedByUnheld(*step, walk)) WriteStep(*step, record, walk, builder);
   }
 
 private:
-  static constexpr size_t kBitsPerWord = 64;
-  static constexpr size_t kMostSteps = 2 * kBitsPerWord;
-  // A set of steps by their positions in steps_.
-  using StepSet = std::array<uint64_t, kMostSteps / kBitsPerWord>;
-
-  static void Add(StepSet& set, size_t position) {
-    if (position < kMostSteps) set[position / kBitsPerWord] |= uint64_t{1} << (position % kBitsPerWord);
-  }
   static bool TakenApart(const Step<R>& step) {
     return !step.group.empty() && step.aggregate.empty() && !step.when && step.minVersion == automation::Currency() &&
            step.belowVersion == automation::Currency();
+  }
+  // Whether a step writes nothing but its stored field's value, as
+  // WriteHeldStored writes it: neither a total nor lines.
+  static bool WritesStoredValue(const Step<R>& step) {
+    return step.field && !step.hook && step.group.empty() && !step.field->computedBy && step.field->IsStored();
   }
   void LayOut(std::span<const Step<R>> body) {
     for (const Step<R>& step : body) {
@@ -595,38 +620,42 @@ private:
         LayOut(step.group);
         continue;
       }
-      const StoredFields::Field* field =
-          stored_ && step.field && WritesNothingUnheld(step) ? stored_->Find(*step.field) : nullptr;
-      Add(field ? bySlot_[field->slot] : always_, steps_.size());
+      const size_t position = steps_.size();
       steps_.push_back(&step);
+      if (position >= PositionSet::kMost) continue;
+      const StoredFields::Field* field = stored_ && WritesStoredValue(step) ? stored_->Find(*step.field) : nullptr;
+      if (field) bySlot_[field->slot].Add(position);
+      if (!field || !WritesNothingUnheld(step)) always_.Add(position);
     }
   }
   // The steps that the held values pick are written from the entries that
-  // picked them, without asking the record for their values again.
+  // picked them, without asking the record for their values again, while the
+  // store stands as the walk found it: a step's condition may read a value
+  // the record did not hold, which the store then keeps among the others.
   void WriteHeld(const R& record, BodyWalk& walk, xmlBldr& builder) const {
-    StepSet visited = always_;
-    std::array<const ValueStore::Entry*, kMostSteps> heldBy;  // read only where a held value picked the step
-    for (const ValueStore::Entry& entry : record.ValuesHeld())
-      for (size_t word = 0; word < visited.size(); ++word) {
-        visited[word] |= bySlot_[entry.slot][word];
-        for (uint64_t picked = bySlot_[entry.slot][word]; picked != 0; picked &= picked - 1)
-          heldBy[word * kBitsPerWord + static_cast<size_t>(std::countr_zero(picked))] = &entry;
-      }
-    for (size_t word = 0; word < visited.size(); ++word)
-      for (uint64_t left = visited[word]; left != 0; left &= left - 1) {
-        const auto bit = static_cast<size_t>(std::countr_zero(left));
-        const Step<R>& step = *steps_[word * kBitsPerWord + bit];
-        if ((always_[word] >> bit) & 1u)
-          WriteStep(step, record, walk, builder);
-        else if (StepWrites(step, record, walk))
-          WriteHeldStored(step, std::get<Stored>(step.field->value), heldBy[word * kBitsPerWord + bit]->value, builder);
-      }
+    const std::span<const ValueStore::Entry> held = record.ValuesHeld();
+    PositionSet picked;
+    std::array<const ValueStore::Entry*, PositionSet::kMost> heldBy;  // read only where a held value picked the step
+    for (const ValueStore::Entry& entry : held) {
+      bySlot_[entry.slot].ForEach([&](size_t position) { heldBy[position] = &entry; });
+      picked |= bySlot_[entry.slot];
+    }
+    PositionSet visited = always_;
+    visited |= picked;
+    visited.ForEach([&](size_t position) {
+      const Step<R>& step = *steps_[position];
+      if (!picked.Has(position)) return WriteStep(step, record, walk, builder);
+      if (!StepWrites(step, record, walk)) return;
+      const std::span<const ValueStore::Entry> now = record.ValuesHeld();
+      if (now.data() != held.data() || now.size() != held.size()) return WriteField(step, record, walk, builder);
+      WriteHeldStored(step, std::get<Stored>(step.field->value), heldBy[position]->value, builder);
+    });
   }
 
   const StoredFields* stored_;
   std::vector<const Step<R>*> steps_;
-  StepSet always_{};
-  std::array<StepSet, ValueStore::kMostFields> bySlot_{};
+  PositionSet always_;
+  std::array<PositionSet, ValueStore::kMostFields> bySlot_{};
 };
 }  // namespace detail
 
