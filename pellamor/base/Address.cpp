@@ -1,8 +1,10 @@
 #include "pellamor/base/Address.h"
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "pellamor/base/Fields.h"
 #include "pellamor/base/RecordTable.h"
@@ -19,9 +21,9 @@ using automation::Ref;
 namespace {
 
 // The product names the state by the edition's word for it.
-std::string_view StateElement() {
-  if (Session().australianEdition) return "County";
-  if (Session().nonUSEdition) return "Province";
+std::string_view StateElement(const SessionState& session = Session()) {
+  if (session.australianEdition) return "County";
+  if (session.nonUSEdition) return "Province";
   return "State";
 }
 
@@ -109,15 +111,67 @@ struct AddressTable : record::Table<Address> {
     WriteChildren([&](const Field& field) { return texts[LandingOf(field.element)->text]; }, builder);
   }
 
-  // The children's steps in order, each field's text as `textOf` gives it:
-  // every child is a text written always, the state under its edition's word.
-  template <class TextOf> static void WriteChildren(TextOf textOf, xmlBldr& builder) {
-    for (const Step& step : Children) {
-      if (step.hook == &WriteState)
-        builder.WriteElement(StateElement(), textOf(State), automation::Currency());
-      else
-        builder.WriteElement(step.field->element, textOf(*step.field), step.minVersion);
+  static constexpr size_t kChildren = std::size(Children);
+
+  // The field whose text a child writes.
+  static const Field& FieldOf(const Step& step) { return step.hook == &WriteState ? State : *step.field; }
+
+  // The children as a session writes them, every one empty, end to end: the
+  // element each child writes (none for a child the session's version leaves
+  // out), and where each child's empty element starts in the text. Children
+  // without text that stand side by side are one piece of it.
+  struct EmptyChildren {
+    std::string_view stateElement;
+    automation::Currency version;
+    std::array<std::string_view, kChildren> elements{};
+    std::array<size_t, kChildren + 1> starts{};
+    std::string text;
+
+    // The empty elements of the children from `from` up to `to`.
+    std::string_view Run(size_t from, size_t to) const {
+      return std::string_view(text).substr(starts[from], starts[to] - starts[from]);
     }
+  };
+  static EmptyChildren EmptyChildrenFor(std::string_view stateElement, automation::Currency version) {
+    EmptyChildren empty;
+    empty.stateElement = stateElement;
+    empty.version = version;
+    for (size_t at = 0; at < kChildren; ++at) {
+      const Step& step = Children[at];
+      empty.starts[at] = empty.text.size();
+      if (version < step.minVersion) continue;
+      empty.elements[at] = step.hook == &WriteState ? stateElement : step.field->element;
+      empty.text.append("<").append(empty.elements[at]).append("></").append(empty.elements[at]).append(">");
+    }
+    empty.starts[kChildren] = empty.text.size();
+    return empty;
+  }
+  // The children's empty form of the session's edition and version, made
+  // once per thread for each.
+  static const EmptyChildren& EmptyChildrenOfSession() {
+    thread_local std::vector<EmptyChildren> made;
+    const SessionState& session = Session();
+    const std::string_view stateElement = StateElement(session);
+    for (const EmptyChildren& empty : made)
+      if (empty.stateElement.data() == stateElement.data() && empty.version == session.fwXMLVersionNumber)
+        return empty;
+    return made.emplace_back(EmptyChildrenFor(stateElement, session.fwXMLVersionNumber));
+  }
+
+  // The children's steps in order, each field's text as `textOf` gives it:
+  // every child is a text written always, the state under its edition's
+  // word. A run of children without text is written as one piece.
+  template <class TextOf> static void WriteChildren(TextOf textOf, xmlBldr& builder) {
+    const EmptyChildren& empty = EmptyChildrenOfSession();
+    size_t run = 0;  // the first child of the run without text not yet written
+    for (size_t at = 0; at < kChildren; ++at) {
+      const std::string_view text = textOf(FieldOf(Children[at]));
+      if (text.empty()) continue;
+      builder.AppendWritten(empty.Run(run, at));
+      if (!empty.elements[at].empty()) builder.WriteElement(empty.elements[at], text, automation::Currency());
+      run = at + 1;
+    }
+    builder.AppendWritten(empty.Run(run, kChildren));
   }
 
   // The longest value that validation accepts, what it says of a longer one,

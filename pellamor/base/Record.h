@@ -371,6 +371,8 @@ public:
   void ValueSet(const record::FieldInfo& field);
   // What the store holds, in slot order.
   std::span<const ValueStore::Entry> ValuesHeld() const noexcept { return values_.Entries(); }
+  // Calls visit(entry, slot) for every value held, lowest slot first.
+  template <class Visit> void ForEachValueHeld(Visit visit) const { values_.ForEach(visit); }
   // A stored field's value as its type, for a getter of the class.
   template <class T> const T& StoredAs(const record::FieldInfo& field) const {
     return ValueIn<T>(StoredValueOf(field));

@@ -93,12 +93,32 @@ template <class R> void AssignVariant(R& record, const Field<R>& field, const au
 
 
 namespace detail {
+// The fields that T stores; none for a table whose values are members.
+template <class R, class T> const StoredFields* StoredFieldsIn() {
+  if constexpr (T::kValues == ValueHome::Store)
+    return &StoredFieldsOf<R, T>();
+  else
+    return nullptr;
+}
+
+// The plan of T's body `body`, laid out on first use.
+template <class R, class T, const auto& body> const BodyPlan<R>& PlanOf() {
+  static const BodyPlan<R> plan{std::span<const Step<R>>(body), StoredFieldsIn<R, T>()};
+  return plan;
+}
+
 template <class R, class T> constexpr RecordTables MakeTables() {
   return RecordTables{
       detail::NameRuleOf<T>(),
-      [](const Record& record, xmlBldr& builder) { Write(T::AddBody, static_cast<const R&>(record), builder); },
-      [](const Record& record, xmlBldr& builder) { Write(T::ModBody, static_cast<const R&>(record), builder); },
-      [](const Record& record, xmlBldr& builder) { Write(T::RetForm, static_cast<const R&>(record), builder); },
+      [](const Record& record, xmlBldr& builder) {
+        PlanOf<R, T, T::AddBody>().Write(static_cast<const R&>(record), builder);
+      },
+      [](const Record& record, xmlBldr& builder) {
+        PlanOf<R, T, T::ModBody>().Write(static_cast<const R&>(record), builder);
+      },
+      [](const Record& record, xmlBldr& builder) {
+        PlanOf<R, T, T::RetForm>().Write(static_cast<const R&>(record), builder);
+      },
       &detail::ReadRet<R, T>,
       [](const Record& record, const RowNode& element, RowNode* reached) {
         detail::ParserOf<R, T>(record.RecordWord()).Check(element, reached);
@@ -116,6 +136,14 @@ template <class R, class T> constexpr RecordTables MakeTables() {
         // that send the same records again validate each at every one.
         static const bool knownPassesEvery = KnownPassesEvery(std::span<const Check<R>>(T::Checks));
         if (knownPassesEvery && run == ChecksRun::All && known.All()) return known;
+        // The texts of a record made by Add are told to pass from the values
+        // it holds; while no reference names anything, the parts' and the
+        // lines' checks are what is left to run.
+        static const HeldTextChecks<R> heldTexts{std::span<const Check<R>>(T::Checks), StoredFieldsIn<R, T>()};
+        if (run == ChecksRun::All && !known.texts && heldTexts.AllPass(static_cast<const R&>(record))) {
+          known.texts = true;
+          return RunChecks(heldTexts.PartChecks(), static_cast<R&>(record), run, known);
+        }
         return RunChecks(std::span<const Check<R>>(T::Checks), static_cast<R&>(record), run, known);
       },
       &detail::ShapeOf<R, T>,

@@ -189,6 +189,13 @@ public:
     block_->count = static_cast<uint8_t>(keptCount);
     block_->slots = kept;
   }
+  // Calls visit(entry, slot) for every entry, lowest slot first.
+  template <class Visit> void ForEach(Visit visit) const {
+    if (!block_) return;
+    const Entry* const entries = block_->Entries();
+    SlotsInOrder slots(block_->slots);
+    for (size_t at = 0; at < block_->count; ++at) visit(entries[at], slots.Next());
+  }
   std::span<const Entry> Entries() const noexcept {
     return block_ ? std::span<const Entry>(block_->Entries(), block_->count) : std::span<const Entry>();
   }

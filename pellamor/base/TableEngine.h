@@ -6,6 +6,10 @@
 // builds its entry points on it.
 #pragma once
 
+#include <array>
+#include <bit>
+#include <cstdint>
+
 #include "pellamor/base/TableVocabulary.h"
 #include "pellamor/core/ModConvertDtypes.h"
 
@@ -237,6 +241,114 @@ ChecksPassed RunChecks(std::span<const Check<R>> checks, R& record, ChecksRun ru
   return detail::RunChecksOn(checks, record, run, known, fields);
 }
 
+namespace detail {
+// A set of positions below 128: of a body's steps, of a store's slots.
+class PositionSet {
+public:
+  static constexpr size_t kMost = 128;
+
+  void Add(size_t position) noexcept { words_[position / kBitsPerWord] |= uint64_t{1} << (position % kBitsPerWord); }
+  bool Has(size_t position) const noexcept { return (words_[position / kBitsPerWord] >> (position % kBitsPerWord)) & 1u; }
+  PositionSet& operator|=(const PositionSet& other) noexcept {
+    for (size_t word = 0; word < words_.size(); ++word) words_[word] |= other.words_[word];
+    return *this;
+  }
+  // Whether every position of this set stands in `other`.
+  bool Within(const PositionSet& other) const noexcept {
+    for (size_t word = 0; word < words_.size(); ++word)
+      if ((words_[word] & ~other.words_[word]) != 0) return false;
+    return true;
+  }
+  // Calls visit(position) for each position, in increasing order.
+  template <class Visit> void ForEach(Visit visit) const {
+    for (size_t word = 0; word < words_.size(); ++word)
+      for (uint64_t left = words_[word]; left != 0; left &= left - 1)
+        visit(word * kBitsPerWord + static_cast<size_t>(std::countr_zero(left)));
+  }
+
+private:
+  static constexpr size_t kBitsPerWord = 64;
+  std::array<uint64_t, kMost / kBitsPerWord> words_{};
+};
+}  // namespace detail
+
+// What a class's checks of texts ask of a record's stored values, gathered
+// once per class: the longest text each checked field may hold, by its slot,
+// and the slots that must hold a text. A record without a row holds every
+// value it has in its store, so that its texts all pass can be told from the
+// few values it holds, without a look for each checked field.
+template <class R> class HeldTextChecks {
+public:
+  HeldTextChecks(std::span<const Check<R>> checks, const StoredFields* stored) {
+    longest_.fill(kUnchecked);
+    told_ = stored && Gather(checks, *stored);
+  }
+
+  // Whether every check of a text passes on what the record holds, as
+  // RunChecks would find: false whenever that cannot be told so (a record
+  // with a row, a text longer in bytes than its limit, whose characters
+  // RunChecks counts, a reference's rule that would run and may store
+  // values).
+  bool AllPass(const R& record) const {
+    if constexpr (std::derived_from<R, Record>) {
+      if (!told_ || record.Row()) return false;
+      for (const Field<R>* reference : ruled_)
+        if (!FullNameIn(record, *reference).empty()) return false;
+      detail::PositionSet held;
+      bool passes = true;
+      record.ForEachValueHeld([&](const ValueStore::Entry& entry, uint8_t slot) {
+        held.Add(slot);
+        if (longest_[slot] == kUnchecked) return;
+        const std::string* text = std::get_if<std::string>(&entry.value);
+        if (!text || text->size() > longest_[slot] || (text->empty() && required_.Has(slot))) passes = false;
+      });
+      return passes && required_.Within(held);
+    } else {
+      return false;
+    }
+  }
+
+  // The checks of parts and lines, the groups' taken in among them in
+  // order: what is left to run once the texts are known to pass, and no
+  // reference names anything for its rule to check.
+  std::span<const Check<R>> PartChecks() const noexcept { return parts_; }
+
+private:
+  static constexpr size_t kUnchecked = ~size_t{0};
+  static_assert(ValueStore::kMostFields <= detail::PositionSet::kMost);
+
+  // False for checks whose texts are not all stored fields, or with a rule
+  // that runs whatever the record holds (one of no reference).
+  bool Gather(std::span<const Check<R>> checks, const StoredFields& stored) {
+    for (const Check<R>& check : checks) {
+      if (check.kind == Check<R>::Kind::Group) {
+        if (!Gather(check.group, stored)) return false;
+        continue;
+      }
+      if (check.kind == Check<R>::Kind::Part || check.kind == Check<R>::Kind::Lines) {
+        parts_.push_back(check);
+        continue;
+      }
+      if (check.kind == Check<R>::Kind::Rule) {
+        if (!check.field) return false;
+        ruled_.push_back(check.field);  // run only while its reference names something
+        continue;
+      }
+      const StoredFields::Field* field = stored.Find(*check.field);
+      if (!field) return false;
+      longest_[field->slot] = std::min(longest_[field->slot], check.longest);
+      if (check.kind == Check<R>::Kind::Required) required_.Add(field->slot);
+    }
+    return true;
+  }
+
+  bool told_ = false;
+  std::array<size_t, ValueStore::kMostFields> longest_{};
+  detail::PositionSet required_;
+  std::vector<const Field<R>*> ruled_;  // the references whose rules the checks hold
+  std::vector<Check<R>> parts_;
+};
+
 // ---- The conversions, shared by every record class ----
 
 namespace detail {
@@ -357,6 +469,16 @@ template <class R> void WriteText(const Step<R>& step, std::string_view text, xm
   builder.WriteElement(step.field->element, text, step.minVersion);
 }
 
+// A stored field's step written from the value the record holds: a text in
+// its own form from where it stands.
+template <class R>
+void WriteHeldStored(const Step<R>& step, const Stored& stored, const StoredValue& held, xmlBldr& builder) {
+  if (stored.kind == ValueKind::Text && FormOf<std::string>(step) == Form::Text)
+    return WriteText(step, std::get<std::string>(held), builder);
+  StoredValue scratch;
+  WriteAt(StoredSlotOf(*step.field, stored, &held, scratch), step.presence, step.form, step.minVersion, builder);
+}
+
 template <class R> void WriteField(const Step<R>& step, const R& record, BodyWalk& walk, xmlBldr& builder) {
   if (step.field->lines)
     return WriteLines(SlotOf(record, *step.field), step.lineBody, step.lineElement, step.lineFilter, builder);
@@ -434,26 +556,115 @@ template <class R> bool WritesNothingUnheld(const Step<R>& step) {
   return stored && WritesNothingOfInitial(step, *stored);
 }
 
-// Each step in order, for the walk's version. A record made by Add holds a
-// few of the many fields its body names: a step of a field it holds no value
-// of and would write nothing of is passed by before anything else is asked.
-template <class R> void WriteSteps(std::span<const Step<R>> body, const R& record, BodyWalk& walk, xmlBldr& builder) {
-  for (const Step<R>& step : body) {
-    if (step.field && !walk.values.given.MayHold(*step.field) && WritesNothingUnheld(step)) continue;
-    if (!InVersions(walk.version, step.minVersion, step.belowVersion)) continue;
-    if (step.when && !step.when(record)) continue;
-    if (!step.aggregate.empty()) {
-      OpenAggregate(step.aggregate, builder);
-      WriteSteps(step.group, record, walk, builder);
-      CloseAggregate(step.aggregate, builder);
-    } else if (!step.group.empty())
-      WriteSteps(step.group, record, walk, builder);
-    else if (step.hook)
-      step.hook(record, builder);
-    else
-      WriteField(step, record, walk, builder);
-  }
+template <class R> void WriteSteps(std::span<const Step<R>> body, const R& record, BodyWalk& walk, xmlBldr& builder);
+
+// Whether a step writes at the walk's version, for the record.
+template <class R> bool StepWrites(const Step<R>& step, const R& record, const BodyWalk& walk) {
+  return InVersions(walk.version, step.minVersion, step.belowVersion) && (!step.when || step.when(record));
 }
+
+// One step, for the walk's version.
+template <class R> void WriteStep(const Step<R>& step, const R& record, BodyWalk& walk, xmlBldr& builder) {
+  if (!StepWrites(step, record, walk)) return;
+  if (!step.aggregate.empty()) {
+    OpenAggregate(step.aggregate, builder);
+    WriteSteps(step.group, record, walk, builder);
+    CloseAggregate(step.aggregate, builder);
+  } else if (!step.group.empty())
+    WriteSteps(step.group, record, walk, builder);
+  else if (step.hook)
+    step.hook(record, builder);
+  else
+    WriteField(step, record, walk, builder);
+}
+
+// Whether the walk passes a step by before anything else is asked: a step of
+// a field the record holds no value of, which would write nothing of it.
+template <class R> bool PassedByUnheld(const Step<R>& step, const BodyWalk& walk) {
+  return step.field && !walk.values.given.MayHold(*step.field) && WritesNothingUnheld(step);
+}
+
+// Each step in order. A record made by Add holds a few of the many fields its
+// body names: a step of a field it holds no value of and would write nothing
+// of is passed by.
+template <class R> void WriteSteps(std::span<const Step<R>> body, const R& record, BodyWalk& walk, xmlBldr& builder) {
+  for (const Step<R>& step : body)
+    if (!PassedByUnheld(step, walk)) WriteStep(step, record, walk, builder);
+}
+
+// A class's body laid out once for its walks: its steps in order, those of a
+// group that every version and record writes taken in among them, and for
+// each stored field the steps that write its value. A record without a row
+// (one made by Add) holds a few of the fields its body names: its walk
+// visits, in order, only the steps its held values pick, written from those
+// values, and the steps that write something whatever it holds, and never
+// asks of the others.
+template <class R> class BodyPlan {
+public:
+  BodyPlan(std::span<const Step<R>> body, const StoredFields* stored) : stored_(stored) { LayOut(body); }
+
+  void Write(const R& record, xmlBldr& builder) const {
+    BodyWalk walk{SessionVersion(), WalkOverValuesOf(record)};
+    if constexpr (std::derived_from<R, Record>) {
+      if (stored_ && !record.Row() && steps_.size() <= PositionSet::kMost) return WriteHeld(record, walk, builder);
+    }
+    for (const Step<R>* step : steps_)
+      if (!PassedByUnheld(*step, walk)) WriteStep(*step, record, walk, builder);
+  }
+
+private:
+  static bool TakenApart(const Step<R>& step) {
+    return !step.group.empty() && step.aggregate.empty() && !step.when && step.minVersion == automation::Currency() &&
+           step.belowVersion == automation::Currency();
+  }
+  // Whether a step writes nothing but its stored field's value, as
+  // WriteHeldStored writes it: neither a total nor lines.
+  static bool WritesStoredValue(const Step<R>& step) {
+    return step.field && !step.hook && step.group.empty() && !step.field->computedBy && step.field->IsStored();
+  }
+  void LayOut(std::span<const Step<R>> body) {
+    for (const Step<R>& step : body) {
+      if (TakenApart(step)) {
+        LayOut(step.group);
+        continue;
+      }
+      const size_t position = steps_.size();
+      steps_.push_back(&step);
+      if (position >= PositionSet::kMost) continue;
+      const StoredFields::Field* field = stored_ && WritesStoredValue(step) ? stored_->Find(*step.field) : nullptr;
+      if (field) bySlot_[field->slot].Add(position);
+      if (!field || !WritesNothingUnheld(step)) always_.Add(position);
+    }
+  }
+  // The steps that the held values pick are written from the entries that
+  // picked them, without asking the record for their values again, while the
+  // store stands as the walk found it: a step's condition may read a value
+  // the record did not hold, which the store then keeps among the others.
+  void WriteHeld(const R& record, BodyWalk& walk, xmlBldr& builder) const {
+    const std::span<const ValueStore::Entry> held = record.ValuesHeld();
+    PositionSet picked;
+    std::array<const ValueStore::Entry*, PositionSet::kMost> heldBy;  // read only where a held value picked the step
+    record.ForEachValueHeld([&](const ValueStore::Entry& entry, uint8_t slot) {
+      bySlot_[slot].ForEach([&](size_t position) { heldBy[position] = &entry; });
+      picked |= bySlot_[slot];
+    });
+    PositionSet visited = always_;
+    visited |= picked;
+    visited.ForEach([&](size_t position) {
+      const Step<R>& step = *steps_[position];
+      if (!picked.Has(position)) return WriteStep(step, record, walk, builder);
+      if (!StepWrites(step, record, walk)) return;
+      const std::span<const ValueStore::Entry> now = record.ValuesHeld();
+      if (now.data() != held.data() || now.size() != held.size()) return WriteField(step, record, walk, builder);
+      WriteHeldStored(step, std::get<Stored>(step.field->value), heldBy[position]->value, builder);
+    });
+  }
+
+  const StoredFields* stored_;
+  std::vector<const Step<R>*> steps_;
+  PositionSet always_;
+  std::array<PositionSet, ValueStore::kMostFields> bySlot_{};
+};
 }  // namespace detail
 
 // Writes one body: each step in order, into the builder the record was given.

@@ -2,14 +2,13 @@
 // modify and saved wrappers around a record's body, the one-query requests of
 // the collections' lookups, the account, entity and date-range filters, and
 // the OwnerID elements that ask for custom-field values.
-#include <array>
 #include <charconv>
 #include <iterator>
 #include <limits>
 #include <map>
-#include <set>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 
 #include "pellamor/core/EnumTexts.h"
@@ -28,37 +27,60 @@ using automation::Ref;
 
 namespace {
 
-// The stem of a type and a suffix ("CustomerAddRq"), made once per thread for
-// each pair: a commit or a save file of many records writes the same tags.
-// Those two tags, asked for every record in turn, are found among the last
-// two asked, by the very suffix text the caller names (a literal, as the
-// map's keys are), before the map.
-const std::string& TagOf(foEnumListObjectType type, std::string_view suffix) {
-  struct Asked {
-    foEnumListObjectType type{};
-    std::string_view suffix;
-    const std::string* tag = nullptr;
+// The fixed text around a record's body, whose tags are a stem and the
+// request's and the record's suffixes ("CustomerAddRq", "CustomerAdd"): what
+// stands before the requestID, what stands between it and the body, and the
+// end tags after the body, each written as one piece.
+struct RecordWrapper {
+  std::string recordTag;
+  std::string head;     // <CustomerAddRq requestID = "
+  std::string afterID;  // "><CustomerAdd>
+  std::string tail;     // </CustomerAdd></CustomerAddRq>
+
+  RecordWrapper(std::string_view stem, std::string_view requestSuffix, std::string_view recordSuffix)
+      : recordTag(std::string(stem).append(recordSuffix)) {
+    const std::string requestTag = std::string(stem).append(requestSuffix);
+    head.append("<").append(requestTag).append(" requestID = \"");
+    afterID.append("\"><").append(recordTag).append(">");
+    tail.append("</").append(recordTag).append("></").append(requestTag).append(">");
+  }
+};
+
+// The wrapper of a type's records, made once per thread for each type and
+// pair of suffixes: a commit or a save file of many records writes the same
+// one. The one asked for last is found by the very suffix text the caller
+// names (a literal, as the map's keys are), before the map.
+const RecordWrapper& WrapperOf(foEnumListObjectType type, std::string_view requestSuffix,
+                               std::string_view recordSuffix) {
+  using Key = std::tuple<foEnumListObjectType, std::string_view, std::string_view>;
+  struct Wrappers {
+    std::map<Key, RecordWrapper> made;
+    Key lastKey{};
+    const RecordWrapper* last = nullptr;
   };
-  struct Tags {
-    std::map<std::pair<foEnumListObjectType, std::string_view>, std::string> made;
-    std::array<Asked, 2> lastAsked;
-    size_t older = 0;
+  thread_local Wrappers wrappers;
+  const auto same = [](std::string_view asked, std::string_view held) {
+    return asked.data() == held.data() && asked.size() == held.size();
   };
-  thread_local Tags tags;
-  for (const Asked& asked : tags.lastAsked)
-    if (asked.tag && asked.type == type && asked.suffix.data() == suffix.data() && asked.suffix.size() == suffix.size())
-      return *asked.tag;
-  std::string& tag = tags.made[{type, suffix}];
-  if (tag.empty()) tag = MessageStem(type) + std::string(suffix);
-  tags.lastAsked[tags.older] = {type, suffix, &tag};
-  tags.older ^= 1;
-  return tag;
+  const auto& [lastType, lastRequest, lastRecord] = wrappers.lastKey;
+  if (wrappers.last && lastType == type && same(requestSuffix, lastRequest) && same(recordSuffix, lastRecord))
+    return *wrappers.last;
+  const Key key{type, requestSuffix, recordSuffix};
+  auto found = wrappers.made.find(key);
+  if (found == wrappers.made.end())
+    found = wrappers.made.try_emplace(key, MessageStem(type), requestSuffix, recordSuffix).first;
+  wrappers.lastKey = key;
+  wrappers.last = &found->second;
+  return found->second;
 }
 
 // The same for a stem of its own, which no object type names.
-const std::string& TagOf(std::string_view stem, std::string_view suffix) {
-  thread_local std::set<std::string, std::less<>> tags;
-  return *tags.insert(std::string(stem) + std::string(suffix)).first;
+const RecordWrapper& WrapperOf(std::string_view stem, std::string_view requestSuffix, std::string_view recordSuffix) {
+  thread_local std::map<std::string, RecordWrapper, std::less<>> wrappers;
+  const std::string key = std::string(stem).append(" ").append(requestSuffix).append(" ").append(recordSuffix);
+  auto found = wrappers.find(key);
+  if (found == wrappers.end()) found = wrappers.try_emplace(key, stem, requestSuffix, recordSuffix).first;
+  return found->second;
 }
 
 // The record a caller's reference holds; a null reference raises error 91.
@@ -71,14 +93,14 @@ pmBase& HeldRecord(const Ref<pmBase>& o) {
 
 void xmlBldr::WriteRecordRequest(pmBase& o, int32_t iRequestId, std::string_view requestSuffix,
                                  std::string_view recordSuffix, const HeldBody& body, std::string_view stem) {
-  const std::string& requestTag = stem.empty() ? TagOf(o.ObjectType(), requestSuffix) : TagOf(stem, requestSuffix);
-  const std::string& recordTag = stem.empty() ? TagOf(o.ObjectType(), recordSuffix) : TagOf(stem, recordSuffix);
+  const RecordWrapper& wrapper = stem.empty() ? WrapperOf(o.ObjectType(), requestSuffix, recordSuffix)
+                                              : WrapperOf(stem, requestSuffix, recordSuffix);
+  const std::string& recordTag = wrapper.recordTag;
   // Both opening tags at once, as OpenAggregate and OpenAggregateOnly write
   // them: a requestID is digits, which need no escaping.
   char id[std::numeric_limits<int32_t>::digits10 + 2];
   const char* const idEnd = std::to_chars(std::begin(id), std::end(id), iRequestId).ptr;
-  fragments_.append("<").append(requestTag).append(" requestID = \"");
-  fragments_.append(std::string_view(id, static_cast<size_t>(idEnd - id))).append("\"><").append(recordTag).append(">");
+  fragments_.append(wrapper.head).append(std::string_view(id, static_cast<size_t>(idEnd - id))).append(wrapper.afterID);
   lastAggregate_ = recordTag;
   // A refused value names the record it belongs to.
   recordBeingWritten_ = recordTag;
@@ -89,8 +111,7 @@ void xmlBldr::WriteRecordRequest(pmBase& o, int32_t iRequestId, std::string_view
     throw;
   }
   recordBeingWritten_ = {};
-  EndAggregate(std::string_view(recordTag));
-  EndAggregate(std::string_view(requestTag));
+  fragments_.append(wrapper.tail);
 }
 
 void xmlBldr::InsertQueryRs(const Ref<pmBase>& o, int32_t iRequestId) {

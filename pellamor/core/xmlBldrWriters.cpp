@@ -187,6 +187,16 @@ std::optional<size_t> RefusedIn(const Escaped& found, std::string_view tag) {
   return found.lineBreak;
 }
 
+// Appends a tag between the fixed text around it ("</", tag, ">") as one
+// piece: room made once, no piece appended on its own.
+inline void AppendTagged(std::string& out, std::string_view before, std::string_view tag, std::string_view after) {
+  const size_t start = out.size();
+  out.resize(start + before.size() + tag.size() + after.size());
+  char* at = std::copy(before.begin(), before.end(), out.data() + start);
+  at = std::copy(tag.begin(), tag.end(), at);
+  std::copy(after.begin(), after.end(), at);
+}
+
 }  // namespace
 
 std::string xmlBldr::EscapeXML(std::string_view text) {
@@ -236,18 +246,12 @@ void xmlBldr::AppendElement(std::string_view tag, std::string_view value) {
     *at = '>';
     return;
   }
-  fragments_ += '<';
-  fragments_ += tag;
-  fragments_ += '>';
+  AppendTagged(fragments_, "<", tag, ">");
   AppendValue(start, value, tag);
   AppendCloseTag(tag);
 }
 
-void xmlBldr::AppendCloseTag(std::string_view tag) {
-  fragments_ += "</";
-  fragments_ += tag;
-  fragments_ += '>';
-}
+void xmlBldr::AppendCloseTag(std::string_view tag) { AppendTagged(fragments_, "</", tag, ">"); }
 
 void xmlBldr::CreateElement2(const std::string& TagName, const std::string& Value, bool ForceNull,
                              automation::Currency MinVersion) {
@@ -269,7 +273,7 @@ void xmlBldr::CreateDateElement(const std::string& Tag, automation::Date d, auto
   if (!d.IsZero()) CreateElement2(Tag, ModConvertDtypes::DateToXML(d), true, MinVersion);
 }
 
-void xmlBldr::CreateBlankTag(const std::string& TagName) { fragments_.append("<").append(TagName).append("/>"); }
+void xmlBldr::CreateBlankTag(const std::string& TagName) { AppendTagged(fragments_, "<", TagName, "/>"); }
 
 void xmlBldr::OpenAggregate(const std::string& TagName, const std::string& Attrib, const std::string& Value) {
   const size_t start = fragments_.size();
@@ -280,7 +284,7 @@ void xmlBldr::OpenAggregate(const std::string& TagName, const std::string& Attri
 }
 
 void xmlBldr::OpenAggregateOnly(const std::string& TagName) {
-  fragments_.append("<").append(TagName).append(">");
+  AppendTagged(fragments_, "<", TagName, ">");
   lastAggregate_ = TagName;
 }
 
