@@ -84,7 +84,7 @@ void SetProperty(const AddParameter& row, const Ref<Object>& target, std::string
 }
 
 // An address's seven arguments; with fill Nothing, seven left out or empty set nothing.
-void ApplyAddress(Targets& targets, const AddParameter& row, const automation::Arguments& args) {
+void ApplyAddress(Targets& targets, const AddParameter& row, automation::ArgumentsView args) {
   const auto argument = [&](int at) -> const Variant& { return ArgumentAt(args, static_cast<size_t>(row.slot + at)); };
   bool anyGiven = false;
   for (int at = 0; at < row.width; ++at) anyGiven = anyGiven || !IsAbsent(row, argument(at));
@@ -96,7 +96,7 @@ void ApplyAddress(Targets& targets, const AddParameter& row, const automation::A
   for (int at = 0; at < row.width; ++at) SetProperty(part, address, AddParameter::kAddressParts[at], argument(at));
 }
 
-void ApplyRow(Record& record, Targets& targets, const AddParameter& row, const automation::Arguments& args) {
+void ApplyRow(Record& record, Targets& targets, const AddParameter& row, automation::ArgumentsView args) {
   if (row.width == AddParameter::kAddressWidth) return ApplyAddress(targets, row, args);
   // A step reads no argument: past the arguments, it is Missing.
   const size_t slot = row.slot == AddParameter::kNoSlot ? args.size() : static_cast<size_t>(row.slot);
@@ -108,7 +108,7 @@ void ApplyRow(Record& record, Targets& targets, const AddParameter& row, const a
 
 }  // namespace
 
-void ApplyAddRows(Record& record, AddRows rows, const automation::Arguments& args) {
+void ApplyAddRows(Record& record, AddRows rows, automation::ArgumentsView args) {
   automation::detail::CheckArity(args, rows.Arguments());
   Targets targets(record);
   for (const AddParameter& row : rows) {

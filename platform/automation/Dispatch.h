@@ -54,6 +54,9 @@ inline constexpr int32_t DispidNewEnum = -4;  // the enumerator for For Each
 inline constexpr int32_t DispidNone = -1;
 
 using Arguments = std::vector<Variant>;
+// Arguments read where they stand: a late-bound call's list, or the array
+// that a struct of named arguments makes on the stack.
+using ArgumentsView = std::span<const Variant>;
 // Calls a member on self. data is the member's own (Member::data): what lets
 // one invoker serve every member of a shape, such as the member function it
 // calls or the field it reads.
@@ -385,7 +388,7 @@ template <class C> C& Self(Object& object) {
 }
 
 // Extra arguments beyond the member's parameters are refused, as IDispatch does.
-inline void CheckArity(const Arguments& args, size_t arity) {
+inline void CheckArity(ArgumentsView args, size_t arity) {
   if (args.size() > arity) throw RuntimeError(errors::WrongArgumentCount);
 }
 
