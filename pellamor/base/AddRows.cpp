@@ -46,56 +46,75 @@ bool IsAbsent(const AddParameter& row, const Variant& argument) {
   return argument.IsMissing() || (row.absent == AddAbsent::MissingOrEmpty && HoldsEmptyValue(argument));
 }
 
-// The object whose property the row sets: the record, or its part.
-Ref<Object> TargetOf(Record& record, const AddParameter& row) {
-  Ref<Object> target(&record);
-  if (!row.part.empty()) target = automation::Invoke(target, row.part).ToObject();
-  return target;
-}
+// The objects whose properties the rows set: the record, or its part, asked
+// of the record once for a run of rows that set the same part's properties.
+class Targets {
+public:
+  explicit Targets(Record& record) : record_(&record) {}
 
-// Sets one property from one argument, an argument left out as the row's fill says.
+  // Each row in turn: one of another part, or of none, ends the run.
+  void Enter(const AddParameter& row) {
+    if (row.part == partName_) return;
+    partName_ = row.part;
+    part_ = nullptr;
+  }
+  const Ref<Object>& Of(const AddParameter& row) {
+    if (row.part.empty()) return record_;
+    if (!part_) part_ = automation::Invoke(record_, row.part).ToObject();
+    return part_;
+  }
+
+private:
+  const Ref<Object> record_;
+  std::string_view partName_;
+  Ref<Object> part_;
+};
+
+// Sets one property from one argument, an argument left out as the row's
+// fill says; an argument given is set as it stands, not copied.
 void SetProperty(const AddParameter& row, const Ref<Object>& target, std::string_view property,
                  const Variant& argument) {
-  Variant value = argument;
-  if (IsAbsent(row, argument)) {
-    switch (row.fill) {
-      case AddFill::Nothing: return;
-      case AddFill::AsMade: value = automation::Invoke(target, property); break;
-      case AddFill::Empty: value = Variant(); break;
-      case AddFill::Fallback: value = row.fallback(); break;
-    }
+  if (!IsAbsent(row, argument)) return automation::PutProperty(*target, property, argument);
+  switch (row.fill) {
+    case AddFill::Nothing: return;
+    case AddFill::AsMade: return automation::PutProperty(*target, property, automation::Invoke(target, property));
+    case AddFill::Empty: return automation::PutProperty(*target, property, Variant());
+    case AddFill::Fallback: return automation::PutProperty(*target, property, row.fallback());
   }
-  automation::PutProperty(*target, property, std::move(value));
 }
 
 // An address's seven arguments; with fill Nothing, seven left out or empty set nothing.
-void ApplyAddress(Record& record, const AddParameter& row, const automation::Arguments& args) {
+void ApplyAddress(Targets& targets, const AddParameter& row, automation::ArgumentsView args) {
   const auto argument = [&](int at) -> const Variant& { return ArgumentAt(args, static_cast<size_t>(row.slot + at)); };
   bool anyGiven = false;
   for (int at = 0; at < row.width; ++at) anyGiven = anyGiven || !IsAbsent(row, argument(at));
   if (!anyGiven && row.fill == AddFill::Nothing) return;
-  const Ref<Object> address = TargetOf(record, row);
+  const Ref<Object>& address = targets.Of(row);
   AddParameter part = row;
   part.absent = AddAbsent::Missing;
   part.fill = AddFill::Empty;
   for (int at = 0; at < row.width; ++at) SetProperty(part, address, AddParameter::kAddressParts[at], argument(at));
 }
 
-void ApplyRow(Record& record, const AddParameter& row, const automation::Arguments& args) {
-  if (row.width == AddParameter::kAddressWidth) return ApplyAddress(record, row, args);
+void ApplyRow(Record& record, Targets& targets, const AddParameter& row, automation::ArgumentsView args) {
+  if (row.width == AddParameter::kAddressWidth) return ApplyAddress(targets, row, args);
   // A step reads no argument: past the arguments, it is Missing.
   const size_t slot = row.slot == AddParameter::kNoSlot ? args.size() : static_cast<size_t>(row.slot);
   const Variant& argument = ArgumentAt(args, slot);
   if (row.apply) return row.apply(record, argument);
   if (IsAbsent(row, argument) && row.fill == AddFill::Nothing) return;
-  SetProperty(row, TargetOf(record, row), row.property.empty() ? row.name : row.property, argument);
+  SetProperty(row, targets.Of(row), row.property.empty() ? row.name : row.property, argument);
 }
 
 }  // namespace
 
-void ApplyAddRows(Record& record, AddRows rows, const automation::Arguments& args) {
+void ApplyAddRows(Record& record, AddRows rows, automation::ArgumentsView args) {
   automation::detail::CheckArity(args, rows.Arguments());
-  for (const AddParameter& row : rows) ApplyRow(record, row, args);
+  Targets targets(record);
+  for (const AddParameter& row : rows) {
+    targets.Enter(row);
+    ApplyRow(record, targets, row, args);
+  }
 }
 
 }  // namespace pellamor

@@ -223,7 +223,7 @@ private:
 
 // Applies Add's arguments to a new record, row by row in the table's order.
 // More arguments than the rows read raise 450 before anything is set.
-PELLAMOR_API void ApplyAddRows(Record& record, AddRows rows, const automation::Arguments& args);
+PELLAMOR_API void ApplyAddRows(Record& record, AddRows rows, automation::ArgumentsView args);
 
 // The late-bound Add of collection C, whose Add takes its struct of
 // arguments: the dispatch converts the arguments to the struct's types

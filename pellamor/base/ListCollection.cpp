@@ -84,12 +84,11 @@ Variant InvokeAdd(Object& self, automation::Arguments& args, const void*) {
 
 }  // namespace
 
-Ref<Record> ListCollection::AddFromArguments(const automation::Arguments& args) {
+Ref<Record> ListCollection::AddFromArguments(automation::ArgumentsView args) {
   return AddRecord(args, policy_.type.make(), policy_.adds.parameters);
 }
 
-Ref<Record> ListCollection::AddRecord(const automation::Arguments& args, Ref<Record> record,
-                                          AddRows parameters) {
+Ref<Record> ListCollection::AddRecord(automation::ArgumentsView args, Ref<Record> record, AddRows parameters) {
   automation::detail::CheckArity(args, parameters.Arguments());
   if (policy_.adds.errors == Adds::Errors::Cleared) errors_->Clear();
   if (policy_.adds.on == Adds::On::Master) RequireMaster();

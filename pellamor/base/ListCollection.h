@@ -171,7 +171,7 @@ public:
   // Add: a new record from the arguments of the policy's parameters, at the
   // end under its own key; master collection only, unless the policy lets
   // any instance add. Nothing is sent before Commit.
-  automation::Ref<Record> AddFromArguments(const automation::Arguments& args);
+  automation::Ref<Record> AddFromArguments(automation::ArgumentsView args);
   // The late-bound Add, with its arguments in slot order.
   static automation::Member AddMember();
   // A new record of the collection's kind read from one Ret element, outside
@@ -197,8 +197,8 @@ protected:
 
   // Add of a list with several kinds of records: record, New, takes the
   // arguments of parameters and joins the members at the end.
-  automation::Ref<Record> AddRecord(const automation::Arguments& args, automation::Ref<Record> record,
-                                        AddRows parameters);
+  automation::Ref<Record> AddRecord(automation::ArgumentsView args, automation::Ref<Record> record,
+                                    AddRows parameters);
   // Delete, with the ListDelType of the object type given.
   int32_t DeleteAs(foEnumListObjectType type, const std::string& ListID, std::optional<bool> bRemove);
   // Renames a member and, unless it is New, moves it to its new key; a key

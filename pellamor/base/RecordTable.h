@@ -281,15 +281,16 @@ template <class R> automation::Ref<R> CloneOf(const R& record) {
 // The member-table lines of a field's property: Get<&Table::Balance>() for
 // a read-only one, Property<&Table::Phone>() for Let then Get, and
 // PropertyGetFirst<&Table::Terms>() for Get then Let. Each line is data: the
-// field and its class's invoker.
+// field and its class's invoker (and assigner).
 template <const auto* F> constexpr automation::Member Get() {
   return automation::Member{F->property, automation::MemberKind::Get, &detail::GetProperty<detail::RecordOf<F>>,
                             automation::DispidNone, F};
 }
 template <const auto* F> constexpr automation::Member Let() {
   static_assert(F->setter.kind != SetterRule::Kind::ReadOnly, "a read-only field has no public setter");
-  return automation::Member{F->property, automation::MemberKind::Let, &detail::LetProperty<detail::RecordOf<F>>,
-                            automation::DispidNone, F};
+  return automation::Member{F->property,           automation::MemberKind::Let,
+                            &detail::LetProperty<detail::RecordOf<F>>, automation::DispidNone,
+                            F,                      &detail::AssignProperty<detail::RecordOf<F>>};
 }
 template <const auto* F> constexpr automation::MemberLine Property() { return {Let<F>(), Get<F>()}; }
 template <const auto* F> constexpr automation::MemberLine PropertyGetFirst() { return {Get<F>(), Let<F>()}; }

@@ -1153,11 +1153,15 @@ automation::Variant GetProperty(automation::Object& self, automation::Arguments&
   return ValueOf(*static_cast<const Field<R>*>(field), automation::detail::Self<R>(self));
 }
 
+template <class R> void AssignProperty(automation::Object& self, const automation::Variant& value, const void* field) {
+  AssignVariant(automation::detail::Self<R>(self), *static_cast<const Field<R>*>(field), value);
+}
+
 template <class R>
 automation::Variant LetProperty(automation::Object& self, automation::Arguments& args, const void* field) {
   automation::detail::CheckArity(args, 1);
   if (args.empty()) throw automation::RuntimeError(automation::errors::WrongArgumentCount);
-  AssignVariant(automation::detail::Self<R>(self), *static_cast<const Field<R>*>(field), args[0]);
+  AssignProperty<R>(self, args[0], field);
   return {};
 }
 

@@ -71,17 +71,22 @@ template <auto Field> automation::Variant GetField(automation::Object& self, aut
   return automation::ToVariant(static_cast<fwEvent&>(self).*Field);
 }
 
+template <auto Field> void AssignField(automation::Object& self, const automation::Variant& value, const void*) {
+  using T = std::remove_reference_t<decltype(static_cast<fwEvent&>(self).*Field)>;
+  static_cast<fwEvent&>(self).*Field = automation::FromVariant<T>(value);
+}
+
 template <auto Field> automation::Variant LetField(automation::Object& self, automation::Arguments& args, const void*) {
   automation::detail::CheckArity(args, 1);
   if (args.empty()) throw automation::RuntimeError(automation::errors::WrongArgumentCount);
-  using T = std::remove_reference_t<decltype(static_cast<fwEvent&>(self).*Field)>;
-  static_cast<fwEvent&>(self).*Field = automation::FromVariant<T>(args[0]);
+  AssignField<Field>(self, args[0], nullptr);
   return {};
 }
 
 template <auto Field> constexpr automation::MemberLine FieldLine(std::string_view name) {
   return {automation::Member{name, automation::MemberKind::Get, &GetField<Field>},
-          automation::Member{name, automation::MemberKind::Let, &LetField<Field>}};
+          automation::Member{name, automation::MemberKind::Let, &LetField<Field>, automation::DispidNone, nullptr,
+                             &AssignField<Field>}};
 }
 
 }  // namespace

@@ -375,7 +375,7 @@ constexpr ItemConstructor kSubtotal{fwItemSubtotal, {kDescribedAdd, DescribedSlo
 
 }  // namespace
 
-Ref<Record> Items::AddItem(const ItemConstructor& constructor, const automation::Arguments& args) {
+Ref<Record> Items::AddItem(const ItemConstructor& constructor, automation::ArgumentsView args) {
   const Ref<Record> item = KindOf(constructor.kind)->record.make();
   if (constructor.start) constructor.start(static_cast<ItemRecord&>(*item));
   return AddRecord(args, item, constructor.parameters);

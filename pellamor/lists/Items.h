@@ -160,7 +160,7 @@ private:
   // A new item of the constructor's kind, started and filled from the
   // arguments by its rows, then joined to the members under its full name;
   // master collection only, Errors cleared first.
-  automation::Ref<Record> AddItem(const ItemConstructor& constructor, const automation::Arguments& args);
+  automation::Ref<Record> AddItem(const ItemConstructor& constructor, automation::ArgumentsView args);
 
   std::string prefix_ = "Item";
   std::string exportName_ = "Items";

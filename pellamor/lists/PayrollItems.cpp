@@ -176,8 +176,9 @@ const MemberTable* PayrollItemNonWage::Members() const noexcept {
 PayrollItemWages::PayrollItemWages() : ListOf(kWagesPolicy) {}
 
 Ref<PayrollItemWage> PayrollItemWages::Add(const std::string& Name, const PayrollItemWageAdd& given) {
-  automation::Arguments args = given.Arguments();
-  args.insert(args.begin(), Variant(Name));
+  const auto named = given.Arguments();
+  automation::Arguments args{Variant(Name)};
+  args.insert(args.end(), named.begin(), named.end());
   return AddFromArguments(args).As<PayrollItemWage>();
 }
 

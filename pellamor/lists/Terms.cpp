@@ -283,7 +283,7 @@ Terms::~Terms() = default;
 
 std::string Terms::QueryWord() const { return std::string(WordOf(queryType_)); }
 
-Ref<Record> Terms::AddOfKind(fwEnumTermsType kind, const automation::Arguments& args) {
+Ref<Record> Terms::AddOfKind(fwEnumTermsType kind, automation::ArgumentsView args) {
   if (kind == fwDateDrivenTerms) return AddRecord(args, automation::New<DateDrivenTerm>(), kDateDrivenAdd);
   return AddRecord(args, automation::New<StandardTerm>(), kStandardAdd);
 }

@@ -183,7 +183,7 @@ public:
   int32_t GetByDateSpan(automation::Date FromDate, automation::Date ToDate, const TermsDateSpanQuery& given = {});
 
   // Library-internal: the Add of one kind, its arguments in slot order.
-  automation::Ref<Record> AddOfKind(fwEnumTermsType kind, const automation::Arguments& args);
+  automation::Ref<Record> AddOfKind(fwEnumTermsType kind, automation::ArgumentsView args);
 
   const automation::MemberTable* Members() const noexcept override;
 

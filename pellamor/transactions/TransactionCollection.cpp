@@ -112,7 +112,7 @@ TransactionCollection::TransactionCollection(const TxnPolicy& policy)
 
 TransactionCollection::~TransactionCollection() = default;
 
-Ref<Record> TransactionCollection::AddFrom(const TxnAdds& adds, const automation::Arguments& args) {
+Ref<Record> TransactionCollection::AddFrom(const TxnAdds& adds, automation::ArgumentsView args) {
   if (adds.version != automation::Currency()) RequireVersion(adds.version);
   if (adds.errors == Adds::Errors::Cleared) errors_->Clear();
   RequireMaster();

@@ -265,7 +265,7 @@ protected:
   ~TransactionCollection() override;
 
   // Add by its table: a new record from the arguments, in slot order.
-  automation::Ref<Record> AddFrom(const TxnAdds& adds, const automation::Arguments& args);
+  automation::Ref<Record> AddFrom(const TxnAdds& adds, automation::ArgumentsView args);
   // Add's store: Errors emptied, the record at the end under its own key.
   void AddNew(const automation::Ref<Record>& record);
   // A record made elsewhere at the end under its own key (none when its

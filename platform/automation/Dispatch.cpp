@@ -23,12 +23,23 @@ std::string FoldName(std::string_view name) {
 
 // An error that passes out of the member unexplained (a conversion of an
 // argument that failed, say) is told as the member's, from its class.
-Variant Call(const Member& member, const MemberTable& table, Object& target, Arguments& args) {
+template <class Act> auto AsMember(const Member& member, const MemberTable& table, Act act) {
   try {
-    return member(target, args);
+    return act();
   } catch (const ComError& failure) {
     throw InContextOf(failure, table.ClassName(), member.name);
   }
+}
+
+Variant Call(const Member& member, const MemberTable& table, Object& target, Arguments& args) {
+  return AsMember(member, table, [&] { return member(target, args); });
+}
+
+// The member that assigns a property of that name: a Set for an object, when
+// the class has one, else the Let.
+const Member* AssigningMemberOf(const MemberTable& table, std::string_view name, bool object) {
+  const Member* member = object ? table.Find(name, MemberKind::Set) : nullptr;
+  return member ? member : table.Find(name, MemberKind::Let);
 }
 
 // Whether two member names are the same name, case ignored.
@@ -38,17 +49,15 @@ bool SameName(std::string_view a, std::string_view b) {
          });
 }
 
-// What the thread keeps for its assignments by name, so that an assignment
-// neither finds its member by its folded name nor allocates its argument
-// list: a script assigns the same few properties of many objects.
+// The members that the thread's assignments by name found, so that an
+// assignment does not find its member by its folded name again: a script
+// assigns the same few properties of many objects.
 //
 // The member that an assignment by a name found in a table is kept in a
 // fixed number of places, each keeping the last member that fell on it, so
 // that no script grows them; a member kept is given only while it stands in
 // the table asked and bears the name asked for, whatever became of the table
-// it was found in. The thread's spare argument list lends its room to each
-// assignment in turn and takes it back, emptied, after the call; an
-// assignment made during another's finds it without room and makes its own.
+// it was found in.
 class Assignments {
 public:
   static Assignments& OfThread() {
@@ -61,30 +70,10 @@ public:
     if (place.table == &table && place.object == object && Holds(table, place.member) &&
         SameName(place.member->name, name))
       return place.member;
-    const Member* member = object ? table.Find(name, MemberKind::Set) : nullptr;
-    if (!member) member = table.Find(name, MemberKind::Let);
+    const Member* member = AssigningMemberOf(table, name, object);
     if (member) place = {&table, object, member};
     return member;
   }
-
-  class Lent {
-  public:
-    Lent(Arguments& spare, Variant value) : spare_(spare), args_(std::move(spare)) {
-      args_.push_back(std::move(value));
-    }
-    ~Lent() {
-      args_.clear();
-      spare_ = std::move(args_);
-    }
-    Lent(const Lent&) = delete;
-    Lent& operator=(const Lent&) = delete;
-    Arguments& Get() noexcept { return args_; }
-
-  private:
-    Arguments& spare_;
-    Arguments args_;
-  };
-  Lent Lend(Variant value) { return Lent(spare_, std::move(value)); }
 
 private:
   static constexpr size_t kPlaces = 256;
@@ -106,7 +95,6 @@ private:
     return at >= first && at < first + table.Slots().size() * sizeof(Member);
   }
   std::array<Place, kPlaces> places_{};
-  Arguments spare_;
 };
 
 class SnapshotEnumerator final : public Enumerator {
@@ -176,24 +164,23 @@ Variant Invoke(const Ref<Object>& target, std::string_view name, Arguments args)
   return Invoke(*target, name, args);
 }
 
-void PutProperty(Object& target, std::string_view name, Variant value, Arguments index) {
+// A property without arguments of its own takes its value through its
+// member's assigner, which needs no list of arguments.
+void PutProperty(Object& target, std::string_view name, const Variant& value, Arguments index) {
   const MemberTable* table = target.Members();
-  if (table && index.empty()) {
-    Assignments& assignments = Assignments::OfThread();
-    if (const Member* member = assignments.Find(*table, name, value.IsObject())) {
-      Assignments::Lent args = assignments.Lend(std::move(value));
-      Call(*member, *table, target, args.Get());
-      return;
-    }
-  }
-  const Member* member = table && value.IsObject() ? table->Find(name, MemberKind::Set) : nullptr;
-  if (!member && table) member = table->Find(name, MemberKind::Let);
+  const Member* member = !table         ? nullptr
+                         : index.empty() ? Assignments::OfThread().Find(*table, name, value.IsObject())
+                                         : AssigningMemberOf(*table, name, value.IsObject());
   if (!member) {
     // A property that can be read but not assigned is told as such.
     const bool readOnly = table && table->Find(name, MemberKind::Get);
     RaiseNoSuchMember(table, Quoted(name) + (readOnly ? " cannot be assigned" : ""));
   }
-  index.push_back(std::move(value));
+  if (member->assign && index.empty()) {
+    AsMember(*member, *table, [&] { member->assign(target, value, member->data); });
+    return;
+  }
+  index.push_back(value);
   Call(*member, *table, target, index);
 }
 

@@ -36,6 +36,7 @@
 #include <string_view>
 #include <tuple>
 #include <type_traits>
+#include <typeinfo>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -53,10 +54,16 @@ inline constexpr int32_t DispidNewEnum = -4;  // the enumerator for For Each
 inline constexpr int32_t DispidNone = -1;
 
 using Arguments = std::vector<Variant>;
+// Arguments read where they stand: a late-bound call's list, or the array
+// that a struct of named arguments makes on the stack.
+using ArgumentsView = std::span<const Variant>;
 // Calls a member on self. data is the member's own (Member::data): what lets
 // one invoker serve every member of a shape, such as the member function it
 // calls or the field it reads.
 using Invoker = Variant (*)(Object& self, Arguments& args, const void* data);
+// Gives a property its value as an assignment does, the value alone: no
+// list of arguments is made for it. data is the member's own.
+using Assigner = void (*)(Object& self, const Variant& value, const void* data);
 
 struct PELLAMOR_API Member {
   std::string_view name;
@@ -64,6 +71,11 @@ struct PELLAMOR_API Member {
   Invoker invoke;
   int32_t dispid = DispidNone;
   const void* data = nullptr;
+  // A Let or Set member's assignment of its one value, which does what the
+  // invoker does with that value as its one argument; null for a member
+  // that takes more (a property's own arguments) or has no assigner of its
+  // own, which an assignment calls through its invoker.
+  Assigner assign = nullptr;
 
   Variant operator()(Object& self, Arguments& args) const { return invoke(self, args, data); }
 };
@@ -126,7 +138,7 @@ PELLAMOR_API Variant Invoke(Object& target, std::string_view name, Arguments& ar
 PELLAMOR_API Variant Invoke(const Ref<Object>& target, std::string_view name, Arguments args = {});
 // Assigns a property (Let, or Set when value holds an object and the class
 // has a Set member of that name). index holds the property's own arguments.
-PELLAMOR_API void PutProperty(Object& target, std::string_view name, Variant value, Arguments index = {});
+PELLAMOR_API void PutProperty(Object& target, std::string_view name, const Variant& value, Arguments index = {});
 // The default member (dispatch identifier 0) with arguments: obj(1), obj("key").
 PELLAMOR_API Variant InvokeDefault(Object& target, Arguments& args);
 // Calls fn for each element of a collection, through its enumerator member.
@@ -236,6 +248,10 @@ template <class Param> class Argument {
 public:
   Argument(Arguments& args, size_t index)
       : slot_(index < args.size() ? &args[index] : nullptr), value_(Convert(slot_)) {}
+  // An assignment's value, which is not written back.
+  explicit Argument(const Variant& value)
+    requires(!kByReference)
+      : slot_(nullptr), value_(FromVariant<Value>(value)) {}
 
   Param Get() { return static_cast<Param>(value_); }
   void WriteBack() {
@@ -277,19 +293,23 @@ private:
 // value is converted as ever.
 template <> class Argument<const std::string&> {
 public:
-  Argument(Arguments& args, size_t index) {
-    if (index >= args.size()) throw RuntimeError(errors::WrongArgumentCount);
-    const Variant& slot = args[index];
-    if (slot.Type() == VarType::String)
-      borrowed_ = &slot.AsString();
+  Argument(Arguments& args, size_t index) : Argument(Given(args, index)) {}
+  explicit Argument(const Variant& value) {
+    if (value.Type() == VarType::String)
+      borrowed_ = &value.AsString();
     else
-      converted_ = FromVariant<std::string>(slot);
+      converted_ = FromVariant<std::string>(value);
   }
 
   const std::string& Get() const { return borrowed_ ? *borrowed_ : converted_; }
   void WriteBack() noexcept {}
 
 private:
+  static const Variant& Given(const Arguments& args, size_t index) {
+    if (index >= args.size()) throw RuntimeError(errors::WrongArgumentCount);
+    return args[index];
+  }
+
   const std::string* borrowed_ = nullptr;
   std::string converted_;
 };
@@ -300,6 +320,11 @@ template <class C, class R, class... P> struct MemberSignature<R (C::*)(P...)> {
   using Class = C;
   using Result = R;
   static constexpr size_t Arity = (size_t{0} + ... + ArgumentWidth<P>());
+  // Whether the member takes one value and nothing back: what an assignment gives.
+  using FirstParameter = std::tuple_element_t<0, std::tuple<P..., void>>;
+  static constexpr bool kTakesOneValue =
+      sizeof...(P) == 1 && !NamedArgumentStruct<std::remove_cvref_t<FirstParameter>> &&
+      (!std::is_lvalue_reference_v<FirstParameter> || std::is_const_v<std::remove_reference_t<FirstParameter>>);
 };
 template <class C, class R, class... P>
 struct MemberSignature<R (C::*)(P...) const> : MemberSignature<R (C::*)(P...)> {};
@@ -348,18 +373,22 @@ Variant Call(C& self, R (C::*method)(P...) const noexcept, Arguments& args) {
 }
 
 // The C++ class behind a table may be reached through any of its bases.
+// Where only a cast that searches the bases reaches it (an Object that is a
+// virtual base), an object of that very class, the object a table's member
+// is called on nearly always, is reached without the search.
 template <class C> C& Self(Object& object) {
   if constexpr (std::is_polymorphic_v<C> && !std::is_base_of_v<Object, C>) {
     return dynamic_cast<C&>(object);
   } else if constexpr (requires { static_cast<C&>(object); }) {
     return static_cast<C&>(object);
   } else {
+    if (typeid(object) == typeid(C)) return *static_cast<C*>(dynamic_cast<void*>(&object));
     return dynamic_cast<C&>(object);
   }
 }
 
 // Extra arguments beyond the member's parameters are refused, as IDispatch does.
-inline void CheckArity(const Arguments& args, size_t arity) {
+inline void CheckArity(ArgumentsView args, size_t arity) {
   if (args.size() > arity) throw RuntimeError(errors::WrongArgumentCount);
 }
 
@@ -374,8 +403,23 @@ template <class M> Variant InvokeMemberFunction(Object& object, Arguments& args,
   return Call(Self<typename Signature::Class>(object), *static_cast<const M*>(data), args);
 }
 
+// The member function called with an assignment's value, converted as its
+// one argument would be.
+template <class M> void AssignMemberFunction(Object& object, const Variant& value, const void* data) {
+  using Signature = MemberSignature<M>;
+  Argument<typename Signature::FirstParameter> argument(value);
+  (Self<typename Signature::Class>(object).*(*static_cast<const M*>(data)))(argument.Get());
+}
+
 template <auto M> constexpr Member MemberCalling(std::string_view name, MemberKind kind) {
   return Member{name, kind, &InvokeMemberFunction<decltype(M)>, DispidNone, &kMemberFunction<M>};
+}
+
+// A Let or Set member: one that takes the value alone also assigns it without a list.
+template <auto M> constexpr Member AssigningMember(std::string_view name, MemberKind kind) {
+  Member member = MemberCalling<M>(name, kind);
+  if constexpr (MemberSignature<decltype(M)>::kTakesOneValue) member.assign = &AssignMemberFunction<decltype(M)>;
+  return member;
 }
 
 }  // namespace detail
@@ -384,10 +428,10 @@ template <auto M> constexpr Member Get(std::string_view name) {
   return detail::MemberCalling<M>(name, MemberKind::Get);
 }
 template <auto M> constexpr Member Let(std::string_view name) {
-  return detail::MemberCalling<M>(name, MemberKind::Let);
+  return detail::AssigningMember<M>(name, MemberKind::Let);
 }
 template <auto M> constexpr Member Set(std::string_view name) {
-  return detail::MemberCalling<M>(name, MemberKind::Set);
+  return detail::AssigningMember<M>(name, MemberKind::Set);
 }
 template <auto M> constexpr Member Method(std::string_view name) {
   return detail::MemberCalling<M>(name, MemberKind::Method);

@@ -11,7 +11,8 @@
 // that order (an aggregate, for designated initialisers), its slots
 // (InvoiceAdd::Slot::Customer: the argument's name and its position among
 // the struct's arguments; Slot::kCount), Arguments() (the members as a
-// late-bound call passes them, one left out Missing) and From(args, first)
+// late-bound call passes them, one left out Missing, in an array made in
+// place on the stack) and From(args, first)
 // (the late-bound arguments from position `first` on, converted to the
 // members' types in order; one that does not convert raises before anything
 // is set).
@@ -22,6 +23,7 @@
 // PELLAMOR_ADDRESS_ARGUMENTS(X, BillAddress) lists an address's seven.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <string_view>
@@ -38,7 +40,7 @@ struct ArgumentSlot {
 };
 
 // The argument at a position: Missing past the arguments given.
-inline const Variant& ArgumentAt(const Arguments& args, size_t slot) {
+inline const Variant& ArgumentAt(ArgumentsView args, size_t slot) {
   static const Variant missing = Variant::Missing();
   return slot < args.size() ? args[slot] : missing;
 }
@@ -49,7 +51,7 @@ inline const Variant& ArgumentAt(const Arguments& args, size_t slot) {
 #define PELLAMOR_NAMED_INDEX(Type, Name) Name,
 #define PELLAMOR_NAMED_SLOT(Type, Name) \
   static constexpr ::pellamor::automation::ArgumentSlot Name{#Name, static_cast<int>(Index::Name)};
-#define PELLAMOR_NAMED_PUSH(Type, Name) args.push_back(::pellamor::automation::ToVariant(Name));
+#define PELLAMOR_NAMED_VALUE(Type, Name) ::pellamor::automation::ToVariant(Name),
 #define PELLAMOR_NAMED_READ(Type, Name) \
   given.Name = ::pellamor::automation::FromVariant<std::optional<Type>>(::pellamor::automation::ArgumentAt(args, at++));
 
@@ -65,11 +67,8 @@ inline const Variant& ArgumentAt(const Arguments& args, size_t slot) {
       LIST(PELLAMOR_NAMED_SLOT)                                                           \
       static constexpr int kCount = static_cast<int>(Index::Count);                       \
     };                                                                                    \
-    ::pellamor::automation::Arguments Arguments() const {                                 \
-      ::pellamor::automation::Arguments args;                                             \
-      args.reserve(Slot::kCount);                                                         \
-      LIST(PELLAMOR_NAMED_PUSH)                                                           \
-      return args;                                                                        \
+    std::array<::pellamor::automation::Variant, Slot::kCount> Arguments() const {         \
+      return {LIST(PELLAMOR_NAMED_VALUE)};                                                \
     }                                                                                     \
     static Struct From(const ::pellamor::automation::Arguments& args, size_t first = 0) { \
       Struct given;                                                                       \

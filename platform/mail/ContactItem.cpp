@@ -283,9 +283,13 @@ template <size_t I> Variant GetNamed(automation::Object& self, automation::Argum
   return static_cast<ContactItem&>(self).GetProperty(ContactPropertyNames()[I]);
 }
 
+template <size_t I> void AssignNamed(automation::Object& self, const Variant& value, const void*) {
+  static_cast<ContactItem&>(self).SetProperty(ContactPropertyNames()[I], value);
+}
+
 template <size_t I> Variant LetNamed(automation::Object& self, automation::Arguments& args, const void*) {
   if (args.size() != 1) throw automation::RuntimeError(automation::errors::WrongArgumentCount);
-  static_cast<ContactItem&>(self).SetProperty(ContactPropertyNames()[I], args[0]);
+  AssignNamed<I>(self, args[0], nullptr);
   return Variant();
 }
 
@@ -305,7 +309,8 @@ template <size_t... I> const automation::MemberTable& ContactItemTable(std::inde
       MemberLine(Get<&ContactItem::LastModificationTime>("LastModificationTime")),
       MemberLine(Get<&ContactItem::FullName>("FullName")),
       MemberLine(Member{ContactPropertyNames()[I], MemberKind::Get, &GetNamed<I>},
-                 Member{ContactPropertyNames()[I], MemberKind::Let, &LetNamed<I>})...,
+                 Member{ContactPropertyNames()[I], MemberKind::Let, &LetNamed<I>, DispidNone, nullptr,
+                        &AssignNamed<I>})...,
   });
   // clang-format on
   return table;

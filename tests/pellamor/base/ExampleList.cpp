@@ -195,7 +195,8 @@ Ref<ExampleRecord> ExampleList::Item(const automation::Variant& vntIndexKey) con
 }
 
 Ref<ExampleRecord> ExampleList::Add(const std::string& Name) {
-  return AddFromArguments({automation::Variant::Missing(), Name}).As<ExampleRecord>();
+  const automation::Variant args[] = {automation::Variant::Missing(), automation::Variant(Name)};
+  return AddFromArguments(args).As<ExampleRecord>();
 }
 
 int32_t ExampleList::GetByListIDs(const automation::BoundedArray<std::string>& sListID, const ExportQuery& given) {

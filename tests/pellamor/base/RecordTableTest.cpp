@@ -379,6 +379,48 @@ TEST_F(RecordTable, PropertiesAreLateBoundFromTheFields) {
   EXPECT_EQ(record->ObjectState(), foObjectStateClean);
 }
 
+// An assignment by name hands the value alone to the member's assigner; it
+// does what the member's invoker does with the value as its one argument:
+// the same value, state, refusal and error, for a field of every kind and a
+// setter of the record's own, at a version that refuses some of them.
+TEST_F(RecordTable, AnAssignmentByNameDoesWhatItsMembersInvokerDoes) {
+  const auto Shown = [](const Variant& value) {
+    return value.IsObject() ? std::to_string(reinterpret_cast<uintptr_t>(value.AsObject().get())) : value.ToString();
+  };
+  const Ref<automation::Object> marker = New<pmErrors>();
+  const std::pair<std::string_view, Variant> assignments[] = {
+      {"Phone", Variant("555-0199")},      {"Phone", Variant(5550199)},       {"Phone", Variant()},
+      {"Contact", Variant("Bob")},         {"IsActive", Variant("False")},    {"IsActive", Variant("maybe")},
+      {"CreditLimit", Variant("12.5")},    {"CreditLimit", Variant("much")},  {"OpenBalanceDate", Variant("soon")},
+      {"OpenBalanceDate", Variant(Date::FromParts(2006, 1, 1))},              {"JobStatus", Variant(int16_t{4})},
+      {"JobStatus", Variant(1e10)},        {"Terms", Variant("Net 60")},      {"Memo", Variant(7)},
+      {"UserData", Variant(marker)},       {"UserData", Variant("kept")},
+  };
+  for (const char* version : {"2.0", "3.0"}) {
+    SetVersion(version, version);
+    for (const auto& assignment : assignments) {
+      const std::string_view name = assignment.first;
+      const Variant& value = assignment.second;
+      const auto byName = Loaded();
+      const auto byInvoker = Loaded();
+      const automation::Member* member =
+          byInvoker->Members()->Find(name, value.IsObject() ? automation::MemberKind::Set : automation::MemberKind::Let);
+      ASSERT_NE(member, nullptr) << name;
+      EXPECT_NE(member->assign, nullptr) << name;
+      automation::Arguments args{value};
+      const int32_t invoked = ErrorNumberOf([&] { (*member)(*byInvoker, args); });
+      EXPECT_EQ(ErrorNumberOf([&] { automation::PutProperty(*byName, name, value); }), invoked)
+          << name << " at " << version;
+      EXPECT_EQ(byName->ObjectState(), byInvoker->ObjectState()) << name << " at " << version;
+      EXPECT_EQ(Body(byName, &xmlBldr::InsertModRq, 1), Body(byInvoker, &xmlBldr::InsertModRq, 1))
+          << name << " at " << version;
+      EXPECT_EQ(Shown(automation::Invoke(Ref<automation::Object>(byName), name)),
+                Shown(automation::Invoke(Ref<automation::Object>(byInvoker), name)))
+          << name << " at " << version;
+    }
+  }
+}
+
 TEST_F(RecordTable, ValuesAndTheirTexts) {
   SetVersion("2.0", "2");
   const record::FieldInfo plain;

@@ -79,7 +79,8 @@ TEST_F(AddRowsTest, AnArgumentGivenIsSetAndAnAddressGivenInPartTakesAllSeven) {
 
 TEST_F(AddRowsTest, MoreArgumentsThanTheRowsReadAreRefusedBeforeAnythingIsSet) {
   const Ref<Check> check = New<Check>();
-  automation::Arguments args = ExampleAdd{.Memo = "May"}.Arguments();
+  const auto named = ExampleAdd{.Memo = "May"}.Arguments();
+  automation::Arguments args(named.begin(), named.end());
   args.push_back(Variant("one too many"));
   EXPECT_THROW(ApplyAddRows(*check, kTable, args), automation::ComError);
   EXPECT_EQ(check->Memo(), "");

@@ -1,5 +1,6 @@
 #include "platform/automation/Dispatch.h"
 
+#include <array>
 #include <memory>
 
 #include <gmock/gmock.h>
@@ -190,6 +191,85 @@ TEST(Dispatch, EveryAssignmentByNameReachesItsOwnClasssMember) {
     PutProperty(passing, "Name", Variant(round));
     EXPECT_EQ(assigned, std::to_string(round));
   }
+}
+
+namespace {
+
+// A class whose setters take their value in each way a member function can,
+// and one indexed property.
+class Settable : public Object {
+public:
+  std::string Caption() const { return caption_; }
+  void SetCaption(const std::string& value) { caption_ = value; }
+  std::optional<int32_t> Limit() const { return limit_; }
+  void SetLimit(std::optional<int32_t> value) { limit_ = value; }
+  Variant Tag() const { return tag_; }
+  void SetTag(const Variant& value) { tag_ = value; }
+  Ref<Sample> Partner() const { return partner_; }
+  void SetPartner(const Ref<Sample>& value) { partner_ = value; }
+  std::string Label(int32_t at) const { return labels_.at(static_cast<size_t>(at)); }
+  void SetLabel(int32_t at, const std::string& value) { labels_.at(static_cast<size_t>(at)) = value; }
+  std::string Shown() const {
+    return caption_ + "|" + (limit_ ? std::to_string(*limit_) : "none") + "|" +
+           (tag_.IsObject() ? "object" : tag_.IsEmpty() ? "empty" : tag_.ToString()) + "|" +
+           (partner_ ? partner_->Name() : "nothing") + "|" + labels_[0] + "," + labels_[1];
+  }
+
+  const MemberTable* Members() const noexcept override {
+    static const MemberTable table("Settable", {
+        MemberLine(Let<&Settable::SetCaption>("Caption")),
+        MemberLine(Let<&Settable::SetLimit>("Limit")),
+        MemberLine(Let<&Settable::SetTag>("Tag"), Set<&Settable::SetTag>("Tag")),
+        MemberLine(Set<&Settable::SetPartner>("Partner")),
+        MemberLine(Let<&Settable::SetLabel>("Label")),
+    });
+    return &table;
+  }
+
+private:
+  std::string caption_;
+  std::optional<int32_t> limit_;
+  Variant tag_;
+  Ref<Sample> partner_;
+  std::array<std::string, 2> labels_;
+};
+
+}  // namespace
+
+// An assignment by name hands a member that takes the value alone just the
+// value, through its assigner, which does what its invoker does with the
+// value as its one argument: the same value converted, the same error. A
+// property with arguments of its own has no assigner and takes its list.
+TEST(Dispatch, AnAssignmentDoesWhatTheMembersInvokerDoesWithTheValue) {
+  const Ref<Sample> partner = New<Sample>();
+  partner->SetName("Brennick");
+  const std::pair<std::string_view, Variant> assignments[] = {
+      {"Caption", Variant("Ledger")}, {"Caption", Variant(12)},       {"Caption", Variant::Null()},
+      {"Limit", Variant("40")},       {"Limit", Variant::Missing()},  {"Limit", Variant("lots")},
+      {"Limit", Variant(1e12)},       {"Tag", Variant(2.5)},          {"Tag", Variant(partner)},
+      {"Partner", Variant(partner)},  {"Partner", Variant(MakeEnumerator({}))},
+  };
+  for (const auto& assignment : assignments) {
+    const std::string_view name = assignment.first;
+    const Variant& value = assignment.second;
+    const Ref<Settable> byName = New<Settable>();
+    const Ref<Settable> byInvoker = New<Settable>();
+    const Member* member = byInvoker->Members()->Find(name, value.IsObject() ? MemberKind::Set : MemberKind::Let);
+    ASSERT_NE(member, nullptr) << name;
+    EXPECT_NE(member->assign, nullptr) << name;
+    Arguments args{value};
+    const int32_t invoked = ErrorNumberOf([&] { (*member)(*byInvoker, args); });
+    EXPECT_EQ(ErrorNumberOf([&] { PutProperty(*byName, name, value); }), invoked) << name;
+    EXPECT_EQ(byName->Shown(), byInvoker->Shown()) << name;
+  }
+  EXPECT_THAT([&] { PutProperty(*New<Settable>(), "limit", Variant("lots")); },
+              RaisesError(errors::TypeMismatch, "Settable", "Type mismatch: 'Limit'"));
+
+  const Ref<Settable> indexed = New<Settable>();
+  EXPECT_EQ(indexed->Members()->Find("Label", MemberKind::Let)->assign, nullptr);
+  PutProperty(*indexed, "Label", Variant("second"), {Variant(1)});
+  EXPECT_EQ(indexed->Label(1), "second");
+  EXPECT_EQ(ErrorNumberOf([&] { PutProperty(*indexed, "Label", Variant(0)); }), errors::WrongArgumentCount);
 }
 
 TEST(Dispatch, ArraysConvertElementByElement) {
