@@ -22,16 +22,15 @@ namespace pellamor {
 namespace {
 
 using automation::Currency;
-using automation::MemberKind;
 using automation::New;
 using automation::Ref;
 using automation::Variant;
 using test_support::ErrorNumberOf;
 using test_support::Slot;
 
-constexpr MemberKind G = MemberKind::Get;
-constexpr MemberKind L = MemberKind::Let;
-constexpr MemberKind M = MemberKind::Method;
+using test_support::slot_kinds::G;
+using test_support::slot_kinds::L;
+using test_support::slot_kinds::M;
 
 const std::string kTaxCodeRef = "<SalesTaxCodeRef><ListID>20-1</ListID><FullName>Tax</FullName></SalesTaxCodeRef>";
 const std::string kSalesOrPurchase =
