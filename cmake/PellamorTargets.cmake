@@ -10,16 +10,21 @@ function(pellamor_usage_requirements target scope)
   target_compile_features(${target} ${scope} cxx_std_20)
 endfunction()
 
-# pellamor_precompile_headers(<target> [<header>...])
+# pellamor_precompile_headers(<target> [SHARED] [<header>...])
 # The standard headers nearly every source includes, and the headers given,
-# parsed once for the target rather than once for each of its sources, when
-# clang compiles (the test build). GCC's are some 60 MB a target, and the
+# parsed once for the target rather than once for each of its objects, when
+# clang compiles (the test build) and the target compiles more than two
+# objects, or is SHARED (other targets reuse its headers): making the header
+# costs more than parsing them in two. GCC's are some 60 MB a target, and the
 # build without them is where a source that leaves out an include it needs
 # still fails.
 function(pellamor_precompile_headers target)
-  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  cmake_parse_arguments(ARG "SHARED" "" "" ${ARGN})
+  get_target_property(objects ${target} SOURCES)
+  list(LENGTH objects objects)
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang" AND (ARG_SHARED OR objects GREATER 2))
     target_precompile_headers(${target} PRIVATE <algorithm> <cstdint> <functional> <map> <memory> <optional> <string>
-      <string_view> <utility> <vector> ${ARGN})
+      <string_view> <utility> <vector> ${ARG_UNPARSED_ARGUMENTS})
   endif()
 endfunction()
 

@@ -31,7 +31,6 @@ using link_table::YesNo;
 using ombrise::HighLevel;
 using ombrise::LowLevel;
 using ombrise::MediumLevel;
-using ombrise::SpitLog;
 
 // How long an operation waits for another program that holds the file (a
 // backup, a database shell) before the run fails.
@@ -57,7 +56,7 @@ std::optional<fs::path> GetDatabaseDir() {
     const auto settings = automation::New<ombrise::fwSyncDataShare>();
     return ombrise::LocalFile(settings->DatabasePath(), settings->DataDir());
   } catch (const automation::ComError& failure) {
-    SpitLog("GetDatabaseDir - ERROR: " + failure.Description(), LowLevel);
+    ombrise::SpitLog("GetDatabaseDir - ERROR: " + failure.Description(), LowLevel);
     return std::nullopt;
   }
 }
@@ -116,7 +115,7 @@ dbManager::~dbManager() {
 
 void dbManager::ConnectToDatabase() {
   if (connection_ && !connection_->FileMoved()) {
-    SpitLog("ConnectToDatabase - Connection already established", HighLevel);
+    ombrise::SpitLog("ConnectToDatabase - Connection already established", HighLevel);
     return;
   }
   try {
@@ -133,13 +132,13 @@ void dbManager::ConnectToDatabase() {
         std::make_unique<sqlite::Database>(*file, sqlite::OpenMode::ExistingOnly, kBusyTimeout, sqlite::Links::Refused);
     if (link_table::HasNoTables(*connection)) {
       connection->Execute(link_table::kSchema);
-      SpitLog("ConnectToDatabase - Rebuilt the link table of an empty link database", LowLevel);
+      ombrise::SpitLog("ConnectToDatabase - Rebuilt the link table of an empty link database", LowLevel);
     }
     CheckIntegrityOnce(*connection);
     connection_ = std::move(connection);
-    SpitLog("ConnectToDatabase - Created connection to ktData", LowLevel);
+    ombrise::SpitLog("ConnectToDatabase - Created connection to ktData", LowLevel);
   } catch (...) {
-    SpitLog("ERROR - ConnectToDatabase: " + CurrentFailure(), LowLevel);
+    ombrise::SpitLog("ERROR - ConnectToDatabase: " + CurrentFailure(), LowLevel);
     RaiseIfUnavailable();
     throw;
   }
@@ -161,7 +160,8 @@ void dbManager::LeaveMovedFile() {
   if (batch_)
     throw automation::ComError(kLinkDatabaseUnavailable, "veltrane", "the file was replaced or removed while in use");
   connection_.reset();
-  SpitLog("ConnectToDatabase - The file was replaced or removed since it was opened: opening it again", LowLevel);
+  ombrise::SpitLog("ConnectToDatabase - The file was replaced or removed since it was opened: opening it again",
+                   LowLevel);
 }
 
 void dbManager::RaiseIfUnavailable() const {
@@ -187,7 +187,7 @@ void dbManager::DisconnectFromDatabase() {
   batch_.reset();
   unlinkedInBatch_.clear();
   connection_.reset();
-  SpitLog("DisconnectFromDatabase - DB Connection Terminated", HighLevel);
+  ombrise::SpitLog("DisconnectFromDatabase - DB Connection Terminated", HighLevel);
 }
 
 void dbManager::Reach(const Work& work) {
@@ -204,10 +204,10 @@ void dbManager::Operate(std::string_view errorPrefix, const Work& work) {
   try {
     Reach(work);
   } catch (const automation::ComError& failure) {
-    SpitLog(std::string(errorPrefix) + failure.Description(), LowLevel);
+    ombrise::SpitLog(std::string(errorPrefix) + failure.Description(), LowLevel);
     if (failure.Number() == kLinkDatabaseUnavailable) throw;
   } catch (...) {
-    SpitLog(std::string(errorPrefix) + CurrentFailure(), LowLevel);
+    ombrise::SpitLog(std::string(errorPrefix) + CurrentFailure(), LowLevel);
   }
 }
 
@@ -271,17 +271,17 @@ int32_t dbManager::CreateDataBase() {
     const std::optional<fs::path> file = GetDatabaseDir();
     if (!file) return 0;
     if (fs::exists(*file)) {
-      SpitLog("CreateDatabase - Database located.", MediumLevel);
+      ombrise::SpitLog("CreateDatabase - Database located.", MediumLevel);
       return 0;
     }
     try {
       WriteEmptyDatabase(*file);
-      SpitLog("CreateDatabase - Database sucessfully created.", MediumLevel);
+      ombrise::SpitLog("CreateDatabase - Database sucessfully created.", MediumLevel);
     } catch (...) {
-      SpitLog("CreateDatabase - ERROR: File Read Error", LowLevel);
+      ombrise::SpitLog("CreateDatabase - ERROR: File Read Error", LowLevel);
     }
   } catch (...) {
-    SpitLog("CreateDatabase - ERROR: " + CurrentFailure(), MediumLevel);
+    ombrise::SpitLog("CreateDatabase - ERROR: " + CurrentFailure(), MediumLevel);
   }
   return 0;
 }
@@ -345,15 +345,16 @@ Ref<clsDelItems> dbManager::LoadEntryIDBag(const std::string& FolderID) {
 
 void dbManager::ProcessEntryIDBag(const Ref<clsDelItems>& DeletedBag) {
   if (!DeletedBag) {
-    SpitLog("ProcessEntryIDBag - ERROR: no bag to process", LowLevel);
+    ombrise::SpitLog("ProcessEntryIDBag - ERROR: no bag to process", LowLevel);
     return;
   }
   Operate("ProcessEntryIDBag - ERROR: ", [&](sqlite::Database& db) {
     link_table::KeepingWhatWasDone(db, [&] {
       for (const Ref<clsDelItem>& entry : *DeletedBag) {
         const bool found = DeleteLinks(db, "WHERE EntryID = ?", {entry->EntryID()}) != 0;
-        SpitLog(found ? "ProcessEntryIDBag: ID Found in Database" : "ProcessEntryIDBag: ID Not Found in Database",
-                HighLevel);
+        ombrise::SpitLog(
+            found ? "ProcessEntryIDBag: ID Found in Database" : "ProcessEntryIDBag: ID Not Found in Database",
+            HighLevel);
       }
     });
   });

@@ -26,7 +26,6 @@ using automation::Variant;
 using link_table::LinkRow;
 using ombrise::LowLevel;
 using ombrise::MediumLevel;
-using ombrise::SpitLog;
 
 // The links a dirty query walks: dirty on the side asked for, not ignored,
 // in the folder, of the entity type when one is given, in the order they
@@ -91,7 +90,7 @@ void dbManager::AddContactOrForgetLink(automation::Collection& items, mail::MAPI
     // Only a contact that the store holds no more loses its link; any other
     // failure (a card another program is still writing, one found in two
     // books) says nothing about the contact, and its link stays.
-    SpitLog("ERROR - GetDirtyItems: " + failure.Description(), LowLevel);
+    ombrise::SpitLog("ERROR - GetDirtyItems: " + failure.Description(), LowLevel);
   }
 }
 
@@ -107,14 +106,14 @@ Ref<automation::Collection> dbManager::CollectDirty(ktDirtyPlace DirtyWhere, con
                   : link_table::Links(db, select, {FolderID});
   });
   if (links.empty()) {
-    SpitLog("GetDirtyItems - Unable to locate any dirty items for entity type: " + std::to_string(EntType) +
-                " (6-Cust, 7-Vend)",
-            MediumLevel);
+    ombrise::SpitLog("GetDirtyItems - Unable to locate any dirty items for entity type: " + std::to_string(EntType) +
+                         " (6-Cust, 7-Vend)",
+                     MediumLevel);
     return items;
   }
-  SpitLog("GetDirtyItems - Collection assembled: " + std::to_string(links.size()) + " items of EntType " +
-              std::to_string(EntType),
-          MediumLevel);
+  ombrise::SpitLog("GetDirtyItems - Collection assembled: " + std::to_string(links.size()) + " items of EntType " +
+                       std::to_string(EntType),
+                   MediumLevel);
   const LinkRow* current = nullptr;
   try {
     // Only a contact that the store holds no more loses its link: a folder or
@@ -144,7 +143,7 @@ Ref<automation::Collection> dbManager::CollectDirty(ktDirtyPlace DirtyWhere, con
       DeleteEntries(ByEntryID, current->EntryID);
     else if (failure.Number() != automation::errors::SubscriptOutOfRange &&
              failure.Number() != automation::errors::FileNotFound)
-      SpitLog("ERROR - GetDirtyItems: " + failure.Description(), LowLevel);
+      ombrise::SpitLog("ERROR - GetDirtyItems: " + failure.Description(), LowLevel);
   }
   return items;
 }

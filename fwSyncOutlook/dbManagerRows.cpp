@@ -25,7 +25,6 @@ using link_table::YesNo;
 using ombrise::HighLevel;
 using ombrise::LowLevel;
 using ombrise::MediumLevel;
-using ombrise::SpitLog;
 
 constexpr const char* kByEntryID = "WHERE EntryID = ?";
 constexpr const char* kByEntryIDInFolder = "WHERE EntryID = ? AND FolderLocationID = ?";
@@ -151,7 +150,7 @@ bool dbManager::IsDirty(const std::string& EntryID) {
   OperateAndDisconnect("ToggleDirty - ERROR: ", [&](sqlite::Database& db) {
     const auto link = FirstLink(db, kByEntryID, {EntryID});
     if (!link) {
-      SpitLog("IsDirty - Unable to locate contact in DB: " + EntryID, LowLevel);
+      ombrise::SpitLog("IsDirty - Unable to locate contact in DB: " + EntryID, LowLevel);
       return;
     }
     dirty = link->OLDirty;
@@ -161,7 +160,7 @@ bool dbManager::IsDirty(const std::string& EntryID) {
 
 bool dbManager::IsConflictInDB(const std::string& OutlookID) {
   bool conflict = false;
-  SpitLog("IsConflictInDB - Initiated", HighLevel);
+  ombrise::SpitLog("IsConflictInDB - Initiated", HighLevel);
   OperateAndDisconnect("IsConflictInDB - ERROR: ", [&](sqlite::Database& db) {
     const auto link = FirstLink(db, kByEntryID, {OutlookID});
     conflict = link && link->OLDirty && link->FWDirty;
@@ -178,7 +177,7 @@ Ref<dbManagerItem> dbManager::GetByListID(const std::string& ListID) {
     item->SetListID(link->ListID);
     item->SetFWFile(link->FWFile);
     item->SetEntType(static_cast<fwEntType>(link->EntityType));
-    SpitLog("GetByListID - ListID already exists, object passed", MediumLevel);
+    ombrise::SpitLog("GetByListID - ListID already exists, object passed", MediumLevel);
   });
   return item;
 }
@@ -189,9 +188,9 @@ void dbManager::UpdateLink(std::string_view operation, const std::string& EntryI
   const std::string name(operation);
   Operate(name + " - ERROR: ", [&](sqlite::Database& db) {
     if (!FirstLink(db, kByEntryID, {EntryID})) return;
-    SpitLog(name + " - EntryID located in database", MediumLevel);
+    ombrise::SpitLog(name + " - EntryID located in database", MediumLevel);
     assign(db);
-    SpitLog(name + " - Contact updated in database", MediumLevel);
+    ombrise::SpitLog(name + " - Contact updated in database", MediumLevel);
   });
 }
 
@@ -381,16 +380,17 @@ std::optional<automation::Date> dbManager::RecordAddBegun(const std::string& Ent
 }
 
 void dbManager::ToggleDirty(const std::string& OutlookID, ktDirtyPlace DirtyLocation, bool DirtyStatus) {
-  SpitLog("ToggleDirty - Initiated", HighLevel);
+  ombrise::SpitLog("ToggleDirty - Initiated", HighLevel);
   OperateAndDisconnect("ToggleDirty - ERROR: ", [&](sqlite::Database& db) {
     const auto link = FirstLink(db, kByEntryID, {OutlookID});
     if (!link) {
-      SpitLog("ToggleDirty - Unable to locate contact in DB", LowLevel);
+      ombrise::SpitLog("ToggleDirty - Unable to locate contact in DB", LowLevel);
       return;
     }
     if (link->Ignore) return;
-    SpitLog("ToggleDirty - Record identified in DB (Dirty:" + std::string(automation::BoolToText(DirtyStatus)) + ")",
-            MediumLevel);
+    ombrise::SpitLog(
+        "ToggleDirty - Record identified in DB (Dirty:" + std::string(automation::BoolToText(DirtyStatus)) + ")",
+        MediumLevel);
     bool olDirty = link->OLDirty;
     bool fwDirty = link->FWDirty;
     switch (DirtyLocation) {
@@ -415,15 +415,15 @@ void dbManager::AllClean(const std::string& FolderID) {
   Operate("AllClean - ", [&](sqlite::Database& db) {
     const int64_t outlook =
         link_table::Change(db, "UPDATE IDLink SET OLDirty = 0 WHERE FolderLocationID = ?", {FolderID});
-    SpitLog(outlook != 0 ? "AllClean - " + std::to_string(outlook) + " OLDirty records set as clean"
-                         : "AllClean - No OLDirty in database",
-            MediumLevel);
+    ombrise::SpitLog(outlook != 0 ? "AllClean - " + std::to_string(outlook) + " OLDirty records set as clean"
+                                  : "AllClean - No OLDirty in database",
+                     MediumLevel);
     winsys::CurrentClock().Sleep(1000);
     const int64_t fenwold =
         link_table::Change(db, "UPDATE IDLink SET FWDirty = 0 WHERE FolderLocationID = ?", {FolderID});
-    SpitLog(fenwold != 0 ? "AllClean - " + std::to_string(fenwold) + " FWDirty records set as clean"
-                         : "AllClean - No FWDirty in database",
-            MediumLevel);
+    ombrise::SpitLog(fenwold != 0 ? "AllClean - " + std::to_string(fenwold) + " FWDirty records set as clean"
+                                  : "AllClean - No FWDirty in database",
+                     MediumLevel);
   });
 }
 
@@ -432,7 +432,7 @@ void dbManager::AllClean(const std::string& FolderID) {
 void dbManager::AddNewContact(const Ref<mail::ContactItem>& Contact, const std::string& ListID,
                               std::optional<std::string> TargetID, std::optional<bool> IsDirty) {
   if (!Contact) {
-    SpitLog("AddNewContact - ERROR: no contact to add", LowLevel);
+    ombrise::SpitLog("AddNewContact - ERROR: no contact to add", LowLevel);
     return;
   }
   try {
@@ -448,13 +448,13 @@ void dbManager::AddNewContact(const Ref<mail::ContactItem>& Contact, const std::
             {entryID, Contact->FileAs(), ListID, YesNo(IsDirty.value_or(false)), folderID});
       }
     });
-    SpitLog("New contact created in Outlook, saved in database. (" + Contact->FileAs() + ")", HighLevel);
+    ombrise::SpitLog("New contact created in Outlook, saved in database. (" + Contact->FileAs() + ")", HighLevel);
   } catch (const automation::ComError& failure) {
     if (failure.Number() == link_table::kDuplicateEntryID) return RelocateContact(Contact);
-    SpitLog("AddNewContact - ERROR: " + failure.Description(), LowLevel);
+    ombrise::SpitLog("AddNewContact - ERROR: " + failure.Description(), LowLevel);
     if (failure.Number() == kLinkDatabaseUnavailable) throw;
   } catch (const std::exception& failure) {
-    SpitLog("AddNewContact - ERROR: " + std::string(failure.what()), LowLevel);
+    ombrise::SpitLog("AddNewContact - ERROR: " + std::string(failure.what()), LowLevel);
   }
 }
 
@@ -480,18 +480,19 @@ void dbManager::DeleteEntries(ktDbDeleteBy Criteria, const std::string& sValue) 
                                  "No column to delete by for criterion " + std::to_string(Criteria));
     const int64_t deleted = DeleteLinks(db, DeleteFilter(column), {sValue});
     const std::string what = std::string(column) + ":" + sValue + ")";
-    SpitLog(deleted != 0 ? "DeleteEntries: Successfully deleted " + std::to_string(deleted) + " records for (" + what
+    ombrise::SpitLog(deleted != 0
+                         ? "DeleteEntries: Successfully deleted " + std::to_string(deleted) + " records for (" + what
                          : "DeleteEntries: Unable to locate any records (" + what,
-            MediumLevel);
+                     MediumLevel);
   });
 }
 
 void dbManager::ScrubDatabase() {
   Operate("ScrubDatabase - ERROR: ", [&](sqlite::Database& db) {
     const int64_t deleted = DeleteLinks(db, "", {});
-    SpitLog(deleted != 0 ? "ScrubDatabase: Successfully deleted " + std::to_string(deleted) + " records"
-                         : "ScrubDatabase: Database is already clean",
-            MediumLevel);
+    ombrise::SpitLog(deleted != 0 ? "ScrubDatabase: Successfully deleted " + std::to_string(deleted) + " records"
+                                  : "ScrubDatabase: Database is already clean",
+                     MediumLevel);
   });
 }
 

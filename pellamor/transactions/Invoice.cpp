@@ -60,14 +60,12 @@ struct InvoiceTable : SalesFields {
   // clang-format on
 };
 
-using T = InvoiceTable;
-
 Invoice::Invoice() : SalesTransaction(kType, record::TablesOf<SalesTransaction, InvoiceTable>(), kInvoiceTraits) {}
 
 // ---- The saved bill ----
 
 int32_t Invoice::SaveAsfBill(const std::string& FilePath) {
-  const Ref<Record> terms = record::RefOf<SalesTransaction>(*this, T::Terms).Object().As<Record>();
+  const Ref<Record> terms = record::RefOf<SalesTransaction>(*this, InvoiceTable::Terms).Object().As<Record>();
   if (!terms) throw errors::TermCodeDoesNotExist.Error(Traits().raiser);
   const Ref<xmlBldr> builder = automation::New<xmlBldr>();
   builder->IOClear();

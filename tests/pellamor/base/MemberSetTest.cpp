@@ -39,7 +39,7 @@ void ReadInto(Record& record, const std::string& name, const std::string& listID
   record.ParseRet(document.DocumentElement());
 }
 
-Ref<Record> Read(const std::string& name, const std::string& listID = "80-1") {
+Ref<Record> ReadExampleRecord(const std::string& name, const std::string& listID = "80-1") {
   auto record = New<ExampleRecord>();
   ReadInto(*record, name, listID);
   return record;
@@ -90,7 +90,7 @@ TEST_F(MemberSetTest, EachKeysValueKeysAndTreatsATakenKeyItsOwnWay) {
   for (const auto& c : cases) {
     MemberSet members(kType, c.keys);
     for (const std::string& name : c.adds) {
-      const Ref<Record> record = Read(name);
+      const Ref<Record> record = ReadExampleRecord(name);
       if (c.number != 0 && &name == &c.adds.back())
         EXPECT_THAT([&] { members.AddUnderOwnKey(record); }, RaisesError(c.number, c.source, c.description)) << c.what;
       else
@@ -119,7 +119,7 @@ TEST_F(MemberSetTest, TheModeChoosesTheKey) {
 
   // Records without a key join by position alone; one with a key is found by it.
   MemberSet byPosition(kType, position);
-  for (const char* name : {"", "", "Bolt"}) byPosition.AddUnderOwnKey(Read(name));
+  for (const char* name : {"", "", "Bolt"}) byPosition.AddUnderOwnKey(ReadExampleRecord(name));
   EXPECT_EQ(byPosition.Count(), 3);
   EXPECT_EQ(byPosition.KeyOf(*byPosition.At(1)), std::nullopt);
   EXPECT_EQ(byPosition.Item(Variant("bolt")).get(), byPosition.At(3).get());
@@ -128,13 +128,13 @@ TEST_F(MemberSetTest, TheModeChoosesTheKey) {
 TEST_F(MemberSetTest, MembersAreFoundByPositionKeyOrObjectAndErrorsNameTheKey) {
   static constexpr Keys keys{};
   MemberSet members(kType, keys);
-  for (const char* name : {"Acme", "Bolt"}) members.AddUnderOwnKey(Read(name));
+  for (const char* name : {"Acme", "Bolt"}) members.AddUnderOwnKey(ReadExampleRecord(name));
   const Ref<Record> acme = members.At(1);
   EXPECT_EQ(members.Item(Variant("acme")).get(), acme.get());
   EXPECT_EQ(members.Item(Variant(Ref<automation::Object>(acme))).get(), acme.get());
   EXPECT_EQ(members.Item(Variant(2.0))->Name(), "Bolt");
   EXPECT_EQ(members.PositionOf(*members.At(2)), 2);
-  EXPECT_EQ(members.PositionOf(*Read("Acme")), 0);
+  EXPECT_EQ(members.PositionOf(*ReadExampleRecord("Acme")), 0);
   EXPECT_THAT([&] { members.Item(Variant("Zed")); },
               RaisesError(automation::errors::InvalidProcedureCall, "ExampleRecord",
                           "Invalid procedure call or argument: no item has the key 'Zed'"));
@@ -153,8 +153,8 @@ TEST_F(MemberSetTest, MembersAreFoundByPositionKeyOrObjectAndErrorsNameTheKey) {
 TEST_F(MemberSetTest, NumberedRecordsAreFoundByNumberAndByNumberAndName) {
   static constexpr Keys numbered{.number = [](const Record& record) -> std::string_view { return record.ListID(); }};
   MemberSet members(kType, numbered);
-  members.AddUnderOwnKey(Read("Cash", "1000"));
-  members.AddUnderOwnKey(Read("Bank", "1010"));
+  members.AddUnderOwnKey(ReadExampleRecord("Cash", "1000"));
+  members.AddUnderOwnKey(ReadExampleRecord("Bank", "1010"));
   EXPECT_EQ(members.Item(Variant("1010"))->Name(), "Bank");
   Variant key("1000 \u00B7 Cash");
   EXPECT_EQ(members.ItemOfKey(key)->Name(), "Cash");
@@ -167,12 +167,12 @@ TEST_F(MemberSetTest, NumberedRecordsAreFoundByNumberAndByNumberAndName) {
 TEST_F(MemberSetTest, TheIdentifierIndexFollowsTheMembersAsTheyChange) {
   static constexpr Keys keys{};
   MemberSet members(kType, keys);
-  for (const std::string name : {"Acme", "Bolt"}) members.AddUnderOwnKey(Read(name, "80-" + name));
+  for (const std::string name : {"Acme", "Bolt"}) members.AddUnderOwnKey(ReadExampleRecord(name, "80-" + name));
   EXPECT_EQ((*members.HeldByID("80-Bolt"))->Name(), "Bolt");
   members.RemoveAt(1);
   EXPECT_EQ((*members.HeldByID("80-Bolt"))->Name(), "Bolt");
   EXPECT_EQ(members.HeldByID("80-Acme"), nullptr);
-  members.AddUnderOwnKey(Read("Acme", "80-Bolt"));
+  members.AddUnderOwnKey(ReadExampleRecord("Acme", "80-Bolt"));
   members.RemoveAt(1);
   EXPECT_EQ((*members.HeldByID("80-Bolt"))->Name(), "Acme");
 }
@@ -182,9 +182,9 @@ TEST_F(MemberSetTest, TheIdentifierIndexFollowsTheMembersAsTheyChange) {
 TEST_F(MemberSetTest, ARecordReadAnewIsFoundByItsNewIdentifierOnly) {
   static constexpr Keys keys{};
   MemberSet members(kType, keys);
-  const Ref<Record> acme = Read("Acme", "80-1");
+  const Ref<Record> acme = ReadExampleRecord("Acme", "80-1");
   members.AddUnderOwnKey(acme);
-  members.AddUnderOwnKey(Read("Bolt", "80-2"));
+  members.AddUnderOwnKey(ReadExampleRecord("Bolt", "80-2"));
   EXPECT_EQ(members.HeldByID("80-1")->get(), acme.get());
   ReadInto(*acme, "Acme", "80-3");
   EXPECT_EQ(members.HeldByID("80-1"), nullptr);
@@ -205,7 +205,7 @@ TEST_F(MemberSetTest, EveryIdentifierFindsItsFirstMemberAmongHundreds) {
       held.push_back("80-" + std::to_string(at % 97));
       if (at % 7 == 3) {
         engine_test::LoadRets(members, std::exchange(rets, {}));
-        members.AddUnderOwnKey(Read("Made" + std::to_string(at), held.back()));
+        members.AddUnderOwnKey(ReadExampleRecord("Made" + std::to_string(at), held.back()));
       } else {
         rets += engine_test::Ret("Row" + std::to_string(at), held.back());
       }
@@ -246,7 +246,7 @@ TEST_F(MemberSetTest, TheIdentifierIndexAnswersAsASearchOfTheMembersWouldThrough
         engine_test::LoadRets(members, rets);
       } else if (action == 1) {
         held.push_back(someID());
-        members.AddUnderOwnKey(Read("N" + std::to_string(names++), held.back()));
+        members.AddUnderOwnKey(ReadExampleRecord("N" + std::to_string(names++), held.back()));
       } else if (action == 2 && !held.empty()) {
         const size_t at = below(held.size());
         members.RemoveAt(static_cast<int32_t>(at + 1));
@@ -280,7 +280,7 @@ TEST_F(MemberSetTest, MovedRecordsTakeTheirOwnKeysAtTheEndAndTheFirstTakenKeyRai
   const Ref<Record> first = Pending("x");
   const Ref<Record> second = Pending("y");
   const Ref<Record> third = Pending("z");
-  for (const Ref<Record>& record : {first, Read("Acme"), second, third}) members.AddUnderOwnKey(record);
+  for (const Ref<Record>& record : {first, ReadExampleRecord("Acme"), second, third}) members.AddUnderOwnKey(record);
   ReadInto(*first, "ACME", "80-2");
   ReadInto(*second, "Bolt", "80-3");
   ReadInto(*third, "Cole", "80-4");
@@ -304,9 +304,9 @@ TEST_F(MemberSetTest, ARecordHeldUnderItsOwnKeyStaysWhereItIs) {
   const Case cases[] = {{"placed right", 2}, {"placed wrong", 4}, {"placed past the end", 9}};
   for (const Case& c : cases) {
     MemberSet members(kType, keys);
-    const Ref<Record> kept = Read("Bolt");
+    const Ref<Record> kept = ReadExampleRecord("Bolt");
     const Ref<Record> moved = Pending("x");
-    for (const Ref<Record>& record : {Read("Acme"), kept, moved, Read("Cole")}) members.AddUnderOwnKey(record);
+    for (const Ref<Record>& record : {ReadExampleRecord("Acme"), kept, moved, ReadExampleRecord("Cole")}) members.AddUnderOwnKey(record);
     ReadInto(*kept, "bolt", "80-2");
     ReadInto(*moved, "Dent", "80-3");
     members.MoveToOwnKeys({{kept, c.placedAt, "bolt"}, {moved, 3, "Dent"}});
@@ -318,8 +318,8 @@ TEST_F(MemberSetTest, ARecordHeldUnderItsOwnKeyStaysWhereItIs) {
   }
   // Without a key a record is held under none: it moves to the end.
   MemberSet unkeyed(kType, position);
-  const Ref<Record> nameless = Read("");
-  for (const Ref<Record>& record : {nameless, Read("Acme")}) unkeyed.AddUnderOwnKey(record);
+  const Ref<Record> nameless = ReadExampleRecord("");
+  for (const Ref<Record>& record : {nameless, ReadExampleRecord("Acme")}) unkeyed.AddUnderOwnKey(record);
   unkeyed.MoveToOwnKeys({{nameless, 1, ""}});
   EXPECT_EQ(unkeyed.At(2).get(), nameless.get());
 }

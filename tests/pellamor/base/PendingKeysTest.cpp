@@ -9,7 +9,7 @@ namespace {
 
 TEST(PendingKeys, PendingKeysCountPerThread) {
   NewPendingKey();
-  testing::OnNewThread([] {
+  test_support::OnNewThread([] {
     EXPECT_EQ(NewPendingKey(), "Pending1");
     EXPECT_EQ(NewPendingKey(), "Pending2");
   });

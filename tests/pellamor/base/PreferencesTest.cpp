@@ -92,7 +92,7 @@ constexpr const char* kPreferencesRet = R"(<PreferencesRet>
 using ::pellamor::test_support::ElementOf;
 
 // One section holding the given settings.
-Ref<Preferences> Read(const std::string& settings) {
+Ref<Preferences> ReadPreferences(const std::string& settings) {
   const auto preferences = New<Preferences>();
   preferences->FromDom(ElementOf("<PreferencesRet><AccountingPreferences>" + settings +
                                  "</AccountingPreferences></PreferencesRet>"));
@@ -197,8 +197,9 @@ TEST_F(CompanyPreferences, SettingsAreTakenFromWhicheverSectionHoldsThem) {
 }
 
 TEST_F(CompanyPreferences, AmountsDropTheirPercentAndAnEmptyOneIsZero) {
-  EXPECT_EQ(Read("<AnnualInterestRate>1.5%</AnnualInterestRate>")->AnnualInterestRate(), Currency::Parse("1.5"));
-  EXPECT_EQ(Read("<AnnualInterestRate></AnnualInterestRate>")->AnnualInterestRate(), Currency());
+  EXPECT_EQ(ReadPreferences("<AnnualInterestRate>1.5%</AnnualInterestRate>")->AnnualInterestRate(),
+            Currency::Parse("1.5"));
+  EXPECT_EQ(ReadPreferences("<AnnualInterestRate></AnnualInterestRate>")->AnnualInterestRate(), Currency());
 }
 
 TEST_F(CompanyPreferences, TheFirstValueThatDoesNotConvertStopsTheReading) {
@@ -227,11 +228,11 @@ TEST_F(CompanyPreferences, TheFirstValueThatDoesNotConvertStopsTheReading) {
 
 TEST_F(CompanyPreferences, ThePersonalDataFlagKeepsTheLastValueRead) {
   Session().personalDataAccess = false;
-  Read("<IsPersonalDataAccessAllowed>true</IsPersonalDataAccessAllowed>");
+  ReadPreferences("<IsPersonalDataAccessAllowed>true</IsPersonalDataAccessAllowed>");
   EXPECT_TRUE(Session().personalDataAccess);
-  Read("<IsUsingInventory>true</IsUsingInventory>");
+  ReadPreferences("<IsUsingInventory>true</IsUsingInventory>");
   EXPECT_TRUE(Session().personalDataAccess);
-  Read("<IsPersonalDataAccessAllowed>false</IsPersonalDataAccessAllowed>");
+  ReadPreferences("<IsPersonalDataAccessAllowed>false</IsPersonalDataAccessAllowed>");
   EXPECT_FALSE(Session().personalDataAccess);
   EXPECT_EQ(ErrorNumberOf([] { CheckSensitiveDataAccess(); }), errors::AccessDenied.number);
 }

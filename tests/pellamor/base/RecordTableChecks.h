@@ -134,6 +134,14 @@ struct Slot {
   automation::MemberKind kind;
 };
 
+// The kinds of slot by their initials, for writing an interface's list.
+namespace slot_kinds {
+inline constexpr automation::MemberKind G = automation::MemberKind::Get;
+inline constexpr automation::MemberKind L = automation::MemberKind::Let;
+inline constexpr automation::MemberKind S = automation::MemberKind::Set;
+inline constexpr automation::MemberKind M = automation::MemberKind::Method;
+}  // namespace slot_kinds
+
 // Slots of property gets, and runs of slots joined in order, for writing
 // an interface's list.
 inline std::vector<Slot> Gets(std::initializer_list<std::string_view> names) {

@@ -8,7 +8,7 @@
 
 #include "platform/automation/ComError.h"
 
-namespace pellamor::testing {
+namespace pellamor::test_support {
 
 // EXPECT_THAT(call, RaisesUnknownCode()): the library's generic error, as a
 // failed lookup by code raises it.
@@ -23,4 +23,4 @@ inline auto RaisesUnknownCode() {
 // Runs body on a thread of its own, where the library starts afresh.
 inline void OnNewThread(const std::function<void()>& body) { std::thread(body).join(); }
 
-}  // namespace pellamor::testing
+}  // namespace pellamor::test_support

@@ -39,8 +39,8 @@ TEST_F(EnumTexts, EnumerationCodesToTheirTexts) {
       }
     }
   }
-  EXPECT_THAT([] { EnumKey(9, foeJobStatus); }, testing::RaisesUnknownCode());
-  EXPECT_THAT([] { MessageStem(static_cast<foEnumListObjectType>(70000)); }, testing::RaisesUnknownCode());
+  EXPECT_THAT([] { EnumKey(9, foeJobStatus); }, test_support::RaisesUnknownCode());
+  EXPECT_THAT([] { MessageStem(static_cast<foEnumListObjectType>(70000)); }, test_support::RaisesUnknownCode());
 }
 
 TEST_F(EnumTexts, EnumerationTextsToTheirCodes) {

@@ -22,9 +22,9 @@ namespace pellamor {
 namespace {
 
 using automation::Variant;
+using test_support::OnNewThread;
 using test_support::RaisesError;
-using testing::RaisesUnknownCode;
-using testing::OnNewThread;
+using test_support::RaisesUnknownCode;
 
 struct CatalogueEntry {
   foEnumerationType position;

@@ -23,7 +23,7 @@ using automation::New;
 using automation::Ref;
 using automation::Variant;
 using test_support::RaisesError;
-using testing::RaisesUnknownCode;
+using test_support::RaisesUnknownCode;
 
 Ref<PMEnum> Sample() {
   auto table = New<PMEnum>();

@@ -16,7 +16,7 @@ namespace pellamor {
 namespace {
 
 using automation::Ref;
-using testing::OnNewThread;
+using test_support::OnNewThread;
 
 // The row count of every table of the thread, the done-status table last.
 std::vector<int32_t> RowCounts() {

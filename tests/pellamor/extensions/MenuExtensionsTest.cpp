@@ -37,7 +37,7 @@ std::string Head() {
          "</COMCallbackInfo>";
 }
 
-std::string Accepted(int requestID) {
+std::string MenuExtensionAccepted(int requestID) {
   return AnswerElement("UIExtensionSubscriptionAddRs", requestID, 0, SubscriptionRet("UIExtensionSubscriptionRet"));
 }
 
@@ -65,7 +65,7 @@ protected:
 
 TEST_F(MenuExtensions, ACommitSendsTheAddRequestInTheSubscriptionSet) {
   const auto subscription = AddMenu({"Ring"});
-  processor->Answer(SubscriptionResponseOf(Accepted(1)));
+  processor->Answer(SubscriptionResponseOf(MenuExtensionAccepted(1)));
   EXPECT_EQ(extensions->Commit(), 0);
   EXPECT_EQ(LastCall().method, "ProcessSubscription");
   EXPECT_EQ(LastCall().request,
@@ -152,7 +152,7 @@ TEST_F(MenuExtensions, ARefusedSubscriptionIsGatheredAndNeverRaisedByItself) {
   const auto refused = AddMenu({"Ring"});
   const auto accepted = AddMenu({"Chime"});
   processor->Answer(SubscriptionResponseOf(AnswerElement("UIExtensionSubscriptionAddRs", 1, 3180, "", "Busy") +
-                                           Accepted(2)));
+                                           MenuExtensionAccepted(2)));
   EXPECT_EQ(extensions->Commit(), 1);
   EXPECT_EQ(refused->ObjectState(), foObjectStateNew);
   EXPECT_EQ(accepted->ObjectState(), foObjectStateClean);

@@ -35,11 +35,11 @@ using test_support::SubscriptionRet;
 using ::pellamor::test_support::ErrorNumberOf;
 using ::pellamor::test_support::RaisesError;
 
-std::string Accepted(int requestID) {
+std::string UIEventAccepted(int requestID) {
   return AnswerElement("UIEventSubscriptionAddRs", requestID, 0, SubscriptionRet("UIEventSubscriptionRet"));
 }
 
-std::string Refused(int requestID, int status, const std::string& message = "Refused &amp; sorry") {
+std::string UIEventRefused(int requestID, int status, const std::string& message = "Refused &amp; sorry") {
   return AnswerElement("UIEventSubscriptionAddRs", requestID, status, "", message);
 }
 
@@ -57,7 +57,7 @@ TEST_F(UIEventSubscriptions, ACommitOfOneMemberSendsItsAddRequestThroughProcessS
   bell->SetDeliveryAlways(true);
   bell->SetCompanyFileOpenEvent(true);
   bell->SetCompanyFileCloseEvent(true);
-  processor->Answer(SubscriptionResponseOf(Accepted(1)));
+  processor->Answer(SubscriptionResponseOf(UIEventAccepted(1)));
   EXPECT_EQ(subscriptions->Commit(), 0);
   EXPECT_EQ(LastCall().method, "ProcessSubscription");
   EXPECT_EQ(LastCall().request,
@@ -121,7 +121,7 @@ TEST_F(UIEventSubscriptions, AddTakesTheSubscriberRegisteredAtThatMoment) {
 TEST_F(UIEventSubscriptions, ACommitWithOneRefusedSubscriptionGathersOneEntryAndRaisesAtItsEnd) {
   const auto first = AddBell();
   const auto second = AddBell("Ledger.Chime");
-  processor->Answer(SubscriptionResponseOf(Refused(1, 3100) + Accepted(2)));
+  processor->Answer(SubscriptionResponseOf(UIEventRefused(1, 3100) + UIEventAccepted(2)));
   EXPECT_EQ(subscriptions->Commit(), 1);
   EXPECT_EQ(first->ObjectState(), foObjectStateNew);
   EXPECT_EQ(second->ObjectState(), foObjectStateClean);
@@ -131,7 +131,7 @@ TEST_F(UIEventSubscriptions, ACommitWithOneRefusedSubscriptionGathersOneEntryAnd
   EXPECT_EQ(entry->Field(), "");
 
   Session().errorMode = true;
-  processor->Answer(SubscriptionResponseOf(Refused(1, 3100)));
+  processor->Answer(SubscriptionResponseOf(UIEventRefused(1, 3100)));
   try {
     subscriptions->Commit();
     ADD_FAILURE() << "nothing raised";
@@ -149,7 +149,7 @@ TEST_F(UIEventSubscriptions, ACommitWithOneRefusedSubscriptionGathersOneEntryAnd
 TEST_F(UIEventSubscriptions, ARefusalOtherThanATakenNameIsRaisedOnlyOnceEveryAnswerIsRead) {
   const auto first = AddBell();
   const auto second = AddBell("Ledger.Chime");
-  processor->Answer(SubscriptionResponseOf(Refused(1, 3180) + Accepted(2)));
+  processor->Answer(SubscriptionResponseOf(UIEventRefused(1, 3180) + UIEventAccepted(2)));
   try {
     subscriptions->Commit();
     ADD_FAILURE() << "nothing raised";
@@ -181,7 +181,7 @@ TEST_F(UIEventSubscriptions, ACommitThatSendsNothingRaisesNoEarlierStatus) {
 TEST_F(UIEventSubscriptions, OneMemberIsCommittedByItsPositionAndOnlyWhenItIsAMember) {
   AddBell();
   const auto second = AddBell("Ledger.Chime");
-  processor->Answer(SubscriptionResponseOf(Accepted(2)));
+  processor->Answer(SubscriptionResponseOf(UIEventAccepted(2)));
   EXPECT_EQ(subscriptions->Commit(Ref<automation::Object>(second)), 0);
   EXPECT_THAT(LastCall().request, ::testing::HasSubstr("<UIEventSubscriptionAddRq requestID = \"2\">"));
   EXPECT_THAT(LastCall().request, ::testing::Not(::testing::HasSubstr("requestID = \"1\"")));

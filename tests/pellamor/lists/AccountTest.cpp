@@ -36,7 +36,7 @@ using test_support::ErrorNumberOf;
 using test_support::Message;
 using test_support::ResponseOf;
 
-constexpr const char* kFullRet =
+constexpr const char* kFullAccountRet =
     "<AccountRet><ListID>20-1</ListID><TimeCreated>2023-01-09T08:00:00</TimeCreated>"
     "<TimeModified>2023-02-01T09:30:00</TimeModified><EditSequence>17</EditSequence><Name>Checking</Name>"
     "<FullName>Assets:Checking</FullName><IsActive>false</IsActive>"
@@ -60,7 +60,7 @@ Ref<Account> Read(const std::string& ret) {
 
 std::string AccountRet(const std::string& content) { return "<AccountRet>" + content + "</AccountRet>"; }
 
-TEST(AccountTables, ReadBackWhatTheyWrite) { test_support::ExpectTablesConsistent<Account>(kFullRet); }
+TEST(AccountTables, ReadBackWhatTheyWrite) { test_support::ExpectTablesConsistent<Account>(kFullAccountRet); }
 
 TEST(AccountInterface, StandsInItsSlotOrder) {
   using test_support::Slot;
@@ -107,7 +107,7 @@ TEST(AccountRecord, ANewAccountIsActiveNewAndKeyedByItsName) {
 // ---- Reading ----
 
 TEST(AccountReading, AnAccountRetGivesEveryField) {
-  const Ref<Account> account = Read(kFullRet);
+  const Ref<Account> account = Read(kFullAccountRet);
   EXPECT_EQ(account->ObjectState(), foObjectStateClean);
   EXPECT_EQ(account->ListID(), "20-1");
   EXPECT_EQ(account->FullName(), "Assets:Checking");
@@ -176,7 +176,7 @@ TEST(AccountSetters, ALoadedAccountRefusesTheValuesOfANewOne) {
       {"OpeningBalanceDate", Variant("5/1/2024")},
   };
   for (const auto& c : cases) {
-    const Ref<Account> loaded = Read(kFullRet);
+    const Ref<Account> loaded = Read(kFullAccountRet);
     const Variant before = loaded->Property(c.property);
     try {
       loaded->SetProperty(c.property, c.value);
@@ -196,7 +196,7 @@ TEST(AccountSetters, ALoadedAccountRefusesTheValuesOfANewOne) {
 }
 
 TEST(AccountSetters, IsActiveAndUserDataChangeALoadedAccountAndLeaveItClean) {
-  const Ref<Account> loaded = Read(kFullRet);
+  const Ref<Account> loaded = Read(kFullAccountRet);
   loaded->SetProperty("IsActive", Variant(true));
   loaded->SetProperty("UserData", Variant(7));
   EXPECT_TRUE(loaded->IsActive());
@@ -205,7 +205,7 @@ TEST(AccountSetters, IsActiveAndUserDataChangeALoadedAccountAndLeaveItClean) {
 }
 
 TEST(AccountSetters, AnOpeningDateThatIsNoDateFailsAfterTheStateCheck) {
-  EXPECT_EQ(ErrorNumberOf([] { Read(kFullRet)->SetOpeningBalanceDate("soon"); }),
+  EXPECT_EQ(ErrorNumberOf([] { Read(kFullAccountRet)->SetOpeningBalanceDate("soon"); }),
             errors::FieldCannotBeModified.number);
   const auto fresh = New<Account>();
   EXPECT_EQ(ErrorNumberOf([&] { fresh->SetOpeningBalanceDate("soon"); }), automation::errors::TypeMismatch);
@@ -288,7 +288,7 @@ TEST_F(AccountBodies, TheParentGoesByFullNameElseByListIDElseNotAtAll) {
 }
 
 TEST_F(AccountBodies, TheSavedFormHoldsIsActiveTwiceAndReadsBack) {
-  const Ref<Account> account = Read(kFullRet);
+  const Ref<Account> account = Read(kFullAccountRet);
   const std::string saved = test_support::SavedFormOf(account);
   EXPECT_EQ(saved,
             "<AccountQueryRs requestID = \"1\"><AccountRet><Name>Checking</Name><IsActive>0</IsActive>"
@@ -311,7 +311,7 @@ TEST_F(AccountBodies, TheSavedFormHoldsIsActiveTwiceAndReadsBack) {
 TEST_F(AccountBodies, AnAccountIsNeverModifiedAndATypeWithoutARowWritesNoBody) {
   const auto builder = New<xmlBldr>();
   try {
-    builder->InsertModRq(Read(kFullRet), 1);
+    builder->InsertModRq(Read(kFullAccountRet), 1);
     ADD_FAILURE() << "an account wrote a modify body";
   } catch (const automation::ComError& e) {
     EXPECT_EQ(e.Number(), errors::XMLModifyNotSupported.number);

@@ -33,7 +33,7 @@ using ::pellamor::test_support::ErrorNumberOf;
 using testing::ElementsAre;
 
 // One collection's row of the differences.
-struct ListRow {
+struct ClassificationListRow {
   std::function<Ref<ListCollection>()> make;
   std::string word;  // message stem, error source and ListDelType
   foEnumListType listType;
@@ -41,16 +41,16 @@ struct ListRow {
   bool addClearsErrors;
 };
 
-template <class C> Ref<ListCollection> Make() { return New<C>(); }
+template <class C> Ref<ListCollection> NewClassificationList() { return New<C>(); }
 
-const ListRow kRows[] = {
-    {&Make<Classes>, "Class", foListClasses, true, false},
-    {&Make<CustomerTypes>, "CustomerType", foListCustomerTypes, true, false},
-    {&Make<JobTypes>, "JobType", foListJobTypes, true, false},
-    {&Make<VendorTypes>, "VendorType", foListVendorTypes, true, false},
-    {&Make<ShipMethods>, "ShipMethod", foListShipMethods, false, false},
-    {&Make<PaymentMethods>, "PaymentMethod", foListPaymentMethods, false, false},
-    {&Make<CustomerMessages>, "CustomerMsg", foListCustomerMessages, false, true},
+const ClassificationListRow kRows[] = {
+    {&NewClassificationList<Classes>, "Class", foListClasses, true, false},
+    {&NewClassificationList<CustomerTypes>, "CustomerType", foListCustomerTypes, true, false},
+    {&NewClassificationList<JobTypes>, "JobType", foListJobTypes, true, false},
+    {&NewClassificationList<VendorTypes>, "VendorType", foListVendorTypes, true, false},
+    {&NewClassificationList<ShipMethods>, "ShipMethod", foListShipMethods, false, false},
+    {&NewClassificationList<PaymentMethods>, "PaymentMethod", foListPaymentMethods, false, false},
+    {&NewClassificationList<CustomerMessages>, "CustomerMsg", foListCustomerMessages, false, true},
 };
 
 std::string ClassificationRet(const std::string& word, const std::string& name, const std::string& parent = "",
@@ -61,7 +61,7 @@ std::string ClassificationRet(const std::string& word, const std::string& name, 
 }
 
 // The answer to one query of the list of that word.
-std::string QueryAnswer(const std::string& word, const std::string& code, const std::string& rets = "") {
+std::string ClassificationQueryAnswer(const std::string& word, const std::string& code, const std::string& rets = "") {
   return ResponseOf(Message(word + "QueryRs", code, rets));
 }
 
@@ -72,16 +72,16 @@ protected:
     Session().errorMode = true;
   }
 
-  Ref<ListCollection> Master(const ListRow& row) {
+  Ref<ListCollection> Master(const ClassificationListRow& row) {
     const Ref<ListCollection> list = row.make();
     list->SetIsMaster(true);
     return list;
   }
 
   // Loads the list with Sales, and East under it where the list nests.
-  void LoadSalesAndEast(const ListRow& row, ListCollection& list) {
+  void LoadSalesAndEast(const ClassificationListRow& row, ListCollection& list) {
     const std::string east = ClassificationRet(row.word, "East", row.hierarchical ? "Sales" : "", "80-2");
-    processor->Answer(QueryAnswer(row.word, "0", ClassificationRet(row.word, "Sales") + east));
+    processor->Answer(ClassificationQueryAnswer(row.word, "0", ClassificationRet(row.word, "Sales") + east));
     Ref<pmList>(&list)->GetAll(0, "");
   }
 
@@ -105,29 +105,29 @@ protected:
 };
 
 TEST_F(ClassificationCollections, EachListSpeaksWithItsOwnWord) {
-  for (const ListRow& row : kRows) {
+  for (const ClassificationListRow& row : kRows) {
     const Ref<ListCollection> list = Master(row);
     EXPECT_EQ(Ref<pmList>(list)->ListType(), row.listType);
 
-    processor->Answer(QueryAnswer(row.word, "0"));
+    processor->Answer(ClassificationQueryAnswer(row.word, "0"));
     automation::Invoke(Ref<automation::Object>(list), "GetAll", {Variant(5)});
     EXPECT_EQ(LastRequest(), Request("<" + row.word + "QueryRq requestID = \"1\"><ActiveStatus>All</ActiveStatus></" +
                                      row.word + "QueryRq>"));
 
     // A lookup that finds nothing is Nothing, without an error.
-    processor->Answer(QueryAnswer(row.word, "1"));
+    processor->Answer(ClassificationQueryAnswer(row.word, "1"));
     EXPECT_EQ(list->GetByFullName("Nobody"), nullptr);
     EXPECT_EQ(LastRequest(), Request("<" + row.word + "QueryRq requestID = \"1\"><FullName>Nobody</FullName></" +
                                      row.word + "QueryRq>"));
     EXPECT_EQ(list->Errors()->Count(), 0);
 
-    processor->Answer(QueryAnswer(row.word, "1"));
+    processor->Answer(ClassificationQueryAnswer(row.word, "1"));
     processor->Answer(ResponseOf(Message("ListDelRs", "0")));
     list->Delete("80-9");
     EXPECT_EQ(LastRequest(), Request("<ListDelRq requestID = \"1\"><ListDelType>" + row.word +
                                      "</ListDelType><ListID>80-9</ListID></ListDelRq>"));
 
-    processor->Answer(QueryAnswer(row.word, "0", ClassificationRet(row.word, "Sales")));
+    processor->Answer(ClassificationQueryAnswer(row.word, "0", ClassificationRet(row.word, "Sales")));
     ASSERT_NE(list->GetByFullName("Sales"), nullptr);
     list->Item(Variant(1))->SetObjectState(foObjectStateDirty);
     const size_t calls = processor->Calls().size();
@@ -143,7 +143,7 @@ TEST_F(ClassificationCollections, EachListSpeaksWithItsOwnWord) {
 }
 
 TEST_F(ClassificationCollections, OnlyTheMasterAddsAndOnlyCustomerMessagesClearErrorsFirst) {
-  for (const ListRow& row : kRows) {
+  for (const ClassificationListRow& row : kRows) {
     const Ref<ListCollection> other = row.make();
     other->Errors()->Add(1, "", "earlier");
     try {
@@ -159,7 +159,7 @@ TEST_F(ClassificationCollections, OnlyTheMasterAddsAndOnlyCustomerMessagesClearE
 }
 
 TEST_F(ClassificationCollections, HierarchicalListsKeyByFullNameAndLinkAddsAndLoads) {
-  for (const ListRow& row : kRows) {
+  for (const ClassificationListRow& row : kRows) {
     const Ref<ListCollection> list = Master(row);
     LoadSalesAndEast(row, *list);
     const std::string east = row.hierarchical ? "Sales:East" : "East";
@@ -178,7 +178,7 @@ TEST_F(ClassificationCollections, HierarchicalListsKeyByFullNameAndLinkAddsAndLo
     EXPECT_EQ(ErrorNumberOf([&] { AddTo(*list, {Variant("sales")}); }), automation::errors::DuplicateKey);
 
     // A record that a lookup appends joins no parent.
-    processor->Answer(QueryAnswer(row.word, "0", ClassificationRet(row.word, "North", row.hierarchical ? "Sales" : "", "80-3")));
+    processor->Answer(ClassificationQueryAnswer(row.word, "0", ClassificationRet(row.word, "North", row.hierarchical ? "Sales" : "", "80-3")));
     list->GetByListID("80-3");
     EXPECT_EQ(ChildrenOf(*list, "Sales").size(), row.hierarchical ? 2u : 0u) << row.word;
   }
@@ -187,7 +187,7 @@ TEST_F(ClassificationCollections, HierarchicalListsKeyByFullNameAndLinkAddsAndLo
 TEST_F(ClassificationCollections, ASaveFileLoadsBackNewAndLinked) {
   winsys::test_support::TemporaryFolder folder;
   const std::string file = (folder.Path() / "list.xml").string();
-  for (const ListRow& row : kRows) {
+  for (const ClassificationListRow& row : kRows) {
     const Ref<ListCollection> list = Master(row);
     LoadSalesAndEast(row, *list);
     EXPECT_EQ(list->SaveToXml(file), 0);
@@ -206,11 +206,11 @@ TEST_F(ClassificationCollections, ASaveFileLoadsBackNewAndLinked) {
 
 TEST_F(ClassificationCollections, TheFilteredQueriesReplaceTheMembersOnlyWhenAnswered) {
   const auto classes = New<Classes>();
-  processor->Answer(QueryAnswer("Class", "0", ClassificationRet("Class", "Sales")));
+  processor->Answer(ClassificationQueryAnswer("Class", "0", ClassificationRet("Class", "Sales")));
   EXPECT_EQ(classes->GetByNameRange("A", "C", {.MaxReturned = 10}), 1);
-  processor->Answer(QueryAnswer("Class", "500"));
+  processor->Answer(ClassificationQueryAnswer("Class", "500"));
   EXPECT_EQ(classes->GetByNameMatch("al", fwMatchContains), 1);
-  processor->Answer(QueryAnswer("Class", "0"));
+  processor->Answer(ClassificationQueryAnswer("Class", "0"));
   EXPECT_EQ(classes->GetByDateSpan(automation::Date(), automation::Date::FromParts(2023, 3, 1, 12, 0, 0)), 0);
   const size_t calls = processor->Calls().size();
   EXPECT_EQ(ErrorNumberOf([&] { classes->GetByNameMatch("al", static_cast<fwEnumMatchType>(4)); }),
@@ -227,9 +227,9 @@ TEST_F(ClassificationCollections, TheFilteredQueriesReplaceTheMembersOnlyWhenAns
                                          "<ToModifiedDate>2023-03-01T12:00:00</ToModifiedDate></ClassQueryRq>")));
 
   // With a database path the answer goes to the export, which finds no such file.
-  processor->Answer(QueryAnswer("Class", "0", ClassificationRet("Class", "Sales")));
+  processor->Answer(ClassificationQueryAnswer("Class", "0", ClassificationRet("Class", "Sales")));
   classes->GetAll();
-  processor->Answer(QueryAnswer("Class", "0", ClassificationRet("Class", "Other")));
+  processor->Answer(ClassificationQueryAnswer("Class", "0", ClassificationRet("Class", "Other")));
   EXPECT_EQ(ErrorNumberOf([&] { classes->GetByNameRange("A", "Z", {.MaxReturned = 0,
                                                                    .sMDBPath = "c:\\export\\company.mdb"}); }),
             errors::DatabaseFileNotFound.number);
@@ -264,7 +264,7 @@ TEST_F(ClassificationCollections, CommitAnswersReachTheirMembersDecoded) {
 
   messages->Remove(Variant("Again"));
   messages->Remove(Variant("Later"));
-  processor->Answer(QueryAnswer("CustomerMsg", "500"));
+  processor->Answer(ClassificationQueryAnswer("CustomerMsg", "500"));
   EXPECT_EQ(messages->GetByFullName("Nobody"), nullptr);
   const size_t calls = processor->Calls().size();
   EXPECT_EQ(messages->Commit2(), 0);
@@ -290,7 +290,7 @@ TEST(ClassificationCollectionInterfaces, StandInTheirSlotOrder) {
   standard.insert(standard.end(), queries.begin(), queries.end());
   standard.push_back(validate);
   standard.insert(standard.end(), saveFiles.begin(), saveFiles.end());
-  for (const ListRow& row : kRows)
+  for (const ClassificationListRow& row : kRows)
     if (row.word != "CustomerMsg") ::pellamor::test_support::ExpectSlots(*row.make()->Members(), standard);
 
   std::vector<Slot> messages = {front[3], front[4], front[0], front[5], front[6],

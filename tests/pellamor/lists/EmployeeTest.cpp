@@ -48,7 +48,7 @@ const std::string kPayrollRet =
     "<HoursAccrued>PT1H30M0S</HoursAccrued><MaximumHours>PT40H0M0S</MaximumHours><IsResettingHoursEachNewYear>true"
     "</IsResettingHoursEachNewYear></SickHours><VacationHours><HoursAvailable>PT16H0M0S</HoursAvailable>"
     "</VacationHours></EmployeePayrollInfo>";
-const std::string kFullRet =
+const std::string kFullEmployeeRet =
     "<EmployeeRet><ListID>80-1</ListID><TimeCreated>2024-03-05T10:00:00</TimeCreated><TimeModified>"
     "2024-04-06T11:00:00</TimeModified><EditSequence>7</EditSequence><Name>Ada Quill</Name><IsActive>true"
     "</IsActive><Salutation>Ms</Salutation><FirstName>Ada</FirstName><LastName>Quill</LastName><Suffix>Jr</Suffix>"
@@ -98,7 +98,7 @@ protected:
   }
 
   static Ref<Employee> FromRet(const std::string& ret) { return ::pellamor::test_support::FromRet<Employee>(ret); }
-  static Ref<Employee> Loaded() { return FromRet(kFullRet); }
+  static Ref<Employee> Loaded() { return FromRet(kFullEmployeeRet); }
   static Ref<Employee> Named(const std::string& name) {
     const auto employee = New<Employee>();
     employee->SetName(name);
@@ -106,7 +106,7 @@ protected:
   }
 };
 
-TEST_F(EmployeeRecord, TablesAreConsistent) { ::pellamor::test_support::ExpectTablesConsistent<Employee>(kFullRet); }
+TEST_F(EmployeeRecord, TablesAreConsistent) { ::pellamor::test_support::ExpectTablesConsistent<Employee>(kFullEmployeeRet); }
 
 TEST_F(EmployeeRecord, MembersStandInTheInterfacesSlotOrder) {
   std::vector<::pellamor::test_support::Slot> slots = {

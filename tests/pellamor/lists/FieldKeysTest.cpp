@@ -143,7 +143,7 @@ struct ClassCase {
   std::vector<KeyCase> keys;
 };
 
-template <class R> Ref<Object> Make() { return New<R>(); }
+template <class R> Ref<Object> NewRecordOf() { return New<R>(); }
 
 // Every class's keys from the lines that declare them.
 #undef PELLAMOR_FIELDS
@@ -151,7 +151,7 @@ template <class R> Ref<Object> Make() { return New<R>(); }
 #undef PELLAMOR_SETTABLE
 #undef PELLAMOR_FIELDS_END
 #define PELLAMOR_FIELDS(Class) \
-  ClassCase{#Class, &Make<Class>, [] {                    \
+  ClassCase{#Class, &NewRecordOf<Class>, [] {                    \
               using Record = Class;                       \
               return std::vector<KeyCase>{
 #define PELLAMOR_READ_ONLY(Type, Name) CaseOf<Fields<Record>::Name>(),

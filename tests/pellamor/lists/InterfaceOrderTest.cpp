@@ -28,10 +28,10 @@ using automation::Variant;
 using ::pellamor::test_support::ExpectSlots;
 using ::pellamor::test_support::Slot;
 
-constexpr auto G = automation::MemberKind::Get;
-constexpr auto L = automation::MemberKind::Let;
-constexpr auto S = automation::MemberKind::Set;
-constexpr auto M = automation::MemberKind::Method;
+using ::pellamor::test_support::slot_kinds::G;
+using ::pellamor::test_support::slot_kinds::L;
+using ::pellamor::test_support::slot_kinds::M;
+using ::pellamor::test_support::slot_kinds::S;
 
 // Each name as a Let followed by its Get.
 void LetThenGet(std::vector<Slot>& slots, std::initializer_list<std::string_view> names) {

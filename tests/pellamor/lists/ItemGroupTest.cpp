@@ -31,7 +31,7 @@ const std::string kLines =
     "</ItemGroupLine><ItemGroupLine><ItemRef><FullName>Nails</FullName></ItemRef><Quantity>1</Quantity>"
     "</ItemGroupLine><ItemGroupLine><ItemRef><FullName>Glue</FullName></ItemRef></ItemGroupLine>";
 
-const std::string kGroupRet =
+const std::string kItemGroupRet =
     "<ItemGroupRet><ListID>60-1</ListID><TimeCreated>2024-03-05</TimeCreated><TimeModified>2024-03-06"
     "</TimeModified><EditSequence>3</EditSequence><Name>Tools</Name><IsActive>true</IsActive><ItemDesc>Kit"
     "</ItemDesc><IsPrintItemsInGroup>true</IsPrintItemsInGroup>" +
@@ -40,7 +40,7 @@ const std::string kGroupRet =
 using ItemGroups = test_support::ItemTest;
 
 TEST_F(ItemGroups, ReadBackWhatTheyWriteAndStandInTheirSlotOrder) {
-  test_support::ExpectTablesConsistent<ItemGroup>(kGroupRet);
+  test_support::ExpectTablesConsistent<ItemGroup>(kItemGroupRet);
   test_support::ExpectSlots(
       *New<ItemGroup>()->Members(),
       {{"CustomFields", G}, {"ApplicationFields", G}, {"SaveDataExtensions", M}, {"ObjectState", G},
@@ -65,7 +65,7 @@ TEST_F(ItemGroups, WriteTheirLinesInOrderByFullName) {
             "0000002.0000</Quantity></ItemGroupLine><ItemGroupLine><ItemRef><FullName>Nails</FullName></ItemRef>"
             "<Quantity>0000001.0000</Quantity></ItemGroupLine>");
 
-  const Ref<ItemGroup> read = FromRet<ItemGroup>(kGroupRet);
+  const Ref<ItemGroup> read = FromRet<ItemGroup>(kItemGroupRet);
   const Ref<ItemGroup> loaded = test_support::ReadSavedForm<ItemGroup>(test_support::SavedFormOf(read));
   EXPECT_TRUE(loaded->PrintItemsInGroup());
   ASSERT_EQ(loaded->GroupLines()->Count(), 3);
@@ -74,11 +74,11 @@ TEST_F(ItemGroups, WriteTheirLinesInOrderByFullName) {
 }
 
 TEST_F(ItemGroups, AReadReplacesTheLinesHeld) {
-  const Ref<ItemGroup> group = FromRet<ItemGroup>(kGroupRet);
+  const Ref<ItemGroup> group = FromRet<ItemGroup>(kItemGroupRet);
   group->GroupLines()->Remove(Variant(1));
   const Ref<itemGroupLines> lines = group->GroupLines();
   xmldom::Document again = xmldom::Document::New();
-  ASSERT_TRUE(again.LoadXml(kGroupRet));
+  ASSERT_TRUE(again.LoadXml(kItemGroupRet));
   group->ParseRet(again.DocumentElement());
   EXPECT_EQ(group->GroupLines().get(), lines.get());
   ASSERT_EQ(lines->Count(), 3);
@@ -89,7 +89,7 @@ TEST_F(ItemGroups, AReadReplacesTheLinesHeld) {
 // The lines do not know the group that writes them: its kept saved form
 // gives way to a changed, added or removed line.
 TEST_F(ItemGroups, AKeptSavedFormGivesWayToChangedLines) {
-  const auto loaded = [] { return FromRet<ItemGroup>(kGroupRet); };
+  const auto loaded = [] { return FromRet<ItemGroup>(kItemGroupRet); };
   const struct {
     const char* what;
     void (*change)(ItemGroup&);
@@ -113,12 +113,12 @@ TEST_F(ItemGroups, ALoadedGroupRefusesItsSettersAndItsModify) {
   };
   const Case cases[] = {{"Description", Variant("Other")}, {"PrintItemsInGroup", Variant(false)}};
   for (const Case& c : cases) {
-    const Ref<ItemGroup> group = FromRet<ItemGroup>(kGroupRet);
+    const Ref<ItemGroup> group = FromRet<ItemGroup>(kItemGroupRet);
     EXPECT_EQ(ErrorNumberOf([&] { group->SetProperty(c.property, c.value); }), errors::FieldCannotBeModified.number)
         << c.property;
     EXPECT_EQ(group->ObjectState(), foObjectStateClean) << c.property;
   }
-  const Ref<ItemGroup> group = FromRet<ItemGroup>(kGroupRet);
+  const Ref<ItemGroup> group = FromRet<ItemGroup>(kItemGroupRet);
   EXPECT_EQ(group->Description(), "Kit");
   EXPECT_TRUE(group->PrintItemsInGroup());
   try {

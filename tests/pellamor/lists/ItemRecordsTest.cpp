@@ -22,16 +22,16 @@ namespace pellamor {
 namespace {
 
 using automation::Currency;
-using automation::MemberKind;
 using automation::New;
 using automation::Ref;
 using automation::Variant;
 using test_support::ErrorNumberOf;
+using test_support::FromRet;
 using test_support::Slot;
 
-constexpr MemberKind G = MemberKind::Get;
-constexpr MemberKind L = MemberKind::Let;
-constexpr MemberKind M = MemberKind::Method;
+using test_support::slot_kinds::G;
+using test_support::slot_kinds::L;
+using test_support::slot_kinds::M;
 
 const std::string kTaxCodeRef = "<SalesTaxCodeRef><ListID>20-1</ListID><FullName>Tax</FullName></SalesTaxCodeRef>";
 const std::string kSalesOrPurchase =
@@ -74,14 +74,6 @@ const std::string kSubtotalRet =
     "<ItemSubtotalRet><ListID>82-1</ListID><TimeCreated>2024-03-05</TimeCreated><TimeModified>2024-03-05"
     "</TimeModified><EditSequence>1</EditSequence><Name>Sub</Name><IsActive>true</IsActive>"
     "<ItemDesc>Subtotal</ItemDesc><UserData>mine</UserData></ItemSubtotalRet>";
-
-template <class R> Ref<R> Read(const std::string& ret) {
-  xmldom::Document document = xmldom::Document::New();
-  EXPECT_TRUE(document.LoadXml(ret)) << ret;
-  const auto record = New<R>();
-  record->ParseRet(document.DocumentElement());
-  return record;
-}
 
 std::string Body(const Ref<Record>& record, bool modify) {
   const auto builder = New<xmlBldr>();
@@ -169,7 +161,7 @@ TEST_F(ItemRecords, APricedItemWritesItsBlockLast) {
             "<SalesOrPurchase><PricePercent>12.50</PricePercent></SalesOrPurchase></ItemServiceAdd>"
             "</ItemServiceAddRq>");
 
-  const Ref<ItemService> read = Read<ItemService>(PricedRet("ItemService", kSalesAndPurchase));
+  const Ref<ItemService> read = FromRet<ItemService>(PricedRet("ItemService", kSalesAndPurchase));
   automation::PutProperty(*read->SalesAndPurchase(), "SalesDescription", Variant("Sold again"));
   EXPECT_EQ(Body(read, true),
             "<ItemServiceModRq requestID = \"1\"><ItemServiceMod><ListID>80-1</ListID><EditSequence>7</EditSequence>"
@@ -179,7 +171,7 @@ TEST_F(ItemRecords, APricedItemWritesItsBlockLast) {
             "0000007.2500</PurchaseCost><PrefVendorRef><ListID>30-1</ListID></PrefVendorRef></SalesAndPurchaseMod>"
             "</ItemServiceMod></ItemServiceModRq>");
   // The saved form keeps the full name as read and the dates alone.
-  EXPECT_EQ(test_support::SavedFormOf(Read<ItemService>(PricedRet("ItemService", kSalesOrPurchase))),
+  EXPECT_EQ(test_support::SavedFormOf(FromRet<ItemService>(PricedRet("ItemService", kSalesOrPurchase))),
             "<ItemServiceQueryRs requestID = \"1\"><ItemServiceRet><ListID>80-1</ListID><TimeCreated>2024-03-05"
             "</TimeCreated><TimeModified>2024-03-06</TimeModified><EditSequence>7</EditSequence><Name>Labor</Name>"
             "<FullName>Work:Labor</FullName><IsActive>true</IsActive><ParentRef><FullName>Work</FullName>"
@@ -217,10 +209,10 @@ TEST_F(ItemRecords, NewItemsNameTheirReferencesByFullName) {
 TEST_F(ItemRecords, TheKindsNameTheirTaxCodeAsTheirModifyNeeds) {
   // The non-inventory item names the code by name in its modify; the other
   // charge by ListID, and only from fwXML 3.0 on.
-  const Ref<ItemNonInventory> nonInventory = Read<ItemNonInventory>(PricedRet("ItemNonInventory", kSalesOrPurchase));
+  const Ref<ItemNonInventory> nonInventory = FromRet<ItemNonInventory>(PricedRet("ItemNonInventory", kSalesOrPurchase));
   EXPECT_NE(Body(nonInventory, true).find("<SalesTaxCodeRef><FullName>Tax</FullName></SalesTaxCodeRef>"),
             std::string::npos);
-  const Ref<ItemOtherCharge> otherCharge = Read<ItemOtherCharge>(PricedRet("ItemOtherCharge", kSalesOrPurchase));
+  const Ref<ItemOtherCharge> otherCharge = FromRet<ItemOtherCharge>(PricedRet("ItemOtherCharge", kSalesOrPurchase));
   EXPECT_NE(Body(otherCharge, true).find("<SalesTaxCodeRef><ListID>20-1</ListID></SalesTaxCodeRef>"),
             std::string::npos);
   EXPECT_NE(test_support::SavedFormOf(otherCharge).find("<SalesTaxCodeRef><FullName>Tax</FullName>"),
@@ -233,10 +225,12 @@ TEST_F(ItemRecords, TheKindsNameTheirTaxCodeAsTheirModifyNeeds) {
     bool writes;
   };
   const Case cases[] = {
-      {"2.0", "2", nonInventory, true},  {"1.1", "1.1", nonInventory, false},
-      {"2.0", "2", otherCharge, false},  {"3.0", "3", otherCharge, true},
-      {"1.1", "1.1", Read<ItemService>(PricedRet("ItemService", kSalesOrPurchase)), false},
-      {"1.1", "1.1", Read<ItemInventory>(kInventoryRet), false},
+      {"2.0", "2", nonInventory, true},
+      {"1.1", "1.1", nonInventory, false},
+      {"2.0", "2", otherCharge, false},
+      {"3.0", "3", otherCharge, true},
+      {"1.1", "1.1", FromRet<ItemService>(PricedRet("ItemService", kSalesOrPurchase)), false},
+      {"1.1", "1.1", FromRet<ItemInventory>(kInventoryRet), false},
   };
   for (const Case& c : cases) {
     SetVersion(c.version, c.number);
@@ -261,7 +255,7 @@ TEST_F(ItemRecords, TheInventoryItemWritesItsReorderPointOnlyOnceSet) {
   widget->SetReOrderPoint(Currency());
   EXPECT_EQ(Body(widget, false), add + "<ReorderPoint>0000000.0000</ReorderPoint>" + tail);
 
-  const Ref<ItemInventory> read = Read<ItemInventory>(kInventoryRet);
+  const Ref<ItemInventory> read = FromRet<ItemInventory>(kInventoryRet);
   read->SetProperty("SalesPrice", Variant(Currency::Parse("10")));
   EXPECT_EQ(read->ObjectState(), foObjectStateDirty);
   EXPECT_EQ(Body(read, true),
@@ -281,7 +275,7 @@ TEST_F(ItemRecords, TheInventoryItemWritesItsReorderPointOnlyOnceSet) {
 }
 
 TEST_F(ItemRecords, TheSubtotalModifiesOnlyADescription) {
-  const Ref<ItemSubtotal> sub = Read<ItemSubtotal>(kSubtotalRet);
+  const Ref<ItemSubtotal> sub = FromRet<ItemSubtotal>(kSubtotalRet);
   sub->SetProperty("Description", Variant(""));
   EXPECT_EQ(sub->ObjectState(), foObjectStateClean);
   EXPECT_EQ(Body(sub, true), "<ItemSubtotalModRq requestID = \"1\"><ItemSubtotalMod><ListID>82-1</ListID>"
@@ -295,7 +289,7 @@ TEST_F(ItemRecords, TheSubtotalModifiesOnlyADescription) {
 // ---- State ----
 
 TEST_F(ItemRecords, ABlockChangeMakesALoadedItemDirtyThroughItsBlock) {
-  const Ref<ItemNonInventory> item = Read<ItemNonInventory>(PricedRet("ItemNonInventory", kSalesOrPurchase));
+  const Ref<ItemNonInventory> item = FromRet<ItemNonInventory>(PricedRet("ItemNonInventory", kSalesOrPurchase));
   EXPECT_EQ(item->ObjectState(), foObjectStateClean);
   automation::PutProperty(*item->SalesOrPurchase(), "Description", Variant("Changed"));
   EXPECT_EQ(item->ObjectState(), foObjectStateDirty);
@@ -318,7 +312,7 @@ TEST_F(ItemRecords, TheBlockSwitchAlwaysInstallsAnEmptyBlock) {
   item->SetHasSalesAndPurchase(true);
   EXPECT_EQ(item->SalesOrPurchase(), nullptr);
   EXPECT_EQ(item->SalesAndPurchase()->ObjectState(), foObjectStateNew);
-  const Ref<ItemOtherCharge> read = Read<ItemOtherCharge>(PricedRet("ItemOtherCharge", kSalesAndPurchase));
+  const Ref<ItemOtherCharge> read = FromRet<ItemOtherCharge>(PricedRet("ItemOtherCharge", kSalesAndPurchase));
   EXPECT_EQ(ErrorNumberOf([&] { read->SetHasSalesAndPurchase(false); }), errors::FieldCannotBeModified.number);
   EXPECT_TRUE(read->HasSalesAndPurchase());
 }
@@ -326,7 +320,7 @@ TEST_F(ItemRecords, TheBlockSwitchAlwaysInstallsAnEmptyBlock) {
 // A read that fails leaves a loaded other-charge item loaded, so that the
 // next commit cannot add it a second time.
 TEST_F(ItemRecords, AFailedReadLeavesALoadedOtherChargeItemLoaded) {
-  const Ref<ItemOtherCharge> item = Read<ItemOtherCharge>(PricedRet("ItemOtherCharge", kSalesOrPurchase));
+  const Ref<ItemOtherCharge> item = FromRet<ItemOtherCharge>(PricedRet("ItemOtherCharge", kSalesOrPurchase));
   xmldom::Document broken = xmldom::Document::New();
   ASSERT_TRUE(broken.LoadXml("<ItemOtherChargeRet>" + kSalesAndPurchase +
                              "<IsActive>perhaps</IsActive></ItemOtherChargeRet>"));
@@ -346,10 +340,10 @@ TEST_F(ItemRecords, SettersFollowTheirClassRules) {
     int32_t refusal;  // 0 when taken
     foEnumObjectState after;
   };
-  const auto service = [] { return Read<ItemService>(PricedRet("ItemService", kSalesOrPurchase)); };
-  const auto nonInventory = [] { return Read<ItemNonInventory>(PricedRet("ItemNonInventory", kSalesOrPurchase)); };
-  const auto otherCharge = [] { return Read<ItemOtherCharge>(PricedRet("ItemOtherCharge", kSalesOrPurchase)); };
-  const auto inventory = [] { return Read<ItemInventory>(kInventoryRet); };
+  const auto service = [] { return FromRet<ItemService>(PricedRet("ItemService", kSalesOrPurchase)); };
+  const auto nonInventory = [] { return FromRet<ItemNonInventory>(PricedRet("ItemNonInventory", kSalesOrPurchase)); };
+  const auto otherCharge = [] { return FromRet<ItemOtherCharge>(PricedRet("ItemOtherCharge", kSalesOrPurchase)); };
+  const auto inventory = [] { return FromRet<ItemInventory>(kInventoryRet); };
   const int32_t cannot = errors::FieldCannotBeModified.number;
   const int32_t unsupported = errors::FeatureNotSupported.number;
   const Case cases[] = {
@@ -379,7 +373,7 @@ TEST_F(ItemRecords, SettersFollowTheirClassRules) {
 // A setter naming another record drops the ListID the reference held, so
 // that the modify sends the new name rather than the record named before.
 TEST_F(ItemRecords, ARenamedReferenceSendsTheNewName) {
-  const Ref<ItemService> item = Read<ItemService>(PricedRet("ItemService", kSalesAndPurchase));
+  const Ref<ItemService> item = FromRet<ItemService>(PricedRet("ItemService", kSalesAndPurchase));
   item->SetProperty("SalesTaxCode", Variant("Tax"));
   automation::PutProperty(*item->SalesAndPurchase(), "Vendor", Variant("Acme"));
   std::string body = Body(item, true);
@@ -395,28 +389,28 @@ TEST_F(ItemRecords, ARenamedReferenceSendsTheNewName) {
 // ---- Answers and validation ----
 
 TEST_F(ItemRecords, AnswerPmItemFromTheirBlockOrFields) {
-  const Ref<pmItem> orBlock = Read<ItemOtherCharge>(PricedRet("ItemOtherCharge", kSalesOrPurchase));
+  const Ref<pmItem> orBlock = FromRet<ItemOtherCharge>(PricedRet("ItemOtherCharge", kSalesOrPurchase));
   EXPECT_EQ(orBlock->SalesDescription(), "Hourly labor");
   EXPECT_EQ(orBlock->PurchaseDescription(), "Hourly labor");
   EXPECT_EQ(orBlock->PurchaseCost(), Currency::FromInteger(45));
   EXPECT_FALSE(orBlock->HasSalesAndPurchase());
   EXPECT_EQ(orBlock->SalesTaxCode(), "Tax");
   EXPECT_EQ(orBlock->ItemType(), fwItemOtherCharge);
-  const Ref<pmItem> andBlock = Read<ItemService>(PricedRet("ItemService", kSalesAndPurchase));
+  const Ref<pmItem> andBlock = FromRet<ItemService>(PricedRet("ItemService", kSalesAndPurchase));
   EXPECT_EQ(andBlock->SalesCost(), Currency::Parse("12.5"));
   EXPECT_EQ(andBlock->PurchaseCost(), Currency::Parse("7.25"));
   EXPECT_FALSE(andBlock->ContainsExpenseAccount());
   EXPECT_EQ(andBlock->FullName(), "Work:Labor");
-  const Ref<pmItem> inventory = Read<ItemInventory>(kInventoryRet);
+  const Ref<pmItem> inventory = FromRet<ItemInventory>(kInventoryRet);
   EXPECT_TRUE(inventory->HasSalesAndPurchase());
   EXPECT_EQ(inventory->SalesCost(), Currency::Parse("9.99"));
   EXPECT_EQ(Ref<pmItem>(New<ItemSubtotal>())->ItemType(), fwItemSubtotal);
 }
 
 TEST_F(ItemRecords, TakeTheEditionTaxCodesOnlyWhenMadeOutsideTheUS) {
-  EXPECT_EQ(Read<ItemService>(PricedRet("ItemService", kSalesOrPurchase))->TaxCodeForSaleRef(), "");
+  EXPECT_EQ(FromRet<ItemService>(PricedRet("ItemService", kSalesOrPurchase))->TaxCodeForSaleRef(), "");
   Session().nonUSEdition = true;
-  const Ref<ItemNonInventory> item = Read<ItemNonInventory>(PricedRet("ItemNonInventory", kSalesOrPurchase));
+  const Ref<ItemNonInventory> item = FromRet<ItemNonInventory>(PricedRet("ItemNonInventory", kSalesOrPurchase));
   EXPECT_EQ(item->TaxCodeForSaleRef(), "S");
   EXPECT_EQ(item->TaxCodeForPurchaseRef(), "P");
   EXPECT_EQ(test_support::SavedFormOf(item).find("TaxCodeFor"), std::string::npos);

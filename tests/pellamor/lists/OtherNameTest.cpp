@@ -26,7 +26,7 @@ using automation::New;
 using automation::Ref;
 
 // An other name as the product answers for it, with every element the record reads.
-const std::string kFullRet =
+const std::string kFullOtherNameRet =
     "<OtherNameRet><ListID>90-1</ListID><TimeCreated>2024-03-05T10:00:00</TimeCreated><TimeModified>"
     "2024-04-06T11:00:00</TimeModified><EditSequence>4</EditSequence><Name>Street Fair</Name><IsActive>false"
     "</IsActive><CompanyName>Fair Ltd</CompanyName><Salutation>Mr</Salutation><FirstName>Sam</FirstName>"
@@ -52,7 +52,7 @@ protected:
   }
 };
 
-TEST_F(OtherNameRecord, TablesAreConsistent) { ExpectTablesConsistent<OtherName>(kFullRet); }
+TEST_F(OtherNameRecord, TablesAreConsistent) { ExpectTablesConsistent<OtherName>(kFullOtherNameRet); }
 
 TEST_F(OtherNameRecord, MembersStandInTheInterfacesSlotOrder) {
   constexpr auto G = automation::MemberKind::Get;
@@ -82,7 +82,7 @@ TEST_F(OtherNameRecord, ANewRecordWithANameAloneAddsItsNameFlagAndEmptyAddress) 
 // Suffix, mobile and pager come only from a response or a save file, and
 // reach an add only from a record read back from a save file.
 TEST_F(OtherNameRecord, ARecordFromASaveFileAddsEveryValueItHolds) {
-  const Ref<OtherName> saved = FromRet(kFullRet);
+  const Ref<OtherName> saved = FromRet(kFullOtherNameRet);
   saved->MarkLoadedAsNew();
   EXPECT_EQ(BodyOf(*saved, Body::Add),
             "<Name>Street Fair</Name><IsActive>false</IsActive><CompanyName>Fair Ltd</CompanyName><Salutation>Mr"
@@ -146,7 +146,7 @@ TEST_F(OtherNameRecord, EveryTextSetterStoresAndMarksALoadedRecordDirtyAtAnyVers
     SetVersion(version, number);
     for (const char* property : {"CompanyName", "Salutation", "FirstName", "MiddleName", "LastName", "Phone",
                                  "AltPhone", "Fax", "Email", "Contact", "AltContact", "AccountNumber"}) {
-      const Ref<OtherName> loaded = FromRet(kFullRet);
+      const Ref<OtherName> loaded = FromRet(kFullOtherNameRet);
       loaded->SetProperty(property, "new");
       EXPECT_EQ(loaded->Property(property).ToString(), "new") << property << " at " << version;
       EXPECT_EQ(loaded->ObjectState(), foObjectStateDirty) << property << " at " << version;
@@ -216,9 +216,9 @@ TEST_F(OtherNameRecord, ValidateReportsEachFailedCheckInOrder) {
 // record a modify: dropping the change while the commit reported success
 // would lose it.
 TEST_F(OtherNameRecord, AChangedAddressIsAModifyOfACleanRecord) {
-  const Ref<OtherName> unchanged = FromRet(kFullRet);
+  const Ref<OtherName> unchanged = FromRet(kFullOtherNameRet);
   EXPECT_EQ(unchanged->RequestAtCommit(), Record::CommitRequest::None);
-  const Ref<OtherName> moved = FromRet(kFullRet);
+  const Ref<OtherName> moved = FromRet(kFullOtherNameRet);
   moved->Address()->SetCity("York");
   EXPECT_EQ(moved->ObjectState(), foObjectStateClean);
   EXPECT_EQ(moved->RequestAtCommit(), Record::CommitRequest::Modify);

@@ -24,12 +24,12 @@ using test_support::ErrorNumberOf;
 using test_support::Message;
 using test_support::ResponseOf;
 
-struct ListRow {
+struct FailedQueryCase {
   std::function<Ref<ListCollection>()> make;
   std::string queryResponse;
 };
 
-template <class C> Ref<ListCollection> Make() { return New<C>(); }
+template <class C> Ref<ListCollection> NewList() { return New<C>(); }
 
 class OwnBuilderCommits : public test_support::SessionTest {
 protected:
@@ -42,13 +42,13 @@ protected:
 };
 
 TEST_F(OwnBuilderCommits, ACommitThatSendsNothingRaisesNoEarlierStatus) {
-  const ListRow rows[] = {
-      {&Make<Terms>, "TermsQueryRs"},
-      {&Make<SalesTaxCodes>, "SalesTaxCodeQueryRs"},
-      {&Make<SalesReps>, "SalesRepQueryRs"},
-      {&Make<ToDoList>, "ToDoQueryRs"},
+  const FailedQueryCase rows[] = {
+      {&NewList<Terms>, "TermsQueryRs"},
+      {&NewList<SalesTaxCodes>, "SalesTaxCodeQueryRs"},
+      {&NewList<SalesReps>, "SalesRepQueryRs"},
+      {&NewList<ToDoList>, "ToDoQueryRs"},
   };
-  for (const ListRow& row : rows) {
+  for (const FailedQueryCase& row : rows) {
     const Ref<ListCollection> list = row.make();
     list->SetIsMaster(true);
     processor->Answer(ResponseOf(Message(row.queryResponse, "3231")));

@@ -38,7 +38,7 @@ const std::string kSalesTaxRet =
     "</ItemDesc><TaxRate>8.375</TaxRate><TaxVendorRef><ListID>30-1</ListID><FullName>Treasurer</FullName>"
     "</TaxVendorRef><UserData>mine</UserData></ItemSalesTaxRet>";
 
-const std::string kGroupRet =
+const std::string kSalesTaxGroupRet =
     "<ItemSalesTaxGroupRet><ListID>71-1</ListID><TimeCreated>2024-03-05</TimeCreated><TimeModified>2024-03-06"
     "</TimeModified><EditSequence>2</EditSequence><Name>Both</Name><IsActive>false</IsActive><ItemDesc>State and "
     "city</ItemDesc><ItemSalesTaxRef><ListID>70-2</ListID><FullName>State Tax</FullName></ItemSalesTaxRef>"
@@ -51,7 +51,7 @@ using SalesTaxItems = test_support::ItemTest;
 
 TEST_F(SalesTaxItems, ReadBackWhatTheyWrite) {
   test_support::ExpectTablesConsistent<ItemSalesTax>(kSalesTaxRet);
-  test_support::ExpectTablesConsistent<ItemSalesTaxGroup>(kGroupRet);
+  test_support::ExpectTablesConsistent<ItemSalesTaxGroup>(kSalesTaxGroupRet);
 }
 
 TEST(SalesTaxItemInterfaces, StandInTheirSlotOrder) {
@@ -198,9 +198,9 @@ TEST_F(SalesTaxItems, TheItemAnswersByItsOwnNameExactly) {
 // ---- The sales-tax group ----
 
 TEST_F(SalesTaxItems, AGroupReadsItsMembersAnewAndWritesThemByName) {
-  const Ref<ItemSalesTaxGroup> group = FromRet<ItemSalesTaxGroup>(kGroupRet);
+  const Ref<ItemSalesTaxGroup> group = FromRet<ItemSalesTaxGroup>(kSalesTaxGroupRet);
   xmldom::Document again = xmldom::Document::New();
-  ASSERT_TRUE(again.LoadXml(kGroupRet));
+  ASSERT_TRUE(again.LoadXml(kSalesTaxGroupRet));
   group->ParseRet(again.DocumentElement());
   ASSERT_EQ(group->GroupLines()->Count(), 2);
   EXPECT_EQ(group->GroupLines()->Item(Variant(1))->Item(), "State Tax");

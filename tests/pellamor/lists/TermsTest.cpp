@@ -30,6 +30,7 @@ using automation::New;
 using automation::Ref;
 using automation::Variant;
 using test_support::ErrorNumberOf;
+using test_support::FromRet;
 using test_support::Message;
 using test_support::Refusal;
 using test_support::Request;
@@ -51,14 +52,6 @@ std::string DateDrivenRet(const std::string& name, const std::string& listID = "
   return "<DateDrivenTermsRet><ListID>" + listID + "</ListID><EditSequence>5</EditSequence><Name>" + name +
          "</Name><IsActive>false</IsActive><DayOfMonthDue>15</DayOfMonthDue><DueNextMonthDays>10</DueNextMonthDays>"
          "<DiscountDayOfMonth>5</DiscountDayOfMonth><DiscountPct>1.50</DiscountPct></DateDrivenTermsRet>";
-}
-
-template <class R> Ref<R> Read(const std::string& ret) {
-  xmldom::Document document = xmldom::Document::New();
-  EXPECT_TRUE(document.LoadXml(ret)) << ret;
-  const auto record = New<R>();
-  record->ParseRet(document.DocumentElement());
-  return record;
 }
 
 std::string AddBodyOf(const Ref<Record>& record) {
@@ -208,7 +201,7 @@ TEST_F(TermRecords, WriteTheirBodiesWhole) {
   EXPECT_EQ(AddBodyOf(tenth), "<DateDrivenTermsAddRq requestID = \"1\"><DateDrivenTermsAdd><Name>10th</Name>"
                               "<IsActive>0</IsActive><DayOfMonthDue>10</DayOfMonthDue></DateDrivenTermsAdd>"
                               "</DateDrivenTermsAddRq>");
-  const Ref<DateDrivenTerm> read = Read<DateDrivenTerm>(DateDrivenRet("15th"));
+  const Ref<DateDrivenTerm> read = FromRet<DateDrivenTerm>(DateDrivenRet("15th"));
   EXPECT_EQ(test_support::SavedFormOf(read),
             "<DateDrivenTermsQueryRs requestID = \"1\"><DateDrivenTermsRet><ListID>90-2</ListID><TimeCreated>None"
             "</TimeCreated><TimeModified>None</TimeModified><EditSequence>5</EditSequence><Name>15th</Name>"
@@ -218,7 +211,7 @@ TEST_F(TermRecords, WriteTheirBodiesWhole) {
 }
 
 TEST_F(TermRecords, ValuesAreSetOnlyWhileNewAndModifyIsRefused) {
-  const Ref<StandardTerm> read = Read<StandardTerm>(StandardRet("Net 30"));
+  const Ref<StandardTerm> read = FromRet<StandardTerm>(StandardRet("Net 30"));
   EXPECT_EQ(read->ObjectState(), foObjectStateClean);
   EXPECT_EQ(read->DueDays(), "30");
   EXPECT_EQ(read->DiscountPercent(), Currency::FromInteger(2));
@@ -241,7 +234,7 @@ TEST_F(TermRecords, ValuesAreSetOnlyWhileNewAndModifyIsRefused) {
   EXPECT_EQ(ErrorNumberOf([&] { fresh->SetProperty("DueDays", Variant("40000")); }), automation::errors::Overflow);
   EXPECT_EQ(fresh->DueDays(), "0");
 
-  const Ref<DateDrivenTerm> dateDriven = Read<DateDrivenTerm>(DateDrivenRet("15th"));
+  const Ref<DateDrivenTerm> dateDriven = FromRet<DateDrivenTerm>(DateDrivenRet("15th"));
   EXPECT_EQ(ErrorNumberOf([&] { dateDriven->SetProperty("DayOfMonthDue", Variant(3)); }),
             errors::FieldCannotBeModified.number);
   try {
@@ -269,7 +262,7 @@ TEST_F(TermRecords, ValidateTheirNames) {
     EXPECT_EQ(term->Validate(), c.errors.empty()) << c.name;
     EXPECT_EQ(test_support::ErrorNumbers(*term->Errors()), c.errors) << c.name;
   }
-  const Ref<StandardTerm> clean = Read<StandardTerm>(StandardRet(""));
+  const Ref<StandardTerm> clean = FromRet<StandardTerm>(StandardRet(""));
   EXPECT_TRUE(clean->Validate());
 }
 

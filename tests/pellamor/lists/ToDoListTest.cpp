@@ -43,7 +43,7 @@ std::string ToDoRet(const std::string& notes, const std::string& listID, const s
          "<UserData>tag</UserData></ToDoRet>";
 }
 
-std::string QueryAnswer(const std::string& rets, const std::string& code = "0") {
+std::string ToDoQueryAnswer(const std::string& rets, const std::string& code = "0") {
   return ResponseOf(Message("ToDoQueryRs", code, rets));
 }
 
@@ -57,7 +57,7 @@ protected:
 
   void LoadThree() {
     processor->Answer(
-        QueryAnswer(ToDoRet("Call", "60-1", "Stored") + ToDoRet("Write", "60-2") + ToDoRet("Pay", "60-3")));
+        ToDoQueryAnswer(ToDoRet("Call", "60-1", "Stored") + ToDoRet("Write", "60-2") + ToDoRet("Pay", "60-3")));
     master->GetAll();
   }
 
@@ -146,8 +146,8 @@ TEST_F(ToDoLists, AddAndLookupsAppendNotesWithoutAKey) {
   const size_t calls = processor->Calls().size();
   EXPECT_EQ(master->GetByListID("60-2").get(), master->Item(Variant(2)).get());
   EXPECT_EQ(processor->Calls().size(), calls);
-  processor->Answer(QueryAnswer(ToDoRet("Post", "60-8")));
-  processor->Answer(QueryAnswer(ToDoRet("Sort", "60-9")));
+  processor->Answer(ToDoQueryAnswer(ToDoRet("Post", "60-8")));
+  processor->Answer(ToDoQueryAnswer(ToDoRet("Sort", "60-9")));
   master->GetByListID("60-8");
   master->GetByListID("60-9");
   EXPECT_THAT(test_support::KeysOf(*master), ElementsAre("1~", "2~", "3~", "", "", ""));
@@ -170,15 +170,15 @@ TEST_F(ToDoLists, DeleteRemovesTheNoteItFound) {
   EXPECT_EQ(master->IndexOfMember(*second), 0);
 
   // One read singly for the delete goes again too.
-  processor->Answer(QueryAnswer(ToDoRet("Post", "60-8")));
+  processor->Answer(ToDoQueryAnswer(ToDoRet("Post", "60-8")));
   processor->Answer(ResponseOf(Message("ListDelRs", "0")));
   master->Delete("60-8");
   EXPECT_THAT(test_support::KeysOf(*master), ElementsAre("1~", "3~"));
 }
 
 TEST_F(ToDoLists, GetByDoneStatusWritesItsStatusAndRefusesAnUnknownOne) {
-  processor->Answer(QueryAnswer(ToDoRet("Call", "60-1")));
-  processor->Answer(QueryAnswer(ToDoRet("Call", "60-1")));
+  processor->Answer(ToDoQueryAnswer(ToDoRet("Call", "60-1")));
+  processor->Answer(ToDoQueryAnswer(ToDoRet("Call", "60-1")));
   EXPECT_EQ(master->GetByDoneStatus(fwDoneStatusDoneOnly), 1);
   EXPECT_EQ(master->GetByDoneStatus(fwDoneStatusNotDoneOnly, {.MaxReturned = 10}), 1);
   const size_t calls = processor->Calls().size();

@@ -30,7 +30,7 @@ INSTANTIATE_TEST_SUITE_P(Stores, ObjectModelTest, ::testing::Values(StoreKind::M
                          [](const auto& info) { return info.param == StoreKind::Memory ? "Memory" : "Vdir"; });
 
 // Writes down every event it hears, in order.
-class Recorder : public ItemsEvents, public FoldersEvents, public ContactItemEvents {
+class StoreEventRecorder : public ItemsEvents, public FoldersEvents, public ContactItemEvents {
 public:
   void ItemAdd(const Ref<ContactItem>& item) override { heard.push_back("ItemAdd " + item->FullName()); }
   void ItemChange(const Ref<ContactItem>& item) override { heard.push_back("ItemChange " + item->FullName()); }
@@ -120,7 +120,7 @@ TEST_P(ObjectModelTest, DeletedFoldersMoveToDeletedItemsThenGoForGood) {
 }
 
 TEST_P(ObjectModelTest, EventsArriveSynchronouslyInOrder) {
-  Recorder recorder;
+  StoreEventRecorder recorder;
   const Ref<MAPIFolder> contacts = mail.Contacts();
   const Ref<MAPIFolder> deleted = mail.DeletedItems();
   const Ref<Items> items = contacts->Items();
@@ -151,7 +151,7 @@ TEST_P(ObjectModelTest, EventsArriveSynchronouslyInOrder) {
 TEST_P(ObjectModelTest, CloseSavesOrDropsChangesUnlessASinkCancels) {
   const Ref<MAPIFolder> contacts = mail.Contacts();
   const Ref<ContactItem> item = mail.SaveContact(contacts, "Jane", "Doe");
-  Recorder recorder;
+  StoreEventRecorder recorder;
   const auto cookie = item->Events().Connect(recorder);
 
   item->SetProperty("LastName", "Roe");

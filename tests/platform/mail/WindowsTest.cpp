@@ -15,7 +15,7 @@ using test_support::StoreKind;
 using ::pellamor::test_support::RaisesError;
 using ::testing::ElementsAre;
 
-class Recorder : public ExplorersEvents, public InspectorsEvents, public ExplorerEvents, public CommandBarButtonEvents {
+class WindowEventRecorder : public ExplorersEvents, public InspectorsEvents, public ExplorerEvents, public CommandBarButtonEvents {
 public:
   void NewExplorer(const Ref<Explorer>& explorer) override {
     heard.push_back("NewExplorer " + explorer->CurrentFolder()->Name());
@@ -36,7 +36,7 @@ public:
 class WindowsTest : public ::testing::Test {
 protected:
   MailFixture mail{StoreKind::Memory};
-  Recorder recorder;
+  WindowEventRecorder recorder;
 };
 
 TEST_F(WindowsTest, ExplorersAndInspectorsComeAndGoWithTheirEvents) {
