@@ -303,16 +303,18 @@ protected:
   // The settings wizard's run, which commits what it finds without a
   // review; false when the wizard did not open (changes of cards wait for
   // the synchronisation wizard).
+  // The window not shown keeps its script for the next run: both scripts
+  // answer as the first did, and say so in wizardRan.
   bool RunWithoutReview() {
-    bool ran = false;
-    WhenShown("frmConfigWizard", [&] {
+    wizardRan = false;
+    WhenShown("frmConfigWizard", [this] {
       addin.ActiveWindow = ktConfig;
       const auto engine = automation::New<veltrane::fwSyncOutlook>();
       HandOverRun(*engine);
       engine->ExecuteBackground();
       failedLinks = engine->FailedLinks();
       SyncSettings().RefreshFromManifest();
-      ran = true;
+      wizardRan = true;
     });
     WhenShown("frmDirtyWarning", [this] { addin.ContinueRun = false; });
     Issues().Clear();
@@ -322,7 +324,7 @@ protected:
       void GoToContactView(bool) override {}
     } controller;
     controller.LetItRide(ktRunConfig);
-    return ran;
+    return wizardRan;
   }
 
   std::string DebugLog() const {
@@ -334,6 +336,7 @@ protected:
   Ref<ombrise::fwDatabase> company;
   // What the last Synchronise could not carry.
   std::vector<LinkFailure> failedLinks;
+  bool wizardRan = false;  // the settings wizard opened in the last run without review
 };
 
 TEST_F(EngineDrivingTest, AFirstRunProposesTalliesAppliesAndWritesItsLinks) {
@@ -1558,6 +1561,7 @@ protected:
     CardCountry,
     NewRecord,
     NewContact,
+    CardReplaced,
     CardDeleted,
     CardUnreadable,
     CardMended,
@@ -1572,6 +1576,8 @@ protected:
     RunKilledAfterItsCardWrite,
     CompanyCopied,
     CompanyRestored,
+    FieldMapped,
+    BookImported,
     Count
   };
   static constexpr std::array<const char*, static_cast<size_t>(Step::Count)> kStepNames = {
@@ -1585,6 +1591,7 @@ protected:
       "card's country",
       "new record",
       "new contact",
+      "card replaced by a contact copied in with older times",
       "card deleted",
       "card unreadable",
       "card mended",
@@ -1598,7 +1605,9 @@ protected:
       "sync folder switched",
       "run killed after its card write",
       "company file copied",
-      "company file restored"};
+      "company file restored",
+      "a field neither side holds mapped or unmapped",
+      "the records imported into a new book without review"};
   static constexpr std::array<const char*, static_cast<size_t>(Fault::Count)> kFaultNames = {
       "none",
       "the folder takes no card",
@@ -1794,7 +1803,11 @@ protected:
   bool Editable(const Pair& pair) const { return !pair.wentBack && !pair.takenUp && pair.broken.empty(); }
   // A card stays editable when the company file went back: its edits wait.
   bool CardEditable(const Pair& pair) const { return !pair.takenUp && pair.broken.empty() && pair.card.has_value(); }
-  bool RecordEditable(const Pair& pair) const { return Editable(pair) && pair.record && pair.active; }
+  // A record no link holds is found new by its time: while the last run's
+  // stamp lies ahead of the clock, none is added or changed.
+  bool RecordEditable(const Pair& pair) const {
+    return Editable(pair) && pair.record && pair.active && (pair.card || !stampAhead);
+  }
 
   // One step of that kind on a pair it can be made on; false when there is none.
   bool MakeStep(Step step, const std::string& value) {
@@ -1848,26 +1861,27 @@ protected:
         ++figures.countries;
         return true;
       case Step::NewRecord:
-        if (restored) return false;
+        if (restored || stampAhead) return false;
         NewRecord(field == 0 ? "Customer" : "Vendor", value);
         return true;
       case Step::RunKilledAfterItsCardWrite:
         if (restored) return false;
         RunKilledAfterItsCardWrite(field == 0 ? "Customer" : "Vendor", value);
         return true;
-      case Step::NewContact: {
+      case Step::NewContact:
         if (restored) return false;
-        Pair& added = pairs["Contact " + value];
-        added.card = Fields{"", value, "Contact " + value, ""};
-        added.book = syncFolder;
-        NewCard(syncFolder, *added.card);
+        NewContact(value, When::Now);
         return true;
-      }
+      case Step::CardReplaced:
+        // The folder keeps the deleted card's link: as many links as cards.
+        if (restored || !on([&](const Pair& p) { return CardEditable(p) && !p.wentBack && p.book == syncFolder; }))
+          return false;
+        DeleteCard(lastEdit, false);
+        NewContact(value, When::Older);
+        return true;
       case Step::CardDeleted:
-        if (!(pair = on([&](const Pair& p) { return !p.wentBack && !p.takenUp && p.card; }))) return false;
-        std::filesystem::remove(pair->broken.empty() ? CardFileOf(*pair) : pair->broken);
-        DropCard(*pair);
-        if (!pair->record) pairs.erase(lastEdit);
+        if (!on([&](const Pair& p) { return !p.wentBack && !p.takenUp && p.card; })) return false;
+        DeleteCard(lastEdit, field == 1);
         return true;
       case Step::CardUnreadable:
         if (!(pair = on([&](const Pair& p) { return CardEditable(p) && p.copy.empty(); }))) return false;
@@ -1881,7 +1895,14 @@ protected:
         WriteCardField(*pair, 1, pair->card->email);
         return true;
       case Step::CardMoved:
-        if (!(pair = on([&](const Pair& p) { return CardEditable(p) && p.book == syncFolder && p.copy.empty(); })))
+        // Into a book where no card left there bears its name: the test
+        // knows a card by its name in its book.
+        if (!(pair = on([&](const Pair& p) {
+                return CardEditable(p) && p.book == syncFolder && p.copy.empty() &&
+                       std::ranges::none_of(leftAlone, [&](const LeftCard& card) {
+                         return card.book == family && card.fields.name == p.card->name;
+                       });
+              })))
           return false;
         MoveCard(std::filesystem::path(CardFileOf(*pair)).stem().string(), family);
         pair->book = family;
@@ -1905,15 +1926,25 @@ protected:
         pairs.erase(lastEdit);
         ++figures.deleted;
         return true;
-      case Step::RecordInactive:
+      case Step::RecordInactive: {
         if (!(pair = on([&](const Pair& p) { return RecordEditable(p) && p.linked; }))) return false;
-        // No field the link carries changes: its card's edit is carried as
-        // any other.
+        // Either a pair held back, changed on both sides and its card left
+        // unreadable, or its card's edit, carried as any other.
+        const bool heldBack = field == 0 && CardEditable(*pair) && pair->copy.empty();
+        if (heldBack && !pair->Conflict()) {
+          WriteCardField(*pair, 0, "card-" + value);
+          WriteRecordField(*pair, 0, value);
+        }
+        // No field the link carries changes.
         WriteRecord(*pair, "<IsActive>false</IsActive>", *pair->record, false);
         pair->active = false;
         ++figures.inactive;
-        if (CardEditable(*pair)) WriteCardField(*pair, field, value);
+        if (heldBack)
+          MakeUnreadable(*pair, Pick(2) == 0);
+        else if (CardEditable(*pair))
+          WriteCardField(*pair, field, value);
         return true;
+      }
       case Step::ConflictCardWins:
       case Step::ConflictRecordWins:
         // The user's answer on the review's conflict page, in the next run.
@@ -1945,9 +1976,18 @@ protected:
         if (snapshot || restored) return false;
         CopyCompanyFile();
         return true;
-      default:
+      case Step::CompanyRestored:
         if (!snapshot) return false;
         RestoreCompanyFile();
+        return true;
+      case Step::FieldMapped:
+        // With an edit waiting on one side.
+        ToggleFieldMap();
+        MakeStep(field == 0 ? Step::CardEdit : Step::RecordEdit, value);
+        return true;
+      default:
+        if (restored) return false;
+        ImportIntoBook(NewBook("Import " + value), value);
         return true;
     }
   }
@@ -1961,6 +2001,28 @@ protected:
   std::string AddRecord(const std::string& type, const std::string& name) {
     return type == "Customer" ? AddCustomer(name) : AddVendor(name);
   }
+  // Another program's new card, saved now or copied in with older times.
+  void NewContact(const std::string& value, When when) {
+    Pair& added = pairs["Contact " + value];
+    added.card = Fields{"", value, "Contact " + value, ""};
+    added.book = syncFolder;
+    NewCard(syncFolder, *added.card);
+    if (when != When::Now) WriteCardField(added, 1, value, when);
+  }
+  // The pair's card deleted: by the user in the mail client, into Deleted
+  // Items, or by another program (the broken file of one left unreadable).
+  void DeleteCard(const std::string& name, bool intoDeletedItems) {
+    Pair& pair = pairs[name];
+    const std::filesystem::path file = pair.broken.empty() ? CardFileOf(pair) : pair.broken;
+    if (intoDeletedItems && pair.broken.empty())
+      GetContactItem(file.stem().string())->Delete();
+    else
+      std::filesystem::remove(file);
+    DropCard(pair);
+    DeleteCopyLeftOf(file);
+    if (!pair.record) pairs.erase(name);
+  }
+
   Pair& NewRecord(const std::string& type, const std::string& value) {
     Pair& added = pairs[type + " " + value];
     added.type = type;
@@ -2000,6 +2062,18 @@ protected:
     pair.broken.clear();
     pair.card.reset();
   }
+  // A copy of the card that the archive book kept, left there when the
+  // settings named another book, goes with the card: alone, it would be the
+  // card moved there.
+  void DeleteCopyLeftOf(const std::filesystem::path& file) {
+    const std::filesystem::path copy = BookFolder(archive) / file.filename();
+    if (!std::filesystem::exists(copy)) return;
+    const Fields copied = CardFields(mail::ParseVCards(winsys::ReadTextFile(copy)).value().front());
+    const auto left = std::ranges::find_if(
+        leftAlone, [&](const LeftCard& card) { return card.book == archive && card.fields == copied; });
+    if (left != leftAlone.end()) leftAlone.erase(left);
+    std::filesystem::remove(copy);
+  }
   void LeaveCopy(Pair& pair) {
     if (!pair.copy.empty()) leftAlone.push_back({archive, pair.copied});
     pair.copy.clear();
@@ -2013,24 +2087,7 @@ protected:
   // to the card filed under its name there, a conflict when they differ,
   // and adds a card for each record without one.
   void SwitchBook(const Ref<mail::MAPIFolder>& book) {
-    previousBook = syncFolder;
-    for (auto& [name, pair] : pairs) {
-      if (pair.card) {
-        if (pair.broken.empty()) leftAlone.push_back({pair.book, *pair.card});
-        pair.broken.clear();
-        pair.readable.clear();
-      }
-      LeaveCopy(pair);
-      pair.card.reset();
-      pair.linked = false;
-      pair.wentBack = false;
-    }
-    std::erase_if(pairs, [](const auto& entry) { return !entry.second.record; });
-    syncFolder = book;
-    company = addin.SyncSettings->Databases()->Item(automation::Variant(companyPath.string()));
-    company->SetSyncFolderID(syncFolder->EntryID());
-    company->SetCustFolderID(syncFolder->EntryID());
-    company->SetVendFolderID(syncFolder->EntryID());
+    NameBook(book);
     company->SetSyncInitialPending(true);
     company->SetSyncConflictAction(ombrise::fwRaiseConflict);
     addin.SyncSettings->SaveManifest();
@@ -2063,10 +2120,89 @@ protected:
     AdvanceMinutes(1);
     Synchronise();
     lastRun = clock.UtcNow().Serial();
+    stampAhead = false;
     ASSERT_FALSE(addin.RunFailed) << DebugLog();
     ++figures.firstRuns;
     ExpectTheModel("a first run");
     AdvanceMinutes(10);
+  }
+
+  // The settings wizard's import into a new book, which the settings name
+  // from then on, run without review: each active record gets a card that
+  // holds what it holds; the links of the books before stay. Then the
+  // company removes a country the import put on a card.
+  void ImportIntoBook(const Ref<mail::MAPIFolder>& book, const std::string& value) {
+    const auto withCountry = [&](const Pair& p) { return RecordEditable(p) && !p.record->country.empty(); };
+    if (PairsWhere(withCountry).empty()) {
+      const std::vector<std::string> names = PairsWhere([&](const Pair& p) { return RecordEditable(p); });
+      if (!names.empty()) WriteRecordField(pairs[names[Pick(names.size())]], 3, "Land " + value);
+    }
+    NameBook(book);
+    company->SetInitialRun(ombrise::RunBoth);
+    addin.SyncSettings->SaveManifest();
+    for (auto& [name, pair] : pairs) {
+      if (!pair.active) continue;
+      pair.linked = true;
+      pair.book = syncFolder;
+      pair.card = pair.record;
+      pair.cardCarried = pair.card;
+      pair.recordCarried = pair.recordWrites;
+    }
+    AdvanceMinutes(1);
+    ASSERT_TRUE(RunWithoutReview()) << "the settings wizard did not open";
+    lastRun = clock.UtcNow().Serial();
+    stampAhead = false;
+    ASSERT_FALSE(addin.RunFailed) << DebugLog();
+    ++figures.imports;
+    ExpectTheModel("an import", false);
+    AdvanceMinutes(10);
+    const std::vector<std::string> names = PairsWhere(withCountry);
+    if (names.empty()) return;
+    lastEdit = names[Pick(names.size())];
+    WriteRecordField(pairs[lastEdit], 3, "");
+  }
+
+  // A field of the maps that neither side holds a value of, mapped or no
+  // longer mapped: no side of a link has changed for it.
+  void ToggleFieldMap() {
+    using Get = const std::string& (ombrise::fwDatabase::*)() const noexcept;
+    using Set = void (ombrise::fwDatabase::*)(std::string);
+    static constexpr std::array<std::tuple<Get, Set, const char*>, 5> kMaps = {{
+        {&ombrise::fwDatabase::CustFaxMap, &ombrise::fwDatabase::SetCustFaxMap, "Business Fax Number"},
+        {&ombrise::fwDatabase::VendFaxMap, &ombrise::fwDatabase::SetVendFaxMap, "Business Fax Number"},
+        {&ombrise::fwDatabase::CustAltPhoneMap, &ombrise::fwDatabase::SetCustAltPhoneMap, "Mobile Phone"},
+        {&ombrise::fwDatabase::VendAltPhoneMap, &ombrise::fwDatabase::SetVendAltPhoneMap, "Mobile Phone"},
+        {&ombrise::fwDatabase::CustShipToMap, &ombrise::fwDatabase::SetCustShipToMap, "Home Address"},
+    }};
+    const auto& [get, set, property] = kMaps[Pick(kMaps.size())];
+    company = addin.SyncSettings->Databases()->Item(automation::Variant(companyPath.string()));
+    ombrise::fwDatabase& settings = *company;
+    (settings.*set)((settings.*get)().empty() ? property : "");
+    addin.SyncSettings->SaveManifest();
+    ++figures.mapped;
+  }
+
+  // The settings name the book; the pairs leave the book before: their
+  // cards there are left as they are.
+  void NameBook(const Ref<mail::MAPIFolder>& book) {
+    previousBook = syncFolder;
+    for (auto& [name, pair] : pairs) {
+      if (pair.card) {
+        if (pair.broken.empty()) leftAlone.push_back({pair.book, *pair.card});
+        pair.broken.clear();
+        pair.readable.clear();
+      }
+      LeaveCopy(pair);
+      pair.card.reset();
+      pair.linked = false;
+      pair.wentBack = false;
+    }
+    std::erase_if(pairs, [](const auto& entry) { return !entry.second.record; });
+    syncFolder = book;
+    company = addin.SyncSettings->Databases()->Item(automation::Variant(companyPath.string()));
+    company->SetSyncFolderID(syncFolder->EntryID());
+    company->SetCustFolderID(syncFolder->EntryID());
+    company->SetVendFolderID(syncFolder->EntryID());
   }
 
   // The company file copied aside while no session holds it, and later
@@ -2139,7 +2275,7 @@ protected:
           faults->ForceStatus("CustomerModRq", 3200, "The edit sequence is out of date.");
         if (fault == Fault::RecordChangedDuringReview) {
           const std::vector<std::string> names =
-              PairsWhere([&](const Pair& p) { return RecordEditable(p) && p.linked && !p.RecordChanged(); });
+              PairsWhere([&](const Pair& p) { return RecordEditable(p) && p.linked && p.card && !p.RecordChanged(); });
           if (names.empty()) return;
           duringReview = names[Pick(names.size())];
           WriteRecordField(pairs[duringReview], static_cast<int>(Pick(4)), "review-" + edit);
@@ -2169,6 +2305,7 @@ protected:
     lastRun = clock.UtcNow().Serial();
     const bool killed = otherProgram != nullptr;
     otherProgram.reset();
+    if (ran && !killed) stampAhead = fault == Fault::ClockAhead;
     ASSERT_EQ(addin.RunFailed, killed) << DebugLog();
     ++figures.runs;
     ++figures.faults[static_cast<size_t>(fault)];
@@ -2392,20 +2529,22 @@ protected:
   std::vector<Step> deck;
   std::optional<std::map<std::string, Pair>> snapshot;  // the model when the company file was copied
   bool restored = false;
+  bool stampAhead = false;  // the last run stamped a time ahead of the clock
   std::optional<std::pair<std::string, ombrise::fwConflictAction>> resolve;  // the user's answer in the next run
   double lastRun = 0;                                                        // when the last run ended (UTC serial)
   std::string lastEdit;  // which pair the last step was made on, for the trace
   struct {
     int firstRuns = 0, firstRunConflicts = 0, runs = 0, changedBeforeSave = 0, changedDuringReview = 0, countries = 0,
         unreadable = 0, moved = 0, copied = 0, deleted = 0, inactive = 0, cardWon = 0, recordWon = 0, agreed = 0,
-        copies = 0, wentBack = 0, takenUp = 0;
+        copies = 0, wentBack = 0, takenUp = 0, imports = 0, mapped = 0;
     std::array<int, static_cast<size_t>(Fault::Count)> faults{};
     std::array<int, static_cast<size_t>(Step::Count)> steps{};
   } figures;
 };
 
 // A few seeds run here; SYNC_PROPERTY_SEEDS and SYNC_PROPERTY_STEPS ask for
-// more, and the figures of the run are printed.
+// more, SYNC_PROPERTY_TRACE for each step as it is made, and the figures of
+// the run are printed.
 TEST_F(RandomRunsTest, NoEditOnEitherSideIsLostWhateverFailsWhen) {
   const auto number = [](const char* variable, int fallback) {
     const char* text = std::getenv(variable);
@@ -2413,6 +2552,7 @@ TEST_F(RandomRunsTest, NoEditOnEitherSideIsLostWhateverFailsWhen) {
   };
   const int seeds = number("SYNC_PROPERTY_SEEDS", 3);
   const int steps = number("SYNC_PROPERTY_STEPS", 30);
+  const bool trace = std::getenv("SYNC_PROPERTY_TRACE") != nullptr;  // each step printed as it is made
   for (const char* type : {"Customer", "Vendor"}) {
     Pair& pair = pairs[std::string(type) + " 0"];
     pair.type = type;
@@ -2443,10 +2583,12 @@ TEST_F(RandomRunsTest, NoEditOnEitherSideIsLostWhateverFailsWhen) {
       for (const Step putBack : later)
         deck.insert(deck.begin() + static_cast<ptrdiff_t>(Pick(deck.size() + 1)), putBack);
       const auto fault = static_cast<Fault>(Pick(static_cast<size_t>(Fault::RunKilledAfterItsCardWrite)));
-      SCOPED_TRACE(
+      const std::string made =
           "step " + std::to_string(step) + ": " +
           (later.size() < 8 ? kStepNames[static_cast<size_t>(kind)] + std::string(" on ") + lastEdit : "no step") +
-          ", fault " + kFaultNames[static_cast<size_t>(fault)]);
+          ", fault " + kFaultNames[static_cast<size_t>(fault)];
+      SCOPED_TRACE(made);
+      if (trace) std::cout << "seed " << seed << " " << made << "\n";
       SynchroniseWith(fault, "saved-" + value);
       if (HasFailure()) return;
     }
@@ -2463,7 +2605,8 @@ TEST_F(RandomRunsTest, NoEditOnEitherSideIsLostWhateverFailsWhen) {
             << figures.cardWon << "/" << figures.recordWon << "/" << figures.agreed
             << " conflicts resolved for the card/for the record/agreed, " << figures.copies << " company copies, "
             << figures.wentBack << " pairs behind a restored company file, " << figures.takenUp
-            << " cards without a record taken up, " << pairs.size() << " pairs\n";
+            << " cards without a record taken up, " << figures.imports << " imports, " << figures.mapped
+            << " maps changed, " << pairs.size() << " pairs\n";
 }
 
 TEST_F(EngineDrivingTest, TheEndAskedForMidRunWaitsForTheRunWithoutHoldingItUp) {
