@@ -1981,9 +1981,9 @@ protected:
         RestoreCompanyFile();
         return true;
       case Step::FieldMapped:
-        // With an edit waiting on one side.
-        ToggleFieldMap();
-        MakeStep(field == 0 ? Step::CardEdit : Step::RecordEdit, value);
+        // With an edit waiting on one side of a pair of the map's type.
+        if (!MakeStep(field == 0 ? Step::CardEdit : Step::RecordEdit, value)) return false;
+        ToggleFieldMap(pairs[lastEdit].type);
         return true;
       default:
         if (restored) return false;
@@ -2162,19 +2162,24 @@ protected:
     WriteRecordField(pairs[lastEdit], 3, "");
   }
 
-  // A field of the maps that neither side holds a value of, mapped or no
-  // longer mapped: no side of a link has changed for it.
-  void ToggleFieldMap() {
+  // A field of the maps of records of that type that neither side holds a
+  // value of, mapped or no longer mapped: no side of a link has changed for
+  // it.
+  void ToggleFieldMap(const std::string& type) {
     using Get = const std::string& (ombrise::fwDatabase::*)() const noexcept;
     using Set = void (ombrise::fwDatabase::*)(std::string);
-    static constexpr std::array<std::tuple<Get, Set, const char*>, 5> kMaps = {{
+    using Map = std::tuple<Get, Set, const char*>;
+    static constexpr std::array<Map, 3> kCustomerMaps = {{
         {&ombrise::fwDatabase::CustFaxMap, &ombrise::fwDatabase::SetCustFaxMap, "Business Fax Number"},
-        {&ombrise::fwDatabase::VendFaxMap, &ombrise::fwDatabase::SetVendFaxMap, "Business Fax Number"},
         {&ombrise::fwDatabase::CustAltPhoneMap, &ombrise::fwDatabase::SetCustAltPhoneMap, "Mobile Phone"},
-        {&ombrise::fwDatabase::VendAltPhoneMap, &ombrise::fwDatabase::SetVendAltPhoneMap, "Mobile Phone"},
         {&ombrise::fwDatabase::CustShipToMap, &ombrise::fwDatabase::SetCustShipToMap, "Home Address"},
     }};
-    const auto& [get, set, property] = kMaps[Pick(kMaps.size())];
+    static constexpr std::array<Map, 2> kVendorMaps = {{
+        {&ombrise::fwDatabase::VendFaxMap, &ombrise::fwDatabase::SetVendFaxMap, "Business Fax Number"},
+        {&ombrise::fwDatabase::VendAltPhoneMap, &ombrise::fwDatabase::SetVendAltPhoneMap, "Mobile Phone"},
+    }};
+    const auto& [get, set, property] =
+        type == "Customer" ? kCustomerMaps[Pick(kCustomerMaps.size())] : kVendorMaps[Pick(kVendorMaps.size())];
     company = addin.SyncSettings->Databases()->Item(automation::Variant(companyPath.string()));
     ombrise::fwDatabase& settings = *company;
     (settings.*set)((settings.*get)().empty() ? property : "");
