@@ -631,6 +631,7 @@ TEST_F(EngineDrivingTest, ARecordAnotherUserChangesDuringTheReviewIsNotWrittenOv
 // kept.
 TEST_F(EngineDrivingTest, ACardMovedToAnotherAddressBookIsReadWhereItIs) {
   const std::vector<std::tuple<std::string, std::string, std::string>> pairs = LinkedCustomerAndVendor();
+  AdvanceMinutes(10);
   const Ref<mail::MAPIFolder> family = mail.Contacts()->Folders()->Add("Family");
   for (const auto& [type, listID, entryID] : pairs) MoveCard(entryID, family);
   AdvanceMinutes(10);
@@ -1036,6 +1037,28 @@ TEST_F(EngineDrivingTest, ACountryChangedOnBothSidesIsAConflict) {
 
 // The company makes a customer and a vendor inactive; the e-mail their cards
 // get later reaches them all the same, and they stay inactive.
+// A card the user deleted in the mail client lies in Deleted Items: the
+// company's next change of its record gets a new card in the sync folder,
+// and the deleted one is left as it is, whether it was deleted from the
+// sync folder (the customer's) or from a book it was moved to (the vendor's).
+TEST_F(ChangeIsWhatASideHolds, ARecordWhoseCardWasDeletedGetsANewCardNotTheDeletedOne) {
+  AdvanceMinutes(10);
+  const Ref<mail::MAPIFolder> family = mail.Contacts()->Folders()->Add("Family");
+  for (const auto& [type, listID, entryID] : pairs) {
+    if (type == "Vendor") MoveCard(entryID, family);
+    GetContactItem(entryID)->Delete();
+    ModifyRecord(type, listID, "<Phone>555-0177</Phone>");
+  }
+  AdvanceMinutes(10);
+  Synchronise();
+  EXPECT_TRUE(failedLinks.empty()) << DebugLog();
+  ASSERT_EQ(syncFolder->Items()->Count(), 2);
+  for (int32_t i = 1; i <= 2; ++i)
+    EXPECT_EQ(syncFolder->Items()->Item(i)->GetProperty("BusinessTelephoneNumber").ToString(), "555-0177");
+  for (const auto& [type, listID, entryID] : pairs)
+    EXPECT_EQ(CardField(entryID, "BusinessTelephoneNumber"), "") << type << ": the deleted card written";
+}
+
 TEST_F(ChangeIsWhatASideHolds, ACardEditOfAnInactiveRecordIsCarried) {
   AdvanceMinutes(10);
   for (const auto& [type, listID, entryID] : pairs) ModifyRecord(type, listID, "<IsActive>false</IsActive>");
@@ -1125,6 +1148,7 @@ TEST_F(ChangeIsWhatASideHolds, APairHeldBackWhoseCardMovesToAnotherBookIsStillAC
   AdvanceMinutes(1);
   Synchronise();
   ASSERT_EQ(IssueNames(ktConflict).size(), 2U) << DebugLog();
+  AdvanceMinutes(10);
   const Ref<mail::MAPIFolder> family = mail.Contacts()->Folders()->Add("Family");
   for (const auto& [type, listID, entryID] : pairs) MoveCard(entryID, family);
   AdvanceMinutes(10);
@@ -1835,16 +1859,20 @@ protected:
         WriteRecordField(*pair, 1 - field, "after-" + value);
         return true;
       case Step::CardRenamed:
+        // Or renamed on both sides.
         if (!(pair = on([&](const Pair& p) { return CardEditable(p) && p.record; }))) return false;
         WriteCardField(*pair, 2, "Card name " + value);
+        if (field == 1 && RecordEditable(*pair)) WriteRecordField(*pair, 2, "Renamed " + value);
         return true;
       case Step::CardCountry:
-        // A country the card takes only into an address that has one.
+        // A country the card takes only into an address that has one; or
+        // the country changed on both sides.
         if (!(pair = on([&](const Pair& p) {
                 return CardEditable(p) && p.record && !p.card->country.empty() && !p.record->country.empty();
               })))
           return false;
         WriteCardField(*pair, 3, "Card land " + value);
+        if (field == 1 && RecordEditable(*pair)) WriteRecordField(*pair, 3, "Land " + value);
         return true;
       case Step::RecordEdit:
         if (!(pair = on([&](const Pair& p) { return RecordEditable(p); }))) return false;
@@ -1866,7 +1894,7 @@ protected:
         return true;
       case Step::RunKilledAfterItsCardWrite:
         if (restored) return false;
-        RunKilledAfterItsCardWrite(field == 0 ? "Customer" : "Vendor", value);
+        RunKilledAfterItsCardWrite(field == 0 ? "Customer" : "Vendor", value, Pick(2) == 0);
         return true;
       case Step::NewContact:
         if (restored) return false;
@@ -1880,8 +1908,11 @@ protected:
         NewContact(value, When::Older);
         return true;
       case Step::CardDeleted:
+        // Deleted in the mail client, then the company changes its record.
         if (!on([&](const Pair& p) { return !p.wentBack && !p.takenUp && p.card; })) return false;
         DeleteCard(lastEdit, field == 1);
+        if (field == 1 && pairs.contains(lastEdit) && RecordEditable(pairs[lastEdit]))
+          WriteRecordField(pairs[lastEdit], 0, value);
         return true;
       case Step::CardUnreadable:
         if (!(pair = on([&](const Pair& p) { return CardEditable(p) && p.copy.empty(); }))) return false;
@@ -1894,20 +1925,24 @@ protected:
         unreadable.erase(std::exchange(pair->broken, {}));
         WriteCardField(*pair, 1, pair->card->email);
         return true;
-      case Step::CardMoved:
-        // Into a book where no card left there bears its name: the test
-        // knows a card by its name in its book.
-        if (!(pair = on([&](const Pair& p) {
-                return CardEditable(p) && p.book == syncFolder && p.copy.empty() &&
-                       std::ranges::none_of(leftAlone, [&](const LeftCard& card) {
-                         return card.book == family && card.fields.name == p.card->name;
-                       });
-              })))
+      case Step::CardMoved: {
+        // Into a book where no card left there bears its name (the test
+        // knows a card by its name in its book); a pair held back first.
+        const auto movable = [&](const Pair& p) {
+          return CardEditable(p) && p.book == syncFolder && p.copy.empty() &&
+                 std::ranges::none_of(leftAlone, [&](const LeftCard& card) {
+                   return card.book == family && card.fields.name == p.card->name;
+                 });
+        };
+        if (!(pair = on([&](const Pair& p) { return movable(p) && p.Conflict(); })) && !(pair = on(movable)))
           return false;
         MoveCard(std::filesystem::path(CardFileOf(*pair)).stem().string(), family);
         pair->book = family;
         ++figures.moved;
+        // The settings wizard opened while the moved card's pair is held back.
+        if (pair->Conflict()) SynchroniseWith(Fault::WithoutReview, "moved-" + value);
         return true;
+      }
       case Step::CardCopied:
         if (!(pair = on([&](const Pair& p) { return CardEditable(p) && p.book == syncFolder && p.copy.empty(); })))
           return false;
@@ -1947,13 +1982,20 @@ protected:
       }
       case Step::ConflictCardWins:
       case Step::ConflictRecordWins:
-        // The user's answer on the review's conflict page, in the next run.
+        // The user's answer on the review's conflict page, in a run of its own.
         if (!(pair = on([&](const Pair& p) {
                 return p.Conflict() && !p.wentBack && p.broken.empty() &&
                        (step == Step::ConflictRecordWins || p.card->country.empty() == p.record->country.empty());
               })))
           return false;
         resolve = {lastEdit, step == Step::ConflictCardWins ? ombrise::fwOutlookWins : ombrise::fwFenwoldWins};
+        {
+          // Then the company changes the pair.
+          const std::string resolved = lastEdit;
+          SynchroniseWith(Fault::None, "resolved-" + value);
+          if (pairs.contains(resolved) && RecordEditable(pairs[resolved]))
+            WriteRecordField(pairs[resolved], 0, "after-" + value);
+        }
         return true;
       case Step::ConflictAgreed:
         // The user makes the two sides agree: the card takes the record's
@@ -1973,12 +2015,18 @@ protected:
         SwitchBook(field == 0 && previousBook ? previousBook : NewBook("Book " + value));
         return true;
       case Step::CompanyCopied:
+        // Then a record the copy will not hold.
         if (snapshot || restored) return false;
         CopyCompanyFile();
+        if (!stampAhead) NewRecord(field == 0 ? "Customer" : "Vendor", value);
         return true;
       case Step::CompanyRestored:
+        // Then the card of a record the restored file no longer holds is
+        // edited.
         if (!snapshot) return false;
         RestoreCompanyFile();
+        if ((pair = on([&](const Pair& p) { return p.wentBack && !p.record && CardEditable(p); })))
+          WriteCardField(*pair, 1, value);
         return true;
       case Step::FieldMapped:
         // With an edit waiting on one side of a pair of the map's type.
@@ -2013,13 +2061,15 @@ protected:
   // Items, or by another program (the broken file of one left unreadable).
   void DeleteCard(const std::string& name, bool intoDeletedItems) {
     Pair& pair = pairs[name];
-    const std::filesystem::path file = pair.broken.empty() ? CardFileOf(pair) : pair.broken;
-    if (intoDeletedItems && pair.broken.empty())
+    const bool readable = pair.broken.empty();
+    const std::filesystem::path file = readable ? CardFileOf(pair) : pair.broken;
+    // Its copies first: the mail client finds a card by its entry ID.
+    DropCard(pair);
+    DeleteCopyLeftOf(file);
+    if (intoDeletedItems && readable)
       GetContactItem(file.stem().string())->Delete();
     else
       std::filesystem::remove(file);
-    DropCard(pair);
-    DeleteCopyLeftOf(file);
     if (!pair.record) pairs.erase(name);
   }
 
@@ -2032,13 +2082,24 @@ protected:
     return added;
   }
 
-  // A run whose only write is a new record's card, killed once it saved
-  // it: another program holds the link database from then on, as though the
-  // run's process had ended. The card is there, its link is not.
-  void RunKilledAfterItsCardWrite(const std::string& type, const std::string& value) {
+  // A run whose only write is a new record's card, or a new contact's
+  // record (its card saved with it), killed once it saved the card: another
+  // program holds the link database from then on, as though the run's
+  // process had ended. Card and record are there, their link is not. The
+  // new contact is then renamed: its record is still the one its add made.
+  void RunKilledAfterItsCardWrite(const std::string& type, const std::string& value, bool newContact) {
     SynchroniseWith(Fault::None, "settled");
-    NewRecord(type, value);
+    if (!newContact) {
+      NewRecord(type, value);
+      SynchroniseWith(Fault::RunKilledAfterItsCardWrite, value);
+      return;
+    }
+    NewContact(value, When::Now);
     SynchroniseWith(Fault::RunKilledAfterItsCardWrite, value);
+    Pair& added = pairs["Contact " + value];
+    if (added.linked || !added.record) return;
+    lastEdit = "Contact " + value;
+    WriteCardField(added, 2, "Card name " + value);
   }
 
   // Another program leaves the card cut short, or too large to read.
@@ -2133,7 +2194,9 @@ protected:
   // company removes a country the import put on a card.
   void ImportIntoBook(const Ref<mail::MAPIFolder>& book, const std::string& value) {
     const auto withCountry = [&](const Pair& p) { return RecordEditable(p) && !p.record->country.empty(); };
-    if (PairsWhere(withCountry).empty()) {
+    // Not while a copy of the company file waits to be put back: a record
+    // whose country alone went back is a conflict nothing names.
+    if (PairsWhere(withCountry).empty() && !snapshot) {
       const std::vector<std::string> names = PairsWhere([&](const Pair& p) { return RecordEditable(p); });
       if (!names.empty()) WriteRecordField(pairs[names[Pick(names.size())]], 3, "Land " + value);
     }
@@ -2315,11 +2378,18 @@ protected:
     ++figures.runs;
     ++figures.faults[static_cast<size_t>(fault)];
     if (killed) {
-      // The card of the new record is written, nothing else.
+      // The card of the new record is written, or the record of the new
+      // contact (which the next run takes up), nothing else.
       for (auto& [name, pair] : pairs)
         if (!pair.card && !pair.linked && pair.active) {
           pair.card = pair.record;
           pair.book = syncFolder;
+        } else if (pair.card && !pair.record) {
+          pair.record = pair.card;
+          pair.record->country.clear();
+          pair.recordWrites = pair.recordCarried = 1;
+          pair.cardCarried = pair.card;
+          pair.rest = ReadRecords()[{pair.type, pair.record->name}].rest;
         }
       return AdvanceMinutes(10);
     }
