@@ -1978,6 +1978,12 @@ protected:
           MakeUnreadable(*pair, Pick(2) == 0);
         else if (CardEditable(*pair))
           WriteCardField(*pair, field, value);
+        // And the card of a record made inactive before is edited.
+        for (auto& [name, other] : pairs)
+          if (&other != pair && !other.active && CardEditable(other) && !other.Conflict()) {
+            WriteCardField(other, 0, "inactive-" + value);
+            break;
+          }
         return true;
       }
       case Step::ConflictCardWins:
