@@ -1978,9 +1978,14 @@ protected:
           MakeUnreadable(*pair, Pick(2) == 0);
         else if (CardEditable(*pair))
           WriteCardField(*pair, field, value);
-        // And the card of a record made inactive before is edited.
+        // Beside a pair held back, another record made inactive, its card
+        // then edited.
         for (auto& [name, other] : pairs)
-          if (&other != pair && !other.active && CardEditable(other) && !other.Conflict()) {
+          if (heldBack && &other != pair && RecordEditable(other) && other.linked && CardEditable(other) &&
+              !other.Conflict()) {
+            WriteRecord(other, "<IsActive>false</IsActive>", *other.record, false);
+            other.active = false;
+            ++figures.inactive;
             WriteCardField(other, 0, "inactive-" + value);
             break;
           }
