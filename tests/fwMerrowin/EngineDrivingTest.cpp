@@ -1966,6 +1966,18 @@ protected:
         // Either a pair held back, changed on both sides and its card left
         // unreadable, or its card's edit, carried as any other.
         const bool heldBack = field == 0 && CardEditable(*pair) && pair->copy.empty();
+        // Beside a pair held back, another record made inactive, a run,
+        // then its card edited.
+        for (auto& [name, other] : pairs)
+          if (heldBack && &other != pair && RecordEditable(other) && other.linked && CardEditable(other) &&
+              !other.Conflict()) {
+            WriteRecord(other, "<IsActive>false</IsActive>", *other.record, false);
+            other.active = false;
+            ++figures.inactive;
+            SynchroniseWith(Fault::None, "inactive-" + value);
+            WriteCardField(other, 0, "inactive-" + value);
+            break;
+          }
         if (heldBack && !pair->Conflict()) {
           WriteCardField(*pair, 0, "card-" + value);
           WriteRecordField(*pair, 0, value);
@@ -1978,17 +1990,6 @@ protected:
           MakeUnreadable(*pair, Pick(2) == 0);
         else if (CardEditable(*pair))
           WriteCardField(*pair, field, value);
-        // Beside a pair held back, another record made inactive, its card
-        // then edited.
-        for (auto& [name, other] : pairs)
-          if (heldBack && &other != pair && RecordEditable(other) && other.linked && CardEditable(other) &&
-              !other.Conflict()) {
-            WriteRecord(other, "<IsActive>false</IsActive>", *other.record, false);
-            other.active = false;
-            ++figures.inactive;
-            WriteCardField(other, 0, "inactive-" + value);
-            break;
-          }
         return true;
       }
       case Step::ConflictCardWins:
