@@ -1883,8 +1883,11 @@ protected:
         WriteRecordField(*pair, 2, "Renamed " + value);
         return true;
       case Step::RecordCountry:
-        // Set, changed or removed.
+        // Set, changed or removed; a country changed is changed on the card
+        // too when it holds one.
         if (!(pair = on([&](const Pair& p) { return RecordEditable(p); }))) return false;
+        if (field == 1 && !pair->record->country.empty() && CardEditable(*pair) && !pair->card->country.empty())
+          WriteCardField(*pair, 3, "Card land " + value);
         WriteRecordField(*pair, 3, !pair->record->country.empty() && field == 0 ? "" : "Land " + value);
         ++figures.countries;
         return true;
