@@ -1500,8 +1500,9 @@ TEST_F(EngineDrivingTest, ACustomerAddedByARunThatLostItsLinkIsTakenUpAgainNotAd
 // and writes failing at random moments of the apply run. Each seed begins
 // with a first run over a new address book, the links of the books before
 // kept, whose cards match some records and differ from some. Runs are made
-// with the clock ahead, without review (the settings wizard's), or killed
-// once they wrote a card.
+// with the clock ahead, without review (the settings wizard's, an import into
+// a new book among them), or killed once they wrote a card; the settings'
+// field maps change between runs.
 //
 // The model is the test's own. It knows what each side of each pair holds
 // (phone, e-mail, name and the country of the synchronised address), what
