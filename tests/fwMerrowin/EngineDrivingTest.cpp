@@ -1990,10 +1990,13 @@ protected:
         WriteRecord(*pair, "<IsActive>false</IsActive>", *pair->record, false);
         pair->active = false;
         ++figures.inactive;
-        if (heldBack)
+        if (heldBack) {
           MakeUnreadable(*pair, Pick(2) == 0);
-        else if (CardEditable(*pair))
+        } else if (CardEditable(*pair)) {
+          // A run, then its card edited.
+          SynchroniseWith(Fault::None, "inactive-" + value);
           WriteCardField(*pair, field, value);
+        }
         return true;
       }
       case Step::ConflictCardWins:
