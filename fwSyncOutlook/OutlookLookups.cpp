@@ -70,7 +70,9 @@ Ref<mail::ContactItem> LinkedContact(const std::string& EntryID, mail::MAPIFolde
   } catch (const automation::ComError& failure) {
     if (failure.Number() != mail::errors::ObjectDeleted) throw;
   }
-  const std::vector<Ref<mail::ContactItem>> found = MailNamespace().ItemsByEntryID(EntryID);
+  std::vector<Ref<mail::ContactItem>> found = MailNamespace().ItemsByEntryID(EntryID);
+  // One in Deleted Items was deleted, not moved: the link has no card there.
+  std::erase_if(found, [](const Ref<mail::ContactItem>& contact) { return IsInDeletedItems(*contact); });
   for (const Ref<mail::ContactItem>& contact : found)
     if (contact->Parent()->EntryID() == book.EntryID()) return contact;
   if (found.size() <= 1) return found.empty() ? nullptr : found.front();

@@ -57,7 +57,8 @@ PELLAMOR_API automation::Ref<mail::ContactItem> GetContact(const std::string& Li
 // card by its entry ID, which the card keeps as its UID, and by that book):
 // the card in that book when it is there, a copy of it in another book left
 // aside; else the one card of the entry ID in another book, where the user
-// moved it; nothing when the store holds none. A card that the store holds
+// moved it; nothing when the store holds none but in Deleted Items (the
+// user deleted it). A card that the store holds
 // in two other books, and not in the link's own, is not guessed at: error
 // kContactFoundTwice names the books. A card there that cannot be read
 // raises too, as does the store.

@@ -303,16 +303,18 @@ protected:
   // The settings wizard's run, which commits what it finds without a
   // review; false when the wizard did not open (changes of cards wait for
   // the synchronisation wizard).
+  // The window not shown keeps its script for the next run: both scripts
+  // answer as the first did, and say so in wizardRan.
   bool RunWithoutReview() {
-    bool ran = false;
-    WhenShown("frmConfigWizard", [&] {
+    wizardRan = false;
+    WhenShown("frmConfigWizard", [this] {
       addin.ActiveWindow = ktConfig;
       const auto engine = automation::New<veltrane::fwSyncOutlook>();
       HandOverRun(*engine);
       engine->ExecuteBackground();
       failedLinks = engine->FailedLinks();
       SyncSettings().RefreshFromManifest();
-      ran = true;
+      wizardRan = true;
     });
     WhenShown("frmDirtyWarning", [this] { addin.ContinueRun = false; });
     Issues().Clear();
@@ -322,7 +324,7 @@ protected:
       void GoToContactView(bool) override {}
     } controller;
     controller.LetItRide(ktRunConfig);
-    return ran;
+    return wizardRan;
   }
 
   std::string DebugLog() const {
@@ -334,6 +336,7 @@ protected:
   Ref<ombrise::fwDatabase> company;
   // What the last Synchronise could not carry.
   std::vector<LinkFailure> failedLinks;
+  bool wizardRan = false;  // the settings wizard opened in the last run without review
 };
 
 TEST_F(EngineDrivingTest, AFirstRunProposesTalliesAppliesAndWritesItsLinks) {
@@ -628,6 +631,7 @@ TEST_F(EngineDrivingTest, ARecordAnotherUserChangesDuringTheReviewIsNotWrittenOv
 // kept.
 TEST_F(EngineDrivingTest, ACardMovedToAnotherAddressBookIsReadWhereItIs) {
   const std::vector<std::tuple<std::string, std::string, std::string>> pairs = LinkedCustomerAndVendor();
+  AdvanceMinutes(10);
   const Ref<mail::MAPIFolder> family = mail.Contacts()->Folders()->Add("Family");
   for (const auto& [type, listID, entryID] : pairs) MoveCard(entryID, family);
   AdvanceMinutes(10);
@@ -1068,6 +1072,28 @@ TEST_F(EngineDrivingTest, ACountryChangedOnBothSidesIsAConflict) {
 
 // The company makes a customer and a vendor inactive; the e-mail their cards
 // get later reaches them all the same, and they stay inactive.
+// A card the user deleted in the mail client lies in Deleted Items: the
+// company's next change of its record gets a new card in the sync folder,
+// and the deleted one is left as it is, whether it was deleted from the
+// sync folder (the customer's) or from a book it was moved to (the vendor's).
+TEST_F(ChangeIsWhatASideHolds, ARecordWhoseCardWasDeletedGetsANewCardNotTheDeletedOne) {
+  AdvanceMinutes(10);
+  const Ref<mail::MAPIFolder> family = mail.Contacts()->Folders()->Add("Family");
+  for (const auto& [type, listID, entryID] : pairs) {
+    if (type == "Vendor") MoveCard(entryID, family);
+    GetContactItem(entryID)->Delete();
+    ModifyRecord(type, listID, "<Phone>555-0177</Phone>");
+  }
+  AdvanceMinutes(10);
+  Synchronise();
+  EXPECT_TRUE(failedLinks.empty()) << DebugLog();
+  ASSERT_EQ(syncFolder->Items()->Count(), 2);
+  for (int32_t i = 1; i <= 2; ++i)
+    EXPECT_EQ(syncFolder->Items()->Item(i)->GetProperty("BusinessTelephoneNumber").ToString(), "555-0177");
+  for (const auto& [type, listID, entryID] : pairs)
+    EXPECT_EQ(CardField(entryID, "BusinessTelephoneNumber"), "") << type << ": the deleted card written";
+}
+
 TEST_F(ChangeIsWhatASideHolds, ACardEditOfAnInactiveRecordIsCarried) {
   AdvanceMinutes(10);
   for (const auto& [type, listID, entryID] : pairs) ModifyRecord(type, listID, "<IsActive>false</IsActive>");
@@ -1157,6 +1183,7 @@ TEST_F(ChangeIsWhatASideHolds, APairHeldBackWhoseCardMovesToAnotherBookIsStillAC
   AdvanceMinutes(1);
   Synchronise();
   ASSERT_EQ(IssueNames(ktConflict).size(), 2U) << DebugLog();
+  AdvanceMinutes(10);
   const Ref<mail::MAPIFolder> family = mail.Contacts()->Folders()->Add("Family");
   for (const auto& [type, listID, entryID] : pairs) MoveCard(entryID, family);
   AdvanceMinutes(10);
@@ -1508,8 +1535,9 @@ TEST_F(EngineDrivingTest, ACustomerAddedByARunThatLostItsLinkIsTakenUpAgainNotAd
 // and writes failing at random moments of the apply run. Each seed begins
 // with a first run over a new address book, the links of the books before
 // kept, whose cards match some records and differ from some. Runs are made
-// with the clock ahead, without review (the settings wizard's), or killed
-// once they wrote a card.
+// with the clock ahead, without review (the settings wizard's, an import into
+// a new book among them), or killed once they wrote a card; the settings'
+// field maps change between runs.
 //
 // The model is the test's own. It knows what each side of each pair holds
 // (phone, e-mail, name and the country of the synchronised address), what
@@ -1593,6 +1621,7 @@ protected:
     CardCountry,
     NewRecord,
     NewContact,
+    CardReplaced,
     CardDeleted,
     CardUnreadable,
     CardMended,
@@ -1607,6 +1636,8 @@ protected:
     RunKilledAfterItsCardWrite,
     CompanyCopied,
     CompanyRestored,
+    FieldMapped,
+    BookImported,
     Count
   };
   static constexpr std::array<const char*, static_cast<size_t>(Step::Count)> kStepNames = {
@@ -1620,6 +1651,7 @@ protected:
       "card's country",
       "new record",
       "new contact",
+      "card replaced by a contact copied in with older times",
       "card deleted",
       "card unreadable",
       "card mended",
@@ -1633,7 +1665,9 @@ protected:
       "sync folder switched",
       "run killed after its card write",
       "company file copied",
-      "company file restored"};
+      "company file restored",
+      "a field neither side holds mapped or unmapped",
+      "the records imported into a new book without review"};
   static constexpr std::array<const char*, static_cast<size_t>(Fault::Count)> kFaultNames = {
       "none",
       "the folder takes no card",
@@ -1829,7 +1863,11 @@ protected:
   bool Editable(const Pair& pair) const { return !pair.wentBack && !pair.takenUp && pair.broken.empty(); }
   // A card stays editable when the company file went back: its edits wait.
   bool CardEditable(const Pair& pair) const { return !pair.takenUp && pair.broken.empty() && pair.card.has_value(); }
-  bool RecordEditable(const Pair& pair) const { return Editable(pair) && pair.record && pair.active; }
+  // A record no link holds is found new by its time: while the last run's
+  // stamp lies ahead of the clock, none is added or changed.
+  bool RecordEditable(const Pair& pair) const {
+    return Editable(pair) && pair.record && pair.active && (pair.card || !stampAhead);
+  }
 
   // One step of that kind on a pair it can be made on; false when there is none.
   bool MakeStep(Step step, const std::string& value) {
@@ -1857,16 +1895,20 @@ protected:
         WriteRecordField(*pair, 1 - field, "after-" + value);
         return true;
       case Step::CardRenamed:
+        // Or renamed on both sides.
         if (!(pair = on([&](const Pair& p) { return CardEditable(p) && p.record; }))) return false;
         WriteCardField(*pair, 2, "Card name " + value);
+        if (field == 1 && RecordEditable(*pair)) WriteRecordField(*pair, 2, "Renamed " + value);
         return true;
       case Step::CardCountry:
-        // A country the card takes only into an address that has one.
+        // A country the card takes only into an address that has one; or
+        // the country changed on both sides.
         if (!(pair = on([&](const Pair& p) {
                 return CardEditable(p) && p.record && !p.card->country.empty() && !p.record->country.empty();
               })))
           return false;
         WriteCardField(*pair, 3, "Card land " + value);
+        if (field == 1 && RecordEditable(*pair)) WriteRecordField(*pair, 3, "Land " + value);
         return true;
       case Step::RecordEdit:
         if (!(pair = on([&](const Pair& p) { return RecordEditable(p); }))) return false;
@@ -1877,32 +1919,39 @@ protected:
         WriteRecordField(*pair, 2, "Renamed " + value);
         return true;
       case Step::RecordCountry:
-        // Set, changed or removed.
+        // Set, changed or removed; a country changed is changed on the card
+        // too when it holds one.
         if (!(pair = on([&](const Pair& p) { return RecordEditable(p); }))) return false;
+        if (field == 1 && !pair->record->country.empty() && CardEditable(*pair) && !pair->card->country.empty())
+          WriteCardField(*pair, 3, "Card land " + value);
         WriteRecordField(*pair, 3, !pair->record->country.empty() && field == 0 ? "" : "Land " + value);
         ++figures.countries;
         return true;
       case Step::NewRecord:
-        if (restored) return false;
+        if (restored || stampAhead) return false;
         NewRecord(field == 0 ? "Customer" : "Vendor", value);
         return true;
       case Step::RunKilledAfterItsCardWrite:
         if (restored) return false;
-        RunKilledAfterItsCardWrite(field == 0 ? "Customer" : "Vendor", value);
+        RunKilledAfterItsCardWrite(field == 0 ? "Customer" : "Vendor", value, Pick(2) == 0);
         return true;
-      case Step::NewContact: {
+      case Step::NewContact:
         if (restored) return false;
-        Pair& added = pairs["Contact " + value];
-        added.card = Fields{"", value, "Contact " + value, ""};
-        added.book = syncFolder;
-        NewCard(syncFolder, *added.card);
+        NewContact(value, When::Now);
         return true;
-      }
+      case Step::CardReplaced:
+        // The folder keeps the deleted card's link: as many links as cards.
+        if (restored || !on([&](const Pair& p) { return CardEditable(p) && !p.wentBack && p.book == syncFolder; }))
+          return false;
+        DeleteCard(lastEdit, false);
+        NewContact(value, When::Older);
+        return true;
       case Step::CardDeleted:
-        if (!(pair = on([&](const Pair& p) { return !p.wentBack && !p.takenUp && p.card; }))) return false;
-        std::filesystem::remove(pair->broken.empty() ? CardFileOf(*pair) : pair->broken);
-        DropCard(*pair);
-        if (!pair->record) pairs.erase(lastEdit);
+        // Deleted in the mail client, then the company changes its record.
+        if (!on([&](const Pair& p) { return !p.wentBack && !p.takenUp && p.card; })) return false;
+        DeleteCard(lastEdit, field == 1);
+        if (field == 1 && pairs.contains(lastEdit) && RecordEditable(pairs[lastEdit]))
+          WriteRecordField(pairs[lastEdit], 0, value);
         return true;
       case Step::CardUnreadable:
         if (!(pair = on([&](const Pair& p) { return CardEditable(p) && p.copy.empty(); }))) return false;
@@ -1915,13 +1964,24 @@ protected:
         unreadable.erase(std::exchange(pair->broken, {}));
         WriteCardField(*pair, 1, pair->card->email);
         return true;
-      case Step::CardMoved:
-        if (!(pair = on([&](const Pair& p) { return CardEditable(p) && p.book == syncFolder && p.copy.empty(); })))
+      case Step::CardMoved: {
+        // Into a book where no card left there bears its name (the test
+        // knows a card by its name in its book); a pair held back first.
+        const auto movable = [&](const Pair& p) {
+          return CardEditable(p) && p.book == syncFolder && p.copy.empty() &&
+                 std::ranges::none_of(leftAlone, [&](const LeftCard& card) {
+                   return card.book == family && card.fields.name == p.card->name;
+                 });
+        };
+        if (!(pair = on([&](const Pair& p) { return movable(p) && p.Conflict(); })) && !(pair = on(movable)))
           return false;
         MoveCard(std::filesystem::path(CardFileOf(*pair)).stem().string(), family);
         pair->book = family;
         ++figures.moved;
+        // The settings wizard opened while the moved card's pair is held back.
+        if (pair->Conflict()) SynchroniseWith(Fault::WithoutReview, "moved-" + value);
         return true;
+      }
       case Step::CardCopied:
         if (!(pair = on([&](const Pair& p) { return CardEditable(p) && p.book == syncFolder && p.copy.empty(); })))
           return false;
@@ -1940,24 +2000,56 @@ protected:
         pairs.erase(lastEdit);
         ++figures.deleted;
         return true;
-      case Step::RecordInactive:
+      case Step::RecordInactive: {
         if (!(pair = on([&](const Pair& p) { return RecordEditable(p) && p.linked; }))) return false;
-        // No field the link carries changes: its card's edit is carried as
-        // any other.
+        // Either a pair held back, changed on both sides and its card left
+        // unreadable, or its card's edit, carried as any other.
+        const bool heldBack = field == 0 && CardEditable(*pair) && pair->copy.empty();
+        // Beside a pair held back, another record made inactive, a run,
+        // then its card edited.
+        for (auto& [name, other] : pairs)
+          if (heldBack && &other != pair && RecordEditable(other) && other.linked && CardEditable(other) &&
+              !other.Conflict()) {
+            WriteRecord(other, "<IsActive>false</IsActive>", *other.record, false);
+            other.active = false;
+            ++figures.inactive;
+            SynchroniseWith(Fault::None, "inactive-" + value);
+            WriteCardField(other, 0, "inactive-" + value);
+            break;
+          }
+        if (heldBack && !pair->Conflict()) {
+          WriteCardField(*pair, 0, "card-" + value);
+          WriteRecordField(*pair, 0, value);
+        }
+        // No field the link carries changes.
         WriteRecord(*pair, "<IsActive>false</IsActive>", *pair->record, false);
         pair->active = false;
         ++figures.inactive;
-        if (CardEditable(*pair)) WriteCardField(*pair, field, value);
+        if (heldBack) {
+          MakeUnreadable(*pair, Pick(2) == 0);
+        } else if (CardEditable(*pair)) {
+          // A run, then its card edited.
+          SynchroniseWith(Fault::None, "inactive-" + value);
+          WriteCardField(*pair, field, value);
+        }
         return true;
+      }
       case Step::ConflictCardWins:
       case Step::ConflictRecordWins:
-        // The user's answer on the review's conflict page, in the next run.
+        // The user's answer on the review's conflict page, in a run of its own.
         if (!(pair = on([&](const Pair& p) {
                 return p.Conflict() && !p.wentBack && p.broken.empty() &&
                        (step == Step::ConflictRecordWins || p.card->country.empty() == p.record->country.empty());
               })))
           return false;
         resolve = {lastEdit, step == Step::ConflictCardWins ? ombrise::fwOutlookWins : ombrise::fwFenwoldWins};
+        {
+          // Then the company changes the pair.
+          const std::string resolved = lastEdit;
+          SynchroniseWith(Fault::None, "resolved-" + value);
+          if (pairs.contains(resolved) && RecordEditable(pairs[resolved]))
+            WriteRecordField(pairs[resolved], 0, "after-" + value);
+        }
         return true;
       case Step::ConflictAgreed:
         // The user makes the two sides agree: the card takes the record's
@@ -1977,12 +2069,27 @@ protected:
         SwitchBook(field == 0 && previousBook ? previousBook : NewBook("Book " + value));
         return true;
       case Step::CompanyCopied:
+        // Then a record the copy will not hold.
         if (snapshot || restored) return false;
         CopyCompanyFile();
+        if (!stampAhead) NewRecord(field == 0 ? "Customer" : "Vendor", value);
         return true;
-      default:
+      case Step::CompanyRestored:
+        // Then the card of a record the restored file no longer holds is
+        // edited.
         if (!snapshot) return false;
         RestoreCompanyFile();
+        if ((pair = on([&](const Pair& p) { return p.wentBack && !p.record && CardEditable(p); })))
+          WriteCardField(*pair, 1, value);
+        return true;
+      case Step::FieldMapped:
+        // With an edit waiting on one side of a pair of the map's type.
+        if (!MakeStep(field == 0 ? Step::CardEdit : Step::RecordEdit, value)) return false;
+        ToggleFieldMap(pairs[lastEdit].type);
+        return true;
+      default:
+        if (restored) return false;
+        ImportIntoBook(NewBook("Import " + value), value);
         return true;
     }
   }
@@ -1996,6 +2103,30 @@ protected:
   std::string AddRecord(const std::string& type, const std::string& name) {
     return type == "Customer" ? AddCustomer(name) : AddVendor(name);
   }
+  // Another program's new card, saved now or copied in with older times.
+  void NewContact(const std::string& value, When when) {
+    Pair& added = pairs["Contact " + value];
+    added.card = Fields{"", value, "Contact " + value, ""};
+    added.book = syncFolder;
+    NewCard(syncFolder, *added.card);
+    if (when != When::Now) WriteCardField(added, 1, value, when);
+  }
+  // The pair's card deleted: by the user in the mail client, into Deleted
+  // Items, or by another program (the broken file of one left unreadable).
+  void DeleteCard(const std::string& name, bool intoDeletedItems) {
+    Pair& pair = pairs[name];
+    const bool readable = pair.broken.empty();
+    const std::filesystem::path file = readable ? CardFileOf(pair) : pair.broken;
+    // Its copies first: the mail client finds a card by its entry ID.
+    DropCard(pair);
+    DeleteCopyLeftOf(file);
+    if (intoDeletedItems && readable)
+      GetContactItem(file.stem().string())->Delete();
+    else
+      std::filesystem::remove(file);
+    if (!pair.record) pairs.erase(name);
+  }
+
   Pair& NewRecord(const std::string& type, const std::string& value) {
     Pair& added = pairs[type + " " + value];
     added.type = type;
@@ -2005,13 +2136,24 @@ protected:
     return added;
   }
 
-  // A run whose only write is a new record's card, killed once it saved
-  // it: another program holds the link database from then on, as though the
-  // run's process had ended. The card is there, its link is not.
-  void RunKilledAfterItsCardWrite(const std::string& type, const std::string& value) {
+  // A run whose only write is a new record's card, or a new contact's
+  // record (its card saved with it), killed once it saved the card: another
+  // program holds the link database from then on, as though the run's
+  // process had ended. Card and record are there, their link is not. The
+  // new contact is then renamed: its record is still the one its add made.
+  void RunKilledAfterItsCardWrite(const std::string& type, const std::string& value, bool newContact) {
     SynchroniseWith(Fault::None, "settled");
-    NewRecord(type, value);
+    if (!newContact) {
+      NewRecord(type, value);
+      SynchroniseWith(Fault::RunKilledAfterItsCardWrite, value);
+      return;
+    }
+    NewContact(value, When::Now);
     SynchroniseWith(Fault::RunKilledAfterItsCardWrite, value);
+    Pair& added = pairs["Contact " + value];
+    if (added.linked || !added.record) return;
+    lastEdit = "Contact " + value;
+    WriteCardField(added, 2, "Card name " + value);
   }
 
   // Another program leaves the card cut short, or too large to read.
@@ -2035,6 +2177,18 @@ protected:
     pair.broken.clear();
     pair.card.reset();
   }
+  // A copy of the card that the archive book kept, left there when the
+  // settings named another book, goes with the card: alone, it would be the
+  // card moved there.
+  void DeleteCopyLeftOf(const std::filesystem::path& file) {
+    const std::filesystem::path copy = BookFolder(archive) / file.filename();
+    if (!std::filesystem::exists(copy)) return;
+    const Fields copied = CardFields(mail::ParseVCards(winsys::ReadTextFile(copy)).value().front());
+    const auto left = std::ranges::find_if(
+        leftAlone, [&](const LeftCard& card) { return card.book == archive && card.fields == copied; });
+    if (left != leftAlone.end()) leftAlone.erase(left);
+    std::filesystem::remove(copy);
+  }
   void LeaveCopy(Pair& pair) {
     if (!pair.copy.empty()) leftAlone.push_back({archive, pair.copied});
     pair.copy.clear();
@@ -2048,24 +2202,7 @@ protected:
   // to the card filed under its name there, a conflict when they differ,
   // and adds a card for each record without one.
   void SwitchBook(const Ref<mail::MAPIFolder>& book) {
-    previousBook = syncFolder;
-    for (auto& [name, pair] : pairs) {
-      if (pair.card) {
-        if (pair.broken.empty()) leftAlone.push_back({pair.book, *pair.card});
-        pair.broken.clear();
-        pair.readable.clear();
-      }
-      LeaveCopy(pair);
-      pair.card.reset();
-      pair.linked = false;
-      pair.wentBack = false;
-    }
-    std::erase_if(pairs, [](const auto& entry) { return !entry.second.record; });
-    syncFolder = book;
-    company = addin.SyncSettings->Databases()->Item(automation::Variant(companyPath.string()));
-    company->SetSyncFolderID(syncFolder->EntryID());
-    company->SetCustFolderID(syncFolder->EntryID());
-    company->SetVendFolderID(syncFolder->EntryID());
+    NameBook(book);
     company->SetSyncInitialPending(true);
     company->SetSyncConflictAction(ombrise::fwRaiseConflict);
     addin.SyncSettings->SaveManifest();
@@ -2098,10 +2235,96 @@ protected:
     AdvanceMinutes(1);
     Synchronise();
     lastRun = clock.UtcNow().Serial();
+    stampAhead = false;
     ASSERT_FALSE(addin.RunFailed) << DebugLog();
     ++figures.firstRuns;
     ExpectTheModel("a first run");
     AdvanceMinutes(10);
+  }
+
+  // The settings wizard's import into a new book, which the settings name
+  // from then on, run without review: each active record gets a card that
+  // holds what it holds; the links of the books before stay. Then the
+  // company removes a country the import put on a card.
+  void ImportIntoBook(const Ref<mail::MAPIFolder>& book, const std::string& value) {
+    const auto withCountry = [&](const Pair& p) { return RecordEditable(p) && !p.record->country.empty(); };
+    // Not while a copy of the company file waits to be put back: a record
+    // whose country alone went back is a conflict nothing names.
+    if (PairsWhere(withCountry).empty() && !snapshot) {
+      const std::vector<std::string> names = PairsWhere([&](const Pair& p) { return RecordEditable(p); });
+      if (!names.empty()) WriteRecordField(pairs[names[Pick(names.size())]], 3, "Land " + value);
+    }
+    NameBook(book);
+    company->SetInitialRun(ombrise::RunBoth);
+    addin.SyncSettings->SaveManifest();
+    for (auto& [name, pair] : pairs) {
+      if (!pair.active) continue;
+      pair.linked = true;
+      pair.book = syncFolder;
+      pair.card = pair.record;
+      pair.cardCarried = pair.card;
+      pair.recordCarried = pair.recordWrites;
+    }
+    AdvanceMinutes(1);
+    ASSERT_TRUE(RunWithoutReview()) << "the settings wizard did not open";
+    lastRun = clock.UtcNow().Serial();
+    stampAhead = false;
+    ASSERT_FALSE(addin.RunFailed) << DebugLog();
+    ++figures.imports;
+    ExpectTheModel("an import", false);
+    AdvanceMinutes(10);
+    const std::vector<std::string> names = PairsWhere(withCountry);
+    if (names.empty()) return;
+    lastEdit = names[Pick(names.size())];
+    WriteRecordField(pairs[lastEdit], 3, "");
+  }
+
+  // A field of the maps of records of that type that neither side holds a
+  // value of, mapped or no longer mapped: no side of a link has changed for
+  // it.
+  void ToggleFieldMap(const std::string& type) {
+    using Get = const std::string& (ombrise::fwDatabase::*)() const noexcept;
+    using Set = void (ombrise::fwDatabase::*)(std::string);
+    using Map = std::tuple<Get, Set, const char*>;
+    static constexpr std::array<Map, 3> kCustomerMaps = {{
+        {&ombrise::fwDatabase::CustFaxMap, &ombrise::fwDatabase::SetCustFaxMap, "Business Fax Number"},
+        {&ombrise::fwDatabase::CustAltPhoneMap, &ombrise::fwDatabase::SetCustAltPhoneMap, "Mobile Phone"},
+        {&ombrise::fwDatabase::CustShipToMap, &ombrise::fwDatabase::SetCustShipToMap, "Home Address"},
+    }};
+    static constexpr std::array<Map, 2> kVendorMaps = {{
+        {&ombrise::fwDatabase::VendFaxMap, &ombrise::fwDatabase::SetVendFaxMap, "Business Fax Number"},
+        {&ombrise::fwDatabase::VendAltPhoneMap, &ombrise::fwDatabase::SetVendAltPhoneMap, "Mobile Phone"},
+    }};
+    const auto& [get, set, property] =
+        type == "Customer" ? kCustomerMaps[Pick(kCustomerMaps.size())] : kVendorMaps[Pick(kVendorMaps.size())];
+    company = addin.SyncSettings->Databases()->Item(automation::Variant(companyPath.string()));
+    ombrise::fwDatabase& settings = *company;
+    (settings.*set)((settings.*get)().empty() ? property : "");
+    addin.SyncSettings->SaveManifest();
+    ++figures.mapped;
+  }
+
+  // The settings name the book; the pairs leave the book before: their
+  // cards there are left as they are.
+  void NameBook(const Ref<mail::MAPIFolder>& book) {
+    previousBook = syncFolder;
+    for (auto& [name, pair] : pairs) {
+      if (pair.card) {
+        if (pair.broken.empty()) leftAlone.push_back({pair.book, *pair.card});
+        pair.broken.clear();
+        pair.readable.clear();
+      }
+      LeaveCopy(pair);
+      pair.card.reset();
+      pair.linked = false;
+      pair.wentBack = false;
+    }
+    std::erase_if(pairs, [](const auto& entry) { return !entry.second.record; });
+    syncFolder = book;
+    company = addin.SyncSettings->Databases()->Item(automation::Variant(companyPath.string()));
+    company->SetSyncFolderID(syncFolder->EntryID());
+    company->SetCustFolderID(syncFolder->EntryID());
+    company->SetVendFolderID(syncFolder->EntryID());
   }
 
   // The company file copied aside while no session holds it, and later
@@ -2174,7 +2397,7 @@ protected:
           faults->ForceStatus("CustomerModRq", 3200, "The edit sequence is out of date.");
         if (fault == Fault::RecordChangedDuringReview) {
           const std::vector<std::string> names =
-              PairsWhere([&](const Pair& p) { return RecordEditable(p) && p.linked && !p.RecordChanged(); });
+              PairsWhere([&](const Pair& p) { return RecordEditable(p) && p.linked && p.card && !p.RecordChanged(); });
           if (names.empty()) return;
           duringReview = names[Pick(names.size())];
           WriteRecordField(pairs[duringReview], static_cast<int>(Pick(4)), "review-" + edit);
@@ -2204,15 +2427,23 @@ protected:
     lastRun = clock.UtcNow().Serial();
     const bool killed = otherProgram != nullptr;
     otherProgram.reset();
+    if (ran && !killed) stampAhead = fault == Fault::ClockAhead;
     ASSERT_EQ(addin.RunFailed, killed) << DebugLog();
     ++figures.runs;
     ++figures.faults[static_cast<size_t>(fault)];
     if (killed) {
-      // The card of the new record is written, nothing else.
+      // The card of the new record is written, or the record of the new
+      // contact (which the next run takes up), nothing else.
       for (auto& [name, pair] : pairs)
         if (!pair.card && !pair.linked && pair.active) {
           pair.card = pair.record;
           pair.book = syncFolder;
+        } else if (pair.card && !pair.record) {
+          pair.record = pair.card;
+          pair.record->country.clear();
+          pair.recordWrites = pair.recordCarried = 1;
+          pair.cardCarried = pair.card;
+          pair.rest = ReadRecords()[{pair.type, pair.record->name}].rest;
         }
       return AdvanceMinutes(10);
     }
@@ -2427,20 +2658,22 @@ protected:
   std::vector<Step> deck;
   std::optional<std::map<std::string, Pair>> snapshot;  // the model when the company file was copied
   bool restored = false;
+  bool stampAhead = false;  // the last run stamped a time ahead of the clock
   std::optional<std::pair<std::string, ombrise::fwConflictAction>> resolve;  // the user's answer in the next run
   double lastRun = 0;                                                        // when the last run ended (UTC serial)
   std::string lastEdit;  // which pair the last step was made on, for the trace
   struct {
     int firstRuns = 0, firstRunConflicts = 0, runs = 0, changedBeforeSave = 0, changedDuringReview = 0, countries = 0,
         unreadable = 0, moved = 0, copied = 0, deleted = 0, inactive = 0, cardWon = 0, recordWon = 0, agreed = 0,
-        copies = 0, wentBack = 0, takenUp = 0;
+        copies = 0, wentBack = 0, takenUp = 0, imports = 0, mapped = 0;
     std::array<int, static_cast<size_t>(Fault::Count)> faults{};
     std::array<int, static_cast<size_t>(Step::Count)> steps{};
   } figures;
 };
 
 // A few seeds run here; SYNC_PROPERTY_SEEDS and SYNC_PROPERTY_STEPS ask for
-// more, and the figures of the run are printed.
+// more, SYNC_PROPERTY_TRACE for each step as it is made, and the figures of
+// the run are printed.
 TEST_F(RandomRunsTest, NoEditOnEitherSideIsLostWhateverFailsWhen) {
   const auto number = [](const char* variable, int fallback) {
     const char* text = std::getenv(variable);
@@ -2448,6 +2681,7 @@ TEST_F(RandomRunsTest, NoEditOnEitherSideIsLostWhateverFailsWhen) {
   };
   const int seeds = number("SYNC_PROPERTY_SEEDS", 3);
   const int steps = number("SYNC_PROPERTY_STEPS", 30);
+  const bool trace = std::getenv("SYNC_PROPERTY_TRACE") != nullptr;  // each step printed as it is made
   for (const char* type : {"Customer", "Vendor"}) {
     Pair& pair = pairs[std::string(type) + " 0"];
     pair.type = type;
@@ -2478,10 +2712,12 @@ TEST_F(RandomRunsTest, NoEditOnEitherSideIsLostWhateverFailsWhen) {
       for (const Step putBack : later)
         deck.insert(deck.begin() + static_cast<ptrdiff_t>(Pick(deck.size() + 1)), putBack);
       const auto fault = static_cast<Fault>(Pick(static_cast<size_t>(Fault::RunKilledAfterItsCardWrite)));
-      SCOPED_TRACE(
+      const std::string made =
           "step " + std::to_string(step) + ": " +
           (later.size() < 8 ? kStepNames[static_cast<size_t>(kind)] + std::string(" on ") + lastEdit : "no step") +
-          ", fault " + kFaultNames[static_cast<size_t>(fault)]);
+          ", fault " + kFaultNames[static_cast<size_t>(fault)];
+      SCOPED_TRACE(made);
+      if (trace) std::cout << "seed " << seed << " " << made << "\n";
       SynchroniseWith(fault, "saved-" + value);
       if (HasFailure()) return;
     }
@@ -2498,7 +2734,8 @@ TEST_F(RandomRunsTest, NoEditOnEitherSideIsLostWhateverFailsWhen) {
             << figures.cardWon << "/" << figures.recordWon << "/" << figures.agreed
             << " conflicts resolved for the card/for the record/agreed, " << figures.copies << " company copies, "
             << figures.wentBack << " pairs behind a restored company file, " << figures.takenUp
-            << " cards without a record taken up, " << pairs.size() << " pairs\n";
+            << " cards without a record taken up, " << figures.imports << " imports, " << figures.mapped
+            << " maps changed, " << pairs.size() << " pairs\n";
 }
 
 TEST_F(EngineDrivingTest, TheEndAskedForMidRunWaitsForTheRunWithoutHoldingItUp) {
