@@ -1200,6 +1200,26 @@ TEST_F(ChangeIsWhatASideHolds, APairHeldBackWhoseCardMovesToAnotherBookIsStillAC
   }
 }
 
+// The user moves the cards to another address book; the settings wizard's
+// run, which then weighs every card of the sync folder, keeps their links,
+// and the company's next change reaches the moved cards, with no second card
+// in the sync folder.
+TEST_F(ChangeIsWhatASideHolds, TheRunWithoutReviewKeepsTheLinkOfACardMovedToAnotherBook) {
+  AdvanceMinutes(10);
+  const Ref<mail::MAPIFolder> family = mail.Contacts()->Folders()->Add("Family");
+  for (const auto& [type, listID, entryID] : pairs) MoveCard(entryID, family);
+  AdvanceMinutes(10);
+  ASSERT_TRUE(RunWithoutReview()) << DebugLog();
+  for (const auto& [type, listID, entryID] : pairs) EXPECT_EQ(RowOf(entryID).ListID, listID) << type << DebugLog();
+  AdvanceMinutes(10);
+  for (const auto& [type, listID, entryID] : pairs) ModifyRecord(type, listID, "<Phone>555-0199</Phone>");
+  AdvanceMinutes(1);
+  Synchronise();
+  EXPECT_EQ(syncFolder->Items()->Count(), 0) << "no second card" << DebugLog();
+  for (const auto& [type, listID, entryID] : pairs)
+    EXPECT_EQ(CardField(entryID, "BusinessTelephoneNumber"), "555-0199") << type;
+}
+
 // A phone changed on both sides is resolved by the user during the review,
 // for the card and for the record: the link is clean on both sides, no later
 // run names the pair again, and a card's later edit reaches its record.
@@ -1900,16 +1920,28 @@ protected:
         WriteCardField(*pair, 2, "Card name " + value);
         if (field == 1 && RecordEditable(*pair)) WriteRecordField(*pair, 2, "Renamed " + value);
         return true;
-      case Step::CardCountry:
+      case Step::CardCountry: {
         // A country the card takes only into an address that has one; or
-        // the country changed on both sides.
-        if (!(pair = on([&](const Pair& p) {
-                return CardEditable(p) && p.record && !p.card->country.empty() && !p.record->country.empty();
-              })))
-          return false;
+        // the country changed on both sides. Where no pair holds one on
+        // both sides, a record takes one and a run carries it to its card;
+        // then both sides change it.
+        const auto bothHold = [&](const Pair& p) {
+          return CardEditable(p) && p.record && !p.card->country.empty() && !p.record->country.empty();
+        };
+        const bool given = !(pair = on(bothHold));
+        if (given) {
+          if (!(pair = on([&](const Pair& p) {
+                  return CardEditable(p) && RecordEditable(p) && p.linked && !p.CardChanged() && !p.RecordChanged();
+                })))
+            return false;
+          WriteRecordField(*pair, 3, "Land given " + value);
+          SynchroniseWith(Fault::None, "country-" + value);
+          if (!bothHold(*pair)) return true;
+        }
         WriteCardField(*pair, 3, "Card land " + value);
-        if (field == 1 && RecordEditable(*pair)) WriteRecordField(*pair, 3, "Land " + value);
+        if ((given || field == 1) && RecordEditable(*pair)) WriteRecordField(*pair, 3, "Land " + value);
         return true;
+      }
       case Step::RecordEdit:
         if (!(pair = on([&](const Pair& p) { return RecordEditable(p); }))) return false;
         WriteRecordField(*pair, field, value);
@@ -2145,7 +2177,11 @@ protected:
     SynchroniseWith(Fault::None, "settled");
     if (!newContact) {
       NewRecord(type, value);
+      // Another program locks the link database at the card's save, or the
+      // run dies once its batch of cards is written.
+      killedOnceCardsWritten = Pick(2) == 0;
       SynchroniseWith(Fault::RunKilledAfterItsCardWrite, value);
+      killedOnceCardsWritten = false;
       return;
     }
     NewContact(value, When::Now);
@@ -2154,6 +2190,12 @@ protected:
     if (added.linked || !added.record) return;
     lastEdit = "Contact " + value;
     WriteCardField(added, 2, "Card name " + value);
+  }
+
+  // The run dies right after it wrote a batch of cards.
+  static void KillOnceCardsWritten() {
+    cardsWrittenKilled = true;
+    throw std::runtime_error("killed");
   }
 
   // Another program leaves the card cut short, or too large to read.
@@ -2413,7 +2455,9 @@ protected:
             else
               std::filesystem::remove(CardFileOf(pair));
           });
-        if (fault == Fault::RunKilledAfterItsCardWrite)
+        if (fault == Fault::RunKilledAfterItsCardWrite && killedOnceCardsWritten)
+          veltrane::fwSyncOutlook::SetCardsWrittenHook(KillOnceCardsWritten);
+        else if (fault == Fault::RunKilledAfterItsCardWrite)
           mail.ns->Session().SetBeforeSave([&](const std::string&) {
             if (otherProgram) return;
             otherProgram = std::make_unique<sqlite::Database>(DatabaseFile(), sqlite::OpenMode::ExistingOnly);
@@ -2423,9 +2467,10 @@ protected:
     winsys::SetClock(&clock);
     mail.app->SetSavesFail(false);
     mail.ns->Session().SetBeforeSave({});
+    veltrane::fwSyncOutlook::SetCardsWrittenHook(nullptr);
     faults->Clear();
     lastRun = clock.UtcNow().Serial();
-    const bool killed = otherProgram != nullptr;
+    const bool killed = otherProgram != nullptr || std::exchange(cardsWrittenKilled, false);
     otherProgram.reset();
     if (ran && !killed) stampAhead = fault == Fault::ClockAhead;
     ASSERT_EQ(addin.RunFailed, killed) << DebugLog();
@@ -2659,6 +2704,8 @@ protected:
   std::optional<std::map<std::string, Pair>> snapshot;  // the model when the company file was copied
   bool restored = false;
   bool stampAhead = false;  // the last run stamped a time ahead of the clock
+  bool killedOnceCardsWritten = false;      // the next killed run dies once it wrote its cards
+  static inline bool cardsWrittenKilled = false;  // and it did
   std::optional<std::pair<std::string, ombrise::fwConflictAction>> resolve;  // the user's answer in the next run
   double lastRun = 0;                                                        // when the last run ended (UTC serial)
   std::string lastEdit;  // which pair the last step was made on, for the trace
