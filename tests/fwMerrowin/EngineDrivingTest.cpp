@@ -2259,7 +2259,8 @@ protected:
         leftAlone.erase(left);
       } else if (Pick(3) != 0) {
         pair.card = *pair.record;
-        if (Pick(3) == 0) pair.card->phone = "first-" + pair.record->name;
+        // A phone the company takes: no longer than 21 characters.
+        if (Pick(3) == 0) pair.card->phone = ("first-" + pair.record->name).substr(0, 21);
         NewCard(syncFolder, *pair.card);
       }
       if (pair.card && *pair.card != *pair.record) {
