@@ -933,6 +933,51 @@ TEST_F(ChangeIsWhatASideHolds, ARunWithTheClockAheadHidesNoLaterEdit) {
   }
 }
 
+// A customer and a vendor the company adds after a run made while the clock
+// was two hours fast, once the clock is put right: each gets a card.
+TEST_F(ChangeIsWhatASideHolds, ARecordAddedAfterARunWithTheClockAheadGetsACard) {
+  AdvanceMinutes(10);
+  ShiftClockMinutes(120);
+  Synchronise();
+  ShiftClockMinutes(-120);
+  AdvanceMinutes(10);
+  AddCustomer("Late Marine");
+  AddVendor("Late Supplies");
+  AdvanceMinutes(1);
+  Synchronise();
+  EXPECT_TRUE(failedLinks.empty()) << DebugLog();
+  std::vector<std::string> names;
+  for (int32_t i = 1; i <= syncFolder->Items()->Count(); ++i) names.push_back(syncFolder->Items()->Item(i)->FileAs());
+  EXPECT_THAT(names, ::testing::IsSupersetOf({"Late Marine", "Late Supplies"}));
+}
+
+// The user deletes the cards of a customer and a vendor, and the settings
+// wizard's run forgets their links: no run brings the cards back while their
+// records stay as they were. Another user then changes each record while
+// the user reviews a run: the run after gives each a new card that holds
+// the change.
+TEST_F(ChangeIsWhatASideHolds, ARecordChangedAfterItsCardWasDeletedGetsANewCard) {
+  AdvanceMinutes(10);
+  for (const auto& [type, listID, entryID] : pairs) GetContactItem(entryID)->Delete();
+  AdvanceMinutes(1);
+  ASSERT_TRUE(RunWithoutReview()) << DebugLog();
+  for (const auto& row : Rows())
+    for (const auto& [type, listID, entryID] : pairs) ASSERT_NE(row.EntryID, entryID) << type << ": link kept";
+  AdvanceMinutes(10);
+  Synchronise();
+  ASSERT_EQ(syncFolder->Items()->Count(), 0) << "a deleted card brought back" << DebugLog();
+  AdvanceMinutes(10);
+  Synchronise([&] {
+    for (const auto& [type, listID, entryID] : pairs) ModifyRecord(type, listID, "<Phone>555-0166</Phone>");
+  });
+  AdvanceMinutes(10);
+  Synchronise();
+  EXPECT_TRUE(failedLinks.empty()) << DebugLog();
+  ASSERT_EQ(syncFolder->Items()->Count(), 2) << DebugLog();
+  for (int32_t i = 1; i <= 2; ++i)
+    EXPECT_EQ(syncFolder->Items()->Item(i)->GetProperty("BusinessTelephoneNumber").ToString(), "555-0166");
+}
+
 // A card dated two hours ahead (its REV and its file's time): its e-mail is
 // carried, and the company's later phone change is no conflict; it reaches
 // the card, which keeps its e-mail.
@@ -1883,11 +1928,7 @@ protected:
   bool Editable(const Pair& pair) const { return !pair.wentBack && !pair.takenUp && pair.broken.empty(); }
   // A card stays editable when the company file went back: its edits wait.
   bool CardEditable(const Pair& pair) const { return !pair.takenUp && pair.broken.empty() && pair.card.has_value(); }
-  // A record no link holds is found new by its time: while the last run's
-  // stamp lies ahead of the clock, none is added or changed.
-  bool RecordEditable(const Pair& pair) const {
-    return Editable(pair) && pair.record && pair.active && (pair.card || !stampAhead);
-  }
+  bool RecordEditable(const Pair& pair) const { return Editable(pair) && pair.record && pair.active; }
 
   // One step of that kind on a pair it can be made on; false when there is none.
   bool MakeStep(Step step, const std::string& value) {
@@ -1960,7 +2001,7 @@ protected:
         ++figures.countries;
         return true;
       case Step::NewRecord:
-        if (restored || stampAhead) return false;
+        if (restored) return false;
         NewRecord(field == 0 ? "Customer" : "Vendor", value);
         return true;
       case Step::RunKilledAfterItsCardWrite:
@@ -2104,7 +2145,7 @@ protected:
         // Then a record the copy will not hold.
         if (snapshot || restored) return false;
         CopyCompanyFile();
-        if (!stampAhead) NewRecord(field == 0 ? "Customer" : "Vendor", value);
+        NewRecord(field == 0 ? "Customer" : "Vendor", value);
         return true;
       case Step::CompanyRestored:
         // Then the card of a record the restored file no longer holds is
@@ -2260,7 +2301,8 @@ protected:
         leftAlone.erase(left);
       } else if (Pick(3) != 0) {
         pair.card = *pair.record;
-        if (Pick(3) == 0) pair.card->phone = "first-" + pair.record->name;
+        // A phone the company takes: no longer than 21 characters.
+        if (Pick(3) == 0) pair.card->phone = ("first-" + pair.record->name).substr(0, 21);
         NewCard(syncFolder, *pair.card);
       }
       if (pair.card && *pair.card != *pair.record) {
@@ -2277,7 +2319,6 @@ protected:
     AdvanceMinutes(1);
     Synchronise();
     lastRun = clock.UtcNow().Serial();
-    stampAhead = false;
     ASSERT_FALSE(addin.RunFailed) << DebugLog();
     ++figures.firstRuns;
     ExpectTheModel("a first run");
@@ -2310,7 +2351,6 @@ protected:
     AdvanceMinutes(1);
     ASSERT_TRUE(RunWithoutReview()) << "the settings wizard did not open";
     lastRun = clock.UtcNow().Serial();
-    stampAhead = false;
     ASSERT_FALSE(addin.RunFailed) << DebugLog();
     ++figures.imports;
     ExpectTheModel("an import", false);
@@ -2439,7 +2479,7 @@ protected:
           faults->ForceStatus("CustomerModRq", 3200, "The edit sequence is out of date.");
         if (fault == Fault::RecordChangedDuringReview) {
           const std::vector<std::string> names =
-              PairsWhere([&](const Pair& p) { return RecordEditable(p) && p.linked && p.card && !p.RecordChanged(); });
+              PairsWhere([&](const Pair& p) { return RecordEditable(p) && !p.RecordChanged(); });
           if (names.empty()) return;
           duringReview = names[Pick(names.size())];
           WriteRecordField(pairs[duringReview], static_cast<int>(Pick(4)), "review-" + edit);
@@ -2472,7 +2512,6 @@ protected:
     lastRun = clock.UtcNow().Serial();
     const bool killed = otherProgram != nullptr || std::exchange(cardsWrittenKilled, false);
     otherProgram.reset();
-    if (ran && !killed) stampAhead = fault == Fault::ClockAhead;
     ASSERT_EQ(addin.RunFailed, killed) << DebugLog();
     ++figures.runs;
     ++figures.faults[static_cast<size_t>(fault)];
@@ -2703,7 +2742,6 @@ protected:
   std::vector<Step> deck;
   std::optional<std::map<std::string, Pair>> snapshot;  // the model when the company file was copied
   bool restored = false;
-  bool stampAhead = false;  // the last run stamped a time ahead of the clock
   bool killedOnceCardsWritten = false;      // the next killed run dies once it wrote its cards
   static inline bool cardsWrittenKilled = false;  // and it did
   std::optional<std::pair<std::string, ombrise::fwConflictAction>> resolve;  // the user's answer in the next run
