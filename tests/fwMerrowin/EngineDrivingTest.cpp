@@ -1145,6 +1145,78 @@ TEST_F(ChangeIsWhatASideHolds, AnInactiveRecordsConflictIsNamedWhileItsCardCanno
   }
 }
 
+// A pair the run holds back whose card another program cut short, in every
+// way the run may come to hold it: each run names it, holds both sides and
+// leaves the card as it is.
+class HeldWhileUnreadable : public ChangeIsWhatASideHolds {
+protected:
+  // Another program cuts the card short: its file and the text it left.
+  std::pair<std::filesystem::path, std::string> CutShort(const std::string& entryID) {
+    const std::filesystem::path file = CardFile(entryID);
+    const std::string text = winsys::ReadTextFile(file);
+    winsys::WriteTextFile(file, text.substr(0, text.rfind("END:VCARD")));
+    return {file, winsys::ReadTextFile(file)};
+  }
+  // Two runs, each naming every one of names and writing none of cut.
+  void ExpectNamedEachRun(const std::vector<std::string>& names,
+                          const std::vector<std::pair<std::filesystem::path, std::string>>& cut) {
+    for (int run = 0; run < 2; ++run) {
+      AdvanceMinutes(10);
+      Synchronise();
+      SCOPED_TRACE(run);
+      std::vector<std::string> named;
+      for (int32_t i = 1; i <= Issues().Count(); ++i) named.push_back(Issues().Item(automation::Variant(i))->Name());
+      EXPECT_THAT(named, ::testing::UnorderedElementsAreArray(names)) << DebugLog();
+      EXPECT_FALSE(addin.RunFailed);
+      for (const auto& [file, text] : cut) EXPECT_EQ(winsys::ReadTextFile(file), text);
+    }
+  }
+};
+
+// Changed on both sides, then the card cut short before any run weighed it;
+// another book keeps a copy of the card, entry ID and all.
+TEST_F(HeldWhileUnreadable, APairChangedOnBothSidesIsNamed) {
+  RaiseConflicts();
+  const Ref<mail::MAPIFolder> archive = mail.Contacts()->Folders()->Add("Archive");
+  AdvanceMinutes(10);
+  std::vector<std::pair<std::filesystem::path, std::string>> cut;
+  for (const auto& [type, listID, entryID] : pairs) {
+    CopyCard(entryID, archive);
+    ModifyRecord(type, listID, "<Phone>555-0191</Phone>");
+    EditElsewhere(entryID, type + "@example.com", "Email1Address");
+    cut.push_back(CutShort(entryID));
+  }
+  ExpectNamedEachRun({"Abbot Marine", "Dune Supplies"}, cut);
+  for (const auto& [type, listID, entryID] : pairs) {
+    EXPECT_TRUE(RowOf(entryID).FWDirty) << type << " held for the user";
+    EXPECT_EQ(RecordField(listID, "Email", type), "") << type;
+  }
+}
+
+// The company file restored from a copy that does not hold a record added
+// since; its card is edited, then cut short.
+TEST_F(HeldWhileUnreadable, TheCardOfARecordTheRestoredFileNoLongerHoldsIsNamed) {
+  const std::filesystem::path backup = companyFolder.Path() / "Harbour Lights before.fww";
+  fenwold::BackUpCompanyFile(companyPath, backup);
+  AdvanceMinutes(10);
+  const std::vector<std::string> added = {AddCustomer("Eyre Foods"), AddVendor("Fell Tools")};
+  AdvanceMinutes(1);
+  Synchronise();
+  std::vector<std::string> cards;
+  for (const std::string& listID : added)
+    for (const link_table::LinkRow& row : Rows())
+      if (row.ListID == listID) cards.push_back(row.EntryID);
+  ASSERT_EQ(cards.size(), 2u) << DebugLog();
+  fenwold::RestoreCompanyFile(companyPath, backup);
+  AdvanceMinutes(10);
+  std::vector<std::pair<std::filesystem::path, std::string>> cut;
+  for (const std::string& entryID : cards) {
+    EditElsewhere(entryID, "555-0192");
+    cut.push_back(CutShort(entryID));
+  }
+  ExpectNamedEachRun({"Eyre Foods", "Fell Tools"}, cut);
+}
+
 // The company renames a customer and a vendor while their cards' File As
 // becomes another name: a conflict of the names, held on both sides for the
 // user, run after run.
