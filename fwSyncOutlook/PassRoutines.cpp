@@ -97,7 +97,11 @@ void KeepCarried(const Ref<mail::ContactItem>& contact, const Ref<automation::Ob
 
 CarriedCountries LastCarriedCountries(const std::string& EntryID, fwEntType entityType,
                                       const ombrise::fwDatabase& settings) {
-  dbManager& links = ThreadLinkDatabase();
+  return LastCarriedCountries(ThreadLinkDatabase(), EntryID, entityType, settings);
+}
+
+CarriedCountries LastCarriedCountries(dbManager& links, const std::string& EntryID, fwEntType entityType,
+                                      const ombrise::fwDatabase& settings) {
   if (const std::optional<dbManager::Carried> carried = links.CarriedState(EntryID))
     return CountriesCarried(carried->cardValues, carried->recordValues, entityType, settings);
   return links.OlderCarriedCountries(EntryID);

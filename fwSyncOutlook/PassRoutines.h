@@ -80,6 +80,9 @@ PELLAMOR_API void KeepCarried(const automation::Ref<mail::ContactItem>& contact,
 // that version kept.
 PELLAMOR_API CarriedCountries LastCarriedCountries(const std::string& EntryID, fwEntType entityType,
                                                    const ombrise::fwDatabase& settings);
+// The same, read from links.
+PELLAMOR_API CarriedCountries LastCarriedCountries(dbManager& links, const std::string& EntryID, fwEntType entityType,
+                                                   const ombrise::fwDatabase& settings);
 
 // True when the contact and its linked record may be synchronised: not both
 // changed since their link last carried them, not changed in the company

@@ -996,6 +996,49 @@ TEST_F(ChangeIsWhatASideHolds, ACompanyFileRestoredFromAnOlderCopyErasesNothingF
   }
 }
 
+// The company file restored from a copy taken before the company gave a
+// customer and a vendor a country their cards then took: the records differ
+// from their cards by that country alone. Each run names the pair and holds
+// it, the card keeping its country; the card's later edit waits with it.
+TEST_F(ChangeIsWhatASideHolds, ARecordThatWentBackOnlyByItsCountryIsNamed) {
+  RaiseConflicts();
+  company->SetCustBillToMap("Business Address");
+  company->SetVendAddressMap("Business Address");
+  addin.SyncSettings->SaveManifest();
+  // Carried once with the addresses mapped.
+  for (const auto& [type, listID, entryID] : pairs) ModifyRecord(type, listID, "<Phone>555-0190</Phone>");
+  AdvanceMinutes(1);
+  Synchronise();
+  const std::filesystem::path backup = companyFolder.Path() / "Harbour Lights before.fww";
+  fenwold::BackUpCompanyFile(companyPath, backup);
+  AdvanceMinutes(10);
+  for (const auto& [type, listID, entryID] : pairs) {
+    const std::string address = type == "Customer" ? "BillAddress" : "VendorAddress";
+    ModifyRecord(type, listID, "<" + address + "><Country>Spain</Country></" + address + ">");
+  }
+  AdvanceMinutes(1);
+  Synchronise();
+  for (const auto& [type, listID, entryID] : pairs)
+    ASSERT_EQ(CardField(entryID, "BusinessAddressCountry"), "Spain") << type << DebugLog();
+
+  fenwold::RestoreCompanyFile(companyPath, backup);
+  for (int run = 0; run < 2; ++run) {
+    AdvanceMinutes(10);
+    if (run == 1)
+      for (const auto& [type, listID, entryID] : pairs) EditElsewhere(entryID, type + "@example.com", "Email1Address");
+    AdvanceMinutes(1);
+    Synchronise();
+    SCOPED_TRACE(run);
+    EXPECT_THAT(IssueNames(ktConflict), ::testing::UnorderedElementsAre("Abbot Marine", "Dune Supplies")) << DebugLog();
+    for (const auto& [type, listID, entryID] : pairs) {
+      EXPECT_EQ(CardField(entryID, "BusinessAddressCountry"), "Spain") << type;
+      EXPECT_EQ(RecordField(listID, "Country", type), "") << type;
+      EXPECT_EQ(RecordField(listID, "Email", type), "") << type;
+      EXPECT_TRUE(RowOf(entryID).OLDirty && RowOf(entryID).FWDirty) << type << " held for the user";
+    }
+  }
+}
+
 // The settings point at a new address book, whose first run links its cards
 // while the earlier book's links stay: the company's later change of a
 // record reaches the card of the book the settings name, never the earlier
