@@ -248,11 +248,13 @@ void fwSyncOutlook::ReportChangedRecords(fwEntType type, Date lastSync) {
   else
     changed = automation::New<Vendors>();
   // Every record is weighed against what its link last carried, whatever
-  // its times say.
+  // its times say; one the company file holds as it was before its link
+  // carried it is held for the user, whatever it holds.
   changed->GetAll({.MaxReturned = 0});
   auto asCollection = automation::New<automation::Collection>();
   for (const Ref<Record>& record : changed->Records())
-    if (RecordChanged(record, type, LinkedEntryID(record->ListID()), lastSync))
+    if (const std::string entryID = LinkedEntryID(record->ListID());
+        RecordChanged(record, type, entryID, lastSync) || (!entryID.empty() && RecordWentBack(record, type, entryID)))
       asCollection->Add(Variant(record));
   const Ref<automation::Collection> work = MergeDirtyEntities(*asCollection, settings.SyncFolderID(), type);
   for (const Variant& item : *work) {

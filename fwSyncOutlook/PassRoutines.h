@@ -64,6 +64,9 @@ PELLAMOR_API bool RecordChanged(const automation::Ref<automation::Object>& entit
 // False for a link that no run has carried yet.
 PELLAMOR_API bool RecordWentBack(const automation::Ref<automation::Object>& entity, fwEntType entityType,
                                  const std::string& EntryID);
+// The same, read from links by the field maps of settings.
+PELLAMOR_API bool RecordWentBack(dbManager& links, const automation::Ref<automation::Object>& entity,
+                                 fwEntType entityType, const std::string& EntryID, const ombrise::fwDatabase& settings);
 
 // What both sides hold now, by the field maps of settings, to be kept as
 // what their link carried.

@@ -1039,6 +1039,32 @@ TEST_F(ChangeIsWhatASideHolds, ARecordThatWentBackOnlyByItsCountryIsNamed) {
   }
 }
 
+// The company file restored from a copy taken before the company changed a
+// customer's and a vendor's phone and then put it back: each record holds
+// what its link last carried, by an older edit sequence. Each run names the
+// pair and holds it for the user.
+TEST_F(ChangeIsWhatASideHolds, ARecordThatWentBackToWhatItsLinkCarriedIsNamed) {
+  const std::filesystem::path backup = companyFolder.Path() / "Harbour Lights before.fww";
+  fenwold::BackUpCompanyFile(companyPath, backup);
+  for (const std::string phone : {"555-0193", ""}) {
+    AdvanceMinutes(10);
+    for (const auto& [type, listID, entryID] : pairs) ModifyRecord(type, listID, "<Phone>" + phone + "</Phone>");
+    AdvanceMinutes(1);
+    Synchronise();
+    for (const auto& [type, listID, entryID] : pairs)
+      ASSERT_EQ(CardField(entryID, "BusinessTelephoneNumber"), phone) << type << DebugLog();
+  }
+  fenwold::RestoreCompanyFile(companyPath, backup);
+  for (int run = 0; run < 2; ++run) {
+    AdvanceMinutes(10);
+    Synchronise();
+    SCOPED_TRACE(run);
+    EXPECT_THAT(IssueNames(ktConflict), ::testing::UnorderedElementsAre("Abbot Marine", "Dune Supplies")) << DebugLog();
+    for (const auto& [type, listID, entryID] : pairs)
+      EXPECT_TRUE(RowOf(entryID).OLDirty && RowOf(entryID).FWDirty) << type << " held for the user";
+  }
+}
+
 // The settings point at a new address book, whose first run links its cards
 // while the earlier book's links stay: the company's later change of a
 // record reaches the card of the book the settings name, never the earlier
@@ -2191,11 +2217,13 @@ protected:
         return true;
       case Step::CompanyRestored:
         // Then the card of a record the restored file no longer holds is
-        // edited.
+        // edited, and may be left unreadable.
         if (!snapshot) return false;
         RestoreCompanyFile();
-        if ((pair = on([&](const Pair& p) { return p.wentBack && !p.record && CardEditable(p); })))
+        if ((pair = on([&](const Pair& p) { return p.wentBack && !p.record && CardEditable(p); }))) {
           WriteCardField(*pair, 1, value);
+          if (field == 1 && pair->copy.empty()) MakeUnreadable(*pair, Pick(2) == 0);
+        }
         return true;
       case Step::FieldMapped:
         // With an edit waiting on one side of a pair of the map's type.
@@ -2363,9 +2391,7 @@ protected:
   // company removes a country the import put on a card.
   void ImportIntoBook(const Ref<mail::MAPIFolder>& book, const std::string& value) {
     const auto withCountry = [&](const Pair& p) { return RecordEditable(p) && !p.record->country.empty(); };
-    // Not while a copy of the company file waits to be put back: a record
-    // whose country alone went back is a conflict nothing names.
-    if (PairsWhere(withCountry).empty() && !snapshot) {
+    if (PairsWhere(withCountry).empty()) {
       const std::vector<std::string> names = PairsWhere([&](const Pair& p) { return RecordEditable(p); });
       if (!names.empty()) WriteRecordField(pairs[names[Pick(names.size())]], 3, "Land " + value);
     }
@@ -2688,14 +2714,15 @@ protected:
     const auto read = ReadRecords();
     // A card of the synchronised book that no record holds (its record was
     // deleted, or it was left by a book's first run) is left as it is, or
-    // taken up as a new record's.
+    // taken up as a new record's: one no pair holds yet.
     std::erase_if(leftAlone, [&](const LeftCard& card) {
       Fields record = card.fields;
       record.country.clear();
       const auto found = read.find({"Customer", record.name});
-      if (card.book != syncFolder || pairs.contains("Taken up " + record.name) || found == read.end() ||
-          found->second.fields != record)
-        return false;
+      const bool held = std::ranges::any_of(pairs, [&](const auto& entry) {
+        return entry.second.type == "Customer" && entry.second.record && entry.second.record->name == record.name;
+      });
+      if (card.book != syncFolder || held || found == read.end() || found->second.fields != record) return false;
       Pair& taken = pairs["Taken up " + record.name];
       taken.card = card.fields;
       taken.record = record;
