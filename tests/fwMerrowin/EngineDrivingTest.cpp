@@ -1030,6 +1030,16 @@ TEST_F(ChangeIsWhatASideHolds, ARecordThatWentBackOnlyByItsCountryIsNamed) {
     Synchronise();
     SCOPED_TRACE(run);
     EXPECT_THAT(IssueNames(ktConflict), ::testing::UnorderedElementsAre("Abbot Marine", "Dune Supplies")) << DebugLog();
+    // Each shows the country that differs.
+    for (int32_t i = 1; i <= Issues().Count(); ++i) {
+      const Ref<clsConflictItems> items = Issues().Item(automation::Variant(i))->Issue().As<clsConflictObj>()->ConflictItems();
+      std::vector<std::string> shown;
+      for (int32_t at = 1; at <= items->Count(); ++at) {
+        const Ref<clsConflictItem> item = items->Item(automation::Variant(at));
+        shown.push_back(item->OutlookField() + "=" + item->OutlookValue() + " | " + item->FenwoldValue());
+      }
+      EXPECT_THAT(shown, ::testing::Contains("Business Address Country=Spain | "));
+    }
     for (const auto& [type, listID, entryID] : pairs) {
       EXPECT_EQ(CardField(entryID, "BusinessAddressCountry"), "Spain") << type;
       EXPECT_EQ(RecordField(listID, "Country", type), "") << type;
