@@ -2104,10 +2104,14 @@ protected:
         if (field == 1 && pairs.contains(lastEdit) && RecordEditable(pairs[lastEdit]))
           WriteRecordField(pairs[lastEdit], 0, value);
         return true;
-      case Step::CardUnreadable:
-        if (!(pair = on([&](const Pair& p) { return CardEditable(p) && p.copy.empty(); }))) return false;
+      case Step::CardUnreadable: {
+        // A pair held back first: changed on both sides.
+        const auto breakable = [&](const Pair& p) { return CardEditable(p) && p.copy.empty(); };
+        if (!(pair = on([&](const Pair& p) { return breakable(p) && p.Conflict(); })) && !(pair = on(breakable)))
+          return false;
         MakeUnreadable(*pair, field == 0);
         return true;
+      }
       case Step::CardMended:
         // Mended and saved again, holding what it held.
         if (!(pair = on([&](const Pair& p) { return !p.broken.empty(); }))) return false;
