@@ -3,10 +3,12 @@
 #include <array>
 #include <exception>
 #include <span>
+#include <utility>
 
 #include "fwMerrowin/AddinLog.h"
 #include "fwMerrowin/SyncFolders.h"
 #include "fwMerrowin/IssueRecords.h"
+#include "fwMerrowin/ThreadLinkDb.h"
 #include "fwSyncDataShare/fwDatabase.h"
 #include "fwSyncDataShare/fwSyncDataShare.h"
 #include "fwSyncOutlook/ContactText.h"
@@ -14,6 +16,7 @@
 #include "fwSyncOutlook/dbManager.h"
 #include "fwSyncOutlook/EngineLog.h"
 #include "fwSyncOutlook/FieldMaps.h"
+#include "fwSyncOutlook/PassRoutines.h"
 #include "pellamor/base/Address.h"
 #include "pellamor/lists/NameRecord.h"
 #include "pellamor/session/FWConnection.h"
@@ -167,8 +170,9 @@ constexpr MapStep kVendorSteps[] = {
 
 class Comparison {
 public:
-  Comparison(clsConflictObj& conflict, NameRecord& record, const veltrane::ContactWrapper& contact)
-      : items_(*conflict.ConflictItems()), record_(record), contact_(contact) {}
+  Comparison(clsConflictObj& conflict, NameRecord& record, const veltrane::ContactWrapper& contact,
+             veltrane::CarriedCountries carried)
+      : items_(*conflict.ConflictItems()), record_(record), contact_(contact), carried_(std::move(carried)) {}
 
   void Compare(std::string_view property, std::string_view outlookLabel, const std::string& fenwoldValue,
                std::string_view fenwoldLabel, CompareKind kind) {
@@ -210,9 +214,13 @@ private:
       Compare(prefix + "Street", outlook + " Street", BuildStreetText(*address, record_), fenwold, kStreet);
       Compare(prefix + "City", outlook + " City", address->City(), fenwold + " - City", kExact);
       // The country as the sync carries it: a record takes a card's country
-      // only into an address that has one, and a vendor's other address
-      // always shows its own.
-      if (!address->Country().empty() || (map.kind == veltrane::kVendorAddress && set.prefix == "OtherAddress"))
+      // only into an address that has one, an address that lost the country
+      // its link carried takes it from the card too, and a vendor's other
+      // address always shows its own.
+      const auto carried = carried_.find(prefix);
+      const bool removed = carried != carried_.end() && contact_.Property(prefix + "Country") == carried->second;
+      if (!address->Country().empty() || removed ||
+          (map.kind == veltrane::kVendorAddress && set.prefix == "OtherAddress"))
         Compare(prefix + "Country", outlook + " Country", address->Country(), fenwold + " - Country", kExact);
       Compare(prefix + "PostalCode", outlook + " Zip", address->PostalCode(), fenwold + " - Postal Code", kExact);
       Compare(prefix + "State", outlook + " State", address->State(), fenwold + " - State", kExact);
@@ -223,6 +231,7 @@ private:
   clsConflictItems& items_;
   NameRecord& record_;
   const veltrane::ContactWrapper& contact_;
+  const veltrane::CarriedCountries carried_;
 };
 
 }  // namespace
@@ -233,8 +242,10 @@ bool LoadConflicts(clsConflictObj& conflict) {
     if (!entity) throw automation::RuntimeError(automation::errors::ObjectVariableNotSet, "kantrell");
     NameRecord& record = veltrane::EntityOfType(*entity, conflict.EntType());
     const veltrane::ContactWrapper contact(GetContactItem(conflict.OutlookEntryID()));
-    Comparison comparison(conflict, record, contact);
     const fwDatabase& maps = *conflict.Mappings();
+    Comparison comparison(
+        conflict, record, contact,
+        veltrane::LastCarriedCountries(*RoutineLinkDb(), conflict.OutlookEntryID(), conflict.EntType(), maps));
     comparison.CompareNames();
     if (veltrane::IsFiledUnderItsName(record, conflict.EntType(), maps))
       comparison.Compare("FileAs", "File As", record.Name(), "Name", kExact);

@@ -68,11 +68,15 @@ Ref<clsIssue> clsIssues::Add(const Ref<automation::Object>& Issue, ktIssueType I
   // whatever it found: dropping it would mark the link clean unseen.
   const Ref<clsConflictObj> conflict = Issue.As<clsConflictObj>();
   if (!conflict || !LoadConflicts(*conflict)) return issue;
-  if (conflict->ConflictItems()->Count() == 0) {
+  const RoutineLinkDb links;
+  const std::string entryID = conflict->OutlookEntryID();
+  // A record the company file holds as it was before its link carried it
+  // stays the user's to decide, even where both sides hold the same.
+  if (conflict->ConflictItems()->Count() == 0 &&
+      !veltrane::RecordWentBack(*links, conflict->FenwoldObject(), conflict->EntType(), entryID,
+                                *conflict->Mappings())) {
     // Both sides hold the same: what their link carries from now on.
     issues_->Remove(Variant(issues_->Count()));
-    const RoutineLinkDb links;
-    const std::string entryID = conflict->OutlookEntryID();
     links->KeepCarried(entryID, veltrane::CarriedNow(GetContactItem(entryID), conflict->FenwoldObject(),
                                                      conflict->EntType(), *conflict->Mappings()));
     links->CleanRecord(entryID);

@@ -33,25 +33,34 @@ using automation::Date;
 using automation::Ref;
 using automation::Variant;
 
-// The cards linked in the folder that the user moved to another address
-// book (not to Deleted Items): the links of the folder whose card it does
-// not hold, each looked for where it is. A card that cannot be told (found in two books) or read
-// is left to the record pass, which names it when its record changes.
-std::vector<Ref<mail::ContactItem>> LinkedCardsElsewhere(mail::MAPIFolder& folder, dbManager& links) {
+// The cards linked in the folder that are not in it: those the user moved
+// to another address book (not to Deleted Items), each looked for where it
+// is, and those no book can give, with the reason: a card that cannot be
+// read, or told (found in two books).
+struct LinkedElsewhere {
+  std::vector<Ref<mail::ContactItem>> moved;
+  std::vector<std::pair<std::string, std::string>> unreadable;  // entry ID, reason
+};
+LinkedElsewhere LinkedCardsElsewhere(mail::MAPIFolder& folder, dbManager& links) {
   const Ref<clsDelItems> linked = links.LoadEntryIDBag(folder.EntryID());
   const Ref<mail::Items> here = folder.Items();
   for (int32_t i = 1, count = here->Count(); i <= count; ++i) linked->RemoveEntry(here->Item(i)->EntryID());
-  std::vector<Ref<mail::ContactItem>> moved;
+  LinkedElsewhere elsewhere;
   for (const Ref<clsDelItem>& entry : *linked) {
     try {
       const Ref<mail::ContactItem> contact = LinkedContact(entry->EntryID(), folder);
-      if (contact && !IsInDeletedItems(*contact)) moved.push_back(contact);
+      if (contact && !IsInDeletedItems(*contact)) elsewhere.moved.push_back(contact);
     } catch (const automation::ComError& failure) {
       SpitLog("OutlookToFenwold2 - " + failure.Description(), 0);
+      elsewhere.unreadable.emplace_back(entry->EntryID(), failure.Description());
     }
   }
-  return moved;
+  return elsewhere;
 }
+
+constexpr const char* kRecordGone =
+    "The record this contact is linked to is no longer in the company file (was the company file restored from an "
+    "older copy?).";
 
 // The Personal restriction looks at the first keyword as the user typed it.
 bool IsPersonal(const mail::ContactItem& contact) {
@@ -132,8 +141,12 @@ void fwSyncOutlook::OutlookToFenwold2() {
   for (int32_t i = 1, count = every->Count(); i <= count; ++i)
     if (const Ref<mail::ContactItem> contact = every->Item(i); seen.insert(contact->EntryID()).second)
       candidates.push_back(contact);
-  for (const Ref<mail::ContactItem>& contact : LinkedCardsElsewhere(*folder, links))
+  const LinkedElsewhere elsewhere = LinkedCardsElsewhere(*folder, links);
+  for (const Ref<mail::ContactItem>& contact : elsewhere.moved)
     if (seen.insert(contact->EntryID()).second) candidates.push_back(contact);
+  // A card no book can give is weighed by the record pass when its record
+  // changes; one whose record is gone is named here, its pair held.
+  for (const auto& [entryID, reason] : elsewhere.unreadable) NameCardOfAGoneRecord(entryID, reason);
   SpitLog("OutlookToFenwold2: " + std::to_string(candidates.size()) + " contacts weighed against their links, " +
               std::to_string(marked.size()) + " marked dirty",
           0);
@@ -168,19 +181,17 @@ void fwSyncOutlook::OutlookToFenwold2() {
           links.AddNewContact(contact, "", std::string(), true);
         continue;
       }
-      const bool customer = type == fwCust;
-      if (!(customer ? settings.IncludeCustomers() : settings.IncludeVendors())) {
-        SpitLog("OutlookToFenwold2 - " + name + (customer ? " is a Customer" : " is a Vendor") + " and was SKIPPED.", 1);
+      if (!TakesType(type)) {
+        SpitLog("OutlookToFenwold2 - " + name + (type == fwCust ? " is a Customer" : " is a Vendor") +
+                    " and was SKIPPED.",
+                1);
         continue;
       }
-      if (permissionsRestrict_ == (customer ? ombrise::fwNoCustomers : ombrise::fwNoVendors)) continue;
       const Ref<NameRecord> record = MasterRecord(type, listID).As<NameRecord>();
       if (!record) {
         // Its record is gone (deleted, or the company file went back to a
         // copy older than it): the card's change is named and waits.
-        KeepChangeWaiting(entryID, DirtyInOutlook, name, type,
-                          "The record this contact is linked to is no longer in the company file (was the company "
-                          "file restored from an older copy?).");
+        KeepChangeWaiting(entryID, DirtyInOutlook, name, type, kRecordGone);
         continue;
       }
       // A card's change reaches its record, inactive or not.
@@ -193,6 +204,24 @@ void fwSyncOutlook::OutlookToFenwold2() {
       KeepChangeWaiting(contact->EntryID(), DirtyInOutlook, contact->FileAs(), fwEntType{}, reason);
     }
   }
+}
+
+bool fwSyncOutlook::TakesType(fwEntType type) const {
+  const ombrise::fwDatabase& settings = ThreadActiveSettings();
+  const bool customer = type == fwCust;
+  return (customer ? settings.IncludeCustomers() : settings.IncludeVendors()) &&
+         permissionsRestrict_ != (customer ? ombrise::fwNoCustomers : ombrise::fwNoVendors);
+}
+
+void fwSyncOutlook::NameCardOfAGoneRecord(const std::string& entryID, const std::string& reason) {
+  dbManager& links = ThreadLinkDatabase();
+  const std::string listID = links.GetListID(entryID);
+  const std::string typeText = links.GetType(entryID);
+  if (listID.empty() || typeText.empty()) return;
+  const auto type = static_cast<fwEntType>(std::stoi(typeText));
+  if (!TakesType(type) || MasterRecord(type, listID)) return;
+  KeepChangeWaiting(entryID, DirtyInOutlook, links.GetName(entryID), type,
+                    std::string(kRecordGone) + " Its contact cannot be read: " + reason);
 }
 
 void fwSyncOutlook::FenwoldToOutlook2() {
@@ -219,11 +248,13 @@ void fwSyncOutlook::ReportChangedRecords(fwEntType type, Date lastSync) {
   else
     changed = automation::New<Vendors>();
   // Every record is weighed against what its link last carried, whatever
-  // its times say.
+  // its times say; one the company file holds as it was before its link
+  // carried it is held for the user, whatever it holds.
   changed->GetAll({.MaxReturned = 0});
   auto asCollection = automation::New<automation::Collection>();
   for (const Ref<Record>& record : changed->Records())
-    if (RecordChanged(record, type, LinkedEntryID(record->ListID()), lastSync))
+    if (const std::string entryID = LinkedEntryID(record->ListID());
+        RecordChanged(record, type, entryID, lastSync) || (!entryID.empty() && RecordWentBack(record, type, entryID)))
       asCollection->Add(Variant(record));
   const Ref<automation::Collection> work = MergeDirtyEntities(*asCollection, settings.SyncFolderID(), type);
   for (const Variant& item : *work) {

@@ -90,13 +90,18 @@ bool RecordChanged(const Ref<automation::Object>& entity, fwEntType entityType, 
 }
 
 bool RecordWentBack(const Ref<automation::Object>& entity, fwEntType entityType, const std::string& EntryID) {
+  return RecordWentBack(ThreadLinkDatabase(), entity, entityType, EntryID, ThreadActiveSettings());
+}
+
+bool RecordWentBack(dbManager& links, const Ref<automation::Object>& entity, fwEntType entityType,
+                    const std::string& EntryID, const ombrise::fwDatabase& settings) {
   const Record* record = AsEntity(entity, entityType);
   if (record == nullptr) throw automation::RuntimeError(automation::errors::TypeMismatch);
-  const std::optional<dbManager::Carried> carried = ThreadLinkDatabase().CarriedState(EntryID);
+  const std::optional<dbManager::Carried> carried = links.CarriedState(EntryID);
   if (!carried) return false;
   const std::string sequence = record->EditSequence();
   if (sequence == carried->editSequence)
-    return MappedValuesDiffer(RecordMappedValues(*entity, entityType, ThreadActiveSettings()), carried->recordValues);
+    return MappedValuesDiffer(RecordMappedValues(*entity, entityType, settings), carried->recordValues);
   return IsEarlierSequence(sequence, carried->editSequence);
 }
 
@@ -114,7 +119,11 @@ void KeepCarried(const Ref<mail::ContactItem>& contact, const Ref<automation::Ob
 
 CarriedCountries LastCarriedCountries(const std::string& EntryID, fwEntType entityType,
                                       const ombrise::fwDatabase& settings) {
-  dbManager& links = ThreadLinkDatabase();
+  return LastCarriedCountries(ThreadLinkDatabase(), EntryID, entityType, settings);
+}
+
+CarriedCountries LastCarriedCountries(dbManager& links, const std::string& EntryID, fwEntType entityType,
+                                      const ombrise::fwDatabase& settings) {
   if (const std::optional<dbManager::Carried> carried = links.CarriedState(EntryID))
     return CountriesCarried(carried->cardValues, carried->recordValues, entityType, settings);
   return links.OlderCarriedCountries(EntryID);

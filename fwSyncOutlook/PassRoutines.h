@@ -67,6 +67,9 @@ PELLAMOR_API bool RecordChanged(const automation::Ref<automation::Object>& entit
 // False for a link that no run has carried yet.
 PELLAMOR_API bool RecordWentBack(const automation::Ref<automation::Object>& entity, fwEntType entityType,
                                  const std::string& EntryID);
+// The same, read from links by the field maps of settings.
+PELLAMOR_API bool RecordWentBack(dbManager& links, const automation::Ref<automation::Object>& entity,
+                                 fwEntType entityType, const std::string& EntryID, const ombrise::fwDatabase& settings);
 
 // What both sides hold now, by the field maps of settings, to be kept as
 // what their link carried.
@@ -82,6 +85,9 @@ PELLAMOR_API void KeepCarried(const automation::Ref<mail::ContactItem>& contact,
 // has carried since an older version wrote the link database, the countries
 // that version kept.
 PELLAMOR_API CarriedCountries LastCarriedCountries(const std::string& EntryID, fwEntType entityType,
+                                                   const ombrise::fwDatabase& settings);
+// The same, read from links.
+PELLAMOR_API CarriedCountries LastCarriedCountries(dbManager& links, const std::string& EntryID, fwEntType entityType,
                                                    const ombrise::fwDatabase& settings);
 
 // True when the contact and its linked record may be synchronised: not both

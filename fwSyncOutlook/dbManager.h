@@ -122,6 +122,8 @@ public:
   void ToggleDirty(const std::string& OutlookID, ktDirtyPlace DirtyLocation, bool DirtyStatus);
   std::string GetListID(const std::string& EntryID);
   std::string GetListID2(const std::string& EntryID, const std::string& FolderID);
+  // The name the link keeps of its record; "" when there is no link.
+  std::string GetName(const std::string& EntryID);
   // The link's entity type as decimal text ("6"); "" when there is no link.
   std::string GetType(const std::string& EntryID);
   // The number of links in the folder; 0 (and an error line) above 32,767.

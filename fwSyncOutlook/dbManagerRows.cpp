@@ -106,6 +106,14 @@ std::string dbManager::GetListID2(const std::string& EntryID, const std::string&
   return listID;
 }
 
+std::string dbManager::GetName(const std::string& EntryID) {
+  std::string name;
+  Operate("ERROR - GetName: ", [&](sqlite::Database& db) {
+    if (const auto link = FirstLink(db, kByEntryID, {EntryID})) name = link->Name;
+  });
+  return name;
+}
+
 std::string dbManager::GetType(const std::string& EntryID) {
   std::string type;
   Operate("ERROR - GetType: ", [&](sqlite::Database& db) {

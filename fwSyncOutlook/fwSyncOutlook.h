@@ -213,6 +213,11 @@ private:
   // that side of the link and named to the user with the reason (SyncError).
   void KeepChangeWaiting(const std::string& entryID, ktDirtyPlace side, const std::string& name, fwEntType type,
                          const std::string& reason);
+  // The linked contact of entryID that no book can give for the reason:
+  // named, its pair held, when its record is gone too.
+  void NameCardOfAGoneRecord(const std::string& entryID, const std::string& reason);
+  // Whether the settings and the user's permissions take records of the type in.
+  bool TakesType(fwEntType type) const;
   // Whether the restriction of the settings leaves the contact out; logged.
   bool IsRestricted(const mail::ContactItem& contact, std::string_view pass);
 

@@ -1041,6 +1041,85 @@ TEST_F(ChangeIsWhatASideHolds, ACompanyFileRestoredFromAnOlderCopyErasesNothingF
   }
 }
 
+// The company file restored from a copy taken before the company gave a
+// customer and a vendor a country their cards then took: the records differ
+// from their cards by that country alone. Each run names the pair and holds
+// it, the card keeping its country; the card's later edit waits with it.
+TEST_F(ChangeIsWhatASideHolds, ARecordThatWentBackOnlyByItsCountryIsNamed) {
+  RaiseConflicts();
+  company->SetCustBillToMap("Business Address");
+  company->SetVendAddressMap("Business Address");
+  addin.SyncSettings->SaveManifest();
+  // Carried once with the addresses mapped.
+  for (const auto& [type, listID, entryID] : pairs) ModifyRecord(type, listID, "<Phone>555-0190</Phone>");
+  AdvanceMinutes(1);
+  Synchronise();
+  const std::filesystem::path backup = companyFolder.Path() / "Harbour Lights before.fww";
+  fenwold::BackUpCompanyFile(companyPath, backup);
+  AdvanceMinutes(10);
+  for (const auto& [type, listID, entryID] : pairs) {
+    const std::string address = type == "Customer" ? "BillAddress" : "VendorAddress";
+    ModifyRecord(type, listID, "<" + address + "><Country>Spain</Country></" + address + ">");
+  }
+  AdvanceMinutes(1);
+  Synchronise();
+  for (const auto& [type, listID, entryID] : pairs)
+    ASSERT_EQ(CardField(entryID, "BusinessAddressCountry"), "Spain") << type << DebugLog();
+
+  fenwold::RestoreCompanyFile(companyPath, backup);
+  for (int run = 0; run < 2; ++run) {
+    AdvanceMinutes(10);
+    if (run == 1)
+      for (const auto& [type, listID, entryID] : pairs) EditElsewhere(entryID, type + "@example.com", "Email1Address");
+    AdvanceMinutes(1);
+    Synchronise();
+    SCOPED_TRACE(run);
+    EXPECT_THAT(IssueNames(ktConflict), ::testing::UnorderedElementsAre("Abbot Marine", "Dune Supplies")) << DebugLog();
+    // Each shows the country that differs.
+    for (int32_t i = 1; i <= Issues().Count(); ++i) {
+      const Ref<clsConflictItems> items = Issues().Item(automation::Variant(i))->Issue().As<clsConflictObj>()->ConflictItems();
+      std::vector<std::string> shown;
+      for (int32_t at = 1; at <= items->Count(); ++at) {
+        const Ref<clsConflictItem> item = items->Item(automation::Variant(at));
+        shown.push_back(item->OutlookField() + "=" + item->OutlookValue() + " | " + item->FenwoldValue());
+      }
+      EXPECT_THAT(shown, ::testing::Contains("Business Address Country=Spain | "));
+    }
+    for (const auto& [type, listID, entryID] : pairs) {
+      EXPECT_EQ(CardField(entryID, "BusinessAddressCountry"), "Spain") << type;
+      EXPECT_EQ(RecordField(listID, "Country", type), "") << type;
+      EXPECT_EQ(RecordField(listID, "Email", type), "") << type;
+      EXPECT_TRUE(RowOf(entryID).OLDirty && RowOf(entryID).FWDirty) << type << " held for the user";
+    }
+  }
+}
+
+// The company file restored from a copy taken before the company changed a
+// customer's and a vendor's phone and then put it back: each record holds
+// what its link last carried, by an older edit sequence. Each run names the
+// pair and holds it for the user.
+TEST_F(ChangeIsWhatASideHolds, ARecordThatWentBackToWhatItsLinkCarriedIsNamed) {
+  const std::filesystem::path backup = companyFolder.Path() / "Harbour Lights before.fww";
+  fenwold::BackUpCompanyFile(companyPath, backup);
+  for (const std::string phone : {"555-0193", ""}) {
+    AdvanceMinutes(10);
+    for (const auto& [type, listID, entryID] : pairs) ModifyRecord(type, listID, "<Phone>" + phone + "</Phone>");
+    AdvanceMinutes(1);
+    Synchronise();
+    for (const auto& [type, listID, entryID] : pairs)
+      ASSERT_EQ(CardField(entryID, "BusinessTelephoneNumber"), phone) << type << DebugLog();
+  }
+  fenwold::RestoreCompanyFile(companyPath, backup);
+  for (int run = 0; run < 2; ++run) {
+    AdvanceMinutes(10);
+    Synchronise();
+    SCOPED_TRACE(run);
+    EXPECT_THAT(IssueNames(ktConflict), ::testing::UnorderedElementsAre("Abbot Marine", "Dune Supplies")) << DebugLog();
+    for (const auto& [type, listID, entryID] : pairs)
+      EXPECT_TRUE(RowOf(entryID).OLDirty && RowOf(entryID).FWDirty) << type << " held for the user";
+  }
+}
+
 // The settings point at a new address book, whose first run links its cards
 // while the earlier book's links stay: the company's later change of a
 // record reaches the card of the book the settings name, never the earlier
@@ -1188,6 +1267,78 @@ TEST_F(ChangeIsWhatASideHolds, AnInactiveRecordsConflictIsNamedWhileItsCardCanno
     }
     for (const auto& [file, text] : cutShort) EXPECT_EQ(winsys::ReadTextFile(file), text);
   }
+}
+
+// A pair the run holds back whose card another program cut short, in every
+// way the run may come to hold it: each run names it, holds both sides and
+// leaves the card as it is.
+class HeldWhileUnreadable : public ChangeIsWhatASideHolds {
+protected:
+  // Another program cuts the card short: its file and the text it left.
+  std::pair<std::filesystem::path, std::string> CutShort(const std::string& entryID) {
+    const std::filesystem::path file = CardFile(entryID);
+    const std::string text = winsys::ReadTextFile(file);
+    winsys::WriteTextFile(file, text.substr(0, text.rfind("END:VCARD")));
+    return {file, winsys::ReadTextFile(file)};
+  }
+  // Two runs, each naming every one of names and writing none of cut.
+  void ExpectNamedEachRun(const std::vector<std::string>& names,
+                          const std::vector<std::pair<std::filesystem::path, std::string>>& cut) {
+    for (int run = 0; run < 2; ++run) {
+      AdvanceMinutes(10);
+      Synchronise();
+      SCOPED_TRACE(run);
+      std::vector<std::string> named;
+      for (int32_t i = 1; i <= Issues().Count(); ++i) named.push_back(Issues().Item(automation::Variant(i))->Name());
+      EXPECT_THAT(named, ::testing::UnorderedElementsAreArray(names)) << DebugLog();
+      EXPECT_FALSE(addin.RunFailed);
+      for (const auto& [file, text] : cut) EXPECT_EQ(winsys::ReadTextFile(file), text);
+    }
+  }
+};
+
+// Changed on both sides, then the card cut short before any run weighed it;
+// another book keeps a copy of the card, entry ID and all.
+TEST_F(HeldWhileUnreadable, APairChangedOnBothSidesIsNamed) {
+  RaiseConflicts();
+  const Ref<mail::MAPIFolder> archive = mail.Contacts()->Folders()->Add("Archive");
+  AdvanceMinutes(10);
+  std::vector<std::pair<std::filesystem::path, std::string>> cut;
+  for (const auto& [type, listID, entryID] : pairs) {
+    CopyCard(entryID, archive);
+    ModifyRecord(type, listID, "<Phone>555-0191</Phone>");
+    EditElsewhere(entryID, type + "@example.com", "Email1Address");
+    cut.push_back(CutShort(entryID));
+  }
+  ExpectNamedEachRun({"Abbot Marine", "Dune Supplies"}, cut);
+  for (const auto& [type, listID, entryID] : pairs) {
+    EXPECT_TRUE(RowOf(entryID).FWDirty) << type << " held for the user";
+    EXPECT_EQ(RecordField(listID, "Email", type), "") << type;
+  }
+}
+
+// The company file restored from a copy that does not hold a record added
+// since; its card is edited, then cut short.
+TEST_F(HeldWhileUnreadable, TheCardOfARecordTheRestoredFileNoLongerHoldsIsNamed) {
+  const std::filesystem::path backup = companyFolder.Path() / "Harbour Lights before.fww";
+  fenwold::BackUpCompanyFile(companyPath, backup);
+  AdvanceMinutes(10);
+  const std::vector<std::string> added = {AddCustomer("Eyre Foods"), AddVendor("Fell Tools")};
+  AdvanceMinutes(1);
+  Synchronise();
+  std::vector<std::string> cards;
+  for (const std::string& listID : added)
+    for (const link_table::LinkRow& row : Rows())
+      if (row.ListID == listID) cards.push_back(row.EntryID);
+  ASSERT_EQ(cards.size(), 2u) << DebugLog();
+  fenwold::RestoreCompanyFile(companyPath, backup);
+  AdvanceMinutes(10);
+  std::vector<std::pair<std::filesystem::path, std::string>> cut;
+  for (const std::string& entryID : cards) {
+    EditElsewhere(entryID, "555-0192");
+    cut.push_back(CutShort(entryID));
+  }
+  ExpectNamedEachRun({"Eyre Foods", "Fell Tools"}, cut);
 }
 
 // The company renames a customer and a vendor while their cards' File As
@@ -2026,10 +2177,14 @@ protected:
         if (field == 1 && pairs.contains(lastEdit) && RecordEditable(pairs[lastEdit]))
           WriteRecordField(pairs[lastEdit], 0, value);
         return true;
-      case Step::CardUnreadable:
-        if (!(pair = on([&](const Pair& p) { return CardEditable(p) && p.copy.empty(); }))) return false;
+      case Step::CardUnreadable: {
+        // A pair held back first: changed on both sides.
+        const auto breakable = [&](const Pair& p) { return CardEditable(p) && p.copy.empty(); };
+        if (!(pair = on([&](const Pair& p) { return breakable(p) && p.Conflict(); })) && !(pair = on(breakable)))
+          return false;
         MakeUnreadable(*pair, field == 0);
         return true;
+      }
       case Step::CardMended:
         // Mended and saved again, holding what it held.
         if (!(pair = on([&](const Pair& p) { return !p.broken.empty(); }))) return false;
@@ -2149,11 +2304,13 @@ protected:
         return true;
       case Step::CompanyRestored:
         // Then the card of a record the restored file no longer holds is
-        // edited.
+        // edited, and may be left unreadable.
         if (!snapshot) return false;
         RestoreCompanyFile();
-        if ((pair = on([&](const Pair& p) { return p.wentBack && !p.record && CardEditable(p); })))
+        if ((pair = on([&](const Pair& p) { return p.wentBack && !p.record && CardEditable(p); }))) {
           WriteCardField(*pair, 1, value);
+          if (field == 1 && pair->copy.empty()) MakeUnreadable(*pair, Pick(2) == 0);
+        }
         return true;
       case Step::FieldMapped:
         // With an edit waiting on one side of a pair of the map's type.
@@ -2331,9 +2488,7 @@ protected:
   // company removes a country the import put on a card.
   void ImportIntoBook(const Ref<mail::MAPIFolder>& book, const std::string& value) {
     const auto withCountry = [&](const Pair& p) { return RecordEditable(p) && !p.record->country.empty(); };
-    // Not while a copy of the company file waits to be put back: a record
-    // whose country alone went back is a conflict nothing names.
-    if (PairsWhere(withCountry).empty() && !snapshot) {
+    if (PairsWhere(withCountry).empty()) {
       const std::vector<std::string> names = PairsWhere([&](const Pair& p) { return RecordEditable(p); });
       if (!names.empty()) WriteRecordField(pairs[names[Pick(names.size())]], 3, "Land " + value);
     }
@@ -2657,14 +2812,15 @@ protected:
     const auto read = ReadRecords();
     // A card of the synchronised book that no record holds (its record was
     // deleted, or it was left by a book's first run) is left as it is, or
-    // taken up as a new record's.
+    // taken up as a new record's: one no pair holds yet.
     std::erase_if(leftAlone, [&](const LeftCard& card) {
       Fields record = card.fields;
       record.country.clear();
       const auto found = read.find({"Customer", record.name});
-      if (card.book != syncFolder || pairs.contains("Taken up " + record.name) || found == read.end() ||
-          found->second.fields != record)
-        return false;
+      const bool held = std::ranges::any_of(pairs, [&](const auto& entry) {
+        return entry.second.type == "Customer" && entry.second.record && entry.second.record->name == record.name;
+      });
+      if (card.book != syncFolder || held || found == read.end() || found->second.fields != record) return false;
       Pair& taken = pairs["Taken up " + record.name];
       taken.card = card.fields;
       taken.record = record;
