@@ -61,7 +61,7 @@ protected:
   void AnswerCreditMemos(std::initializer_list<const char*> remaining) {
     std::string rets;
     for (const char* credit : remaining)
-      rets += std::string("<CreditMemoRet><CreditRemaining>") + credit + "</CreditRemaining></CreditMemoRet>";
+      rets.append("<CreditMemoRet><CreditRemaining>").append(credit).append("</CreditRemaining></CreditMemoRet>");
     processor->Answer(test_support::ResponseOf(
         "<CreditMemoQueryRs statusCode=\"0\" statusSeverity=\"Info\" statusMessage=\"Status OK\">" + rets +
         "</CreditMemoQueryRs>"));
