@@ -126,6 +126,21 @@ protected:
     failedLinks = controller.FailedLinks();
   }
 
+  // A synchronisation whose apply run, once it saves its first card, finds
+  // the link database held by another program until the run ends.
+  void SynchroniseKilledAtACardsSave(const std::function<void()>& beforeApply = [] {}) {
+    std::unique_ptr<sqlite::Database> otherProgram;
+    Synchronise([&] {
+      beforeApply();
+      mail.ns->Session().SetBeforeSave([&](const std::string&) {
+        if (otherProgram) return;
+        otherProgram = std::make_unique<sqlite::Database>(DatabaseFile(), sqlite::OpenMode::ExistingOnly);
+        otherProgram->Execute("BEGIN IMMEDIATE");
+      });
+    });
+    mail.ns->Session().SetBeforeSave({});
+  }
+
   // How another program saves a card: khard writes it again whole with a new
   // REV, a script or a text editor keeps its REV.
   enum class Rev { Renewed, Kept };
@@ -1506,6 +1521,41 @@ TEST_F(ChangeIsWhatASideHolds, ACardWrittenByAKilledRunIsTakenUpByItsRecord) {
   for (const auto& [type, listID] : added) EXPECT_EQ(RecordField(listID, "Email", type), type + "@example.com");
 }
 
+// A new contact's run adds its customer or vendor and is killed at the
+// card's save (another program holds the link database). The contact is then
+// renamed: the next run takes the record its add made up and carries the
+// new File As into the record's name.
+TEST_F(ChangeIsWhatASideHolds, ARenameOfAContactWhoseAddAKilledRunLeftUnlinkedIsCarried) {
+  for (const auto& [type, action] : {std::pair<std::string, veltrane::fwActionType>{"Customer", veltrane::addCustomer},
+                                     std::pair<std::string, veltrane::fwActionType>{"Vendor", veltrane::addVendor}}) {
+    SCOPED_TRACE(type);
+    const std::string name = "Killadd " + type;
+    const std::string renamed = "Renamed " + type;
+    AdvanceMinutes(10);
+    const Ref<mail::ContactItem> contact = syncFolder->Items()->Add(automation::Variant(mail::olContactItem));
+    contact->SetFileAs(name);
+    contact->Save();
+    const std::string entryID = contact->EntryID();
+    const auto addAs = [&, entryID_ = entryID, action_ = action] {
+      for (int32_t i = 1; i <= Links().Count(); ++i)
+        if (const Ref<clsLink> link = Links().Item(automation::Variant(i)); link->EntryID() == entryID_)
+          link->SetStatusAction(action_);
+    };
+    AdvanceMinutes(1);
+    SynchroniseKilledAtACardsSave(addAs);
+    ASSERT_TRUE(addin.RunFailed) << DebugLog();
+    EditElsewhere(entryID, renamed, "FileAs");
+    AdvanceMinutes(1);
+    Synchronise(addAs);
+    EXPECT_FALSE(addin.RunFailed) << DebugLog();
+    for (const LinkFailure& failure : failedLinks) ADD_FAILURE() << failure.name << ": " << failure.reason;
+    const std::string listID = RowOf(entryID).ListID;
+    ASSERT_FALSE(listID.empty()) << DebugLog();
+    EXPECT_EQ(RecordField(listID, "Name", type), renamed) << DebugLog();
+    EXPECT_EQ(CardField(entryID, "FileAs"), renamed);
+  }
+}
+
 // A card's e-mail edit carried into its record changes the e-mail and no
 // other field the company holds, for the customer and the vendor.
 TEST_F(ChangeIsWhatASideHolds, ACarriedCardEditWritesOnlyWhatChanged) {
@@ -1649,18 +1699,8 @@ TEST_F(EngineDrivingTest, ACustomerAddedByARunThatLostItsLinkIsTakenUpAgainNotAd
     AdvanceMinutes(10);
     const std::string entryID = SaveContact(name)->EntryID();
     AdvanceMinutes(1);
-    {
-      std::unique_ptr<sqlite::Database> otherProgram;
-      Synchronise([&] {
-        mail.ns->Session().SetBeforeSave([&](const std::string&) {
-          if (otherProgram) return;
-          otherProgram = std::make_unique<sqlite::Database>(DatabaseFile(), sqlite::OpenMode::ExistingOnly);
-          otherProgram->Execute("BEGIN IMMEDIATE");
-        });
-      });
-      mail.ns->Session().SetBeforeSave({});
-      ASSERT_TRUE(addin.RunFailed) << DebugLog();
-    }
+    SynchroniseKilledAtACardsSave();
+    ASSERT_TRUE(addin.RunFailed) << DebugLog();
     ASSERT_EQ(customersNamed(name), 1u) << "the product kept the customer";
     const int32_t cards = syncFolder->Items()->Count();
     AdvanceMinutes(10);
