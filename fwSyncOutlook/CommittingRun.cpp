@@ -14,6 +14,7 @@
 #include "fwSyncOutlook/EngineLog.h"
 #include "fwSyncOutlook/EngineState.h"
 #include "fwSyncOutlook/FieldMaps.h"
+#include "fwSyncOutlook/OutlookLookups.h"
 #include "fwSyncOutlook/clsDelItems.h"
 #include "fwSyncOutlook/dbManager.h"
 #include "fwSyncOutlook/fwSyncOutlook.h"
@@ -59,18 +60,19 @@ automation::Date SinceDate(fwEntType type) {
   return LocalSyncDate(type == fwCust ? settings.CustomerLastSyncDate() : settings.VendorLastSyncDate());
 }
 
-// Takes out of the bag the entry IDs of contacts that the folder may still
-// hold: only a contact the store says is not there (deleted, or moved to
-// another folder) loses its link. A card that could not be read when the
-// folder was listed, another program still writing it, keeps its link.
+// Takes out of the bag the entry IDs of contacts that the store still holds
+// for their links: only a contact the store says is gone (deleted, or in
+// Deleted Items) loses its link; one the user moved to another book keeps
+// it, as its link's card wherever it is looked for (LinkedContact). A card
+// that could not be read when the folder was listed, another program still
+// writing it, or found in two books, keeps its link.
 void KeepContactsStillThere(mail::MAPIFolder& folder, clsDelItems& vanished) {
   std::vector<std::string> entryIDs;
   for (const Ref<clsDelItem>& entry : vanished) entryIDs.push_back(entry->EntryID());
   for (const std::string& entryID : entryIDs) {
     try {
-      folder.ItemByEntryID(entryID);
-    } catch (const automation::ComError& failure) {
-      if (failure.Number() == mail::errors::ObjectDeleted) continue;
+      if (!LinkedContact(entryID, folder)) continue;
+    } catch (const automation::ComError&) {
     }
     SpitLog("OutlookToFenwoldRefreshAll - Link kept for a contact the folder still holds: " + entryID, 0);
     vanished.RemoveEntry(entryID);

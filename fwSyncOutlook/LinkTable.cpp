@@ -84,6 +84,15 @@ CREATE TABLE IF NOT EXISTS CarriedState (
 );
 )";
 
+const char kForgottenLinksSchema[] = R"(
+CREATE TABLE IF NOT EXISTS ForgottenLinks (
+  ListID TEXT NOT NULL COLLATE NOCASE,
+  FolderLocationID TEXT NOT NULL COLLATE NOCASE,
+  EditSequence TEXT NOT NULL,
+  PRIMARY KEY (ListID, FolderLocationID)
+);
+)";
+
 bool HasTable(sqlite::Database& db, const std::string& name) {
   try {
     sqlite::CachedStatement query = db.Cached("SELECT count(*) FROM sqlite_master WHERE name = ?");
@@ -102,6 +111,20 @@ namespace {
 // The tables that keep what a link carried, by its contact's entry ID.
 constexpr std::array<const char*, 2> kCarriedTables = {"CarriedState", kOlderCarriedCountries};
 
+// Remembers the edit sequence the link last carried, for a link that
+// carried something.
+void RememberForgotten(sqlite::Database& db, const LinkRow& link) {
+  try {
+    db.Execute(kForgottenLinksSchema);
+  } catch (const sqlite::DatabaseError& failure) {
+    RaiseFailure(failure);
+  }
+  Change(db,
+         "INSERT OR REPLACE INTO ForgottenLinks (ListID, FolderLocationID, EditSequence) "
+         "SELECT ?, ?, EditSequence FROM CarriedState WHERE EntryID = ?",
+         {link.ListID, link.FolderLocationID, link.EntryID});
+}
+
 }  // namespace
 
 void MoveCarried(sqlite::Database& db, const std::string& fromEntryID, const std::string& toEntryID) {
@@ -115,12 +138,29 @@ void MoveCarried(sqlite::Database& db, const std::string& fromEntryID, const std
 std::vector<std::string> DeleteLinks(sqlite::Database& db, const std::string& filter,
                                      const std::vector<Bound>& values) {
   std::vector<std::string> entryIDs;
+  const bool carries = HasTable(db, "CarriedState");
   KeepingWhatWasDone(db, [&] {
-    for (const LinkRow& link : Links(db, "SELECT " + std::string(kLinkColumns) + " FROM IDLink " + filter, values))
+    for (const LinkRow& link : Links(db, "SELECT " + std::string(kLinkColumns) + " FROM IDLink " + filter, values)) {
       entryIDs.push_back(link.EntryID);
+      if (carries) RememberForgotten(db, link);
+    }
     Change(db, "DELETE FROM IDLink " + filter, values);
   });
   return entryIDs;
+}
+
+std::optional<std::string> ForgottenEditSequence(sqlite::Database& db, const std::string& ListID,
+                                                 const std::string& FolderID) {
+  if (!HasTable(db, "ForgottenLinks")) return std::nullopt;
+  try {
+    sqlite::CachedStatement query =
+        db.Cached("SELECT EditSequence FROM ForgottenLinks WHERE ListID = ? AND FolderLocationID = ?");
+    BindAll(*query, {ListID, FolderID});
+    if (!query->Step()) return std::nullopt;
+    return query->Text(0);
+  } catch (const sqlite::DatabaseError& failure) {
+    RaiseFailure(failure);
+  }
 }
 
 void ForgetCarriedOfUnlinked(sqlite::Database& db, const std::vector<std::string>& entryIDs) {

@@ -45,6 +45,12 @@ PELLAMOR_API bool HasRecordAdds(sqlite::Database& db);
 // first kept: a file written before it has none, and its links are weighed by
 // their times until a run carries them.
 extern const char kCarriedStateSchema[];
+// The records whose link was deleted while it carried something: by the
+// record's list ID and the folder of its link, the record's edit sequence as
+// the link last carried it. A record no link of the folder holds is new
+// unless it still holds that sequence (its card was deleted, and it has not
+// changed since). Made when the first such link is deleted.
+extern const char kForgottenLinksSchema[];
 // The table in which an older version kept the country each address of a
 // link carried (EntryID, Address, Country); read for a link until its first
 // carry since, which takes its place. Nothing makes it any more.
@@ -93,7 +99,8 @@ PELLAMOR_API std::optional<LinkRow> FirstLink(sqlite::Database& db, std::string_
 PELLAMOR_API int64_t Change(sqlite::Database& db, const std::string& sql, const std::vector<Bound>& values);
 
 // Deletes the links that filter selects ("WHERE ...", or "" for every
-// link); the entry IDs of their contacts.
+// link), remembering for each record what its link last carried
+// (kForgottenLinksSchema); the entry IDs of their contacts.
 PELLAMOR_API std::vector<std::string> DeleteLinks(sqlite::Database& db, const std::string& filter,
                                                   const std::vector<Bound>& values);
 // What a link carried belongs to the link of its contact: the contact's
@@ -102,6 +109,10 @@ PELLAMOR_API void MoveCarried(sqlite::Database& db, const std::string& fromEntry
 // ...and it goes with the last link of its contact: forgets what the links
 // of these contacts carried, for each contact that no link holds any more.
 PELLAMOR_API void ForgetCarriedOfUnlinked(sqlite::Database& db, const std::vector<std::string>& entryIDs);
+// The edit sequence the deleted link of the record in the folder last
+// carried; nothing when no such link was deleted.
+PELLAMOR_API std::optional<std::string> ForgottenEditSequence(sqlite::Database& db, const std::string& ListID,
+                                                              const std::string& FolderID);
 
 // Whether the database holds no table at all: a file that a crash left
 // empty, or that SQLite made when it was opened.

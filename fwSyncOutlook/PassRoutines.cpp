@@ -1,5 +1,6 @@
 #include "fwSyncOutlook/PassRoutines.h"
 
+#include <array>
 #include <optional>
 #include <unordered_set>
 
@@ -43,6 +44,11 @@ bool ModifiedSince(Date modified, Date lastSync) {
   return modified != mail::kNoDate && lastSync != kNeverSynchronised && modified > lastSync;
 }
 
+// The folders the settings name, whose links the sync reads and writes.
+std::array<const std::string*, 3> NamedFolders(const ombrise::fwDatabase& settings) {
+  return {&settings.SyncFolderID(), &settings.CustFolderID(), &settings.VendFolderID()};
+}
+
 // Whether edit sequence a came before b: both are counters the product
 // raises with every change. Text that is no counter tells nothing.
 bool IsEarlierSequence(const std::string& a, const std::string& b) {
@@ -51,6 +57,16 @@ bool IsEarlierSequence(const std::string& a, const std::string& b) {
   };
   if (!counter(a) || !counter(b)) return false;
   return a.size() != b.size() ? a.size() < b.size() : a < b;
+}
+
+// A record no link of the folders the settings name holds is new, whatever
+// its times say, unless the link of a card the user deleted last carried it
+// as it still is.
+bool UnlinkedRecordIsNew(const Record& record) {
+  for (const std::string* folder : NamedFolders(ThreadActiveSettings()))
+    if (const std::optional<std::string> forgotten = ThreadLinkDatabase().ForgottenEditSequence(record.ListID(), *folder))
+      return record.EditSequence() != *forgotten;
+  return true;
 }
 
 }  // namespace
@@ -65,9 +81,10 @@ bool RecordChanged(const Ref<automation::Object>& entity, fwEntType entityType, 
                    Date lastSync) {
   const Record* record = AsEntity(entity, entityType);
   if (record == nullptr) throw automation::RuntimeError(automation::errors::TypeMismatch);
-  const std::optional<dbManager::Carried> carried =
-      EntryID.empty() ? std::nullopt : ThreadLinkDatabase().CarriedState(EntryID);
-  if (!carried) return lastSync != kNeverSynchronised && record->TimeModified() > lastSync;
+  if (lastSync == kNeverSynchronised) return false;
+  if (EntryID.empty()) return UnlinkedRecordIsNew(*record);
+  const std::optional<dbManager::Carried> carried = ThreadLinkDatabase().CarriedState(EntryID);
+  if (!carried) return record->TimeModified() > lastSync;
   return record->EditSequence() != carried->editSequence &&
          MappedValuesDiffer(RecordMappedValues(*entity, entityType, ThreadActiveSettings()), carried->recordValues);
 }
@@ -189,8 +206,7 @@ void PassOnLinkDatabaseFailure() {
 }
 
 std::string LinkedEntryID(const std::string& ListID) {
-  const ombrise::fwDatabase& settings = ThreadActiveSettings();
-  for (const std::string* folder : {&settings.SyncFolderID(), &settings.CustFolderID(), &settings.VendFolderID()})
+  for (const std::string* folder : NamedFolders(ThreadActiveSettings()))
     if (std::string entryID = ThreadLinkDatabase().GetEntryIDInFolder(ListID, *folder); !entryID.empty())
       return entryID;
   return {};

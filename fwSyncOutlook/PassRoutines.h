@@ -51,7 +51,10 @@ PELLAMOR_API Record* AsEntity(const automation::Ref<automation::Object>& record,
 // differ from those carried (a change to a field no map exchanges is none).
 // Only a link that no run has carried since its link database was written by
 // an older version (or a contact without one) is weighed by its side's time
-// against lastSync, until a run carries it.
+// against lastSync, until a run carries it. A record without a link
+// (EntryID "") is new, unless it is one whose card was deleted and it still
+// holds what that card's link last carried. Nothing is a change before the
+// folder's first synchronisation.
 PELLAMOR_API bool ContactChanged(const automation::Ref<mail::ContactItem>& contact, fwEntType entityType,
                                  automation::Date lastSync);
 PELLAMOR_API bool RecordChanged(const automation::Ref<automation::Object>& entity, fwEntType entityType,

@@ -239,6 +239,9 @@ public:
   // Keeps what the contact's link now carries, in place of the countries an
   // older version kept for it.
   void KeepCarried(const std::string& EntryID, const Carried& carried);
+  // The edit sequence the deleted link of the record in the folder last
+  // carried; nothing when no such link was deleted.
+  std::optional<std::string> ForgottenEditSequence(const std::string& ListID, const std::string& FolderID);
   // When the add into FWFile that the contact's link did not keep began
   // (local time, whole seconds); nothing when none did.
   std::optional<automation::Date> RecordAddBegun(const std::string& EntryID, const std::string& FWFile);

@@ -361,6 +361,13 @@ std::optional<dbManager::Carried> dbManager::CarriedState(const std::string& Ent
   return carried;
 }
 
+std::optional<std::string> dbManager::ForgottenEditSequence(const std::string& ListID, const std::string& FolderID) {
+  std::optional<std::string> sequence;
+  Operate("ForgottenEditSequence - ERROR: ",
+          [&](sqlite::Database& db) { sequence = link_table::ForgottenEditSequence(db, ListID, FolderID); });
+  return sequence;
+}
+
 void dbManager::KeepCarried(const std::string& EntryID, const Carried& carried) {
   Operate("KeepCarried - ERROR: ", [&](sqlite::Database& db) {
     db.Execute(link_table::kCarriedStateSchema);

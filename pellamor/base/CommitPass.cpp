@@ -162,14 +162,34 @@ bool CommitPass::SendFollowUp(xmlBldr& builder) {
   return SendWritten(builder, {});
 }
 
+namespace {
+
+// The text of the request that the unstored members keep their bodies
+// from. When their bodies span half of it or more (a request the product
+// refused as a whole, or left unanswered), the builder hands the request
+// over and each body is a view into it: the bodies are kept without a block
+// and a copy each, and hold at most twice the text that copies would. A few
+// bodies left among many stored copy their parts, and the request goes.
+KeptBodies::WrittenInto KeptFrom(xmlBldr& builder, size_t keptLength) {
+  if (keptLength == 0 || 2 * keptLength < builder.WrittenLength()) return {builder.WrittenSince(0), nullptr};
+  const auto request = std::make_shared<const std::string>(builder.TakeWritten());
+  return {*request, std::shared_ptr<const char[]>(request, request->data())};
+}
+
+}  // namespace
+
 // A commit sent again joins the bodies kept. A body that no longer stands
 // (the answers read made a shared change) is written again as the request
 // wrote it, into a builder of its own, and kept so.
-void CommitPass::KeepBodiesOfUnstored(const xmlBldr& builder) const {
+void CommitPass::KeepBodiesOfUnstored(xmlBldr& builder) const {
+  size_t keptLength = 0;
+  for (const Written& request : written_)
+    if (request.reply != Written::Reply::Stored) keptLength += request.body.length;
+  const KeptBodies::WrittenInto into = KeptFrom(builder, keptLength);
   Ref<xmlBldr> scratch;
   const BodyState state = BodyState::OfThread();
   for (const Written& request : written_) {
-    if (request.reply == Written::Reply::Stored || request.member->KeepWritten(request.body, builder, state)) continue;
+    if (request.reply == Written::Reply::Stored || request.member->KeepWritten(request.body, into, state)) continue;
     if (!scratch) scratch = automation::New<xmlBldr>();
     WriteHeldRequest(*request.member, *scratch, false, request.requestID, state);
     scratch->Clear();
@@ -292,7 +312,7 @@ void CommitPass::RecordUnanswered(const xmlBldr& builder) {
   }
 }
 
-void CommitPass::ReadResponses(const xmlBldr& builder, const std::shared_ptr<const ResponseRows>& answers,
+void CommitPass::ReadResponses(xmlBldr& builder, const std::shared_ptr<const ResponseRows>& answers,
                                const StoredMembers& stored) {
   Reading reading{.storedWanted = static_cast<bool>(stored)};
   const std::span<const ResponseRows::Response> responses = answers->Responses();

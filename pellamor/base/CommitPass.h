@@ -122,7 +122,7 @@ private:
   // The answers, read as compact rows: a stored member reads its Ret from
   // the rows of the whole answer, without a document or a text of its own.
   // The builder still holds the request.
-  void ReadResponses(const xmlBldr& builder, const std::shared_ptr<const ResponseRows>& answers,
+  void ReadResponses(xmlBldr& builder, const std::shared_ptr<const ResponseRows>& answers,
                      const StoredMembers& stored);
   // True when the answer is a warning that its member took with its record.
   bool ReadResponse(const std::shared_ptr<const ResponseRows>& answers, const ResponseRows::Response& response,
@@ -138,7 +138,7 @@ private:
   void RecordUnanswered(const xmlBldr& builder);
   // Keeps the bodies of the members whose requests no answer stored, from
   // the request that the builder holds.
-  void KeepBodiesOfUnstored(const xmlBldr& builder) const;
+  void KeepBodiesOfUnstored(xmlBldr& builder) const;
 
   const CommitRules rules_;
   MemberSet& members_;

@@ -1,6 +1,7 @@
 #include "pellamor/base/KeptBodies.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "pellamor/base/CacheLines.h"
@@ -32,10 +33,15 @@ BodyState BodyState::OfThread() noexcept { return {countsOfThread, Session()}; }
 
 void NoteSharedChange() noexcept { ++countsOfThread.sharedChanges; }
 
+// A body's text is a block of its own, or a part of the request it was
+// written into, whose block the bodies kept from it share.
 struct KeptBodies::Kept {
   bool held = false;
   BodyStamp stamp;
-  std::string text;
+  std::shared_ptr<const char[]> block;
+  size_t length = 0;
+
+  std::string_view Text() const noexcept { return {block.get(), length}; }
 };
 
 KeptBodies::KeptBodies() noexcept = default;
@@ -55,7 +61,7 @@ void KeptBodies::AskForKept() const noexcept {
 // the full price of memory. A longer body's rest follows as a stream.
 void KeptBodies::AskForText(Body body) const noexcept {
   if (!kept_) return;
-  const std::string& text = (*kept_)[static_cast<size_t>(body)].text;
+  const std::string_view text = (*kept_)[static_cast<size_t>(body)].Text();
   AskForLines(text.data(), std::min(text.size(), kTextAskedFor));
 }
 
@@ -83,7 +89,7 @@ void KeptBodies::Write(Body body, Writer writer, const Record& record, xmlBldr& 
   if (kept_) {
     const Kept& kept = (*kept_)[static_cast<size_t>(body)];
     if (kept.held && kept.stamp == now) {
-      builder.AppendWritten(kept.text);
+      builder.AppendWritten(kept.Text());
       if (unkept) *unkept = {};
       return;
     }
@@ -94,22 +100,30 @@ void KeptBodies::Write(Body body, Writer writer, const Record& record, xmlBldr& 
   if (unkept)
     *unkept = {body, true, start, text.size(), now};
   else
-    Keep(body, now, text);
+    Keep(body, now, text, nullptr);
 }
 
-bool KeptBodies::Keep(const Unkept& written, const xmlBldr& builder, const BodyState& state) {
+bool KeptBodies::Keep(const Unkept& written, const WrittenInto& into, const BodyState& state) {
   if (!written.written) return true;
   if (written.stamp != StampOf(*state.counts_, *state.session_)) return false;
-  Keep(written.body, written.stamp, builder.WrittenSince(written.start).substr(0, written.length));
+  Keep(written.body, written.stamp, into.text.substr(written.start, written.length), into.shared);
   return true;
 }
 
-void KeptBodies::Keep(Body body, const BodyStamp& stamp, std::string_view text) {
+void KeptBodies::Keep(Body body, const BodyStamp& stamp, std::string_view text,
+                      const std::shared_ptr<const char[]>& shared) {
   if (!kept_) kept_ = std::make_unique<std::array<Kept, 3>>();
   Kept& kept = (*kept_)[static_cast<size_t>(body)];
   kept.held = true;
   kept.stamp = stamp;
-  kept.text.assign(text);
+  kept.length = text.size();
+  if (shared) {
+    kept.block = std::shared_ptr<const char[]>(shared, text.data());
+    return;
+  }
+  std::shared_ptr<char[]> own = std::make_shared_for_overwrite<char[]>(text.size());
+  std::memcpy(own.get(), text.data(), text.size());
+  kept.block = std::move(own);
 }
 
 }  // namespace pellamor

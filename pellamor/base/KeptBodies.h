@@ -104,6 +104,15 @@ public:
     BodyStamp stamp;
   };
 
+  // The text of a request that bodies were written into unkept, as the
+  // bodies are kept from it: each body copies its part, or, given `shared`
+  // (the block holding `text`), each keeps its part as a view into it and
+  // shares the block with the others.
+  struct WrittenInto {
+    std::string_view text;
+    std::shared_ptr<const char[]> shared;
+  };
+
   KeptBodies() noexcept;
   ~KeptBodies();
   KeptBodies(const KeptBodies&) = delete;
@@ -115,10 +124,10 @@ public:
   // keeps nothing.
   PELLAMOR_LOCAL void Write(Body body, Writer writer, const Record& record, xmlBldr& builder, const BodyState& state,
                             Unkept* unkept = nullptr);
-  // Keeps a body that Write described as unkept, from the text of the
-  // builder it was written into, which still holds it where it was written;
-  // false, keeping nothing, when it no longer stands under state.
-  PELLAMOR_LOCAL bool Keep(const Unkept& written, const xmlBldr& builder, const BodyState& state);
+  // Keeps a body that Write described as unkept, from the text it was
+  // written into, which still holds it where it was written; false, keeping
+  // nothing, when it no longer stands under state.
+  PELLAMOR_LOCAL bool Keep(const Unkept& written, const WrittenInto& into, const BodyState& state);
   // Drops the bodies and the verdict of the checks.
   void Drop() noexcept;
   // Ask the processor's cache for the bodies kept, then, once they have
@@ -136,7 +145,7 @@ public:
 
 private:
   struct Kept;
-  void Keep(Body body, const BodyStamp& stamp, std::string_view text);
+  void Keep(Body body, const BodyStamp& stamp, std::string_view text, const std::shared_ptr<const char[]>& shared);
 
   // Made with the first body written: most records are never written.
   std::unique_ptr<std::array<Kept, 3>> kept_;

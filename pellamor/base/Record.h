@@ -206,10 +206,10 @@ public:
   auto BodyWriter(KeptBodies::Body body, const BodyState& state, KeptBodies::Unkept* unkept = nullptr) {
     return [this, &state, body, unkept](xmlBldr& into) { WriteBody(body, into, state, unkept); };
   }
-  // Keeps a body that WriteBody wrote unkept into the builder, which still
-  // holds it; false when it no longer stands under state.
-  bool KeepWritten(const KeptBodies::Unkept& written, const xmlBldr& builder, const BodyState& state) {
-    return bodies_.Keep(written, builder, state);
+  // Keeps a body that WriteBody wrote unkept into a request, whose text
+  // still holds it; false when it no longer stands under state.
+  bool KeepWritten(const KeptBodies::Unkept& written, const KeptBodies::WrittenInto& into, const BodyState& state) {
+    return bodies_.Keep(written, into, state);
   }
   automation::Date TimeCreated() const {
     return IdentityValue(&StoredFields::Identity::timeCreated, &OwnValues::timeCreated);

@@ -49,12 +49,7 @@ void ValueStore::Release(Block* block) noexcept {
 }
 
 size_t ValueStore::EntriesBefore(uint8_t slot) const noexcept {
-  if (!block_) return 0;
-  const size_t word = slot / kBitsPerWord;
-  size_t before = 0;
-  for (size_t at = 0; at < word; ++at) before += static_cast<size_t>(std::popcount(block_->slots[at]));
-  const uint64_t below = (uint64_t{1} << (slot % kBitsPerWord)) - 1;
-  return before + static_cast<size_t>(std::popcount(block_->slots[word] & below));
+  return block_ ? block_->slots.CountBelow(slot) : 0;
 }
 
 ValueStore::Entry* ValueStore::Find(uint8_t slot) noexcept {
@@ -89,7 +84,7 @@ ValueStore::Entry& ValueStore::Keep(const record::FieldInfo& field, uint8_t slot
     new (entries + count) Entry(field, mark, std::move(value));
   }
   ++block_->count;
-  block_->slots[slot / kBitsPerWord] |= uint64_t{1} << (slot % kBitsPerWord);
+  block_->slots.Add(slot);
   return entries[at];
 }
 

@@ -23,6 +23,7 @@
 #include <variant>
 #include <vector>
 
+#include "pellamor/base/PositionSet.h"
 #include "pellamor/base/ResponseRows.h"
 #include "pellamor/base/RowNode.h"
 #include "pellamor/base/pmListObjectRef.h"
@@ -135,7 +136,7 @@ enum class ValueMark : uint8_t { Read, Set };
 class PELLAMOR_API ValueStore {
 public:
   // How many stored fields a class may have: one bit of the set each.
-  static constexpr size_t kMostFields = 128;
+  static constexpr size_t kMostFields = PositionSet::kMost;
 
   // A held value and its field. Why the store holds it is the low bit of the
   // field's address (a field's description is aligned to more than a byte),
@@ -175,16 +176,15 @@ public:
   template <class Predicate> void DropWhere(Predicate drop) {
     if (!block_) return;
     Entry* const entries = block_->Entries();
-    std::array<uint64_t, kWords> kept{};
-    size_t keptCount = 0;
-    SlotsInOrder slots(block_->slots);
-    for (size_t at = 0; at < block_->count; ++at) {
-      const uint8_t slot = slots.Next();
-      if (drop(std::as_const(entries[at]), slot)) continue;
-      if (keptCount != at) entries[keptCount] = std::move(entries[at]);
+    PositionSet kept;
+    size_t at = 0, keptCount = 0;
+    block_->slots.ForEach([&](size_t slot) {
+      Entry& entry = entries[at++];
+      if (drop(std::as_const(entry), static_cast<uint8_t>(slot))) return;
+      if (&entries[keptCount] != &entry) entries[keptCount] = std::move(entry);
       ++keptCount;
-      kept[slot / kBitsPerWord] |= uint64_t{1} << (slot % kBitsPerWord);
-    }
+      kept.Add(slot);
+    });
     std::destroy(entries + keptCount, entries + block_->count);
     block_->count = static_cast<uint8_t>(keptCount);
     block_->slots = kept;
@@ -193,8 +193,8 @@ public:
   template <class Visit> void ForEach(Visit visit) const {
     if (!block_) return;
     const Entry* const entries = block_->Entries();
-    SlotsInOrder slots(block_->slots);
-    for (size_t at = 0; at < block_->count; ++at) visit(entries[at], slots.Next());
+    size_t at = 0;
+    block_->slots.ForEach([&](size_t slot) { visit(entries[at++], static_cast<uint8_t>(slot)); });
   }
   std::span<const Entry> Entries() const noexcept {
     return block_ ? std::span<const Entry>(block_->Entries(), block_->count) : std::span<const Entry>();
@@ -203,8 +203,6 @@ public:
   bool AnySet() const noexcept;
 
 private:
-  static constexpr size_t kBitsPerWord = 64;
-  static constexpr size_t kWords = kMostFields / kBitsPerWord;
   // The entries a store makes room for with its first; the room doubles as
   // it fills.
   static constexpr size_t kFirstRoom = 4;
@@ -212,28 +210,10 @@ private:
   struct Block {
     uint8_t count;
     uint8_t room;
-    std::array<uint64_t, kWords> slots;
+    PositionSet slots;
     Entry* Entries() noexcept { return reinterpret_cast<Entry*>(this + 1); }
   };
-  // The slots of a set, lowest first.
-  class SlotsInOrder {
-  public:
-    explicit SlotsInOrder(const std::array<uint64_t, kWords>& slots) noexcept : slots_(slots), bits_(slots[0]) {}
-    uint8_t Next() noexcept {
-      while (bits_ == 0) bits_ = slots_[++word_];
-      const auto slot = static_cast<uint8_t>(word_ * kBitsPerWord + static_cast<size_t>(std::countr_zero(bits_)));
-      bits_ &= bits_ - 1;
-      return slot;
-    }
-
-  private:
-    const std::array<uint64_t, kWords>& slots_;
-    uint64_t bits_;
-    size_t word_ = 0;
-  };
-  bool Holds(uint8_t slot) const noexcept {
-    return block_ && (block_->slots[slot / kBitsPerWord] >> (slot % kBitsPerWord)) & 1u;
-  }
+  bool Holds(uint8_t slot) const noexcept { return block_ && block_->slots.Has(slot); }
   // How many entries stand before the one of `slot`.
   size_t EntriesBefore(uint8_t slot) const noexcept;
   // Makes room for one more entry.

@@ -10,6 +10,7 @@
 #include <bit>
 #include <cstdint>
 
+#include "pellamor/base/PositionSet.h"
 #include "pellamor/base/TableVocabulary.h"
 #include "pellamor/core/ModConvertDtypes.h"
 
@@ -241,37 +242,6 @@ ChecksPassed RunChecks(std::span<const Check<R>> checks, R& record, ChecksRun ru
   return detail::RunChecksOn(checks, record, run, known, fields);
 }
 
-namespace detail {
-// A set of positions below 128: of a body's steps, of a store's slots.
-class PositionSet {
-public:
-  static constexpr size_t kMost = 128;
-
-  void Add(size_t position) noexcept { words_[position / kBitsPerWord] |= uint64_t{1} << (position % kBitsPerWord); }
-  bool Has(size_t position) const noexcept { return (words_[position / kBitsPerWord] >> (position % kBitsPerWord)) & 1u; }
-  PositionSet& operator|=(const PositionSet& other) noexcept {
-    for (size_t word = 0; word < words_.size(); ++word) words_[word] |= other.words_[word];
-    return *this;
-  }
-  // Whether every position of this set stands in `other`.
-  bool Within(const PositionSet& other) const noexcept {
-    for (size_t word = 0; word < words_.size(); ++word)
-      if ((words_[word] & ~other.words_[word]) != 0) return false;
-    return true;
-  }
-  // Calls visit(position) for each position, in increasing order.
-  template <class Visit> void ForEach(Visit visit) const {
-    for (size_t word = 0; word < words_.size(); ++word)
-      for (uint64_t left = words_[word]; left != 0; left &= left - 1)
-        visit(word * kBitsPerWord + static_cast<size_t>(std::countr_zero(left)));
-  }
-
-private:
-  static constexpr size_t kBitsPerWord = 64;
-  std::array<uint64_t, kMost / kBitsPerWord> words_{};
-};
-}  // namespace detail
-
 // What a class's checks of texts ask of a record's stored values, gathered
 // once per class: the longest text each checked field may hold, by its slot,
 // and the slots that must hold a text. A record without a row holds every
@@ -294,7 +264,7 @@ public:
       if (!told_ || record.Row()) return false;
       for (const Field<R>* reference : ruled_)
         if (!FullNameIn(record, *reference).empty()) return false;
-      detail::PositionSet held;
+      PositionSet held;
       bool passes = true;
       record.ForEachValueHeld([&](const ValueStore::Entry& entry, uint8_t slot) {
         held.Add(slot);
@@ -315,7 +285,7 @@ public:
 
 private:
   static constexpr size_t kUnchecked = ~size_t{0};
-  static_assert(ValueStore::kMostFields <= detail::PositionSet::kMost);
+  static_assert(ValueStore::kMostFields <= PositionSet::kMost);
 
   // False for checks whose texts are not all stored fields, or with a rule
   // that runs whatever the record holds (one of no reference).
@@ -344,7 +314,7 @@ private:
 
   bool told_ = false;
   std::array<size_t, ValueStore::kMostFields> longest_{};
-  detail::PositionSet required_;
+  PositionSet required_;
   std::vector<const Field<R>*> ruled_;  // the references whose rules the checks hold
   std::vector<Check<R>> parts_;
 };

@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <string_view>
 
 #include "pellamor/core/EnumTypes.h"
@@ -154,6 +155,9 @@ public:
   size_t WrittenLength() const noexcept { return fragments_.size(); }
   std::string_view WrittenSince(size_t length) const noexcept { return std::string_view(fragments_).substr(length); }
   void AppendWritten(std::string_view text) { fragments_ += text; }
+  // Hands over the request written so far, which outlives the builder's next
+  // one in the hands of the caller, and leaves the builder empty.
+  std::string TakeWritten() noexcept { return std::exchange(fragments_, {}); }
   // Makes room for a request of `length` in all, so that a long request is
   // written into one buffer, not copied into ever larger ones.
   void ReserveLength(size_t length) { fragments_.reserve(length); }

@@ -314,7 +314,8 @@ txnItemLines::MemberSums txnItemLines::SumMembers(bool groupAsAnswered) {
 // same terms (SumMembers).
 Currency txnItemLines::Total() {
   if (totalSuspensions_ > 0) return total_;
-  RunningTotals running{.computes = ObjectState() != foObjectStateClean};
+  RunningTotals running;
+  running.computes = ObjectState() != foObjectStateClean;
   for (size_t at = 0; at < lines_.Count(); ++at) {
     txnItemLine& line = LineAt(at);
     const Ref<pmItem> item = line.ItemObject();

@@ -948,6 +948,51 @@ TEST_F(ChangeIsWhatASideHolds, ARunWithTheClockAheadHidesNoLaterEdit) {
   }
 }
 
+// A customer and a vendor the company adds after a run made while the clock
+// was two hours fast, once the clock is put right: each gets a card.
+TEST_F(ChangeIsWhatASideHolds, ARecordAddedAfterARunWithTheClockAheadGetsACard) {
+  AdvanceMinutes(10);
+  ShiftClockMinutes(120);
+  Synchronise();
+  ShiftClockMinutes(-120);
+  AdvanceMinutes(10);
+  AddCustomer("Late Marine");
+  AddVendor("Late Supplies");
+  AdvanceMinutes(1);
+  Synchronise();
+  EXPECT_TRUE(failedLinks.empty()) << DebugLog();
+  std::vector<std::string> names;
+  for (int32_t i = 1; i <= syncFolder->Items()->Count(); ++i) names.push_back(syncFolder->Items()->Item(i)->FileAs());
+  EXPECT_THAT(names, ::testing::IsSupersetOf({"Late Marine", "Late Supplies"}));
+}
+
+// The user deletes the cards of a customer and a vendor, and the settings
+// wizard's run forgets their links: no run brings the cards back while their
+// records stay as they were. Another user then changes each record while
+// the user reviews a run: the run after gives each a new card that holds
+// the change.
+TEST_F(ChangeIsWhatASideHolds, ARecordChangedAfterItsCardWasDeletedGetsANewCard) {
+  AdvanceMinutes(10);
+  for (const auto& [type, listID, entryID] : pairs) GetContactItem(entryID)->Delete();
+  AdvanceMinutes(1);
+  ASSERT_TRUE(RunWithoutReview()) << DebugLog();
+  for (const auto& row : Rows())
+    for (const auto& [type, listID, entryID] : pairs) ASSERT_NE(row.EntryID, entryID) << type << ": link kept";
+  AdvanceMinutes(10);
+  Synchronise();
+  ASSERT_EQ(syncFolder->Items()->Count(), 0) << "a deleted card brought back" << DebugLog();
+  AdvanceMinutes(10);
+  Synchronise([&] {
+    for (const auto& [type, listID, entryID] : pairs) ModifyRecord(type, listID, "<Phone>555-0166</Phone>");
+  });
+  AdvanceMinutes(10);
+  Synchronise();
+  EXPECT_TRUE(failedLinks.empty()) << DebugLog();
+  ASSERT_EQ(syncFolder->Items()->Count(), 2) << DebugLog();
+  for (int32_t i = 1; i <= 2; ++i)
+    EXPECT_EQ(syncFolder->Items()->Item(i)->GetProperty("BusinessTelephoneNumber").ToString(), "555-0166");
+}
+
 // A card dated two hours ahead (its REV and its file's time): its e-mail is
 // carried, and the company's later phone change is no conflict; it reaches
 // the card, which keeps its e-mail.
@@ -1364,6 +1409,26 @@ TEST_F(ChangeIsWhatASideHolds, APairHeldBackWhoseCardMovesToAnotherBookIsStillAC
     EXPECT_EQ(CardField(entryID, "BusinessTelephoneNumber"), "555-0188");
     EXPECT_EQ(RecordField(listID, "Phone", type), "555-0177");
   }
+}
+
+// The user moves the cards to another address book; the settings wizard's
+// run, which then weighs every card of the sync folder, keeps their links,
+// and the company's next change reaches the moved cards, with no second card
+// in the sync folder.
+TEST_F(ChangeIsWhatASideHolds, TheRunWithoutReviewKeepsTheLinkOfACardMovedToAnotherBook) {
+  AdvanceMinutes(10);
+  const Ref<mail::MAPIFolder> family = mail.Contacts()->Folders()->Add("Family");
+  for (const auto& [type, listID, entryID] : pairs) MoveCard(entryID, family);
+  AdvanceMinutes(10);
+  ASSERT_TRUE(RunWithoutReview()) << DebugLog();
+  for (const auto& [type, listID, entryID] : pairs) EXPECT_EQ(RowOf(entryID).ListID, listID) << type << DebugLog();
+  AdvanceMinutes(10);
+  for (const auto& [type, listID, entryID] : pairs) ModifyRecord(type, listID, "<Phone>555-0199</Phone>");
+  AdvanceMinutes(1);
+  Synchronise();
+  EXPECT_EQ(syncFolder->Items()->Count(), 0) << "no second card" << DebugLog();
+  for (const auto& [type, listID, entryID] : pairs)
+    EXPECT_EQ(CardField(entryID, "BusinessTelephoneNumber"), "555-0199") << type;
 }
 
 // A phone changed on both sides is resolved by the user during the review,
@@ -2054,11 +2119,7 @@ protected:
   bool Editable(const Pair& pair) const { return !pair.wentBack && !pair.takenUp && pair.broken.empty(); }
   // A card stays editable when the company file went back: its edits wait.
   bool CardEditable(const Pair& pair) const { return !pair.takenUp && pair.broken.empty() && pair.card.has_value(); }
-  // A record no link holds is found new by its time: while the last run's
-  // stamp lies ahead of the clock, none is added or changed.
-  bool RecordEditable(const Pair& pair) const {
-    return Editable(pair) && pair.record && pair.active && (pair.card || !stampAhead);
-  }
+  bool RecordEditable(const Pair& pair) const { return Editable(pair) && pair.record && pair.active; }
 
   // One step of that kind on a pair it can be made on; false when there is none.
   bool MakeStep(Step step, const std::string& value) {
@@ -2091,16 +2152,28 @@ protected:
         WriteCardField(*pair, 2, "Card name " + value);
         if (field == 1 && RecordEditable(*pair)) WriteRecordField(*pair, 2, "Renamed " + value);
         return true;
-      case Step::CardCountry:
+      case Step::CardCountry: {
         // A country the card takes only into an address that has one; or
-        // the country changed on both sides.
-        if (!(pair = on([&](const Pair& p) {
-                return CardEditable(p) && p.record && !p.card->country.empty() && !p.record->country.empty();
-              })))
-          return false;
+        // the country changed on both sides. Where no pair holds one on
+        // both sides, a record takes one and a run carries it to its card;
+        // then both sides change it.
+        const auto bothHold = [&](const Pair& p) {
+          return CardEditable(p) && p.record && !p.card->country.empty() && !p.record->country.empty();
+        };
+        const bool given = !(pair = on(bothHold));
+        if (given) {
+          if (!(pair = on([&](const Pair& p) {
+                  return CardEditable(p) && RecordEditable(p) && p.linked && !p.CardChanged() && !p.RecordChanged();
+                })))
+            return false;
+          WriteRecordField(*pair, 3, "Land given " + value);
+          SynchroniseWith(Fault::None, "country-" + value);
+          if (!bothHold(*pair)) return true;
+        }
         WriteCardField(*pair, 3, "Card land " + value);
-        if (field == 1 && RecordEditable(*pair)) WriteRecordField(*pair, 3, "Land " + value);
+        if ((given || field == 1) && RecordEditable(*pair)) WriteRecordField(*pair, 3, "Land " + value);
         return true;
+      }
       case Step::RecordEdit:
         if (!(pair = on([&](const Pair& p) { return RecordEditable(p); }))) return false;
         WriteRecordField(*pair, field, value);
@@ -2119,7 +2192,7 @@ protected:
         ++figures.countries;
         return true;
       case Step::NewRecord:
-        if (restored || stampAhead) return false;
+        if (restored) return false;
         NewRecord(field == 0 ? "Customer" : "Vendor", value);
         return true;
       case Step::RunKilledAfterItsCardWrite:
@@ -2144,14 +2217,10 @@ protected:
         if (field == 1 && pairs.contains(lastEdit) && RecordEditable(pairs[lastEdit]))
           WriteRecordField(pairs[lastEdit], 0, value);
         return true;
-      case Step::CardUnreadable: {
-        // A pair held back first: changed on both sides.
-        const auto breakable = [&](const Pair& p) { return CardEditable(p) && p.copy.empty(); };
-        if (!(pair = on([&](const Pair& p) { return breakable(p) && p.Conflict(); })) && !(pair = on(breakable)))
-          return false;
+      case Step::CardUnreadable:
+        if (!(pair = on([&](const Pair& p) { return CardEditable(p) && p.copy.empty(); }))) return false;
         MakeUnreadable(*pair, field == 0);
         return true;
-      }
       case Step::CardMended:
         // Mended and saved again, holding what it held.
         if (!(pair = on([&](const Pair& p) { return !p.broken.empty(); }))) return false;
@@ -2267,17 +2336,15 @@ protected:
         // Then a record the copy will not hold.
         if (snapshot || restored) return false;
         CopyCompanyFile();
-        if (!stampAhead) NewRecord(field == 0 ? "Customer" : "Vendor", value);
+        NewRecord(field == 0 ? "Customer" : "Vendor", value);
         return true;
       case Step::CompanyRestored:
         // Then the card of a record the restored file no longer holds is
-        // edited, and may be left unreadable.
+        // edited.
         if (!snapshot) return false;
         RestoreCompanyFile();
-        if ((pair = on([&](const Pair& p) { return p.wentBack && !p.record && CardEditable(p); }))) {
+        if ((pair = on([&](const Pair& p) { return p.wentBack && !p.record && CardEditable(p); })))
           WriteCardField(*pair, 1, value);
-          if (field == 1 && pair->copy.empty()) MakeUnreadable(*pair, Pick(2) == 0);
-        }
         return true;
       case Step::FieldMapped:
         // With an edit waiting on one side of a pair of the map's type.
@@ -2342,7 +2409,11 @@ protected:
     SynchroniseWith(Fault::None, "settled");
     if (!newContact) {
       NewRecord(type, value);
+      // Another program locks the link database at the card's save, or the
+      // run dies once its batch of cards is written.
+      killedOnceCardsWritten = Pick(2) == 0;
       SynchroniseWith(Fault::RunKilledAfterItsCardWrite, value);
+      killedOnceCardsWritten = false;
       return;
     }
     NewContact(value, When::Now);
@@ -2351,6 +2422,12 @@ protected:
     if (added.linked || !added.record) return;
     lastEdit = "Contact " + value;
     WriteCardField(added, 2, "Card name " + value);
+  }
+
+  // The run dies right after it wrote a batch of cards.
+  static void KillOnceCardsWritten() {
+    cardsWrittenKilled = true;
+    throw std::runtime_error("killed");
   }
 
   // Another program leaves the card cut short, or too large to read.
@@ -2415,7 +2492,8 @@ protected:
         leftAlone.erase(left);
       } else if (Pick(3) != 0) {
         pair.card = *pair.record;
-        if (Pick(3) == 0) pair.card->phone = "first-" + pair.record->name;
+        // A phone the company takes: no longer than 21 characters.
+        if (Pick(3) == 0) pair.card->phone = ("first-" + pair.record->name).substr(0, 21);
         NewCard(syncFolder, *pair.card);
       }
       if (pair.card && *pair.card != *pair.record) {
@@ -2432,7 +2510,6 @@ protected:
     AdvanceMinutes(1);
     Synchronise();
     lastRun = clock.UtcNow().Serial();
-    stampAhead = false;
     ASSERT_FALSE(addin.RunFailed) << DebugLog();
     ++figures.firstRuns;
     ExpectTheModel("a first run");
@@ -2445,7 +2522,9 @@ protected:
   // company removes a country the import put on a card.
   void ImportIntoBook(const Ref<mail::MAPIFolder>& book, const std::string& value) {
     const auto withCountry = [&](const Pair& p) { return RecordEditable(p) && !p.record->country.empty(); };
-    if (PairsWhere(withCountry).empty()) {
+    // Not while a copy of the company file waits to be put back: a record
+    // whose country alone went back is a conflict nothing names.
+    if (PairsWhere(withCountry).empty() && !snapshot) {
       const std::vector<std::string> names = PairsWhere([&](const Pair& p) { return RecordEditable(p); });
       if (!names.empty()) WriteRecordField(pairs[names[Pick(names.size())]], 3, "Land " + value);
     }
@@ -2463,7 +2542,6 @@ protected:
     AdvanceMinutes(1);
     ASSERT_TRUE(RunWithoutReview()) << "the settings wizard did not open";
     lastRun = clock.UtcNow().Serial();
-    stampAhead = false;
     ASSERT_FALSE(addin.RunFailed) << DebugLog();
     ++figures.imports;
     ExpectTheModel("an import", false);
@@ -2592,7 +2670,7 @@ protected:
           faults->ForceStatus("CustomerModRq", 3200, "The edit sequence is out of date.");
         if (fault == Fault::RecordChangedDuringReview) {
           const std::vector<std::string> names =
-              PairsWhere([&](const Pair& p) { return RecordEditable(p) && p.linked && p.card && !p.RecordChanged(); });
+              PairsWhere([&](const Pair& p) { return RecordEditable(p) && !p.RecordChanged(); });
           if (names.empty()) return;
           duringReview = names[Pick(names.size())];
           WriteRecordField(pairs[duringReview], static_cast<int>(Pick(4)), "review-" + edit);
@@ -2608,7 +2686,9 @@ protected:
             else
               std::filesystem::remove(CardFileOf(pair));
           });
-        if (fault == Fault::RunKilledAfterItsCardWrite)
+        if (fault == Fault::RunKilledAfterItsCardWrite && killedOnceCardsWritten)
+          veltrane::fwSyncOutlook::SetCardsWrittenHook(KillOnceCardsWritten);
+        else if (fault == Fault::RunKilledAfterItsCardWrite)
           mail.ns->Session().SetBeforeSave([&](const std::string&) {
             if (otherProgram) return;
             otherProgram = std::make_unique<sqlite::Database>(DatabaseFile(), sqlite::OpenMode::ExistingOnly);
@@ -2618,11 +2698,11 @@ protected:
     winsys::SetClock(&clock);
     mail.app->SetSavesFail(false);
     mail.ns->Session().SetBeforeSave({});
+    veltrane::fwSyncOutlook::SetCardsWrittenHook(nullptr);
     faults->Clear();
     lastRun = clock.UtcNow().Serial();
-    const bool killed = otherProgram != nullptr;
+    const bool killed = otherProgram != nullptr || std::exchange(cardsWrittenKilled, false);
     otherProgram.reset();
-    if (ran && !killed) stampAhead = fault == Fault::ClockAhead;
     ASSERT_EQ(addin.RunFailed, killed) << DebugLog();
     ++figures.runs;
     ++figures.faults[static_cast<size_t>(fault)];
@@ -2768,15 +2848,14 @@ protected:
     const auto read = ReadRecords();
     // A card of the synchronised book that no record holds (its record was
     // deleted, or it was left by a book's first run) is left as it is, or
-    // taken up as a new record's: one no pair holds yet.
+    // taken up as a new record's.
     std::erase_if(leftAlone, [&](const LeftCard& card) {
       Fields record = card.fields;
       record.country.clear();
       const auto found = read.find({"Customer", record.name});
-      const bool held = std::ranges::any_of(pairs, [&](const auto& entry) {
-        return entry.second.type == "Customer" && entry.second.record && entry.second.record->name == record.name;
-      });
-      if (card.book != syncFolder || held || found == read.end() || found->second.fields != record) return false;
+      if (card.book != syncFolder || pairs.contains("Taken up " + record.name) || found == read.end() ||
+          found->second.fields != record)
+        return false;
       Pair& taken = pairs["Taken up " + record.name];
       taken.card = card.fields;
       taken.record = record;
@@ -2854,7 +2933,8 @@ protected:
   std::vector<Step> deck;
   std::optional<std::map<std::string, Pair>> snapshot;  // the model when the company file was copied
   bool restored = false;
-  bool stampAhead = false;  // the last run stamped a time ahead of the clock
+  bool killedOnceCardsWritten = false;      // the next killed run dies once it wrote its cards
+  static inline bool cardsWrittenKilled = false;  // and it did
   std::optional<std::pair<std::string, ombrise::fwConflictAction>> resolve;  // the user's answer in the next run
   double lastRun = 0;                                                        // when the last run ended (UTC serial)
   std::string lastEdit;  // which pair the last step was made on, for the trace

@@ -237,7 +237,9 @@ TEST_F(CommittingRun, ACardsEmailEditSendsNoAddressItsRecordHolds) {
     ASSERT_NE(modify, "");
     EXPECT_EQ(modify.find("<BillAddress>"), std::string::npos) << modify;
     EXPECT_EQ(modify.find("<ShipAddress>"), std::string::npos) << modify;
-    if (type == "Vendor") EXPECT_EQ(vendorAddress(modify), heldAddresses[listID]) << modify;
+    if (type == "Vendor") {
+      EXPECT_EQ(vendorAddress(modify), heldAddresses[listID]) << modify;
+    }
   }
 }
 

@@ -130,6 +130,35 @@ TEST_F(KeptBodiesTest, ABodyThatCannotBeWrittenIsNotKept) {
   EXPECT_THROW(BodyOf(*record, Body::Add), automation::ComError);
 }
 
+// A body written unkept into a request and kept from the request's text,
+// as a copy of its part or as a view into the text that the bodies kept
+// from it share, is the same bytes once the text's holder has overwritten or
+// dropped it: the record joins it and writes nothing.
+TEST_F(KeptBodiesTest, ABodyKeptFromARequestOutlivesTheRequestsText) {
+  for (const bool shared : {false, true}) {
+    const Ref<ExampleRecord> record = Added();
+    const std::string add = BodyOf(*record, Body::Add);
+    record->SetMemo("Call first");
+    const BodyState state = BodyState::OfThread();
+    const auto request = New<xmlBldr>();
+    request->AppendWritten("<Request>");
+    KeptBodies::Unkept unkept;
+    record->WriteBody(KeptBodies::Body::Add, *request, state, &unkept);
+    const std::string written(request->WrittenSince(unkept.start));
+    ASSERT_NE(written, add) << shared;
+    auto text = std::make_shared<std::string>(request->TakeWritten());
+    ASSERT_TRUE(record->KeepWritten(
+        unkept, {*text, shared ? std::shared_ptr<const char[]>(text, text->data()) : nullptr}, state));
+    if (!shared) text->assign(text->size(), '#');
+    text.reset();
+    const int32_t before = ExampleRecord::WrittenBodies();
+    request->AppendWritten(std::string(written.size(), '#'));
+    record->WriteBody(KeptBodies::Body::Add, *request, state);
+    EXPECT_EQ(request->WrittenSince(written.size()), written) << shared;
+    EXPECT_EQ(ExampleRecord::WrittenBodies(), before) << shared;
+  }
+}
+
 // One row per way by which what the record writes can change.
 struct Change {
   const char* what;

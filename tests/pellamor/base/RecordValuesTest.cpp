@@ -330,7 +330,9 @@ TEST(ValueStoreSlots, RandomStepsLeaveEachValueInItsSlotWithItsFieldAndMark) {
         const ValueStore::Entry* found = store.Find(static_cast<uint8_t>(at));
         const auto it = expected.find(static_cast<uint8_t>(at));
         ASSERT_EQ(found != nullptr, it != expected.end()) << at;
-        if (found) ASSERT_EQ(textOf(found->value), it->second.text) << at;
+        if (found) {
+          ASSERT_EQ(textOf(found->value), it->second.text) << at;
+        }
       }
       const bool anySet = std::any_of(expected.begin(), expected.end(),
                                       [](const auto& entry) { return entry.second.mark == ValueMark::Set; });

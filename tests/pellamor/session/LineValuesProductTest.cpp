@@ -143,8 +143,9 @@ protected:
       EXPECT_EQ(line->Amount(), Currency::Parse(given.held));
       EXPECT_EQ(round->Amount(), Currency::Parse("20.00"));
       EXPECT_FALSE(line->TxnLineId().empty());
-      if constexpr (!std::is_null_pointer_v<Total>)
+      if constexpr (!std::is_null_pointer_v<Total>) {
         EXPECT_EQ(total(*form), Currency::Parse(given.held) + Currency::Parse("20.00"));
+      }
       using Document = std::remove_cvref_t<decltype(*form)>;
       const auto read = Ref<automation::Object>(New<Collection>()->GetByTxnID(form->TxnId())).template As<Document>();
       ASSERT_NE(read, nullptr);
@@ -481,7 +482,9 @@ TEST_F(LineValuesAgainstProduct, ACommitOfAnyRunOfLinesLeavesEachHeldLineAsThePr
         EXPECT_EQ(invoice->ItemLines()->Item(Variant(static_cast<int32_t>(at + 1))).get(), line.held.get()) << at;
         EXPECT_EQ(line.held->Amount(), line.Amount()) << at;
         EXPECT_FALSE(line.held->TxnLineId().empty()) << at;
-        if (line.group) EXPECT_EQ(line.held->GroupLines()->Item(Variant(1))->Amount(), line.MemberAmount()) << at;
+        if (line.group) {
+          EXPECT_EQ(line.held->GroupLines()->Item(Variant(1))->Amount(), line.MemberAmount()) << at;
+        }
         total += line.Amount();
       }
       EXPECT_EQ(invoice->ItemLines()->Total(), total);
