@@ -1587,39 +1587,72 @@ TEST_F(ChangeIsWhatASideHolds, ACardWrittenByAKilledRunIsTakenUpByItsRecord) {
 }
 
 // A new contact's run adds its customer or vendor and is killed at the
-// card's save (another program holds the link database). The contact is then
-// renamed: the next run takes the record its add made up and carries the
-// new File As into the record's name.
-TEST_F(ChangeIsWhatASideHolds, ARenameOfAContactWhoseAddAKilledRunLeftUnlinkedIsCarried) {
-  for (const auto& [type, action] : {std::pair<std::string, veltrane::fwActionType>{"Customer", veltrane::addCustomer},
-                                     std::pair<std::string, veltrane::fwActionType>{"Vendor", veltrane::addVendor}}) {
-    SCOPED_TRACE(type);
-    const std::string name = "Killadd " + type;
-    const std::string renamed = "Renamed " + type;
-    AdvanceMinutes(10);
-    const Ref<mail::ContactItem> contact = syncFolder->Items()->Add(automation::Variant(mail::olContactItem));
-    contact->SetFileAs(name);
-    contact->Save();
-    const std::string entryID = contact->EntryID();
-    const auto addAs = [&, entryID_ = entryID, action_ = action] {
-      for (int32_t i = 1; i <= Links().Count(); ++i)
-        if (const Ref<clsLink> link = Links().Item(automation::Variant(i)); link->EntryID() == entryID_)
-          link->SetStatusAction(action_);
-    };
-    AdvanceMinutes(1);
-    SynchroniseKilledAtACardsSave(addAs);
-    ASSERT_TRUE(addin.RunFailed) << DebugLog();
-    EditElsewhere(entryID, renamed, "FileAs");
-    AdvanceMinutes(1);
-    Synchronise(addAs);
-    EXPECT_FALSE(addin.RunFailed) << DebugLog();
-    for (const LinkFailure& failure : failedLinks) ADD_FAILURE() << failure.name << ": " << failure.reason;
-    const std::string listID = RowOf(entryID).ListID;
-    ASSERT_FALSE(listID.empty()) << DebugLog();
-    EXPECT_EQ(RecordField(listID, "Name", type), renamed) << DebugLog();
-    EXPECT_EQ(CardField(entryID, "FileAs"), renamed);
+// card's save (another program holds the link database); the contact is then
+// renamed. The next run, reviewed or the settings wizard's without review
+// (which weighs new contacts as customers), with or without another new card
+// in the folder, takes up the record its add made and carries the new File
+// As into its name: no second record, no second card.
+struct KilledAdd {
+  const char* name;
+  const char* type;
+  const char* other;
+  veltrane::fwActionType action;
+  bool reviewed;
+  bool newCardBeside;
+};
+class ARecordAKilledRunAdded : public ChangeIsWhatASideHolds, public ::testing::WithParamInterface<KilledAdd> {
+protected:
+  std::string ListIDNamed(const std::string& type, const std::string& name) {
+    const std::string answer = Send("<" + type + "QueryRq><FullName>" + name + "</FullName></" + type + "QueryRq>");
+    const size_t from = answer.find("<ListID>");
+    if (from == std::string::npos) return "";
+    return answer.substr(from + 8, answer.find("</ListID>") - from - 8);
   }
+};
+
+TEST_P(ARecordAKilledRunAdded, IsTakenUpByItsRenamedContact) {
+  const KilledAdd& add = GetParam();
+  const std::string name = std::string("Killadd ") + add.type + (add.reviewed ? " R" : " W");
+  const std::string renamed = "Renamed " + name;
+  AdvanceMinutes(10);
+  const std::string entryID = SaveContact(name)->EntryID();
+  const auto addAs = [&] {
+    for (int32_t i = 1; i <= Links().Count(); ++i)
+      if (const Ref<clsLink> link = Links().Item(automation::Variant(i)); link->EntryID() == entryID)
+        link->SetStatusAction(add.action);
+  };
+  AdvanceMinutes(1);
+  SynchroniseKilledAtACardsSave(addAs);
+  ASSERT_TRUE(addin.RunFailed) << DebugLog();
+  const std::string added = ListIDNamed(add.type, name);
+  ASSERT_FALSE(added.empty()) << "the product kept the record";
+  const int32_t cards = syncFolder->Items()->Count();
+  EditElsewhere(entryID, renamed, "FileAs");
+  if (add.newCardBeside) SaveContact("Beside " + name);
+  AdvanceMinutes(1);
+  if (add.reviewed)
+    Synchronise(addAs);
+  else
+    ASSERT_TRUE(RunWithoutReview()) << DebugLog();
+  for (const LinkFailure& failure : failedLinks) ADD_FAILURE() << failure.name << ": " << failure.reason;
+  EXPECT_EQ(RowOf(entryID).ListID, added) << DebugLog();
+  EXPECT_EQ(RecordField(added, "Name", add.type), renamed);
+  EXPECT_EQ(ListIDNamed(add.type, renamed), added);
+  EXPECT_EQ(ListIDNamed(add.other, renamed), "") << "a second record";
+  EXPECT_EQ(syncFolder->Items()->Count(), cards + (add.newCardBeside ? 1 : 0));
+  EXPECT_EQ(CardField(entryID, "FileAs"), renamed);
 }
+
+const KilledAdd kKilledAdds[] = {
+    {"CustomerReviewed", "Customer", "Vendor", veltrane::addCustomer, true, false},
+    {"VendorReviewed", "Vendor", "Customer", veltrane::addVendor, true, false},
+    {"CustomerWithoutReview", "Customer", "Vendor", veltrane::addCustomer, false, false},
+    {"VendorWithoutReview", "Vendor", "Customer", veltrane::addVendor, false, false},
+    {"CustomerWithoutReviewBesideANewCard", "Customer", "Vendor", veltrane::addCustomer, false, true},
+    {"VendorWithoutReviewBesideANewCard", "Vendor", "Customer", veltrane::addVendor, false, true},
+};
+INSTANTIATE_TEST_SUITE_P(OnEveryRun, ARecordAKilledRunAdded, ::testing::ValuesIn(kKilledAdds),
+                         [](const ::testing::TestParamInfo<KilledAdd>& info) { return info.param.name; });
 
 // A card's e-mail edit carried into its record changes the e-mail and no
 // other field the company holds, for the customer and the vendor.
