@@ -2250,10 +2250,14 @@ protected:
         if (field == 1 && pairs.contains(lastEdit) && RecordEditable(pairs[lastEdit]))
           WriteRecordField(pairs[lastEdit], 0, value);
         return true;
-      case Step::CardUnreadable:
-        if (!(pair = on([&](const Pair& p) { return CardEditable(p) && p.copy.empty(); }))) return false;
+      case Step::CardUnreadable: {
+        // A pair held back first: changed on both sides.
+        const auto breakable = [&](const Pair& p) { return CardEditable(p) && p.copy.empty(); };
+        if (!(pair = on([&](const Pair& p) { return breakable(p) && p.Conflict(); })) && !(pair = on(breakable)))
+          return false;
         MakeUnreadable(*pair, field == 0);
         return true;
+      }
       case Step::CardMended:
         // Mended and saved again, holding what it held.
         if (!(pair = on([&](const Pair& p) { return !p.broken.empty(); }))) return false;
@@ -2373,11 +2377,13 @@ protected:
         return true;
       case Step::CompanyRestored:
         // Then the card of a record the restored file no longer holds is
-        // edited.
+        // edited, and may be left unreadable.
         if (!snapshot) return false;
         RestoreCompanyFile();
-        if ((pair = on([&](const Pair& p) { return p.wentBack && !p.record && CardEditable(p); })))
+        if ((pair = on([&](const Pair& p) { return p.wentBack && !p.record && CardEditable(p); }))) {
           WriteCardField(*pair, 1, value);
+          if (field == 1 && pair->copy.empty()) MakeUnreadable(*pair, Pick(2) == 0);
+        }
         return true;
       case Step::FieldMapped:
         // With an edit waiting on one side of a pair of the map's type.
@@ -2555,9 +2561,7 @@ protected:
   // company removes a country the import put on a card.
   void ImportIntoBook(const Ref<mail::MAPIFolder>& book, const std::string& value) {
     const auto withCountry = [&](const Pair& p) { return RecordEditable(p) && !p.record->country.empty(); };
-    // Not while a copy of the company file waits to be put back: a record
-    // whose country alone went back is a conflict nothing names.
-    if (PairsWhere(withCountry).empty() && !snapshot) {
+    if (PairsWhere(withCountry).empty()) {
       const std::vector<std::string> names = PairsWhere([&](const Pair& p) { return RecordEditable(p); });
       if (!names.empty()) WriteRecordField(pairs[names[Pick(names.size())]], 3, "Land " + value);
     }
@@ -2815,6 +2819,9 @@ protected:
       pair.linked = true;
     };
     if (pair.wentBack || !pair.broken.empty() || pair.Conflict()) return;
+    // Card and record that a killed run left unlinked are taken up by their
+    // add, proposed again, which saves the card (a contact's File As).
+    if (!pair.linked && pair.card && pair.record && !writes.newContacts) return;
     if (!pair.card) {
       // A record without a card (new, or its card deleted) gets one when it
       // changes; an inactive one waits.
@@ -2881,14 +2888,15 @@ protected:
     const auto read = ReadRecords();
     // A card of the synchronised book that no record holds (its record was
     // deleted, or it was left by a book's first run) is left as it is, or
-    // taken up as a new record's.
+    // taken up as a new record's: one no pair holds yet.
     std::erase_if(leftAlone, [&](const LeftCard& card) {
       Fields record = card.fields;
       record.country.clear();
       const auto found = read.find({"Customer", record.name});
-      if (card.book != syncFolder || pairs.contains("Taken up " + record.name) || found == read.end() ||
-          found->second.fields != record)
-        return false;
+      const bool held = std::ranges::any_of(pairs, [&](const auto& entry) {
+        return entry.second.type == "Customer" && entry.second.record && entry.second.record->name == record.name;
+      });
+      if (card.book != syncFolder || held || found == read.end() || found->second.fields != record) return false;
       Pair& taken = pairs["Taken up " + record.name];
       taken.card = card.fields;
       taken.record = record;
