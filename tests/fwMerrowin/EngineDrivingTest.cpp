@@ -2443,7 +2443,8 @@ protected:
   // record (its card saved with it), killed once it saved the card: another
   // program holds the link database from then on, as though the run's
   // process had ended. Card and record are there, their link is not. The
-  // new contact is then renamed: its record is still the one its add made.
+  // new contact is then renamed: its record is still the one its add made,
+  // which a reviewed run and the run without review alike take up.
   void RunKilledAfterItsCardWrite(const std::string& type, const std::string& value, bool newContact) {
     SynchroniseWith(Fault::None, "settled");
     if (!newContact) {
@@ -2461,6 +2462,9 @@ protected:
     if (added.linked || !added.record) return;
     lastEdit = "Contact " + value;
     WriteCardField(added, 2, "Card name " + value);
+    // Every other such contact, the first among them, is met first by the
+    // settings wizard's run.
+    if (contactAddsKilled++ % 2 == 0) SynchroniseWith(Fault::WithoutReview, value);
   }
 
   // The run dies right after it wrote a batch of cards.
@@ -2972,6 +2976,7 @@ protected:
   Ref<mail::MAPIFolder> family, archive, previousBook;
   std::vector<Ref<mail::MAPIFolder>> allBooks;  // every book the test made
   std::vector<Step> deck;
+  int contactAddsKilled = 0;  // the runs killed after a new contact's add
   std::optional<std::map<std::string, Pair>> snapshot;  // the model when the company file was copied
   bool restored = false;
   bool killedOnceCardsWritten = false;      // the next killed run dies once it wrote its cards
