@@ -292,32 +292,11 @@ void ApplyOutlookMod(const LinkView& link, FolderStamps& stamps) {
   ThreadLinkDatabase().CleanRecord(entryID);
 }
 
-// The record a contact is added as: the one that this add-in's own add for
-// the contact made in an earlier run that ended before the link could keep
-// it (under the name that add gave it, however the contact has been renamed
-// since), else a new one, its add remembered before the product is asked. A
-// record of the same name that anyone else made is never taken up: the
-// product refuses the second name, and both stay.
-Ref<Record> RecordToAdd(fwEntType type, const std::string& name, const std::string& entryID) {
-  dbManager& links = ThreadLinkDatabase();
-  const std::string file = ThreadActiveSettings().FilePath();
-  try {
-    const std::string addedAs = links.RecordAddName(entryID, file);
-    const Ref<Record> existing = MasterRecords(type)->GetByFullName(addedAs.empty() ? name : addedAs).As<Record>();
-    if (existing && IsOwnUnkeptAdd(*existing, entryID)) return existing;
-  } catch (const automation::ComError& failure) {
-    if (failure.Number() == kLinkDatabaseUnavailable) throw;
-    // no such record: a new one
-  }
-  links.BeginRecordAdd(entryID, file, name);
-  return AddMasterRecord(type, name);
-}
-
 // The refusal when the product refused the new record; the link then keeps
 // no list ID and its contact stays to be sent again.
 RefusalText ApplyFenwoldAdd(const LinkView& link, FolderStamps& stamps) {
-  const fwEntType type = link.Number("StatusAction") == addVendor ? fwVend : fwCust;
-  link.Set("EntType", Variant(static_cast<int32_t>(type)));
+  const fwEntType asked = link.Number("StatusAction") == addVendor ? fwVend : fwCust;
+  link.Set("EntType", Variant(static_cast<int32_t>(asked)));
   const std::string entryID = link.Text("EntryID");
   const Ref<mail::ContactItem> contact = RequireContactFromID(entryID);
   // A colon would make the name a customer's job.
@@ -326,7 +305,9 @@ RefusalText ApplyFenwoldAdd(const LinkView& link, FolderStamps& stamps) {
   contact->SetFileAs(fileAs);
   const std::string chosen = link.Text("FileAs");
   const std::string name = chosen.empty() ? fileAs : chosen;
-  const Ref<Record> record = RecordToAdd(type, name, entryID);
+  // The record an earlier add for the contact made keeps the type it was added as.
+  const auto [record, type] = RecordToAdd(asked, name, entryID);
+  link.Set("EntType", Variant(static_cast<int32_t>(type)));
   if (!chosen.empty()) {
     contact->SetFileAs(chosen);
     SaveOwn(*contact, stamps);

@@ -244,7 +244,9 @@ fwSyncOutlook::SendResult fwSyncOutlook::SendContact(const Ref<mail::ContactItem
       RaiseSyncError(kFileAsRequired, NoAction, type, "");
       return SendResult::PassedOver;
     }
-    record = AddMasterRecord(type, contact->FileAs());
+    const RecordAdd added = RecordToAdd(type, contact->FileAs(), entryID);
+    record = added.record;
+    type = added.type;
     SpitLog("OutlookToFenwold - FW Addition (" + record->Name() + ")", 1);
     lastSentAction_ = FenwoldAdd;
   }
@@ -372,7 +374,9 @@ fwSyncActionType fwSyncOutlook::RefreshContact(const Ref<mail::ContactItem>& con
       RaiseSyncError(kFileAsRequired, NoAction, type, "");
       return NoAction;
     }
-    record = AddMasterRecord(type, contact->FileAs());
+    const RecordAdd added = RecordToAdd(type, contact->FileAs(), entryID);
+    record = added.record;
+    type = added.type;
     action = FenwoldAdd;
   }
   return CommitContact(contact, record, type, since, action, CommittingPass::EveryContact) ? action : NoAction;

@@ -179,13 +179,16 @@ namespace {
 
 // Whether the link table links in the folder each contact it holds, and no
 // contact that left it. Counts would take as many stale links as new cards
-// for a match.
+// for a match. A contact only entered as new (its add declined, or ended
+// before the link kept it) is reached by no dirty query of a type: it is as
+// new as one the table does not hold.
 bool LinksMatchFolder(mail::MAPIFolder& folder, const std::string& folderID) {
-  const Ref<clsDelItems> links = ThreadLinkDatabase().LoadEntryIDBag(folderID);
+  dbManager& db = ThreadLinkDatabase();
+  const Ref<clsDelItems> links = db.LoadEntryIDBag(folderID);
   const Ref<mail::Items> contacts = folder.Items()->Restrict(kContactsOnly);
   for (int32_t index = 1; index <= contacts->Count(); ++index) {
     const std::string entryID = contacts->Item(index)->EntryID();
-    if (!links->Item(Variant(entryID))) return false;
+    if (!links->Item(Variant(entryID)) || !db.IsSettledInFolder(entryID, folderID)) return false;
     links->RemoveEntry(entryID);
   }
   return links->Count() == 0;

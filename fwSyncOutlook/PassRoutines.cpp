@@ -5,11 +5,13 @@
 #include <unordered_set>
 
 #include "fwSyncDataShare/fwDatabase.h"
+#include "fwSyncOutlook/CompanyRecords.h"
 #include "fwSyncOutlook/EngineLog.h"
 #include "fwSyncOutlook/EngineState.h"
 #include "fwSyncOutlook/FieldMaps.h"
 #include "fwSyncOutlook/LinkDatabaseErrors.h"
 #include "fwSyncOutlook/dbManager.h"
+#include "pellamor/base/ListCollection.h"
 #include "pellamor/lists/Customer.h"
 #include "pellamor/lists/Vendor.h"
 #include "platform/automation/Collection.h"
@@ -218,6 +220,24 @@ bool IsOwnUnkeptAdd(const Record& record, const std::string& EntryID) {
   const std::optional<Date> begun =
       ThreadLinkDatabase().RecordAddBegun(EntryID, ThreadActiveSettings().FilePath());
   return begun && record.TimeCreated() >= *begun && !HasLinkedContact(record.ListID());
+}
+
+RecordAdd RecordToAdd(fwEntType type, const std::string& name, const std::string& EntryID) {
+  dbManager& links = ThreadLinkDatabase();
+  const std::string file = ThreadActiveSettings().FilePath();
+  const std::string addedAs = links.RecordAddName(EntryID, file);
+  // Customers and vendors share one list of names.
+  for (const fwEntType added : {type, type == fwCust ? fwVend : fwCust}) {
+    try {
+      const Ref<Record> existing = MasterRecords(added)->GetByFullName(addedAs.empty() ? name : addedAs).As<Record>();
+      if (existing && IsOwnUnkeptAdd(*existing, EntryID)) return {existing, added};
+    } catch (const automation::ComError& failure) {
+      if (failure.Number() == kLinkDatabaseUnavailable) throw;
+      // no such record
+    }
+  }
+  links.BeginRecordAdd(EntryID, file, name);
+  return {AddMasterRecord(type, name), type};
 }
 
 bool IsIncludedName(const std::string& FullName) {

@@ -131,6 +131,21 @@ PELLAMOR_API bool HasLinkedContact(const std::string& ListID);
 // anyone else made is never that one, whatever its name.
 PELLAMOR_API bool IsOwnUnkeptAdd(const Record& record, const std::string& EntryID);
 
+// A record a contact is added as, and its type.
+struct RecordAdd {
+  automation::Ref<Record> record;
+  fwEntType type;
+};
+// The record the contact of EntryID is added as, on every path that adds
+// one: the one that this add-in's own add for the contact made in an earlier
+// run that ended before the link could keep it (IsOwnUnkeptAdd), found under
+// the name that add gave it however the contact has been renamed since, and
+// a customer or a vendor whatever type is asked now; else a new record of
+// type called name, its add remembered (dbManager::BeginRecordAdd) before the
+// product is asked. A record of the same name that anyone else made is never
+// taken up: the product refuses the second name, and both stay.
+PELLAMOR_API RecordAdd RecordToAdd(fwEntType type, const std::string& name, const std::string& EntryID);
+
 // Whether a record of this full name takes part in the run: a job
 // ("Customer:Job", or no name at all) only when the active settings include
 // jobs.

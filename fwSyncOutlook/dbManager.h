@@ -122,6 +122,10 @@ public:
   void ToggleDirty(const std::string& OutlookID, ktDirtyPlace DirtyLocation, bool DirtyStatus);
   std::string GetListID(const std::string& EntryID);
   std::string GetListID2(const std::string& EntryID, const std::string& FolderID);
+  // Whether the contact's link in FolderID ties it to a record or to a type
+  // (whose dirty query then takes it), or the user chose to ignore it; false
+  // for a contact only entered as new, no record or type claiming it yet.
+  bool IsSettledInFolder(const std::string& EntryID, const std::string& FolderID);
   // The name the link keeps of its record; "" when there is no link.
   std::string GetName(const std::string& EntryID);
   // The link's entity type as decimal text ("6"); "" when there is no link.

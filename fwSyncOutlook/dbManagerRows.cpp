@@ -106,6 +106,15 @@ std::string dbManager::GetListID2(const std::string& EntryID, const std::string&
   return listID;
 }
 
+bool dbManager::IsSettledInFolder(const std::string& EntryID, const std::string& FolderID) {
+  bool settled = false;
+  Operate("ERROR - IsSettledInFolder: ", [&](sqlite::Database& db) {
+    if (const auto link = FirstLink(db, kByEntryIDInFolder, {EntryID, FolderID}))
+      settled = !link->ListID.empty() || link->EntityType != 0 || link->Ignore;
+  });
+  return settled;
+}
+
 std::string dbManager::GetName(const std::string& EntryID) {
   std::string name;
   Operate("ERROR - GetName: ", [&](sqlite::Database& db) {

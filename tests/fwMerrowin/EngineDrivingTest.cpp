@@ -126,6 +126,21 @@ protected:
     failedLinks = controller.FailedLinks();
   }
 
+  // A synchronisation whose apply run, once it saves its first card, finds
+  // the link database held by another program until the run ends.
+  void SynchroniseKilledAtACardsSave(const std::function<void()>& beforeApply = [] {}) {
+    std::unique_ptr<sqlite::Database> otherProgram;
+    Synchronise([&] {
+      beforeApply();
+      mail.ns->Session().SetBeforeSave([&](const std::string&) {
+        if (otherProgram) return;
+        otherProgram = std::make_unique<sqlite::Database>(DatabaseFile(), sqlite::OpenMode::ExistingOnly);
+        otherProgram->Execute("BEGIN IMMEDIATE");
+      });
+    });
+    mail.ns->Session().SetBeforeSave({});
+  }
+
   // How another program saves a card: khard writes it again whole with a new
   // REV, a script or a text editor keeps its REV.
   enum class Rev { Renewed, Kept };
@@ -1571,6 +1586,74 @@ TEST_F(ChangeIsWhatASideHolds, ACardWrittenByAKilledRunIsTakenUpByItsRecord) {
   for (const auto& [type, listID] : added) EXPECT_EQ(RecordField(listID, "Email", type), type + "@example.com");
 }
 
+// A new contact's run adds its customer or vendor and is killed at the
+// card's save (another program holds the link database); the contact is then
+// renamed. The next run, reviewed or the settings wizard's without review
+// (which weighs new contacts as customers), with or without another new card
+// in the folder, takes up the record its add made and carries the new File
+// As into its name: no second record, no second card.
+struct KilledAdd {
+  const char* name;
+  const char* type;
+  const char* other;
+  veltrane::fwActionType action;
+  bool reviewed;
+  bool newCardBeside;
+};
+class ARecordAKilledRunAdded : public ChangeIsWhatASideHolds, public ::testing::WithParamInterface<KilledAdd> {
+protected:
+  std::string ListIDNamed(const std::string& type, const std::string& name) {
+    const std::string answer = Send("<" + type + "QueryRq><FullName>" + name + "</FullName></" + type + "QueryRq>");
+    const size_t from = answer.find("<ListID>");
+    if (from == std::string::npos) return "";
+    return answer.substr(from + 8, answer.find("</ListID>") - from - 8);
+  }
+};
+
+TEST_P(ARecordAKilledRunAdded, IsTakenUpByItsRenamedContact) {
+  const KilledAdd& add = GetParam();
+  const std::string name = std::string("Killadd ") + add.type + (add.reviewed ? " R" : " W");
+  const std::string renamed = "Renamed " + name;
+  AdvanceMinutes(10);
+  const std::string entryID = SaveContact(name)->EntryID();
+  const auto addAs = [&] {
+    for (int32_t i = 1; i <= Links().Count(); ++i)
+      if (const Ref<clsLink> link = Links().Item(automation::Variant(i)); link->EntryID() == entryID)
+        link->SetStatusAction(add.action);
+  };
+  AdvanceMinutes(1);
+  SynchroniseKilledAtACardsSave(addAs);
+  ASSERT_TRUE(addin.RunFailed) << DebugLog();
+  const std::string added = ListIDNamed(add.type, name);
+  ASSERT_FALSE(added.empty()) << "the product kept the record";
+  const int32_t cards = syncFolder->Items()->Count();
+  EditElsewhere(entryID, renamed, "FileAs");
+  if (add.newCardBeside) SaveContact("Beside " + name);
+  AdvanceMinutes(1);
+  if (add.reviewed)
+    Synchronise(addAs);
+  else
+    ASSERT_TRUE(RunWithoutReview()) << DebugLog();
+  for (const LinkFailure& failure : failedLinks) ADD_FAILURE() << failure.name << ": " << failure.reason;
+  EXPECT_EQ(RowOf(entryID).ListID, added) << DebugLog();
+  EXPECT_EQ(RecordField(added, "Name", add.type), renamed);
+  EXPECT_EQ(ListIDNamed(add.type, renamed), added);
+  EXPECT_EQ(ListIDNamed(add.other, renamed), "") << "a second record";
+  EXPECT_EQ(syncFolder->Items()->Count(), cards + (add.newCardBeside ? 1 : 0));
+  EXPECT_EQ(CardField(entryID, "FileAs"), renamed);
+}
+
+const KilledAdd kKilledAdds[] = {
+    {"CustomerReviewed", "Customer", "Vendor", veltrane::addCustomer, true, false},
+    {"VendorReviewed", "Vendor", "Customer", veltrane::addVendor, true, false},
+    {"CustomerWithoutReview", "Customer", "Vendor", veltrane::addCustomer, false, false},
+    {"VendorWithoutReview", "Vendor", "Customer", veltrane::addVendor, false, false},
+    {"CustomerWithoutReviewBesideANewCard", "Customer", "Vendor", veltrane::addCustomer, false, true},
+    {"VendorWithoutReviewBesideANewCard", "Vendor", "Customer", veltrane::addVendor, false, true},
+};
+INSTANTIATE_TEST_SUITE_P(OnEveryRun, ARecordAKilledRunAdded, ::testing::ValuesIn(kKilledAdds),
+                         [](const ::testing::TestParamInfo<KilledAdd>& info) { return info.param.name; });
+
 // A card's e-mail edit carried into its record changes the e-mail and no
 // other field the company holds, for the customer and the vendor.
 TEST_F(ChangeIsWhatASideHolds, ACarriedCardEditWritesOnlyWhatChanged) {
@@ -1714,18 +1797,8 @@ TEST_F(EngineDrivingTest, ACustomerAddedByARunThatLostItsLinkIsTakenUpAgainNotAd
     AdvanceMinutes(10);
     const std::string entryID = SaveContact(name)->EntryID();
     AdvanceMinutes(1);
-    {
-      std::unique_ptr<sqlite::Database> otherProgram;
-      Synchronise([&] {
-        mail.ns->Session().SetBeforeSave([&](const std::string&) {
-          if (otherProgram) return;
-          otherProgram = std::make_unique<sqlite::Database>(DatabaseFile(), sqlite::OpenMode::ExistingOnly);
-          otherProgram->Execute("BEGIN IMMEDIATE");
-        });
-      });
-      mail.ns->Session().SetBeforeSave({});
-      ASSERT_TRUE(addin.RunFailed) << DebugLog();
-    }
+    SynchroniseKilledAtACardsSave();
+    ASSERT_TRUE(addin.RunFailed) << DebugLog();
     ASSERT_EQ(customersNamed(name), 1u) << "the product kept the customer";
     const int32_t cards = syncFolder->Items()->Count();
     AdvanceMinutes(10);
@@ -2177,10 +2250,14 @@ protected:
         if (field == 1 && pairs.contains(lastEdit) && RecordEditable(pairs[lastEdit]))
           WriteRecordField(pairs[lastEdit], 0, value);
         return true;
-      case Step::CardUnreadable:
-        if (!(pair = on([&](const Pair& p) { return CardEditable(p) && p.copy.empty(); }))) return false;
+      case Step::CardUnreadable: {
+        // A pair held back first: changed on both sides.
+        const auto breakable = [&](const Pair& p) { return CardEditable(p) && p.copy.empty(); };
+        if (!(pair = on([&](const Pair& p) { return breakable(p) && p.Conflict(); })) && !(pair = on(breakable)))
+          return false;
         MakeUnreadable(*pair, field == 0);
         return true;
+      }
       case Step::CardMended:
         // Mended and saved again, holding what it held.
         if (!(pair = on([&](const Pair& p) { return !p.broken.empty(); }))) return false;
@@ -2300,11 +2377,13 @@ protected:
         return true;
       case Step::CompanyRestored:
         // Then the card of a record the restored file no longer holds is
-        // edited.
+        // edited, and may be left unreadable.
         if (!snapshot) return false;
         RestoreCompanyFile();
-        if ((pair = on([&](const Pair& p) { return p.wentBack && !p.record && CardEditable(p); })))
+        if ((pair = on([&](const Pair& p) { return p.wentBack && !p.record && CardEditable(p); }))) {
           WriteCardField(*pair, 1, value);
+          if (field == 1 && pair->copy.empty()) MakeUnreadable(*pair, Pick(2) == 0);
+        }
         return true;
       case Step::FieldMapped:
         // With an edit waiting on one side of a pair of the map's type.
@@ -2364,7 +2443,8 @@ protected:
   // record (its card saved with it), killed once it saved the card: another
   // program holds the link database from then on, as though the run's
   // process had ended. Card and record are there, their link is not. The
-  // new contact is then renamed: its record is still the one its add made.
+  // new contact is then renamed: its record is still the one its add made,
+  // which a reviewed run and the run without review alike take up.
   void RunKilledAfterItsCardWrite(const std::string& type, const std::string& value, bool newContact) {
     SynchroniseWith(Fault::None, "settled");
     if (!newContact) {
@@ -2382,6 +2462,9 @@ protected:
     if (added.linked || !added.record) return;
     lastEdit = "Contact " + value;
     WriteCardField(added, 2, "Card name " + value);
+    // Every other such contact, the first among them, is met first by the
+    // settings wizard's run.
+    if (contactAddsKilled++ % 2 == 0) SynchroniseWith(Fault::WithoutReview, value);
   }
 
   // The run dies right after it wrote a batch of cards.
@@ -2482,9 +2565,7 @@ protected:
   // company removes a country the import put on a card.
   void ImportIntoBook(const Ref<mail::MAPIFolder>& book, const std::string& value) {
     const auto withCountry = [&](const Pair& p) { return RecordEditable(p) && !p.record->country.empty(); };
-    // Not while a copy of the company file waits to be put back: a record
-    // whose country alone went back is a conflict nothing names.
-    if (PairsWhere(withCountry).empty() && !snapshot) {
+    if (PairsWhere(withCountry).empty()) {
       const std::vector<std::string> names = PairsWhere([&](const Pair& p) { return RecordEditable(p); });
       if (!names.empty()) WriteRecordField(pairs[names[Pick(names.size())]], 3, "Land " + value);
     }
@@ -2742,6 +2823,9 @@ protected:
       pair.linked = true;
     };
     if (pair.wentBack || !pair.broken.empty() || pair.Conflict()) return;
+    // Card and record that a killed run left unlinked are taken up by their
+    // add, proposed again, which saves the card (a contact's File As).
+    if (!pair.linked && pair.card && pair.record && !writes.newContacts) return;
     if (!pair.card) {
       // A record without a card (new, or its card deleted) gets one when it
       // changes; an inactive one waits.
@@ -2808,14 +2892,15 @@ protected:
     const auto read = ReadRecords();
     // A card of the synchronised book that no record holds (its record was
     // deleted, or it was left by a book's first run) is left as it is, or
-    // taken up as a new record's.
+    // taken up as a new record's: one no pair holds yet.
     std::erase_if(leftAlone, [&](const LeftCard& card) {
       Fields record = card.fields;
       record.country.clear();
       const auto found = read.find({"Customer", record.name});
-      if (card.book != syncFolder || pairs.contains("Taken up " + record.name) || found == read.end() ||
-          found->second.fields != record)
-        return false;
+      const bool held = std::ranges::any_of(pairs, [&](const auto& entry) {
+        return entry.second.type == "Customer" && entry.second.record && entry.second.record->name == record.name;
+      });
+      if (card.book != syncFolder || held || found == read.end() || found->second.fields != record) return false;
       Pair& taken = pairs["Taken up " + record.name];
       taken.card = card.fields;
       taken.record = record;
@@ -2891,6 +2976,7 @@ protected:
   Ref<mail::MAPIFolder> family, archive, previousBook;
   std::vector<Ref<mail::MAPIFolder>> allBooks;  // every book the test made
   std::vector<Step> deck;
+  int contactAddsKilled = 0;  // the runs killed after a new contact's add
   std::optional<std::map<std::string, Pair>> snapshot;  // the model when the company file was copied
   bool restored = false;
   bool killedOnceCardsWritten = false;      // the next killed run dies once it wrote its cards

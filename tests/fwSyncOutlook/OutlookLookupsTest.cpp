@@ -178,29 +178,33 @@ TEST_F(OutlookLookups, FolderCountsAreComparedWithTheLinksOfEachFolder) {
 
 // A folder matches its links contact for contact, however many there are:
 // as many links of contacts gone as new cards, or a card deleted and
-// another added, is no match.
+// another added, is no match; nor is a card only entered as new, which no
+// record, type or ignoring claims (its add declined, or ended before its
+// link was kept).
 TEST_F(OutlookLookups, AFolderMatchesItsLinksOnlyContactForContact) {
   const std::string ann = Contact(customers, "Ann", "Baker")->EntryID();
   const std::string ben = Contact(customers, "Ben", "Cole")->EntryID();
   settings->SetVendFolderID("no-such-folder");
+  const std::string folder = customers->EntryID();
+  const auto linked = [&](const std::string& entryID) { return Link(entryID, "80-" + entryID, folder, fwCust); };
   struct Case {
     const char* name;
-    std::vector<std::string> linked;
+    std::vector<LinkRow> links;
     bool match;
   };
   const std::vector<Case> cases = {
-      {"each card linked", {ann, ben}, true},
-      {"each card linked, in other letters", {automation::LCase(ann), ben}, true},
-      {"as many links of cards gone as cards", {"GONE-1", "GONE-2"}, false},
-      {"a card deleted and another added", {ann, "GONE-1"}, false},
+      {"each card linked", {linked(ann), linked(ben)}, true},
+      {"each card linked, in other letters", {linked(automation::LCase(ann)), linked(ben)}, true},
+      {"as many links of cards gone as cards", {linked("GONE-1"), linked("GONE-2")}, false},
+      {"a card deleted and another added", {linked(ann), linked("GONE-1")}, false},
+      {"a card only entered as new", {linked(ann), Link(ben, "", folder, 0, true)}, false},
+      {"a card entered as a customer", {linked(ann), Link(ben, "", folder, fwCust, true)}, true},
+      {"a card entered as new and ignored", {linked(ann), Link(ben, "", folder, 0, true, false, true)}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     db->ScrubDatabase();
-    std::vector<LinkRow> links;
-    for (const std::string& entryID : c.linked)
-      links.push_back(Link(entryID, "80-" + entryID, customers->EntryID(), fwCust));
-    Seed(links);
+    Seed(c.links);
     EXPECT_EQ(FolderCountMatch(), c.match);
   }
 }
