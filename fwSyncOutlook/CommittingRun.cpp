@@ -14,6 +14,7 @@
 #include "fwSyncOutlook/EngineLog.h"
 #include "fwSyncOutlook/EngineState.h"
 #include "fwSyncOutlook/FieldMaps.h"
+#include "fwSyncOutlook/OutlookLookups.h"
 #include "fwSyncOutlook/clsDelItems.h"
 #include "fwSyncOutlook/dbManager.h"
 #include "fwSyncOutlook/fwSyncOutlook.h"
@@ -28,7 +29,6 @@
 #include "platform/mail/ContactItem.h"
 #include "platform/mail/Items.h"
 #include "platform/mail/MAPIFolder.h"
-#include "platform/mail/MailErrors.h"
 #include "platform/system/Clock.h"
 
 namespace pellamor::veltrane {
@@ -59,20 +59,21 @@ automation::Date SinceDate(fwEntType type) {
   return LocalSyncDate(type == fwCust ? settings.CustomerLastSyncDate() : settings.VendorLastSyncDate());
 }
 
-// Takes out of the bag the entry IDs of contacts that the folder may still
-// hold: only a contact the store says is not there (deleted, or moved to
-// another folder) loses its link. A card that could not be read when the
-// folder was listed, another program still writing it, keeps its link.
+// Takes out of the bag the entry IDs of contacts that the store still
+// holds: only a contact the user deleted loses its link. One moved to
+// another address book keeps it, as in every other pass, and so does a card
+// that could not be read when the folder was listed (another program still
+// writing it).
 void KeepContactsStillThere(mail::MAPIFolder& folder, clsDelItems& vanished) {
   std::vector<std::string> entryIDs;
   for (const Ref<clsDelItem>& entry : vanished) entryIDs.push_back(entry->EntryID());
   for (const std::string& entryID : entryIDs) {
     try {
-      folder.ItemByEntryID(entryID);
-    } catch (const automation::ComError& failure) {
-      if (failure.Number() == mail::errors::ObjectDeleted) continue;
+      if (!LinkedContactNotDeleted(entryID, folder)) continue;
+    } catch (const automation::ComError&) {
+      // There, but not to be read or told apart: kept.
     }
-    SpitLog("OutlookToFenwoldRefreshAll - Link kept for a contact the folder still holds: " + entryID, 0);
+    SpitLog("OutlookToFenwoldRefreshAll - Link kept for a contact the store still holds: " + entryID, 0);
     vanished.RemoveEntry(entryID);
   }
 }

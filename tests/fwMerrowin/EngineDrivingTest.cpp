@@ -1366,6 +1366,59 @@ TEST_F(ChangeIsWhatASideHolds, APairHeldBackWhoseCardMovesToAnotherBookIsStillAC
   }
 }
 
+// A pair held back, its record gone back with a restored company file (the
+// card's e-mail carried into it since the copy) or changed on both sides
+// (the record's phone, the card's e-mail), whose card the user then moves to another address
+// book before the settings wizard's run: with fewer cards in the folder
+// than links, that run weighs every card of the folder, and leaves the
+// link of the card moved where it is. Each later run names the pair again
+// and adds no second card.
+class HeldPairWithAMovedCard : public ChangeIsWhatASideHolds, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(HeldPairWithAMovedCard, KeepsItsLinkThroughTheSettingsWizardsRun) {
+  const bool wentBack = GetParam();
+  RaiseConflicts();
+  const std::filesystem::path backup = companyFolder.Path() / "Harbour Lights before.fww";
+  fenwold::BackUpCompanyFile(companyPath, backup);
+  AdvanceMinutes(10);
+  for (const auto& [type, listID, entryID] : pairs) {
+    if (!wentBack) ModifyRecord(type, listID, "<Phone>555-0177</Phone>");
+    EditElsewhere(entryID, type + "@example.com", "Email1Address");
+  }
+  if (wentBack) {
+    AdvanceMinutes(1);
+    Synchronise();
+    for (const auto& [type, listID, entryID] : pairs)
+      ASSERT_EQ(RecordField(listID, "Email", type), type + "@example.com") << DebugLog();
+    fenwold::RestoreCompanyFile(companyPath, backup);
+  }
+  AdvanceMinutes(10);
+  const Ref<mail::MAPIFolder> family = mail.Contacts()->Folders()->Add("Family");
+  for (const auto& [type, listID, entryID] : pairs) MoveCard(entryID, family);
+  AdvanceMinutes(10);
+  ASSERT_TRUE(RunWithoutReview()) << DebugLog();
+  for (int run = 0; run < 2; ++run) {
+    AdvanceMinutes(1);
+    Synchronise();
+    SCOPED_TRACE(run);
+    EXPECT_THAT(IssueNames(ktConflict), ::testing::UnorderedElementsAre("Abbot Marine", "Dune Supplies")) << DebugLog();
+    EXPECT_EQ(syncFolder->Items()->Count(), 0) << "no second card";
+    for (const auto& [type, listID, entryID] : pairs) {
+      SCOPED_TRACE(type);
+      EXPECT_EQ(RowOf(entryID).ListID, listID);
+      EXPECT_TRUE(RowOf(entryID).OLDirty && RowOf(entryID).FWDirty) << "held for the user";
+      EXPECT_EQ(CardField(entryID, "Email1Address"), type + "@example.com");
+      EXPECT_EQ(CardField(entryID, "BusinessTelephoneNumber"), "");
+    }
+    AdvanceMinutes(10);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(ChangeIsWhatASideHolds, HeldPairWithAMovedCard, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "RecordWentBack" : "ChangedOnBothSides";
+                         });
+
 // A phone changed on both sides is resolved by the user during the review,
 // for the card and for the record: the link is clean on both sides, no later
 // run names the pair again, and a card's later edit reaches its record.
