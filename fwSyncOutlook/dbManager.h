@@ -230,6 +230,8 @@ public:
   std::map<std::string, std::string> OlderCarriedCountries(const std::string& EntryID);
   // What the contact's link last carried between its card and its record;
   // nothing for a link that no run has carried since the table was made.
+  // The edit sequence is empty while the record holds a change its link
+  // never carried to the card, whatever its values say.
   struct Carried {
     std::string cardValues;
     std::string recordValues;
@@ -239,6 +241,10 @@ public:
   // Keeps what the contact's link now carries, in place of the countries an
   // older version kept for it.
   void KeepCarried(const std::string& EntryID, const Carried& carried);
+  // The record's edit that the contact's link was kept as carrying did not
+  // reach the card (a first run's pair left waiting, a card's save refused):
+  // its edit sequence is forgotten. A link carried nothing yet is left alone.
+  void ForgetCarriedEdit(const std::string& EntryID);
   // When the add into FWFile that the contact's link did not keep began
   // (local time, whole seconds); nothing when none did.
   std::optional<automation::Date> RecordAddBegun(const std::string& EntryID, const std::string& FWFile);

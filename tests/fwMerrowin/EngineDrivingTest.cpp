@@ -1090,6 +1090,58 @@ TEST_F(ChangeIsWhatASideHolds, ARecordThatWentBackToWhatItsLinkCarriedIsNamed) {
   }
 }
 
+// The company file restored from a copy that holds each record as its link
+// last carried it, while the record's later change waited on its side of
+// the link: held in a conflict with the card's e-mail, or because the folder
+// took no card. Only the card changed since: its e-mail is carried, and
+// nothing is held back.
+class RecordPutBackToWhatWasCarried : public ChangeIsWhatASideHolds, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RecordPutBackToWhatWasCarried, OnlyTheCardsChangeIsLeftAndCarried) {
+  const bool heldInAConflict = GetParam();
+  RaiseConflicts();
+  const std::filesystem::path backup = companyFolder.Path() / "Harbour Lights before.fww";
+  fenwold::BackUpCompanyFile(companyPath, backup);
+  AdvanceMinutes(10);
+  for (const auto& [type, listID, entryID] : pairs) {
+    ModifyRecord(type, listID, "<Phone>555-0177</Phone>");
+    if (heldInAConflict) EditElsewhere(entryID, type + "@example.com", "Email1Address");
+  }
+  AdvanceMinutes(1);
+  Synchronise([&] { mail.app->SetSavesFail(!heldInAConflict); });
+  mail.app->SetSavesFail(false);
+  for (const auto& [type, listID, entryID] : pairs) {
+    ASSERT_TRUE(RowOf(entryID).FWDirty) << type << ": the record's change waits" << DebugLog();
+    ASSERT_EQ(CardField(entryID, "BusinessTelephoneNumber"), "") << type;
+  }
+
+  fenwold::RestoreCompanyFile(companyPath, backup);
+  AdvanceMinutes(10);
+  if (!heldInAConflict)
+    for (const auto& [type, listID, entryID] : pairs) EditElsewhere(entryID, type + "@example.com", "Email1Address");
+  for (int run = 0; run < 2; ++run) {
+    AdvanceMinutes(1);
+    Synchronise();
+    SCOPED_TRACE(run);
+    EXPECT_EQ(Issues().Count(), 0) << DebugLog();
+    EXPECT_TRUE(failedLinks.empty());
+    for (const auto& [type, listID, entryID] : pairs) {
+      SCOPED_TRACE(type);
+      EXPECT_EQ(RecordField(listID, "Email", type), type + "@example.com");
+      EXPECT_EQ(RecordField(listID, "Phone", type), "");
+      EXPECT_EQ(CardField(entryID, "Email1Address"), type + "@example.com");
+      EXPECT_EQ(CardField(entryID, "BusinessTelephoneNumber"), "");
+      EXPECT_FALSE(RowOf(entryID).OLDirty || RowOf(entryID).FWDirty) << "nothing held back";
+    }
+    AdvanceMinutes(10);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(ChangeIsWhatASideHolds, RecordPutBackToWhatWasCarried, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "HeldInAConflict" : "HeldByACardWriteThatFailed";
+                         });
+
 // The settings point at a new address book, whose first run links its cards
 // while the earlier book's links stay: the company's later change of a
 // record reaches the card of the book the settings name, never the earlier
