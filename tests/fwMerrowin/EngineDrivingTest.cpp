@@ -2520,16 +2520,22 @@ protected:
         leftAlone.erase(left);
       } else if (Pick(3) != 0) {
         pair.card = *pair.record;
-        if (Pick(3) == 0) pair.card->phone = "first-" + pair.record->name;
+        // A phone the company file takes: at most 21 characters.
+        if (Pick(3) == 0) pair.card->phone = ("first-" + pair.record->name).substr(0, 21);
         NewCard(syncFolder, *pair.card);
       }
-      if (pair.card && *pair.card != *pair.record) {
+      // A card's country where the record holds none is no difference: the
+      // sync carries a country only into an address that has one, and
+      // leaves the card's.
+      Fields weighed = pair.card.value_or(*pair.record);
+      if (pair.record->country.empty()) weighed.country.clear();
+      if (weighed != *pair.record) {
         // Neither side is carried until the user decides.
         pair.cardCarried.reset();
         pair.recordCarried = pair.recordWrites - 1;
         ++figures.firstRunConflicts;
       } else {
-        pair.card = *pair.record;
+        if (!pair.card) pair.card = *pair.record;
         pair.cardCarried = pair.card;
         pair.recordCarried = pair.recordWrites;
       }
