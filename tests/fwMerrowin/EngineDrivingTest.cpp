@@ -2375,9 +2375,12 @@ protected:
         if (!stampAhead) NewRecord(field == 0 ? "Customer" : "Vendor", value);
         return true;
       case Step::CompanyRestored:
-        // Then the card of a record the restored file no longer holds is
-        // edited, and may be left unreadable.
+        // First a pair the copy holds as its link last carried it is
+        // changed on both sides and held back: once the copy is put back,
+        // only its card has changed. Then the card of a record the restored
+        // file no longer holds is edited, and may be left unreadable.
         if (!snapshot) return false;
+        HoldBackAPairTheCopyHoldsAsCarried(value);
         RestoreCompanyFile();
         if ((pair = on([&](const Pair& p) { return p.wentBack && !p.record && CardEditable(p); }))) {
           WriteCardField(*pair, 1, value);
@@ -2395,6 +2398,28 @@ protected:
         return true;
     }
   }
+  // A pair that the company file's copy holds as its link last carried it
+  // (and as active as then: making a record inactive is an edit of its own)
+  // is changed on both sides, the record's phone and the card's e-mail, and
+  // a run holds it back.
+  void HoldBackAPairTheCopyHoldsAsCarried(const std::string& value) {
+    std::vector<std::string> names;
+    for (const auto& [name, p] : pairs) {
+      const auto then = snapshot->find(name);
+      if (then != snapshot->end() && then->second.record && then->second.active == p.active &&
+          then->second.recordWrites == p.recordCarried && !p.RecordChanged() && p.linked && !p.CardChanged() &&
+          RecordEditable(p) && CardEditable(p))
+        names.push_back(name);
+    }
+    if (names.empty()) return;
+    lastEdit = names[Pick(names.size())];
+    Pair& held = pairs[lastEdit];
+    WriteRecordField(held, 0, "held-" + value);
+    WriteCardField(held, 1, "held-" + value);
+    SynchroniseWith(Fault::None, "held-" + value);
+    ++figures.putBack;
+  }
+
   // Phone, e-mail, name, country.
   static std::string& FieldOf(Fields& fields, int field) {
     const std::array<std::string*, 4> values = {&fields.phone, &fields.email, &fields.name, &fields.country};
@@ -2972,7 +2997,7 @@ protected:
   struct {
     int firstRuns = 0, firstRunConflicts = 0, runs = 0, changedBeforeSave = 0, changedDuringReview = 0, countries = 0,
         unreadable = 0, moved = 0, copied = 0, deleted = 0, inactive = 0, cardWon = 0, recordWon = 0, agreed = 0,
-        copies = 0, wentBack = 0, takenUp = 0, imports = 0, mapped = 0;
+        copies = 0, wentBack = 0, putBack = 0, takenUp = 0, imports = 0, mapped = 0;
     std::array<int, static_cast<size_t>(Fault::Count)> faults{};
     std::array<int, static_cast<size_t>(Step::Count)> steps{};
   } figures;
@@ -3040,7 +3065,8 @@ TEST_F(RandomRunsTest, NoEditOnEitherSideIsLostWhateverFailsWhen) {
             << " copied, " << figures.deleted << " records deleted, " << figures.inactive << " made inactive, "
             << figures.cardWon << "/" << figures.recordWon << "/" << figures.agreed
             << " conflicts resolved for the card/for the record/agreed, " << figures.copies << " company copies, "
-            << figures.wentBack << " pairs behind a restored company file, " << figures.takenUp
+            << figures.wentBack << " pairs behind a restored company file, " << figures.putBack
+            << " held back and put back to what their link carried, " << figures.takenUp
             << " cards without a record taken up, " << figures.imports << " imports, " << figures.mapped
             << " maps changed, " << pairs.size() << " pairs\n";
 }
