@@ -50,7 +50,10 @@ void StageLink(veltrane::dbManager& linkDb, const clsLink& link, bool conflictLe
   const bool bothSides = action == veltrane::ConflictNonResolve || conflictLeft || pending == veltrane::DirtyBoth;
   row->SetIsLinked(link.ReturnType() == veltrane::LinkSuccess);
   row->SetIsOLDirty(bothSides || action == veltrane::AskMeLater || pending == veltrane::DirtyInOutlook);
-  row->SetIsFWDirty(bothSides || action == veltrane::NoAction || pending == veltrane::DirtyInFenwold);
+  const bool recordWaits = bothSides || action == veltrane::NoAction || pending == veltrane::DirtyInFenwold;
+  row->SetIsFWDirty(recordWaits);
+  // The pass kept what each pair held as carried; a record left waiting was not.
+  if (recordWaits) linkDb.ForgetCarriedEdit(link.EntryID());
 }
 
 void StageLinks(veltrane::dbManager& linkDb, const clsLinks& links, const clsIssues& issues,

@@ -402,6 +402,7 @@ private:
       // A contact deleted meanwhile is the next run's to find gone.
       const Ref<mail::ContactItem> contact = GetContactFromID(link.Text("EntryID"));
       if (!contact || stamps_.Unchanged(*contact)) continue;
+      links_.ForgetCarriedEdit(link.Text("EntryID"));
       NotCarried(link, OutlookMod, ContactChangedDuringRun(link.Text("Name")).Description(), true, failures_);
     }
   }

@@ -29,7 +29,6 @@
 #include "platform/mail/ContactItem.h"
 #include "platform/mail/Items.h"
 #include "platform/mail/MAPIFolder.h"
-#include "platform/mail/MailErrors.h"
 #include "platform/system/Clock.h"
 
 namespace pellamor::veltrane {
@@ -60,21 +59,21 @@ automation::Date SinceDate(fwEntType type) {
   return LocalSyncDate(type == fwCust ? settings.CustomerLastSyncDate() : settings.VendorLastSyncDate());
 }
 
-// Takes out of the bag the entry IDs of contacts that the store still holds
-// for their links: only a contact the store says is gone (deleted, or in
-// Deleted Items) loses its link; one the user moved to another book keeps
-// it, as its link's card wherever it is looked for (LinkedContact). A card
-// that could not be read when the folder was listed, another program still
-// writing it, or found in two books, keeps its link.
+// Takes out of the bag the entry IDs of contacts that the store still
+// holds: only a contact the user deleted loses its link. One moved to
+// another address book keeps it, as in every other pass, and so does a card
+// that could not be read when the folder was listed (another program still
+// writing it).
 void KeepContactsStillThere(mail::MAPIFolder& folder, clsDelItems& vanished) {
   std::vector<std::string> entryIDs;
   for (const Ref<clsDelItem>& entry : vanished) entryIDs.push_back(entry->EntryID());
   for (const std::string& entryID : entryIDs) {
     try {
-      if (!LinkedContact(entryID, folder)) continue;
+      if (!LinkedContactNotDeleted(entryID, folder)) continue;
     } catch (const automation::ComError&) {
+      // There, but not to be read or told apart: kept.
     }
-    SpitLog("OutlookToFenwoldRefreshAll - Link kept for a contact the folder still holds: " + entryID, 0);
+    SpitLog("OutlookToFenwoldRefreshAll - Link kept for a contact the store still holds: " + entryID, 0);
     vanished.RemoveEntry(entryID);
   }
 }

@@ -48,8 +48,8 @@ LinkedElsewhere LinkedCardsElsewhere(mail::MAPIFolder& folder, dbManager& links)
   LinkedElsewhere elsewhere;
   for (const Ref<clsDelItem>& entry : *linked) {
     try {
-      const Ref<mail::ContactItem> contact = LinkedContact(entry->EntryID(), folder);
-      if (contact && !IsInDeletedItems(*contact)) elsewhere.moved.push_back(contact);
+      if (const Ref<mail::ContactItem> contact = LinkedContactNotDeleted(entry->EntryID(), folder))
+        elsewhere.moved.push_back(contact);
     } catch (const automation::ComError& failure) {
       SpitLog("OutlookToFenwold2 - " + failure.Description(), 0);
       elsewhere.unreadable.emplace_back(entry->EntryID(), failure.Description());

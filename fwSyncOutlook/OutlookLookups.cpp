@@ -91,6 +91,12 @@ bool IsInDeletedItems(const mail::ContactItem& contact) {
   return false;
 }
 
+Ref<mail::ContactItem> LinkedContactNotDeleted(const std::string& EntryID, mail::MAPIFolder& book) {
+  Ref<mail::ContactItem> contact = LinkedContact(EntryID, book);
+  if (contact && IsInDeletedItems(*contact)) return nullptr;
+  return contact;
+}
+
 Ref<mail::ContactItem> GetContact(const std::string& ListID, const Ref<mail::MAPIFolder>& folder) {
   std::string entryID;
   try {

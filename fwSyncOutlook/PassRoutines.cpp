@@ -139,19 +139,27 @@ bool NoConflict(const Ref<mail::ContactItem>& contact, const Ref<automation::Obj
   const bool conflict = [&] {
     dbManager& links = ThreadLinkDatabase();
     const std::string entryID = contact->EntryID();
-    if (markedDirty && links.IsConflictInDB(entryID)) return true;
     if (RecordWentBack(entity, entityType, entryID)) return true;
-    const bool carried = links.CarriedState(entryID).has_value();
+    const std::optional<dbManager::Carried> carried = links.CarriedState(entryID);
+    const dbManager::PendingSides pending = links.Pending(entryID);
+    if (carried) {
+      const bool recordChanged = RecordChanged(entity, entityType, entryID, lastSync);
+      const bool contactChanged = ContactChanged(contact, entityType, lastSync);
+      // A change that an earlier run could not carry, or a conflict raised,
+      // waits on its side of the link and meets a change of the other side
+      // as a conflict. A record that holds the very edit its link last
+      // carried (and its values, as it did not go back) has no change
+      // waiting: the one its side kept is gone, undone by a company file
+      // put back.
+      const bool recordWaits = pending.inFenwold && record->EditSequence() != carried->editSequence;
+      return (contactChanged || pending.inOutlook) && (recordChanged || recordWaits);
+    }
+    if (markedDirty && pending.inOutlook && pending.inFenwold) return true;
     // Weighed by times, a contact never saved, or a folder never
     // synchronised, has nothing to weigh against the record.
-    if (!carried && (contact->LastModificationTime() == mail::kNoDate || lastSync == kNeverSynchronised))
-      return false;
+    if (contact->LastModificationTime() == mail::kNoDate || lastSync == kNeverSynchronised) return false;
     const bool recordChanged = RecordChanged(entity, entityType, entryID, lastSync);
     const bool contactChanged = ContactChanged(contact, entityType, lastSync);
-    // A change that an earlier run could not carry waits on its side of the
-    // link, and meets a change of the other side as a conflict.
-    const dbManager::PendingSides pending = links.Pending(entryID);
-    if (carried) return (contactChanged || pending.inOutlook) && (recordChanged || pending.inFenwold);
     // Weighed by times, a record marked as waiting that changed since the
     // last synchronisation meets the contact as a conflict.
     return (recordChanged && (markedDirty || contactChanged)) || (pending.inFenwold && contactChanged) ||

@@ -64,7 +64,8 @@ PELLAMOR_API bool RecordChanged(const automation::Ref<automation::Object>& entit
 // carried it: an edit sequence older than the one carried, or the one
 // carried with other values. Such a company file went back (it was restored
 // from an older copy): its record is no change to carry over the contact.
-// False for a link that no run has carried yet.
+// False for a link that no run has carried yet, or whose record's edit it
+// never carried.
 PELLAMOR_API bool RecordWentBack(const automation::Ref<automation::Object>& entity, fwEntType entityType,
                                  const std::string& EntryID);
 // The same, read from links by the field maps of settings.
@@ -95,8 +96,10 @@ PELLAMOR_API CarriedCountries LastCarriedCountries(dbManager& links, const std::
 // file while the link table marks the record dirty there, not changed on one
 // side while the link waits on the other for a change that an earlier run
 // could not carry, not held by a company file that went back, and not dirty
-// on both sides in the link table. A conflict is logged with the record's list ID. Error 13 when the record is not of
-// the entity type; other failures reach the caller.
+// on both sides in the link table. A record that holds the very edit its
+// link last carried has no change waiting, whatever the link table says. A
+// conflict is logged with the record's list ID. Error 13 when the record is
+// not of the entity type; other failures reach the caller.
 PELLAMOR_API bool NoConflict(const automation::Ref<mail::ContactItem>& contact, const automation::Ref<automation::Object>& entity,
                              automation::Date lastSync, fwEntType entityType);
 

@@ -234,6 +234,8 @@ public:
   std::map<std::string, std::string> OlderCarriedCountries(const std::string& EntryID);
   // What the contact's link last carried between its card and its record;
   // nothing for a link that no run has carried since the table was made.
+  // The edit sequence is empty while the record holds a change its link
+  // never carried to the card, whatever its values say.
   struct Carried {
     std::string cardValues;
     std::string recordValues;
@@ -246,6 +248,10 @@ public:
   // The edit sequence the deleted link of the record in the folder last
   // carried; nothing when no such link was deleted.
   std::optional<std::string> ForgottenEditSequence(const std::string& ListID, const std::string& FolderID);
+  // The record's edit that the contact's link was kept as carrying did not
+  // reach the card (a first run's pair left waiting, a card's save refused):
+  // its edit sequence is forgotten. A link carried nothing yet is left alone.
+  void ForgetCarriedEdit(const std::string& EntryID);
   // When the add into FWFile that the contact's link did not keep began
   // (local time, whole seconds); nothing when none did.
   std::optional<automation::Date> RecordAddBegun(const std::string& EntryID, const std::string& FWFile);

@@ -390,6 +390,13 @@ void dbManager::KeepCarried(const std::string& EntryID, const Carried& carried) 
   });
 }
 
+void dbManager::ForgetCarriedEdit(const std::string& EntryID) {
+  Operate("ForgetCarriedEdit - ERROR: ", [&](sqlite::Database& db) {
+    if (!link_table::HasTable(db, "CarriedState")) return;
+    link_table::Change(db, "UPDATE CarriedState SET EditSequence = '' WHERE EntryID = ?", {EntryID});
+  });
+}
+
 std::optional<automation::Date> dbManager::RecordAddBegun(const std::string& EntryID, const std::string& FWFile) {
   std::optional<automation::Date> begun;
   Operate("RecordAddBegun - ERROR: ", [&](sqlite::Database& db) {

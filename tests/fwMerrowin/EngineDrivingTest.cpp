@@ -1135,6 +1135,58 @@ TEST_F(ChangeIsWhatASideHolds, ARecordThatWentBackToWhatItsLinkCarriedIsNamed) {
   }
 }
 
+// The company file restored from a copy that holds each record as its link
+// last carried it, while the record's later change waited on its side of
+// the link: held in a conflict with the card's e-mail, or because the folder
+// took no card. Only the card changed since: its e-mail is carried, and
+// nothing is held back.
+class RecordPutBackToWhatWasCarried : public ChangeIsWhatASideHolds, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RecordPutBackToWhatWasCarried, OnlyTheCardsChangeIsLeftAndCarried) {
+  const bool heldInAConflict = GetParam();
+  RaiseConflicts();
+  const std::filesystem::path backup = companyFolder.Path() / "Harbour Lights before.fww";
+  fenwold::BackUpCompanyFile(companyPath, backup);
+  AdvanceMinutes(10);
+  for (const auto& [type, listID, entryID] : pairs) {
+    ModifyRecord(type, listID, "<Phone>555-0177</Phone>");
+    if (heldInAConflict) EditElsewhere(entryID, type + "@example.com", "Email1Address");
+  }
+  AdvanceMinutes(1);
+  Synchronise([&] { mail.app->SetSavesFail(!heldInAConflict); });
+  mail.app->SetSavesFail(false);
+  for (const auto& [type, listID, entryID] : pairs) {
+    ASSERT_TRUE(RowOf(entryID).FWDirty) << type << ": the record's change waits" << DebugLog();
+    ASSERT_EQ(CardField(entryID, "BusinessTelephoneNumber"), "") << type;
+  }
+
+  fenwold::RestoreCompanyFile(companyPath, backup);
+  AdvanceMinutes(10);
+  if (!heldInAConflict)
+    for (const auto& [type, listID, entryID] : pairs) EditElsewhere(entryID, type + "@example.com", "Email1Address");
+  for (int run = 0; run < 2; ++run) {
+    AdvanceMinutes(1);
+    Synchronise();
+    SCOPED_TRACE(run);
+    EXPECT_EQ(Issues().Count(), 0) << DebugLog();
+    EXPECT_TRUE(failedLinks.empty());
+    for (const auto& [type, listID, entryID] : pairs) {
+      SCOPED_TRACE(type);
+      EXPECT_EQ(RecordField(listID, "Email", type), type + "@example.com");
+      EXPECT_EQ(RecordField(listID, "Phone", type), "");
+      EXPECT_EQ(CardField(entryID, "Email1Address"), type + "@example.com");
+      EXPECT_EQ(CardField(entryID, "BusinessTelephoneNumber"), "");
+      EXPECT_FALSE(RowOf(entryID).OLDirty || RowOf(entryID).FWDirty) << "nothing held back";
+    }
+    AdvanceMinutes(10);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(ChangeIsWhatASideHolds, RecordPutBackToWhatWasCarried, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "HeldInAConflict" : "HeldByACardWriteThatFailed";
+                         });
+
 // The settings point at a new address book, whose first run links its cards
 // while the earlier book's links stay: the company's later change of a
 // record reaches the card of the book the settings name, never the earlier
@@ -1430,6 +1482,59 @@ TEST_F(ChangeIsWhatASideHolds, TheRunWithoutReviewKeepsTheLinkOfACardMovedToAnot
   for (const auto& [type, listID, entryID] : pairs)
     EXPECT_EQ(CardField(entryID, "BusinessTelephoneNumber"), "555-0199") << type;
 }
+
+// A pair held back, its record gone back with a restored company file (the
+// card's e-mail carried into it since the copy) or changed on both sides
+// (the record's phone, the card's e-mail), whose card the user then moves to another address
+// book before the settings wizard's run: with fewer cards in the folder
+// than links, that run weighs every card of the folder, and leaves the
+// link of the card moved where it is. Each later run names the pair again
+// and adds no second card.
+class HeldPairWithAMovedCard : public ChangeIsWhatASideHolds, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(HeldPairWithAMovedCard, KeepsItsLinkThroughTheSettingsWizardsRun) {
+  const bool wentBack = GetParam();
+  RaiseConflicts();
+  const std::filesystem::path backup = companyFolder.Path() / "Harbour Lights before.fww";
+  fenwold::BackUpCompanyFile(companyPath, backup);
+  AdvanceMinutes(10);
+  for (const auto& [type, listID, entryID] : pairs) {
+    if (!wentBack) ModifyRecord(type, listID, "<Phone>555-0177</Phone>");
+    EditElsewhere(entryID, type + "@example.com", "Email1Address");
+  }
+  if (wentBack) {
+    AdvanceMinutes(1);
+    Synchronise();
+    for (const auto& [type, listID, entryID] : pairs)
+      ASSERT_EQ(RecordField(listID, "Email", type), type + "@example.com") << DebugLog();
+    fenwold::RestoreCompanyFile(companyPath, backup);
+  }
+  AdvanceMinutes(10);
+  const Ref<mail::MAPIFolder> family = mail.Contacts()->Folders()->Add("Family");
+  for (const auto& [type, listID, entryID] : pairs) MoveCard(entryID, family);
+  AdvanceMinutes(10);
+  ASSERT_TRUE(RunWithoutReview()) << DebugLog();
+  for (int run = 0; run < 2; ++run) {
+    AdvanceMinutes(1);
+    Synchronise();
+    SCOPED_TRACE(run);
+    EXPECT_THAT(IssueNames(ktConflict), ::testing::UnorderedElementsAre("Abbot Marine", "Dune Supplies")) << DebugLog();
+    EXPECT_EQ(syncFolder->Items()->Count(), 0) << "no second card";
+    for (const auto& [type, listID, entryID] : pairs) {
+      SCOPED_TRACE(type);
+      EXPECT_EQ(RowOf(entryID).ListID, listID);
+      EXPECT_TRUE(RowOf(entryID).OLDirty && RowOf(entryID).FWDirty) << "held for the user";
+      EXPECT_EQ(CardField(entryID, "Email1Address"), type + "@example.com");
+      EXPECT_EQ(CardField(entryID, "BusinessTelephoneNumber"), "");
+    }
+    AdvanceMinutes(10);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(ChangeIsWhatASideHolds, HeldPairWithAMovedCard, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "RecordWentBack" : "ChangedOnBothSides";
+                         });
 
 // A phone changed on both sides is resolved by the user during the review,
 // for the card and for the record: the link is clean on both sides, no later
@@ -2376,9 +2481,12 @@ protected:
         NewRecord(field == 0 ? "Customer" : "Vendor", value);
         return true;
       case Step::CompanyRestored:
-        // Then the card of a record the restored file no longer holds is
-        // edited, and may be left unreadable.
+        // First a pair the copy holds as its link last carried it is
+        // changed on both sides and held back: once the copy is put back,
+        // only its card has changed. Then the card of a record the restored
+        // file no longer holds is edited, and may be left unreadable.
         if (!snapshot) return false;
+        HoldBackAPairTheCopyHoldsAsCarried(value);
         RestoreCompanyFile();
         if ((pair = on([&](const Pair& p) { return p.wentBack && !p.record && CardEditable(p); }))) {
           WriteCardField(*pair, 1, value);
@@ -2396,6 +2504,28 @@ protected:
         return true;
     }
   }
+  // A pair that the company file's copy holds as its link last carried it
+  // (and as active as then: making a record inactive is an edit of its own)
+  // is changed on both sides, the record's phone and the card's e-mail, and
+  // a run holds it back.
+  void HoldBackAPairTheCopyHoldsAsCarried(const std::string& value) {
+    std::vector<std::string> names;
+    for (const auto& [name, p] : pairs) {
+      const auto then = snapshot->find(name);
+      if (then != snapshot->end() && then->second.record && then->second.active == p.active &&
+          then->second.recordWrites == p.recordCarried && !p.RecordChanged() && p.linked && !p.CardChanged() &&
+          RecordEditable(p) && CardEditable(p))
+        names.push_back(name);
+    }
+    if (names.empty()) return;
+    lastEdit = names[Pick(names.size())];
+    Pair& held = pairs[lastEdit];
+    WriteRecordField(held, 0, "held-" + value);
+    WriteCardField(held, 1, "held-" + value);
+    SynchroniseWith(Fault::None, "held-" + value);
+    ++figures.putBack;
+  }
+
   // Phone, e-mail, name, country.
   static std::string& FieldOf(Fields& fields, int field) {
     const std::array<std::string*, 4> values = {&fields.phone, &fields.email, &fields.name, &fields.country};
@@ -2539,13 +2669,18 @@ protected:
         if (Pick(3) == 0) pair.card->phone = ("first-" + pair.record->name).substr(0, 21);
         NewCard(syncFolder, *pair.card);
       }
-      if (pair.card && *pair.card != *pair.record) {
+      // A card's country where the record holds none is no difference: the
+      // sync carries a country only into an address that has one, and
+      // leaves the card's.
+      Fields weighed = pair.card.value_or(*pair.record);
+      if (pair.record->country.empty()) weighed.country.clear();
+      if (weighed != *pair.record) {
         // Neither side is carried until the user decides.
         pair.cardCarried.reset();
         pair.recordCarried = pair.recordWrites - 1;
         ++figures.firstRunConflicts;
       } else {
-        pair.card = *pair.record;
+        if (!pair.card) pair.card = *pair.record;
         pair.cardCarried = pair.card;
         pair.recordCarried = pair.recordWrites;
       }
@@ -2987,7 +3122,7 @@ protected:
   struct {
     int firstRuns = 0, firstRunConflicts = 0, runs = 0, changedBeforeSave = 0, changedDuringReview = 0, countries = 0,
         unreadable = 0, moved = 0, copied = 0, deleted = 0, inactive = 0, cardWon = 0, recordWon = 0, agreed = 0,
-        copies = 0, wentBack = 0, takenUp = 0, imports = 0, mapped = 0;
+        copies = 0, wentBack = 0, putBack = 0, takenUp = 0, imports = 0, mapped = 0;
     std::array<int, static_cast<size_t>(Fault::Count)> faults{};
     std::array<int, static_cast<size_t>(Step::Count)> steps{};
   } figures;
@@ -3055,7 +3190,8 @@ TEST_F(RandomRunsTest, NoEditOnEitherSideIsLostWhateverFailsWhen) {
             << " copied, " << figures.deleted << " records deleted, " << figures.inactive << " made inactive, "
             << figures.cardWon << "/" << figures.recordWon << "/" << figures.agreed
             << " conflicts resolved for the card/for the record/agreed, " << figures.copies << " company copies, "
-            << figures.wentBack << " pairs behind a restored company file, " << figures.takenUp
+            << figures.wentBack << " pairs behind a restored company file, " << figures.putBack
+            << " held back and put back to what their link carried, " << figures.takenUp
             << " cards without a record taken up, " << figures.imports << " imports, " << figures.mapped
             << " maps changed, " << pairs.size() << " pairs\n";
 }
