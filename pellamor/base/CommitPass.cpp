@@ -73,9 +73,8 @@ bool CommitPass::WriteHeldRequest(Record& record, xmlBldr& builder, bool asSaved
   return false;
 }
 
-CommitPass::Written CommitPass::Written::Of(int32_t requestID, Record& member, const KeptBodies::Unkept& body) {
-  return {requestID, Reply::None, &member, member.CollectionKey(), body};
-}
+CommitPass::Written::Written(int32_t id, Record& record, const KeptBodies::Unkept& unkept)
+    : requestID(id), member(&record), key(record.CollectionKey()), body(unkept) {}
 
 namespace {
 
@@ -112,7 +111,7 @@ int32_t CommitPass::WriteAll(xmlBldr& builder, bool asSaved) {
   if (!asSaved) written_.reserve(static_cast<size_t>(members_.Count()));
   return WriteValid(builder, [&](Record& member, int32_t position, const BodyState& state) {
     if (WriteHeldRequest(member, builder, asSaved, position, state))
-      written_.push_back(Written::Of(position, member, {}));
+      written_.emplace_back(position, member, KeptBodies::Unkept{});
   });
 }
 
@@ -122,7 +121,7 @@ int32_t CommitPass::WriteAll(xmlBldr& builder, bool asSaved) {
 void CommitPass::WriteSent(Record& member, xmlBldr& builder, int32_t requestID, const BodyState& state) {
   KeptBodies::Unkept body;
   if (WriteHeldRequest(member, builder, false, requestID, state, &body))
-    written_.push_back(Written::Of(requestID, member, body));
+    written_.emplace_back(requestID, member, body);
 }
 
 // Only a member of this collection is written.

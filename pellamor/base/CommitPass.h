@@ -94,7 +94,8 @@ private:
     // once the answers leave it as it was.
     KeptBodies::Unkept body;
 
-    static Written Of(int32_t requestID, Record& member, const KeptBodies::Unkept& body);
+    // Made in its place among the written requests.
+    Written(int32_t id, Record& record, const KeptBodies::Unkept& unkept);
   };
   // In requestID order: the members are written in their order, each under
   // its position, so an answer finds its member by a binary search.

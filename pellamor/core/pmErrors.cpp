@@ -66,11 +66,11 @@ Ref<pmError> pmErrors::Add(const LibraryError& error, const std::string& sField)
 }
 
 void pmErrors::Enter(int32_t Code, std::string sField, SharedText sMsg) {
-  entered_.push_back({Code, std::move(sField), nullptr, std::move(sMsg)});
+  entered_.emplace_back(Code, std::move(sField), nullptr, std::move(sMsg));
 }
 
 void pmErrors::Enter(int32_t Code, SharedText sField, SharedText sMsg) {
-  entered_.push_back({Code, {}, std::move(sField), std::move(sMsg)});
+  entered_.emplace_back(Code, std::string(), std::move(sField), std::move(sMsg));
 }
 
 Ref<pmErrors> pmErrors::HeldByMany(int32_t Code, SharedText sField, SharedText sMsg) {

@@ -106,6 +106,9 @@ private:
   // An entered error, not yet an object. Its field is a text of its own
   // (a member's key), or one that it shares with other entries.
   struct Entered {
+    Entered(int32_t code, std::string&& ownField, SharedText&& shared, SharedText&& text) noexcept
+        : number(code), field(std::move(ownField)), sharedField(std::move(shared)), description(std::move(text)) {}
+
     int32_t number;
     std::string field;
     SharedText sharedField;
