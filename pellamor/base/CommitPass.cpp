@@ -44,11 +44,6 @@ const SharedText& NoAnswerText() {
 
 SharedText Shared(std::string text) { return std::make_shared<const std::string>(std::move(text)); }
 
-// How many members ahead of its turn the walk over the written members asks
-// for a part of one: each lies apart in the heap, and asking early overlaps
-// its cache miss with the work on the members before it.
-constexpr size_t kAskedAhead = 8;
-
 }  // namespace
 
 bool CommitPass::WriteRequest(const Ref<Record>& record, xmlBldr& builder, bool asSaved,
@@ -78,11 +73,8 @@ bool CommitPass::WriteHeldRequest(Record& record, xmlBldr& builder, bool asSaved
   return false;
 }
 
-CommitPass::Written CommitPass::Written::Of(int32_t requestID, Record& member, const KeptBodies::Unkept& body) {
-  return {requestID, Reply::None, &member, member.CollectionKey(), member.ErrorsIfMade(), body};
-}
-
-pmErrors& CommitPass::Written::MemberErrors() const { return errors ? *errors : *member->Errors(); }
+CommitPass::Written::Written(int32_t id, Record& record, const KeptBodies::Unkept& unkept)
+    : requestID(id), member(&record), key(record.CollectionKey()), body(unkept) {}
 
 namespace {
 
@@ -119,7 +111,7 @@ int32_t CommitPass::WriteAll(xmlBldr& builder, bool asSaved) {
   if (!asSaved) written_.reserve(static_cast<size_t>(members_.Count()));
   return WriteValid(builder, [&](Record& member, int32_t position, const BodyState& state) {
     if (WriteHeldRequest(member, builder, asSaved, position, state))
-      written_.push_back(Written::Of(position, member, {}));
+      written_.emplace_back(position, member, KeptBodies::Unkept{});
   });
 }
 
@@ -129,7 +121,7 @@ int32_t CommitPass::WriteAll(xmlBldr& builder, bool asSaved) {
 void CommitPass::WriteSent(Record& member, xmlBldr& builder, int32_t requestID, const BodyState& state) {
   KeptBodies::Unkept body;
   if (WriteHeldRequest(member, builder, false, requestID, state, &body))
-    written_.push_back(Written::Of(requestID, member, body));
+    written_.emplace_back(requestID, member, body);
 }
 
 // Only a member of this collection is written.
@@ -293,23 +285,25 @@ bool CommitPass::ReadResponse(const std::shared_ptr<const ResponseRows>& answers
 // A member whose request was written but whose answer was never read (a
 // response cut short, or one refused as a whole) was not stored, and the
 // next commit sends it again: Errors says so, rather than the commit passing
-// for a success. The entry carries the request's status when it has one.
-// Every entry shares its field and description, and the collection's entry
-// takes the key the walk kept, which nothing reads after.
+// for a success. The members' entries are one collection that they all hold
+// until a client asks one for its Errors; the collection's entry takes the
+// key the walk kept, which nothing reads after.
 void CommitPass::RecordUnanswered(const xmlBldr& builder) {
-  const bool failed = builder.ErrNumber() != 0;
-  const int32_t number = failed ? builder.ErrNumber() : errors::ResponseUnreadable.number;
-  const SharedText description = failed ? Shared(builder.ErrMsg()) : NoAnswerText();
-  const SharedText field = LastingText(rules_.refusals.field);
-  // Each member's Errors is asked for, then, once it has come, its store.
-  for (size_t request = 0; request < written_.size(); ++request) {
-    if (request + 2 * kAskedAhead < written_.size()) __builtin_prefetch(written_[request + 2 * kAskedAhead].errors, 1);
-    if (request + kAskedAhead < written_.size())
-      if (const pmErrors* ahead = written_[request + kAskedAhead].errors) ahead->AskForEntered();
-    Written& unanswered = written_[request];
+  Ref<pmErrors> memberErrors;
+  for (Written& unanswered : written_) {
     if (unanswered.reply != Written::Reply::None) continue;
-    RecordFailure(unanswered.MemberErrors(), std::move(unanswered.key), number, field, description);
+    if (!memberErrors) memberErrors = UnansweredErrors(builder);
+    errors_.Enter(errors::CommitFailed.number, std::move(unanswered.key), CommitFailedText());
+    unanswered.member->HoldErrors(memberErrors);
   }
+}
+
+// What a member left unanswered holds: the request's status when it has
+// one, else that the answer holds none for it.
+Ref<pmErrors> CommitPass::UnansweredErrors(const xmlBldr& builder) const {
+  const bool failed = builder.ErrNumber() != 0;
+  return pmErrors::HeldByMany(failed ? builder.ErrNumber() : errors::ResponseUnreadable.number,
+                              LastingText(rules_.refusals.field), failed ? Shared(builder.ErrMsg()) : NoAnswerText());
 }
 
 void CommitPass::ReadResponses(xmlBldr& builder, const std::shared_ptr<const ResponseRows>& answers,

@@ -77,10 +77,9 @@ public:
 
 private:
   // A member whose request the pass wrote, under its requestID, with its key
-  // and its Errors (when made) taken while the walk has the member at hand,
-  // so that the entries of a request left unanswered do not reach for the
-  // member again. The member set holds the member throughout the commit, so
-  // the pass holds no reference of its own to let go of each at its end.
+  // taken while the walk has the member at hand. The member set holds the
+  // member throughout the commit, so the pass holds no reference of its own
+  // to let go of each at its end.
   struct Written {
     // What the answers did with the request: none read (the member's Errors
     // says so once they are all read), one read that stored nothing, or one
@@ -91,14 +90,12 @@ private:
     Reply reply = Reply::None;
     Record* member;
     std::string key;
-    pmErrors* errors;
     // The member's body as the request holds it, which the member keeps
     // once the answers leave it as it was.
     KeptBodies::Unkept body;
 
-    static Written Of(int32_t requestID, Record& member, const KeptBodies::Unkept& body);
-    // The member's Errors, made now if it had none.
-    pmErrors& MemberErrors() const;
+    // Made in its place among the written requests.
+    Written(int32_t id, Record& record, const KeptBodies::Unkept& unkept);
   };
   // In requestID order: the members are written in their order, each under
   // its position, so an answer finds its member by a binary search.
@@ -136,6 +133,7 @@ private:
   // The index in written_ of the request of that requestID, or written_'s size.
   size_t WrittenIndexOf(int32_t requestID) const;
   void RecordUnanswered(const xmlBldr& builder);
+  automation::Ref<pmErrors> UnansweredErrors(const xmlBldr& builder) const;
   // Keeps the bodies of the members whose requests no answer stored, from
   // the request that the builder holds.
   void KeepBodiesOfUnstored(xmlBldr& builder) const;

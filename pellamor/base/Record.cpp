@@ -46,8 +46,18 @@ void Record::AdoptKey(const std::string& key) {
 }
 
 automation::Ref<pmErrors> Record::Errors() const {
-  if (!errors_) errors_ = automation::New<pmErrors>();
+  if (!errors_)
+    errors_ = automation::New<pmErrors>();
+  else if (errors_->IsHeldByMany())
+    errors_ = errors_->OwnCopy();
   return errors_;
+}
+
+void Record::HoldErrors(const automation::Ref<pmErrors>& heldByMany) {
+  if (errors_)
+    Errors()->EnterAll(*heldByMany);
+  else
+    errors_ = heldByMany;
 }
 
 void Record::AskForErrorsAndBodies() const noexcept {
@@ -367,7 +377,10 @@ int32_t Record::pmListObject_FromDom(const xmldom::Node& obj) {
 // what the record holds since its last change are passed by: a commit sent
 // again validates them once.
 bool Record::ValidateUnder(const BodyState& state) {
-  if (errors_) errors_->Clear();
+  if (errors_ && errors_->IsHeldByMany())
+    errors_.reset();
+  else if (errors_)
+    errors_->Clear();
   const ChecksRun run = state_ == foObjectStateClean ? ChecksRun::WhenClean : ChecksRun::All;
   const ChecksPassed known = bodies_.KnownToPass(state);
   const ChecksPassed passed = tables_->check(*this, run, known);

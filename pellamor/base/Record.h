@@ -186,8 +186,13 @@ public:
   // way (by position) says so in its record class.
   virtual std::string CollectionKey() const;
   automation::Ref<pmErrors> Errors() const;
-  // Errors once made, else null: what a commit reads without making one.
-  pmErrors* ErrorsIfMade() const noexcept { return errors_.get(); }
+  // Errors once made, else null: what a commit counts without making one.
+  // It may be errors held by many records (HoldErrors), read only.
+  const pmErrors* ErrorsIfMade() const noexcept { return errors_.get(); }
+  // Gives the record the errors that one failure gave many records alike
+  // (pmErrors::HeldByMany): held as they are while the record has no
+  // Errors, which it makes from them when asked; else entered into its own.
+  void HoldErrors(const automation::Ref<pmErrors>& heldByMany);
   // Ask the processor's cache, ahead of a walk that validates and writes the
   // record, for what the walk reads beyond the record: first its Errors and
   // its kept bodies, then, once those have come, the entries its Errors
@@ -537,7 +542,8 @@ private:
   mutable std::unique_ptr<const std::string> pendingKey_;
   RowRef row_;
   mutable ValueStore values_;  // a read keeps what it converted
-  // Made on first use: most records read from a response never hold an error.
+  // Made on first use: most records read from a response never hold an
+  // error. Errors held by many records until the record's own are asked for.
   mutable automation::Ref<pmErrors> errors_;
   KeptBodies bodies_;
 };

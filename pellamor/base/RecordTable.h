@@ -142,7 +142,7 @@ template <class R, class T> constexpr RecordTables MakeTables() {
         static const HeldTextChecks<R> heldTexts{std::span<const Check<R>>(T::Checks), StoredFieldsIn<R, T>()};
         if (run == ChecksRun::All && !known.texts && heldTexts.AllPass(static_cast<const R&>(record))) {
           known.texts = true;
-          return RunChecks(heldTexts.PartChecks(), static_cast<R&>(record), run, known);
+          return RunPartChecks(heldTexts.PartChecks(), static_cast<R&>(record), run, known);
         }
         return RunChecks(std::span<const Check<R>>(T::Checks), static_cast<R&>(record), run, known);
       },

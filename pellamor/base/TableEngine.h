@@ -242,6 +242,14 @@ ChecksPassed RunChecks(std::span<const Check<R>> checks, R& record, ChecksRun ru
   return detail::RunChecksOn(checks, record, run, known, fields);
 }
 
+// RunChecks of checks of parts and lines alone (HeldTextChecks::PartChecks),
+// which read no text: the fields the record holds are not gathered for them.
+template <class R>
+ChecksPassed RunPartChecks(std::span<const Check<R>> checks, R& record, ChecksRun run, ChecksPassed known) {
+  GivenFields unread = GivenFields::Any();
+  return detail::RunChecksOn(checks, record, run, known, unread);
+}
+
 // What a class's checks of texts ask of a record's stored values, gathered
 // once per class: the longest text each checked field may hold, by its slot,
 // and the slots that must hold a text. A record without a row holds every
@@ -262,8 +270,6 @@ public:
   bool AllPass(const R& record) const {
     if constexpr (std::derived_from<R, Record>) {
       if (!told_ || record.Row()) return false;
-      for (const Field<R>* reference : ruled_)
-        if (!FullNameIn(record, *reference).empty()) return false;
       PositionSet held;
       bool passes = true;
       record.ForEachValueHeld([&](const ValueStore::Entry& entry, uint8_t slot) {
@@ -272,7 +278,12 @@ public:
         const std::string* text = std::get_if<std::string>(&entry.value);
         if (!text || text->size() > longest_[slot] || (text->empty() && required_.Has(slot))) passes = false;
       });
-      return passes && required_.Within(held);
+      if (!passes || !required_.Within(held)) return false;
+      // A stored reference that the record holds no value of names nothing.
+      for (const Ruled& ruled : ruled_)
+        if ((!ruled.stored || held.Has(ruled.stored->slot)) && !FullNameIn(record, *ruled.reference).empty())
+          return false;
+      return true;
     } else {
       return false;
     }
@@ -301,7 +312,7 @@ private:
       }
       if (check.kind == Check<R>::Kind::Rule) {
         if (!check.field) return false;
-        ruled_.push_back(check.field);  // run only while its reference names something
+        ruled_.push_back({check.field, stored.Find(*check.field)});  // run only while its reference names something
         continue;
       }
       const StoredFields::Field* field = stored.Find(*check.field);
@@ -315,7 +326,12 @@ private:
   bool told_ = false;
   std::array<size_t, ValueStore::kMostFields> longest_{};
   PositionSet required_;
-  std::vector<const Field<R>*> ruled_;  // the references whose rules the checks hold
+  // A reference whose rule the checks hold, and its place in the store when it is kept there.
+  struct Ruled {
+    const Field<R>* reference;
+    const StoredFields::Field* stored;
+  };
+  std::vector<Ruled> ruled_;
   std::vector<Check<R>> parts_;
 };
 

@@ -66,11 +66,30 @@ Ref<pmError> pmErrors::Add(const LibraryError& error, const std::string& sField)
 }
 
 void pmErrors::Enter(int32_t Code, std::string sField, SharedText sMsg) {
-  entered_.push_back({Code, std::move(sField), nullptr, std::move(sMsg)});
+  entered_.emplace_back(Code, std::move(sField), nullptr, std::move(sMsg));
 }
 
 void pmErrors::Enter(int32_t Code, SharedText sField, SharedText sMsg) {
-  entered_.push_back({Code, {}, std::move(sField), std::move(sMsg)});
+  entered_.emplace_back(Code, std::string(), std::move(sField), std::move(sMsg));
+}
+
+Ref<pmErrors> pmErrors::HeldByMany(int32_t Code, SharedText sField, SharedText sMsg) {
+  Ref<pmErrors> errors = automation::New<pmErrors>();
+  errors->Enter(Code, std::move(sField), std::move(sMsg));
+  errors->heldByMany_ = true;
+  return errors;
+}
+
+// Errors held by many are entered ones alone: the copy's become objects of
+// its own, never shared with another record's.
+Ref<pmErrors> pmErrors::OwnCopy() const {
+  Ref<pmErrors> copy = automation::New<pmErrors>();
+  copy->entered_ = entered_;
+  return copy;
+}
+
+void pmErrors::EnterAll(const pmErrors& heldByMany) {
+  entered_.insert(entered_.end(), heldByMany.entered_.begin(), heldByMany.entered_.end());
 }
 
 // The entries' store names this collection in its errors.

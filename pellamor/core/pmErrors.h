@@ -77,6 +77,19 @@ public:
   void Enter(int32_t Code, std::string sField, SharedText sMsg);
   void Enter(int32_t Code, SharedText sField, SharedText sMsg);
 
+  // The errors that one failure gives many records alike (the members a
+  // commit left unanswered): each record holds this one collection, which
+  // costs it a reference, and makes its own (OwnCopy) only when a client
+  // asks for its Errors or the library adds to them. It holds entered
+  // errors alone, and nothing changes it once it is handed out.
+  static automation::Ref<pmErrors> HeldByMany(int32_t Code, SharedText sField, SharedText sMsg);
+  bool IsHeldByMany() const noexcept { return heldByMany_; }
+  // A collection of its own holding the same errors, their texts shared:
+  // of a collection held by many.
+  automation::Ref<pmErrors> OwnCopy() const;
+  // Enters the errors of a collection held by many after its own.
+  void EnterAll(const pmErrors& heldByMany);
+
   const automation::MemberTable* Members() const noexcept override;
 
   // Asks the processor's cache for the store of the entered errors, kept
@@ -93,6 +106,9 @@ private:
   // An entered error, not yet an object. Its field is a text of its own
   // (a member's key), or one that it shares with other entries.
   struct Entered {
+    Entered(int32_t code, std::string&& ownField, SharedText&& shared, SharedText&& text) noexcept
+        : number(code), field(std::move(ownField)), sharedField(std::move(shared)), description(std::move(text)) {}
+
     int32_t number;
     std::string field;
     SharedText sharedField;
@@ -110,6 +126,7 @@ private:
   mutable automation::Ref<automation::Collection> entries_;
   // They follow every object in entries_.
   mutable std::vector<Entered> entered_;
+  bool heldByMany_ = false;
 };
 
 // A text of the library's own that entries give again and again (a list's

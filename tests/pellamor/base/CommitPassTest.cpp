@@ -344,6 +344,52 @@ TEST_F(ListCollectionCommit, EachCommitsEntriesReplaceTheLastOnes) {
   }
 }
 
+// The members a commit left unanswered hold one collection of the entries
+// it gave them until a client asks one for its Errors, which is then its
+// own: a member validated alone leaves the others theirs, an entry added to
+// one reaches no other, and an Errors a client held from before the commit
+// is the one its member's entry goes into.
+TEST_F(ListCollectionCommit, MembersLeftUnansweredShareTheirEntriesUntilEachIsAskedForItsOwn) {
+  Session().errorMode = false;
+  const Ref<ExampleRecord> acme = list->Item(Variant(1));
+  const Ref<ExampleRecord> cask = list->Item(Variant("Cask"));
+  const Ref<ExampleRecord> dart = list->Add("Dart");
+  const Ref<ExampleRecord> eden = list->Add("Eden");
+  const Ref<pmErrors> heldBefore = cask->Errors();
+  const auto entries = [](const pmErrors& errors) {
+    std::vector<std::string> entries;
+    for (int32_t at = 1; at <= errors.Count(); ++at) {
+      const Ref<pmError> entry = errors.Item(Variant(at));
+      entries.insert(entries.end(), {std::to_string(entry->Number()), entry->Field(), entry->Description()});
+    }
+    return entries;
+  };
+  const std::vector<std::string> unanswered{
+      std::to_string(errors::ResponseUnreadable.number), "Fenwold response: ",
+      errors::ResponseUnreadable.Describe("it holds no answer to this record's request")};
+  processor->Answer(ResponseOf(Answer("ShipMethodAddRs", "99", "0", "Status OK")));
+  EXPECT_EQ(list->Commit(), 4);
+  ASSERT_NE(acme->ErrorsIfMade(), nullptr);
+  EXPECT_EQ(acme->ErrorsIfMade(), dart->ErrorsIfMade());
+  EXPECT_EQ(acme->ErrorsIfMade(), eden->ErrorsIfMade());
+  EXPECT_EQ(cask->Errors(), heldBefore);
+  EXPECT_EQ(entries(*heldBefore), unanswered);
+
+  processor->Answer(ResponseOf(AddAnswer("4", "Dart", "80-4")));
+  EXPECT_EQ(list->Commit(Ref<automation::Object>(dart)), 0);
+  EXPECT_EQ(dart->Errors()->Count(), 0);
+  ASSERT_NE(eden->ErrorsIfMade(), nullptr);
+  EXPECT_EQ(eden->ErrorsIfMade()->Count(), 1);
+
+  const Ref<pmErrors> own = acme->Errors();
+  EXPECT_EQ(acme->Errors(), own);
+  own->Add(errors::MemoTooLong, "Memo");
+  EXPECT_EQ(own->Count(), 2);
+  EXPECT_EQ(entries(*eden->Errors()), unanswered);
+  EXPECT_NE(own->Item(Variant(1)), eden->Errors()->Item(Variant(1)));
+  EXPECT_EQ(entries(*heldBefore), unanswered);
+}
+
 TEST_F(ListCollectionCommit, WithErrorModeOnAFailedCommitRaises) {
   processor->Answer(ResponseOf(Answer("ShipMethodAddRs", "1", "3100", "In use") + ModAnswer("3", "Cask", "80-3")));
   try {
