@@ -78,6 +78,9 @@ public:
   void OpenAggregate(const std::string& TagName, const std::string& Attrib, const std::string& Value);
   // <TagName>; TagName becomes the last aggregate.
   void OpenAggregateOnly(const std::string& TagName);
+  // OpenAggregateOnly for the library's own record tables, which hold their
+  // tags as they stand: nothing is copied to write one.
+  void OpenTableAggregate(std::string_view tag);
   // </TagName>. An empty TagName closes the last aggregate opened (one name
   // is remembered, not a stack) and is given that name.
   void EndAggregate(std::string& TagName);

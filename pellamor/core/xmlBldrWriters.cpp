@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 
 #include "pellamor/core/LibraryErrors.h"
@@ -55,6 +57,19 @@ constexpr std::array<bool, 256> PlainBytes = [] {
 }();
 
 bool IsPlainAscii(unsigned char byte) { return PlainBytes[byte]; }
+
+// Whether every byte of the text stands for itself: four bytes a step, with
+// no branch between them.
+bool IsPlain(std::string_view text) {
+  const auto plainAt = [bytes = reinterpret_cast<const unsigned char*>(text.data())](size_t at) {
+    return static_cast<unsigned>(PlainBytes[bytes[at]]);
+  };
+  unsigned plain = 1;
+  size_t at = 0;
+  for (; at + 4 <= text.size(); at += 4) plain &= plainAt(at) & plainAt(at + 1) & plainAt(at + 2) & plainAt(at + 3);
+  for (; at < text.size(); ++at) plain &= plainAt(at);
+  return plain != 0;
+}
 
 // The length of the text's first run of bytes that stand for themselves.
 size_t PlainRun(std::string_view text) {
@@ -187,14 +202,45 @@ std::optional<size_t> RefusedIn(const Escaped& found, std::string_view tag) {
   return found.lineBreak;
 }
 
+// Copies a piece to `to` and gives the end of the copy. Most tags and values
+// are a few bytes: a piece of up to sixteen is copied as two words that
+// overlap, not by a call.
+[[gnu::always_inline]] inline char* PutPiece(char* to, std::string_view piece) {
+  const char* from = piece.data();
+  const size_t length = piece.size();
+  const auto overlapping = [&]<class Word>(Word) {
+    Word first, last;
+    std::memcpy(&first, from, sizeof(Word));
+    std::memcpy(&last, from + length - sizeof(Word), sizeof(Word));
+    std::memcpy(to, &first, sizeof(Word));
+    std::memcpy(to + length - sizeof(Word), &last, sizeof(Word));
+  };
+  if (length > 16)
+    std::memcpy(to, from, length);
+  else if (length >= 8)
+    overlapping(uint64_t{});
+  else if (length >= 4)
+    overlapping(uint32_t{});
+  else
+    for (size_t at = 0; at < length; ++at) to[at] = from[at];
+  return to + length;
+}
+
+// Makes room for `length` more at the end of the text and gives where it
+// starts.
+[[gnu::always_inline]] inline char* Extend(std::string& out, size_t length) {
+  const size_t start = out.size();
+  out.resize(start + length);
+  return out.data() + start;
+}
+
 // Appends a tag between the fixed text around it ("</", tag, ">") as one
 // piece: room made once, no piece appended on its own.
 inline void AppendTagged(std::string& out, std::string_view before, std::string_view tag, std::string_view after) {
-  const size_t start = out.size();
-  out.resize(start + before.size() + tag.size() + after.size());
-  char* at = std::copy(before.begin(), before.end(), out.data() + start);
-  at = std::copy(tag.begin(), tag.end(), at);
-  std::copy(after.begin(), after.end(), at);
+  char* at = Extend(out, before.size() + tag.size() + after.size());
+  at = PutPiece(at, before);
+  at = PutPiece(at, tag);
+  PutPiece(at, after);
 }
 
 }  // namespace
@@ -230,22 +276,21 @@ void xmlBldr::AppendValue(size_t fragmentStart, std::string_view value, std::str
 }
 
 void xmlBldr::AppendElement(std::string_view tag, std::string_view value) {
-  const size_t start = fragments_.size();
   // Most values need no escaping and hold no line break: the element is
   // then written in one piece.
-  if (PlainRun(value) == value.size()) {
-    fragments_.resize(start + 2 * tag.size() + value.size() + 5);
-    char* at = fragments_.data() + start;
+  if (IsPlain(value)) {
+    char* at = Extend(fragments_, 2 * tag.size() + value.size() + 5);
     *at++ = '<';
-    at = std::copy(tag.begin(), tag.end(), at);
+    at = PutPiece(at, tag);
     *at++ = '>';
-    at = std::copy(value.begin(), value.end(), at);
+    at = PutPiece(at, value);
     *at++ = '<';
     *at++ = '/';
-    at = std::copy(tag.begin(), tag.end(), at);
+    at = PutPiece(at, tag);
     *at = '>';
     return;
   }
+  const size_t start = fragments_.size();
   AppendTagged(fragments_, "<", tag, ">");
   AppendValue(start, value, tag);
   AppendCloseTag(tag);
@@ -283,9 +328,11 @@ void xmlBldr::OpenAggregate(const std::string& TagName, const std::string& Attri
   lastAggregate_ = TagName;
 }
 
-void xmlBldr::OpenAggregateOnly(const std::string& TagName) {
-  AppendTagged(fragments_, "<", TagName, ">");
-  lastAggregate_ = TagName;
+void xmlBldr::OpenAggregateOnly(const std::string& TagName) { OpenTableAggregate(TagName); }
+
+void xmlBldr::OpenTableAggregate(std::string_view tag) {
+  AppendTagged(fragments_, "<", tag, ">");
+  lastAggregate_ = tag;
 }
 
 void xmlBldr::EndAggregate(std::string& TagName) {
