@@ -25,6 +25,7 @@
 
 #include "pellamor/core/EnumTypes.h"
 #include "pellamor/core/LibraryObject.h"
+#include "pellamor/core/RequestText.h"
 #include "platform/automation/BoundedArray.h"
 #include "platform/automation/Currency.h"
 #include "platform/automation/Date.h"
@@ -79,7 +80,8 @@ public:
   // <TagName>; TagName becomes the last aggregate.
   void OpenAggregateOnly(const std::string& TagName);
   // OpenAggregateOnly for the library's own record tables, which hold their
-  // tags as they stand: nothing is copied to write one.
+  // tags as they stand for as long as the library is loaded: nothing is
+  // copied to write one or to remember it.
   void OpenTableAggregate(std::string_view tag);
   // </TagName>. An empty TagName closes the last aggregate opened (one name
   // is remembered, not a stack) and is given that name.
@@ -156,11 +158,11 @@ public:
   // length: what a record's body wrote, which the record keeps and hands
   // back unchanged to AppendWritten.
   size_t WrittenLength() const noexcept { return fragments_.size(); }
-  std::string_view WrittenSince(size_t length) const noexcept { return std::string_view(fragments_).substr(length); }
+  std::string_view WrittenSince(size_t length) const noexcept { return fragments_.View().substr(length); }
   void AppendWritten(std::string_view text) { fragments_ += text; }
   // Hands over the request written so far, which outlives the builder's next
   // one in the hands of the caller, and leaves the builder empty.
-  std::string TakeWritten() noexcept { return std::exchange(fragments_, {}); }
+  std::string TakeWritten() noexcept { return fragments_.Take(); }
   // Makes room for a request of `length` in all, so that a long request is
   // written into one buffer, not copied into ever larger ones.
   void ReserveLength(size_t length) { fragments_.reserve(length); }
@@ -279,6 +281,8 @@ private:
   void AppendValue(size_t fragmentStart, std::string_view value, std::string_view field,
                    std::string_view attributeOf = {});
   void AppendCloseTag(std::string_view tag);
+  // Remembers a name given by a caller as the last aggregate opened.
+  void NoteAggregate(std::string_view name);
   // The end tags of a save file's envelope.
   void CloseSaveFile();
   void CloseEnvelope(std::string_view messagesTag);
@@ -301,8 +305,11 @@ private:
 
   std::string statusCode_;     // the status code as text
   std::string statusMessage_;
-  std::string fragments_;      // the request being built, its fragments end to end: the request as sent
-  std::string lastAggregate_;
+  RequestText fragments_;      // the request being built, its fragments end to end: the request as sent
+  // The name of the last aggregate opened: a record table's own tag as it
+  // stands, or a copy of any other name in namedAggregate_.
+  std::string_view lastAggregate_;
+  std::string namedAggregate_;
   std::string_view recordBeingWritten_;  // the record element whose body is being written ("CustomerAdd")
   bool subscriptionEnvelope_ = false;  // NewClearSubscriptions opened the request
 };

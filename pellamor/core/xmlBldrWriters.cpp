@@ -79,7 +79,7 @@ size_t PlainRun(std::string_view text) {
 }
 
 // "&#" + code + ";"
-void AppendCodeReference(std::string& out, unsigned code) {
+template <class Text> void AppendCodeReference(Text& out, unsigned code) {
   char digits[8];
   const char* end = std::to_chars(digits, digits + sizeof digits, code).ptr;
   out.append("&#").append(std::string_view(digits, static_cast<size_t>(end - digits))).append(";");
@@ -100,7 +100,7 @@ bool IsStorable(char32_t character) {
 // Unicode value. Characters the code page lacks pass as they are. Returns
 // the length of the character, or nothing for a byte that is not UTF-8 or
 // a character the product would not store as it is.
-std::optional<size_t> AppendNonAscii(std::string& out, std::string_view text, size_t pos) {
+template <class Text> std::optional<size_t> AppendNonAscii(Text& out, std::string_view text, size_t pos) {
   size_t end = pos;
   const std::optional<char32_t> character = xmldom::NextUtf8Character(text, end);
   if (!character || !IsStorable(*character)) return std::nullopt;
@@ -123,7 +123,7 @@ struct Escaped {
 // written it: the position of its first byte that no request may carry is
 // given instead, and out is left part written. The same pass notes where
 // the first line break stands.
-Escaped AppendEscaped(std::string& out, std::string_view text) {
+template <class Text> Escaped AppendEscaped(Text& out, std::string_view text) {
   Escaped found;
   for (size_t pos = 0; pos < text.size();) {
     // Most of a value needs no escaping: copy such runs whole.
@@ -226,18 +226,10 @@ std::optional<size_t> RefusedIn(const Escaped& found, std::string_view tag) {
   return to + length;
 }
 
-// Makes room for `length` more at the end of the text and gives where it
-// starts.
-[[gnu::always_inline]] inline char* Extend(std::string& out, size_t length) {
-  const size_t start = out.size();
-  out.resize(start + length);
-  return out.data() + start;
-}
-
 // Appends a tag between the fixed text around it ("</", tag, ">") as one
 // piece: room made once, no piece appended on its own.
-inline void AppendTagged(std::string& out, std::string_view before, std::string_view tag, std::string_view after) {
-  char* at = Extend(out, before.size() + tag.size() + after.size());
+inline void AppendTagged(RequestText& out, std::string_view before, std::string_view tag, std::string_view after) {
+  char* at = out.Extend(before.size() + tag.size() + after.size());
   at = PutPiece(at, before);
   at = PutPiece(at, tag);
   PutPiece(at, after);
@@ -266,7 +258,7 @@ void xmlBldr::AppendValue(size_t fragmentStart, std::string_view value, std::str
   const std::optional<size_t> refused = attributeOf.empty() ? RefusedIn(found, field) : found.refused;
   if (!refused) return;
   // The request stays as it was before the fragment, which is not written.
-  fragments_.resize(fragmentStart);
+  fragments_.Truncate(fragmentStart);
   std::string named(field);
   if (!attributeOf.empty())
     named.append(" of ").append(attributeOf);
@@ -279,7 +271,7 @@ void xmlBldr::AppendElement(std::string_view tag, std::string_view value) {
   // Most values need no escaping and hold no line break: the element is
   // then written in one piece.
   if (IsPlain(value)) {
-    char* at = Extend(fragments_, 2 * tag.size() + value.size() + 5);
+    char* at = fragments_.Extend(2 * tag.size() + value.size() + 5);
     *at++ = '<';
     at = PutPiece(at, tag);
     *at++ = '>';
@@ -325,14 +317,22 @@ void xmlBldr::OpenAggregate(const std::string& TagName, const std::string& Attri
   fragments_.append("<").append(TagName).append(" ").append(Attrib).append(" = \"");
   AppendValue(start, Value, Attrib, TagName);
   fragments_.append("\">");
-  lastAggregate_ = TagName;
+  NoteAggregate(TagName);
 }
 
-void xmlBldr::OpenAggregateOnly(const std::string& TagName) { OpenTableAggregate(TagName); }
+void xmlBldr::OpenAggregateOnly(const std::string& TagName) {
+  AppendTagged(fragments_, "<", TagName, ">");
+  NoteAggregate(TagName);
+}
 
 void xmlBldr::OpenTableAggregate(std::string_view tag) {
   AppendTagged(fragments_, "<", tag, ">");
   lastAggregate_ = tag;
+}
+
+void xmlBldr::NoteAggregate(std::string_view name) {
+  namedAggregate_ = name;
+  lastAggregate_ = namedAggregate_;
 }
 
 void xmlBldr::EndAggregate(std::string& TagName) {
@@ -341,7 +341,7 @@ void xmlBldr::EndAggregate(std::string& TagName) {
 }
 
 void xmlBldr::EndAggregate(std::string_view TagName) {
-  AppendCloseTag(TagName.empty() ? std::string_view(lastAggregate_) : TagName);
+  AppendCloseTag(TagName.empty() ? lastAggregate_ : TagName);
 }
 
 void xmlBldr::EnterValueOnly(const std::string& TagName) {
