@@ -26,6 +26,7 @@
 #include "pellamor/core/EnumTypes.h"
 #include "pellamor/core/LibraryObject.h"
 #include "pellamor/core/RequestText.h"
+#include "pellamor/core/SessionState.h"
 #include "platform/automation/BoundedArray.h"
 #include "platform/automation/Currency.h"
 #include "platform/automation/Date.h"
@@ -69,8 +70,12 @@ public:
   void CreateElement(const std::string& TagName, const std::string& Value,
                      std::optional<automation::Currency> MinVersion = std::nullopt);
   // CreateElement for the library's own record tables, which hold their tags
-  // and values as they stand: nothing is copied to write them.
-  void WriteElement(std::string_view tag, std::string_view value, automation::Currency minVersion);
+  // and values as they stand: nothing is copied to write them. Most of their
+  // elements name no version, which every session reaches: those are written
+  // without asking the session.
+  void WriteElement(std::string_view tag, std::string_view value, automation::Currency minVersion) {
+    if (minVersion == automation::Currency() || SessionReaches(minVersion)) AppendElement(tag, value);
+  }
   // <Tag>yyyy-mm-dd</Tag>; nothing for the empty date.
   void CreateDateElement(const std::string& Tag, automation::Date d, automation::Currency MinVersion);
   // <TagName/>

@@ -300,12 +300,6 @@ void xmlBldr::CreateElement(const std::string& TagName, const std::string& Value
   if (SessionReaches(MinVersion.value_or(automation::Currency()))) AppendElement(TagName, Value);
 }
 
-// Most of the tables' elements name no version, which every session
-// reaches: those are written without asking the session.
-void xmlBldr::WriteElement(std::string_view tag, std::string_view value, automation::Currency minVersion) {
-  if (minVersion == automation::Currency() || SessionReaches(minVersion)) AppendElement(tag, value);
-}
-
 void xmlBldr::CreateDateElement(const std::string& Tag, automation::Date d, automation::Currency MinVersion) {
   if (!d.IsZero()) CreateElement2(Tag, ModConvertDtypes::DateToXML(d), true, MinVersion);
 }
