@@ -44,8 +44,9 @@ public:
   // Drops what was written after the first `length` bytes.
   void Truncate(size_t length) noexcept { length_ = std::min(length, length_); }
   void clear() noexcept { length_ = 0; }
-  // Room for a text of `length` in all, made when the text reaches it.
-  void reserve(size_t length) { text_.reserve(length); }
+  // Room for a text of `length` in all, made when the text reaches it. Room
+  // of a length that the allocator maps afresh is mapped at once.
+  void reserve(size_t length);
 
   // The text alone, handed over; the text is left empty.
   std::string Take() noexcept {
