@@ -1,5 +1,7 @@
 #include "pellamor/core/RequestText.h"
 
+#include <cstdint>
+
 #include "platform/system/Memory.h"
 
 namespace pellamor {
@@ -10,6 +12,14 @@ void RequestText::reserve(size_t length) {
   text_.reserve(length);
   if (length >= kMappedAfresh && length > text_.size())
     winsys::MapForWriting(text_.data() + text_.size(), length - text_.size());
+}
+
+RequestText& RequestText::AppendMakingRoom(std::string_view piece) {
+  const size_t offset = reinterpret_cast<uintptr_t>(piece.data()) - reinterpret_cast<uintptr_t>(text_.data());
+  const bool own = offset < length_;
+  char* const at = Extend(piece.size());
+  std::memcpy(at, own ? text_.data() + offset : piece.data(), piece.size());
+  return *this;
 }
 
 }  // namespace pellamor

@@ -3,10 +3,10 @@
 //
 // A std::string's room past its length can only be taken by filling it
 // first, with every fragment. This text keeps room past its end that was
-// filled once, when it was made (2 KB at a time), and a
-// fragment is written into that room and counted: the writers fill nothing
-// that they then overwrite. The room outlives a request, so the next one is
-// written into room filled before.
+// filled once, when it was made (2 KB at a time), and a fragment is written
+// into that room and counted: the writers fill nothing that they then
+// overwrite. The room outlives a request, so the next one is written into
+// room filled before.
 #pragma once
 
 #include <algorithm>
@@ -33,7 +33,10 @@ public:
     return at;
   }
   RequestText& append(std::string_view piece) {
-    if (!piece.empty()) std::memcpy(Extend(piece.size()), piece.data(), piece.size());
+    if (piece.empty()) return *this;
+    if (text_.size() - length_ < piece.size()) return AppendMakingRoom(piece);
+    std::memcpy(text_.data() + length_, piece.data(), piece.size());
+    length_ += piece.size();
     return *this;
   }
   RequestText& operator+=(std::string_view piece) { return append(piece); }
@@ -61,6 +64,9 @@ public:
   }
 
 private:
+  // append of a piece that needs more room: a piece of the text itself is
+  // taken from where it stands once the room is made, which may have moved it.
+  RequestText& AppendMakingRoom(std::string_view piece);
   // Fills room a step ahead of what is asked for, small enough to be still
   // in the cache when the fragments are written into it; past its capacity,
   // the text's own growth doubles it.

@@ -248,5 +248,14 @@ TEST_F(xmlBldrWriters, ARequestAfterALongerOneHoldsItsOwnTextAlone) {
   EXPECT_EQ(builder->GetXML(), "<Fax>556</Fax>");
 }
 
+// What a request holds, appended to it again, is appended whole, however
+// far the request must grow for it.
+TEST_F(xmlBldrWriters, TheRequestsOwnTextAppendedAgainIsAppendedWhole) {
+  for (int element = 0; element < 200; ++element) builder->CreateElement("Name", "Customer " + std::to_string(element));
+  const std::string once = builder->GetXML();
+  builder->AppendWritten(builder->WrittenSince(0));
+  EXPECT_EQ(builder->GetXML(), once + once);
+}
+
 }  // namespace
 }  // namespace pellamor
