@@ -34,7 +34,7 @@ bool SessionIsUSEdition() { return !Session().nonUSEdition; }
 
 automation::Currency SessionVersion() { return Session().fwXMLVersionNumber; }
 
-void OpenAggregate(std::string_view element, xmlBldr& builder) { builder.OpenAggregateOnly(std::string(element)); }
+void OpenAggregate(std::string_view element, xmlBldr& builder) { builder.OpenTableAggregate(element); }
 
 void CloseAggregate(std::string_view element, xmlBldr& builder) { builder.EndAggregate(element); }
 

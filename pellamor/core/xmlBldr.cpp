@@ -47,7 +47,7 @@ void ShowBuilderParserNotice() {
 // afterwards (also when the call fails), and the response moves out of the
 // result: a long request or response crosses the late-bound call without a
 // copy, and the builder keeps its buffer.
-std::string CallRequestProcessor(std::string& request, bool subscription) {
+std::string CallRequestProcessor(RequestText& request, bool subscription) {
   const SessionState& session = Session();
   // Held here, so that a processor that ends the session from inside the
   // call does not go away under it.
@@ -57,12 +57,12 @@ std::string CallRequestProcessor(std::string& request, bool subscription) {
                                    "the session has no request processor: connect with FWConnection first");
   automation::Arguments args;
   if (!subscription) args.emplace_back(session.ticket);
-  automation::Variant& lent = args.emplace_back(std::move(request));
+  automation::Variant& lent = args.emplace_back(request.Take());
   struct GiveBack {
-    std::string& request;
+    RequestText& request;
     automation::Variant& lent;
     ~GiveBack() {
-      if (lent.Type() == automation::VarType::String) request = std::move(lent).ToString();
+      if (lent.Type() == automation::VarType::String) request.TakeBack(std::move(lent).ToString());
     }
   } giveBack{request, lent};
   return automation::Invoke(*processor, subscription ? "ProcessSubscription" : "ProcessRequest", args).ToString();
@@ -90,7 +90,7 @@ std::string xmlBldr::InsertRawXML(const std::string& XMLString) {
   return {};
 }
 
-std::string xmlBldr::GetXML() { return fragments_; }
+std::string xmlBldr::GetXML() { return std::string(fragments_.View()); }
 
 void xmlBldr::Clear() noexcept {
   fragments_.clear();

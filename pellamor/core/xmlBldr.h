@@ -25,6 +25,8 @@
 
 #include "pellamor/core/EnumTypes.h"
 #include "pellamor/core/LibraryObject.h"
+#include "pellamor/core/RequestText.h"
+#include "pellamor/core/SessionState.h"
 #include "platform/automation/BoundedArray.h"
 #include "platform/automation/Currency.h"
 #include "platform/automation/Date.h"
@@ -68,8 +70,12 @@ public:
   void CreateElement(const std::string& TagName, const std::string& Value,
                      std::optional<automation::Currency> MinVersion = std::nullopt);
   // CreateElement for the library's own record tables, which hold their tags
-  // and values as they stand: nothing is copied to write them.
-  void WriteElement(std::string_view tag, std::string_view value, automation::Currency minVersion);
+  // and values as they stand: nothing is copied to write them. Most of their
+  // elements name no version, which every session reaches: those are written
+  // without asking the session.
+  void WriteElement(std::string_view tag, std::string_view value, automation::Currency minVersion) {
+    if (minVersion == automation::Currency() || SessionReaches(minVersion)) AppendElement(tag, value);
+  }
   // <Tag>yyyy-mm-dd</Tag>; nothing for the empty date.
   void CreateDateElement(const std::string& Tag, automation::Date d, automation::Currency MinVersion);
   // <TagName/>
@@ -78,6 +84,10 @@ public:
   void OpenAggregate(const std::string& TagName, const std::string& Attrib, const std::string& Value);
   // <TagName>; TagName becomes the last aggregate.
   void OpenAggregateOnly(const std::string& TagName);
+  // OpenAggregateOnly for the library's own record tables, which hold their
+  // tags as they stand for as long as the library is loaded: nothing is
+  // copied to write one or to remember it.
+  void OpenTableAggregate(std::string_view tag);
   // </TagName>. An empty TagName closes the last aggregate opened (one name
   // is remembered, not a stack) and is given that name.
   void EndAggregate(std::string& TagName);
@@ -153,11 +163,11 @@ public:
   // length: what a record's body wrote, which the record keeps and hands
   // back unchanged to AppendWritten.
   size_t WrittenLength() const noexcept { return fragments_.size(); }
-  std::string_view WrittenSince(size_t length) const noexcept { return std::string_view(fragments_).substr(length); }
+  std::string_view WrittenSince(size_t length) const noexcept { return fragments_.View().substr(length); }
   void AppendWritten(std::string_view text) { fragments_ += text; }
   // Hands over the request written so far, which outlives the builder's next
   // one in the hands of the caller, and leaves the builder empty.
-  std::string TakeWritten() noexcept { return std::exchange(fragments_, {}); }
+  std::string TakeWritten() noexcept { return fragments_.Take(); }
   // Makes room for a request of `length` in all, so that a long request is
   // written into one buffer, not copied into ever larger ones.
   void ReserveLength(size_t length) { fragments_.reserve(length); }
@@ -276,6 +286,8 @@ private:
   void AppendValue(size_t fragmentStart, std::string_view value, std::string_view field,
                    std::string_view attributeOf = {});
   void AppendCloseTag(std::string_view tag);
+  // Remembers a name given by a caller as the last aggregate opened.
+  void NoteAggregate(std::string_view name);
   // The end tags of a save file's envelope.
   void CloseSaveFile();
   void CloseEnvelope(std::string_view messagesTag);
@@ -298,8 +310,11 @@ private:
 
   std::string statusCode_;     // the status code as text
   std::string statusMessage_;
-  std::string fragments_;      // the request being built, its fragments end to end: the request as sent
-  std::string lastAggregate_;
+  RequestText fragments_;      // the request being built, its fragments end to end: the request as sent
+  // The name of the last aggregate opened: a record table's own tag as it
+  // stands, or a copy of any other name in namedAggregate_.
+  std::string_view lastAggregate_;
+  std::string namedAggregate_;
   std::string_view recordBeingWritten_;  // the record element whose body is being written ("CustomerAdd")
   bool subscriptionEnvelope_ = false;  // NewClearSubscriptions opened the request
 };

@@ -101,7 +101,7 @@ void xmlBldr::WriteRecordRequest(pmBase& o, int32_t iRequestId, std::string_view
   char id[std::numeric_limits<int32_t>::digits10 + 2];
   const char* const idEnd = std::to_chars(std::begin(id), std::end(id), iRequestId).ptr;
   fragments_.append(wrapper.head).append(std::string_view(id, static_cast<size_t>(idEnd - id))).append(wrapper.afterID);
-  lastAggregate_ = recordTag;
+  NoteAggregate(recordTag);
   // A refused value names the record it belongs to.
   recordBeingWritten_ = recordTag;
   try {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 
 #include "pellamor/core/LibraryErrors.h"
@@ -56,6 +58,19 @@ constexpr std::array<bool, 256> PlainBytes = [] {
 
 bool IsPlainAscii(unsigned char byte) { return PlainBytes[byte]; }
 
+// Whether every byte of the text stands for itself: four bytes a step, with
+// no branch between them.
+bool IsPlain(std::string_view text) {
+  const auto plainAt = [bytes = reinterpret_cast<const unsigned char*>(text.data())](size_t at) {
+    return static_cast<unsigned>(PlainBytes[bytes[at]]);
+  };
+  unsigned plain = 1;
+  size_t at = 0;
+  for (; at + 4 <= text.size(); at += 4) plain &= plainAt(at) & plainAt(at + 1) & plainAt(at + 2) & plainAt(at + 3);
+  for (; at < text.size(); ++at) plain &= plainAt(at);
+  return plain != 0;
+}
+
 // The length of the text's first run of bytes that stand for themselves.
 size_t PlainRun(std::string_view text) {
   size_t run = 0;
@@ -64,7 +79,7 @@ size_t PlainRun(std::string_view text) {
 }
 
 // "&#" + code + ";"
-void AppendCodeReference(std::string& out, unsigned code) {
+template <class Text> void AppendCodeReference(Text& out, unsigned code) {
   char digits[8];
   const char* end = std::to_chars(digits, digits + sizeof digits, code).ptr;
   out.append("&#").append(std::string_view(digits, static_cast<size_t>(end - digits))).append(";");
@@ -85,7 +100,7 @@ bool IsStorable(char32_t character) {
 // Unicode value. Characters the code page lacks pass as they are. Returns
 // the length of the character, or nothing for a byte that is not UTF-8 or
 // a character the product would not store as it is.
-std::optional<size_t> AppendNonAscii(std::string& out, std::string_view text, size_t pos) {
+template <class Text> std::optional<size_t> AppendNonAscii(Text& out, std::string_view text, size_t pos) {
   size_t end = pos;
   const std::optional<char32_t> character = xmldom::NextUtf8Character(text, end);
   if (!character || !IsStorable(*character)) return std::nullopt;
@@ -108,7 +123,7 @@ struct Escaped {
 // written it: the position of its first byte that no request may carry is
 // given instead, and out is left part written. The same pass notes where
 // the first line break stands.
-Escaped AppendEscaped(std::string& out, std::string_view text) {
+template <class Text> Escaped AppendEscaped(Text& out, std::string_view text) {
   Escaped found;
   for (size_t pos = 0; pos < text.size();) {
     // Most of a value needs no escaping: copy such runs whole.
@@ -187,14 +202,37 @@ std::optional<size_t> RefusedIn(const Escaped& found, std::string_view tag) {
   return found.lineBreak;
 }
 
+// Copies a piece to `to` and gives the end of the copy. Most tags and values
+// are a few bytes: a piece of up to sixteen is copied as two words that
+// overlap, not by a call.
+[[gnu::always_inline]] inline char* PutPiece(char* to, std::string_view piece) {
+  const char* from = piece.data();
+  const size_t length = piece.size();
+  const auto overlapping = [&]<class Word>(Word) {
+    Word first, last;
+    std::memcpy(&first, from, sizeof(Word));
+    std::memcpy(&last, from + length - sizeof(Word), sizeof(Word));
+    std::memcpy(to, &first, sizeof(Word));
+    std::memcpy(to + length - sizeof(Word), &last, sizeof(Word));
+  };
+  if (length > 16)
+    std::memcpy(to, from, length);
+  else if (length >= 8)
+    overlapping(uint64_t{});
+  else if (length >= 4)
+    overlapping(uint32_t{});
+  else
+    for (size_t at = 0; at < length; ++at) to[at] = from[at];
+  return to + length;
+}
+
 // Appends a tag between the fixed text around it ("</", tag, ">") as one
 // piece: room made once, no piece appended on its own.
-inline void AppendTagged(std::string& out, std::string_view before, std::string_view tag, std::string_view after) {
-  const size_t start = out.size();
-  out.resize(start + before.size() + tag.size() + after.size());
-  char* at = std::copy(before.begin(), before.end(), out.data() + start);
-  at = std::copy(tag.begin(), tag.end(), at);
-  std::copy(after.begin(), after.end(), at);
+inline void AppendTagged(RequestText& out, std::string_view before, std::string_view tag, std::string_view after) {
+  char* at = out.Extend(before.size() + tag.size() + after.size());
+  at = PutPiece(at, before);
+  at = PutPiece(at, tag);
+  PutPiece(at, after);
 }
 
 }  // namespace
@@ -220,7 +258,7 @@ void xmlBldr::AppendValue(size_t fragmentStart, std::string_view value, std::str
   const std::optional<size_t> refused = attributeOf.empty() ? RefusedIn(found, field) : found.refused;
   if (!refused) return;
   // The request stays as it was before the fragment, which is not written.
-  fragments_.resize(fragmentStart);
+  fragments_.Truncate(fragmentStart);
   std::string named(field);
   if (!attributeOf.empty())
     named.append(" of ").append(attributeOf);
@@ -230,22 +268,21 @@ void xmlBldr::AppendValue(size_t fragmentStart, std::string_view value, std::str
 }
 
 void xmlBldr::AppendElement(std::string_view tag, std::string_view value) {
-  const size_t start = fragments_.size();
   // Most values need no escaping and hold no line break: the element is
   // then written in one piece.
-  if (PlainRun(value) == value.size()) {
-    fragments_.resize(start + 2 * tag.size() + value.size() + 5);
-    char* at = fragments_.data() + start;
+  if (IsPlain(value)) {
+    char* at = fragments_.Extend(2 * tag.size() + value.size() + 5);
     *at++ = '<';
-    at = std::copy(tag.begin(), tag.end(), at);
+    at = PutPiece(at, tag);
     *at++ = '>';
-    at = std::copy(value.begin(), value.end(), at);
+    at = PutPiece(at, value);
     *at++ = '<';
     *at++ = '/';
-    at = std::copy(tag.begin(), tag.end(), at);
+    at = PutPiece(at, tag);
     *at = '>';
     return;
   }
+  const size_t start = fragments_.size();
   AppendTagged(fragments_, "<", tag, ">");
   AppendValue(start, value, tag);
   AppendCloseTag(tag);
@@ -263,12 +300,6 @@ void xmlBldr::CreateElement(const std::string& TagName, const std::string& Value
   if (SessionReaches(MinVersion.value_or(automation::Currency()))) AppendElement(TagName, Value);
 }
 
-// Most of the tables' elements name no version, which every session
-// reaches: those are written without asking the session.
-void xmlBldr::WriteElement(std::string_view tag, std::string_view value, automation::Currency minVersion) {
-  if (minVersion == automation::Currency() || SessionReaches(minVersion)) AppendElement(tag, value);
-}
-
 void xmlBldr::CreateDateElement(const std::string& Tag, automation::Date d, automation::Currency MinVersion) {
   if (!d.IsZero()) CreateElement2(Tag, ModConvertDtypes::DateToXML(d), true, MinVersion);
 }
@@ -280,12 +311,22 @@ void xmlBldr::OpenAggregate(const std::string& TagName, const std::string& Attri
   fragments_.append("<").append(TagName).append(" ").append(Attrib).append(" = \"");
   AppendValue(start, Value, Attrib, TagName);
   fragments_.append("\">");
-  lastAggregate_ = TagName;
+  NoteAggregate(TagName);
 }
 
 void xmlBldr::OpenAggregateOnly(const std::string& TagName) {
   AppendTagged(fragments_, "<", TagName, ">");
-  lastAggregate_ = TagName;
+  NoteAggregate(TagName);
+}
+
+void xmlBldr::OpenTableAggregate(std::string_view tag) {
+  AppendTagged(fragments_, "<", tag, ">");
+  lastAggregate_ = tag;
+}
+
+void xmlBldr::NoteAggregate(std::string_view name) {
+  namedAggregate_ = name;
+  lastAggregate_ = namedAggregate_;
 }
 
 void xmlBldr::EndAggregate(std::string& TagName) {
@@ -294,7 +335,7 @@ void xmlBldr::EndAggregate(std::string& TagName) {
 }
 
 void xmlBldr::EndAggregate(std::string_view TagName) {
-  AppendCloseTag(TagName.empty() ? std::string_view(lastAggregate_) : TagName);
+  AppendCloseTag(TagName.empty() ? lastAggregate_ : TagName);
 }
 
 void xmlBldr::EnterValueOnly(const std::string& TagName) {

@@ -202,5 +202,60 @@ TEST_F(xmlBldrWriters, AValueTheProductCannotStoreIsRefusedNamingItsFieldAndNotW
   EXPECT_EQ(builder->GetXML(), "<Phone>555</Phone><Fax>556</Fax><Memo>first\r\nsecond</Memo>");
 }
 
+// Tags and values of every length from none to past a few words, each with
+// and without a character to escape at each of its places: every element is
+// its tags around its value, escaped, whatever its length and wherever the
+// character stands.
+TEST_F(xmlBldrWriters, ElementsOfEveryLengthAreWrittenWholeAndEscapedWhereverTheyNeedIt) {
+  std::string expected;
+  const auto write = [&](const std::string& tag, const std::string& value, const std::string& escaped) {
+    builder->CreateElement(tag, value);
+    expected.append("<").append(tag).append(">").append(escaped).append("</").append(tag).append(">");
+  };
+  for (size_t tagLength = 1; tagLength <= 20; ++tagLength) {
+    const std::string tag = std::string("T") + std::string(tagLength - 1, 'g');
+    for (size_t length = 0; length <= 40; ++length) {
+      std::string value;
+      for (size_t at = 0; at < length; ++at) value += static_cast<char>('a' + at % 26);
+      write(tag, value, value);
+      for (size_t special = 0; special < length; ++special) {
+        std::string withSpecial = value;
+        withSpecial[special] = '&';
+        write(tag, withSpecial, value.substr(0, special) + "&amp;" + value.substr(special + 1));
+      }
+    }
+  }
+  // Far longer than any room made at once, in pieces of every length.
+  ASSERT_GT(expected.size(), 100'000u);
+  EXPECT_EQ(builder->GetXML(), expected);
+}
+
+// A request written after a longer one, whose text was handed over or sent,
+// holds what was written for it alone.
+TEST_F(xmlBldrWriters, ARequestAfterALongerOneHoldsItsOwnTextAlone) {
+  for (int element = 0; element < 1000; ++element) builder->CreateElement("Name", "Customer " + std::to_string(element));
+  const std::string longer = builder->TakeWritten();
+  EXPECT_EQ(longer.substr(0, 30), "<Name>Customer 0</Name><Name>C");
+  EXPECT_EQ(builder->GetXML(), "");
+  builder->CreateElement("Phone", "555");
+  builder->OpenAggregateOnly(std::string("ShipAddress"));
+  builder->EndAggregate();
+  builder->OpenTableAggregate("BillAddress");
+  builder->EndAggregate();
+  EXPECT_EQ(builder->GetXML(), "<Phone>555</Phone><ShipAddress></ShipAddress><BillAddress></BillAddress>");
+  builder->Clear();
+  builder->CreateElement("Fax", "556");
+  EXPECT_EQ(builder->GetXML(), "<Fax>556</Fax>");
+}
+
+// What a request holds, appended to it again, is appended whole, however
+// far the request must grow for it.
+TEST_F(xmlBldrWriters, TheRequestsOwnTextAppendedAgainIsAppendedWhole) {
+  for (int element = 0; element < 200; ++element) builder->CreateElement("Name", "Customer " + std::to_string(element));
+  const std::string once = builder->GetXML();
+  builder->AppendWritten(builder->WrittenSince(0));
+  EXPECT_EQ(builder->GetXML(), once + once);
+}
+
 }  // namespace
 }  // namespace pellamor

@@ -1,0 +1,82 @@
+// The text of a request as the builder writes it: fragment after fragment at
+// its end, each written in place.
+//
+// A std::string's room past its length can only be taken by filling it
+// first, with every fragment. This text keeps room past its end that was
+// filled once, when it was made (2 KB at a time), and a fragment is written
+// into that room and counted: the writers fill nothing that they then
+// overwrite. The room outlives a request, so the next one is written into
+// room filled before.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace pellamor {
+
+class RequestText {
+public:
+  size_t size() const noexcept { return length_; }
+  bool empty() const noexcept { return length_ == 0; }
+  std::string_view View() const noexcept { return {text_.data(), length_}; }
+  operator std::string_view() const noexcept { return View(); }  // NOLINT: read as the text it holds
+
+  // Room for `length` more at the end, which the caller fills: where it starts.
+  char* Extend(size_t length) {
+    if (text_.size() - length_ < length) MakeRoom(length);
+    char* const at = text_.data() + length_;
+    length_ += length;
+    return at;
+  }
+  RequestText& append(std::string_view piece) {
+    if (piece.empty()) return *this;
+    if (text_.size() - length_ < piece.size()) return AppendMakingRoom(piece);
+    std::memcpy(text_.data() + length_, piece.data(), piece.size());
+    length_ += piece.size();
+    return *this;
+  }
+  RequestText& operator+=(std::string_view piece) { return append(piece); }
+  RequestText& operator+=(char character) {
+    *Extend(1) = character;
+    return *this;
+  }
+  // Drops what was written after the first `length` bytes.
+  void Truncate(size_t length) noexcept { length_ = std::min(length, length_); }
+  void clear() noexcept { length_ = 0; }
+  // Room for a text of `length` in all, made when the text reaches it. Room
+  // of a length that the allocator maps afresh is mapped at once.
+  void reserve(size_t length);
+
+  // The text alone, handed over; the text is left empty.
+  std::string Take() noexcept {
+    text_.resize(length_);
+    length_ = 0;
+    return std::exchange(text_, {});
+  }
+  // A text taken and given back (or another) becomes the text.
+  void TakeBack(std::string&& text) noexcept {
+    text_ = std::move(text);
+    length_ = text_.size();
+  }
+
+private:
+  // append of a piece that needs more room: a piece of the text itself is
+  // taken from where it stands once the room is made, which may have moved it.
+  RequestText& AppendMakingRoom(std::string_view piece);
+  // Fills room a step ahead of what is asked for, small enough to be still
+  // in the cache when the fragments are written into it; past its capacity,
+  // the text's own growth doubles it.
+  void MakeRoom(size_t length) {
+    constexpr size_t kStep = 2048;
+    text_.resize(std::max(length_ + length, std::min(text_.size() + kStep, std::max(text_.capacity(), kStep))));
+  }
+
+  std::string text_;
+  size_t length_ = 0;
+};
+
+}  // namespace pellamor
