@@ -107,6 +107,9 @@ private:
 };
 
 // The numbers of the entries of an error collection, in order.
+// A response document factory for the parser seam: no parser can be made.
+inline xmldom::Document NoParser() { throw automation::RuntimeError(automation::errors::CannotCreateObject); }
+
 inline std::vector<int32_t> ErrorNumbers(const pmErrors& errors) {
   std::vector<int32_t> numbers;
   for (int32_t at = 1; at <= errors.Count(); ++at)

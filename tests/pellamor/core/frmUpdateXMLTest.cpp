@@ -16,8 +16,6 @@ namespace {
 
 using ::testing::ElementsAre;
 
-xmldom::Document NoParser() { throw automation::RuntimeError(automation::errors::CannotCreateObject); }
-
 // What the user did and saw, as the presenter below plays it.
 struct Screen {
   std::vector<std::string> opened;  // what the link asked the desktop to open
@@ -45,7 +43,7 @@ protected:
       screen.opened.emplace_back(target);
       return 42;
     });
-    SetResponseDocumentFactory(&NoParser);
+    SetResponseDocumentFactory(&test_support::NoParser);
     previous_ = SetParserNoticePresenter(&ClickLinkTwiceThenOk);
   }
   void TearDown() override {

@@ -184,7 +184,6 @@ TEST_F(xmlBldrSend, ASendWithoutSessionFailsWithTheFailedCall) {
 
 // The parser seam: the tests take the path where the document cannot be created.
 int noticesShown = 0;
-xmldom::Document NoParser() { throw automation::RuntimeError(automation::errors::CannotCreateObject); }
 xmldom::Document ParserOutOfMemory() { throw ComError(7, "msxml4.dll", "Out of memory"); }
 void CountNotice() { ++noticesShown; }
 
@@ -206,7 +205,7 @@ private:
 };
 
 TEST_F(xmlBldrParser, AMissingParserShowsTheNoticeThenRaises) {
-  SetResponseDocumentFactory(&NoParser);
+  SetResponseDocumentFactory(&test_support::NoParser);
   for (int attempt = 1; attempt <= 2; ++attempt) {
     const ComError failure = SendFailure();
     EXPECT_EQ(failure.Number(), static_cast<int32_t>(0x800407CFu));
