@@ -107,7 +107,8 @@ pellamor_install_headers(pellamor INTERNALS
   base/SaveFiles.h base/Sequence.h base/TableEngine.h base/TableVocabulary.h base/ValidationPass.h base/pmEventSink.h
   base/pmListObjectRefRoutines.h
   core/ClientPaths.h core/DebugLog.h core/DomElements.h core/EnumCatalogue.h core/EnumTexts.h core/ModConvertDtypes.h
-  core/NotYetAvailable.h core/ReportTypes.h core/SaveFileReading.h core/SecondSession.h core/SessionState.h
+  core/NotYetAvailable.h core/ReportTypes.h core/RequestText.h core/SaveFileReading.h core/SecondSession.h
+  core/SessionState.h
   core/Startup.h core/VersionGates.h core/modSystem.h core/xmlBldr.h
   dbexport/CustomFieldColumns.h dbexport/DatabaseExport.h dbexport/ExportState.h dbexport/ExportWriting.h
   dbexport/LineDetails.h dbexport/RecordLoop.h dbexport/RecordUpdate.h dbexport/RecursiveRefetch.h
