@@ -1416,6 +1416,45 @@ TEST_F(ChangeIsWhatASideHolds, TheRunWithoutReviewKeepsTheLinkOfACardMovedToAnot
     EXPECT_EQ(CardField(entryID, "BusinessTelephoneNumber"), "555-0199") << type;
 }
 
+// Another program's edits mark no link as changed. The settings wizard's
+// run over a book whose links hold exactly its cards carries them as any run
+// does: the customer's phone saved now, the vendor's e-mail copied in with
+// its times kept.
+TEST_F(ChangeIsWhatASideHolds, TheRunWithoutReviewCarriesCardEditsNoLinkMarks) {
+  AdvanceMinutes(10);
+  EditElsewhere(std::get<2>(pairs[0]), "555-0177");
+  EditElsewhere(std::get<2>(pairs[1]), "vendor@example.com", "Email1Address", Rev::Renewed, UtcIn(-20));
+  AdvanceMinutes(10);
+  ASSERT_TRUE(RunWithoutReview()) << DebugLog();
+  EXPECT_EQ(RecordField(std::get<1>(pairs[0]), "Phone"), "555-0177") << DebugLog();
+  EXPECT_EQ(RecordField(std::get<1>(pairs[1]), "Email", "Vendor"), "vendor@example.com");
+}
+
+// A pair whose phone another program changed on its card and another user
+// in its record is a conflict in the settings wizard's run too, however long
+// ago the settings say the folder was synchronised: neither side is written
+// over. Its links hold exactly the book's cards, or a new card makes the run
+// weigh every card.
+TEST_F(ChangeIsWhatASideHolds, APairChangedOnBothSidesIsAConflictInTheRunWithoutReview) {
+  RaiseConflicts();
+  for (const bool newCard : {false, true}) {
+    SCOPED_TRACE(newCard ? "a new card beside" : "the links hold the book's cards");
+    AdvanceMinutes(10);
+    const std::string value = newCard ? "2" : "1";
+    for (const auto& [type, listID, entryID] : pairs) {
+      EditElsewhere(entryID, "555-017" + value);
+      ModifyRecord(type, listID, "<Phone>555-018" + value + "</Phone>");
+    }
+    if (newCard) SaveContact("Eddy Nets");
+    AdvanceMinutes(10);
+    ASSERT_TRUE(RunWithoutReview()) << DebugLog();
+    for (const auto& [type, listID, entryID] : pairs) {
+      EXPECT_EQ(RecordField(listID, "Phone", type), "555-018" + value) << type << DebugLog();
+      EXPECT_EQ(CardField(entryID, "BusinessTelephoneNumber"), "555-017" + value) << type;
+    }
+  }
+}
+
 // A phone changed on both sides is resolved by the user during the review,
 // for the card and for the record: the link is clean on both sides, no later
 // run names the pair again, and a card's later edit reaches its record.
@@ -1775,10 +1814,17 @@ class RandomRunsTest : public EngineDrivingTest {
 protected:
   struct Fields {
     std::string phone, email, name, country;
+    // Beside them, as the company holds them and the card shows them: the
+    // person's names and the address's street (its lines, one a line on the
+    // card), city and postal code. Given with a drawn record; no step
+    // changes them.
+    std::string first, last, street, city, postcode;
     bool operator==(const Fields&) const = default;
     auto operator<=>(const Fields&) const = default;
     friend void PrintTo(const Fields& fields, std::ostream* out) {
-      *out << "{" << fields.phone << " | " << fields.email << " | " << fields.name << " | " << fields.country << "}";
+      *out << "{" << fields.phone << " | " << fields.email << " | " << fields.name << " | " << fields.country << " | "
+           << fields.first << " " << fields.last << " | " << ::testing::PrintToString(fields.street) << " | "
+           << fields.city << " " << fields.postcode << "}";
     }
   };
   struct Pair {
@@ -1948,10 +1994,11 @@ protected:
       for (size_t at = answer.find(open); at != std::string::npos; at = answer.find(open, at + 1)) {
         const std::string ret = answer.substr(at + open.size(), answer.find(close, at) - at - open.size());
         const std::string address = Element(ret, AddressElement(type));
-        RecordRead read{
-            {Element(ret, "Phone"), Element(ret, "Email"), Element(ret, "Name"), Element(address, "Country")},
-            Element(ret, "IsActive") != "false",
-            ret};
+        RecordRead read{{Element(ret, "Phone"), Element(ret, "Email"), Element(ret, "Name"), Element(address, "Country"),
+                         Element(ret, "FirstName"), Element(ret, "LastName"), StreetShown(ret, address),
+                         Element(address, "City"), Element(address, "PostalCode")},
+                        Element(ret, "IsActive") != "false",
+                        ret};
         for (const char* tag : {"ListID", "TimeCreated", "TimeModified", "EditSequence", "Name", "FullName", "Phone",
                                 "Email", "Country", "IsActive"})
           read.rest = Without(read.rest, tag);
@@ -1960,6 +2007,21 @@ protected:
       }
     }
     return records;
+  }
+  // The street a card shows of the record's address: its lines, one a line,
+  // without the company's or the person's name that may head them (the
+  // card shows those apart).
+  static std::string StreetShown(const std::string& ret, const std::string& address) {
+    const std::string person = Element(ret, "FirstName") + " " + Element(ret, "LastName");
+    std::vector<std::string> lines;
+    for (const char* tag : {"Addr1", "Addr2", "Addr3", "Addr4"}) lines.push_back(Element(address, tag));
+    size_t from = 0;
+    if (!lines[0].empty() && (lines[0] == person || lines[0] == Element(ret, "CompanyName"))) ++from;
+    if (from == 1 && lines[1] == person) ++from;
+    while (lines.size() > from && lines.back().empty()) lines.pop_back();
+    std::string street;
+    for (size_t line = from; line < lines.size(); ++line) street += (line == from ? "" : "\r\n") + lines[line];
+    return street;
   }
   static std::string Element(const std::string& text, const std::string& tag) {
     const std::string open = "<" + tag + ">";
@@ -1991,22 +2053,39 @@ protected:
   void WriteRecordField(Pair& pair, int field, const std::string& value) {
     Fields record = *pair.record;
     FieldOf(record, field) = value;
-    const std::string address = AddressElement(pair.type);
     const std::array<std::string, 4> elements = {"<Phone>" + value + "</Phone>", "<Email>" + value + "</Email>",
-                                                 "<Name>" + value + "</Name>",
-                                                 "<" + address + "><Country>" + value + "</Country></" + address + ">"};
+                                                 "<Name>" + value + "</Name>", AddressOf(pair.type, record)};
     WriteRecord(pair, elements[static_cast<size_t>(field)], record);
+  }
+  // The record's address element whole, as its form gives it: its street
+  // lines, city, postal code and country.
+  static std::string AddressOf(const std::string& type, const Fields& record) {
+    std::string lines;
+    int line = 0;
+    for (size_t from = 0; from < record.street.size();) {
+      const size_t end = std::min(record.street.find("\r\n", from), record.street.size());
+      const std::string tag = "Addr" + std::to_string(++line);
+      lines += "<" + tag + ">" + record.street.substr(from, end - from) + "</" + tag + ">";
+      from = end + 2;
+    }
+    const std::string element = AddressElement(type);
+    return "<" + element + ">" + lines + "<City>" + record.city + "</City><PostalCode>" + record.postcode +
+           "</PostalCode><Country>" + record.country + "</Country></" + element + ">";
   }
 
   // ---- The cards, as the test reads and writes them.
 
   std::filesystem::path BookFolder(const Ref<mail::MAPIFolder>& book) { return mail.Root() / book->Path(); }
 
+  static constexpr std::array<const char*, 9> kCardProperties = {
+      "BusinessTelephoneNumber", "Email1Address", "FileAs",
+      "BusinessAddressCountry",  "FirstName",     "LastName",
+      "BusinessAddressStreet",   "BusinessAddressCity", "BusinessAddressPostalCode"};
   static Fields CardFields(const mail::VCard& card) {
-    return {mail::GetContactProperty(card, "BusinessTelephoneNumber").ToString(),
-            mail::GetContactProperty(card, "Email1Address").ToString(),
-            mail::GetContactProperty(card, "FileAs").ToString(),
-            mail::GetContactProperty(card, "BusinessAddressCountry").ToString()};
+    Fields fields;
+    for (size_t field = 0; field < kCardProperties.size(); ++field)
+      FieldOf(fields, static_cast<int>(field)) = mail::GetContactProperty(card, kCardProperties[field]).ToString();
+    return fields;
   }
   // The readable cards of a book; the unreadable ones are the test's own.
   std::vector<Fields> ReadBook(const Ref<mail::MAPIFolder>& book) {
@@ -2052,17 +2131,13 @@ protected:
     SetFileTime(file, time);
   }
   void WriteCardField(Pair& pair, int field, const std::string& value, When when = When::Now) {
-    static constexpr std::array<const char*, 4> kProperties = {"BusinessTelephoneNumber", "Email1Address", "FileAs",
-                                                               "BusinessAddressCountry"};
-    WriteCard(pair, kProperties[static_cast<size_t>(field)], value, when);
+    WriteCard(pair, kCardProperties[static_cast<size_t>(field)], value, when);
     FieldOf(*pair.card, field) = value;
   }
   Ref<mail::ContactItem> NewCard(const Ref<mail::MAPIFolder>& book, const Fields& fields) {
     const Ref<mail::ContactItem> card = book->Items()->Add(automation::Variant(mail::olContactItem));
-    card->SetFileAs(fields.name);
-    card->SetProperty("BusinessTelephoneNumber", automation::Variant(fields.phone));
-    card->SetProperty("Email1Address", automation::Variant(fields.email));
-    card->SetProperty("BusinessAddressCountry", automation::Variant(fields.country));
+    for (size_t field = 0; field < kCardProperties.size(); ++field)
+      card->SetProperty(kCardProperties[field], automation::Variant(FieldOf(fields, static_cast<int>(field))));
     card->Save();
     return card;
   }
@@ -2107,10 +2182,11 @@ protected:
         WriteRecordField(*pair, 1 - field, "after-" + value);
         return true;
       case Step::CardRenamed:
-        // Or renamed on both sides.
-        if (!(pair = on([&](const Pair& p) { return CardEditable(p) && p.record; }))) return false;
+        // Or renamed on both sides, each side to another name.
+        if (!(pair = on([&](const Pair& p) { return CardEditable(p) && p.record && (field == 0 || RecordEditable(p)); })))
+          return false;
         WriteCardField(*pair, 2, "Card name " + value);
-        if (field == 1 && RecordEditable(*pair)) WriteRecordField(*pair, 2, "Renamed " + value);
+        if (field == 1) WriteRecordField(*pair, 2, "Renamed " + value);
         return true;
       case Step::CardCountry: {
         // A country the card takes only into an address that has one; or
@@ -2261,9 +2337,12 @@ protected:
       case Step::ConflictCardWins:
       case Step::ConflictRecordWins:
         // The user's answer on the review's conflict page, in a run of its own.
+        // Both sides hold a country or neither does: a card's country reaches
+        // only a record's address that holds one, and a record without one
+        // leaves the card the country the user typed.
         if (!(pair = on([&](const Pair& p) {
                 return p.Conflict() && !p.wentBack && p.broken.empty() &&
-                       (step == Step::ConflictRecordWins || p.card->country.empty() == p.record->country.empty());
+                       p.card->country.empty() == p.record->country.empty();
               })))
           return false;
         resolve = {lastEdit, step == Step::ConflictCardWins ? ombrise::fwOutlookWins : ombrise::fwFenwoldWins};
@@ -2317,9 +2396,17 @@ protected:
         return true;
     }
   }
-  // Phone, e-mail, name, country.
+  static Fields Named(const std::string& name) {
+    Fields fields;
+    fields.name = name;
+    return fields;
+  }
+  // Phone, e-mail, name, country; then the names, street, city and postal
+  // code.
   static std::string& FieldOf(Fields& fields, int field) {
-    const std::array<std::string*, 4> values = {&fields.phone, &fields.email, &fields.name, &fields.country};
+    const std::array<std::string*, 9> values = {&fields.phone,  &fields.email, &fields.name,
+                                                &fields.country, &fields.first, &fields.last,
+                                                &fields.street,  &fields.city,  &fields.postcode};
     return *values[static_cast<size_t>(field)];
   }
   static std::string FieldOf(const Fields& fields, int field) { return FieldOf(const_cast<Fields&>(fields), field); }
@@ -2330,7 +2417,8 @@ protected:
   // Another program's new card, saved now or copied in with older times.
   void NewContact(const std::string& value, When when) {
     Pair& added = pairs["Contact " + value];
-    added.card = Fields{"", value, "Contact " + value, ""};
+    added.card = Named("Contact " + value);
+    added.card->email = value;
     added.book = syncFolder;
     NewCard(syncFolder, *added.card);
     if (when != When::Now) WriteCardField(added, 1, value, when);
@@ -2351,11 +2439,24 @@ protected:
     if (!pair.record) pairs.erase(name);
   }
 
+  // With its person's names and, mostly, an address of one or two lines.
   Pair& NewRecord(const std::string& type, const std::string& value) {
     Pair& added = pairs[type + " " + value];
     added.type = type;
-    added.record = Fields{"", "", type + " " + value, ""};
+    added.record = Named(type + " " + value);
     AddRecord(type, added.record->name);
+    Fields given = *added.record;
+    given.first = "Ann";
+    given.last = "Vale " + value;
+    if (const size_t lines = Pick(3); lines > 0) {
+      given.street = value + " Quay Street" + (lines == 2 ? "\r\nUnit " + value : "");
+      given.city = "Porthleven";
+      given.postcode = "TR13 " + value;
+    }
+    WriteRecord(added,
+                "<FirstName>Ann</FirstName><LastName>" + given.last + "</LastName>" +
+                    (given.street.empty() ? "" : AddressOf(type, given)),
+                given);
     WriteRecordField(added, 0, value);
     return added;
   }
@@ -2478,8 +2579,9 @@ protected:
 
   // The settings wizard's import into a new book, which the settings name
   // from then on, run without review: each active record gets a card that
-  // holds what it holds; the links of the books before stay. Then the
-  // company removes a country the import put on a card.
+  // holds what it holds; the links of the books before stay. Then another
+  // program replaces a card, and the company removes a country the import
+  // put on a card.
   void ImportIntoBook(const Ref<mail::MAPIFolder>& book, const std::string& value) {
     const auto withCountry = [&](const Pair& p) { return RecordEditable(p) && !p.record->country.empty(); };
     // Not while a copy of the company file waits to be put back: a record
@@ -2506,10 +2608,26 @@ protected:
     ++figures.imports;
     ExpectTheModel("an import", false);
     AdvanceMinutes(10);
+    ReplaceACardForTheSettingsWizard(value);
     const std::vector<std::string> names = PairsWhere(withCountry);
     if (names.empty()) return;
     lastEdit = names[Pick(names.size())];
     WriteRecordField(pairs[lastEdit], 3, "");
+  }
+
+  // Another program deletes a card nobody changed and adds a contact: the
+  // book holds as many cards as its links, one of them new. The settings
+  // wizard opens, nothing waiting, and its run takes the new card.
+  void ReplaceACardForTheSettingsWizard(const std::string& value) {
+    const std::vector<std::string> names = PairsWhere([&](const Pair& p) {
+      return p.linked && p.card && p.book == syncFolder && !p.CardChanged() && !p.RecordChanged() && Editable(p) &&
+             p.copy.empty();
+    });
+    if (names.empty()) return;
+    DeleteCard(names[Pick(names.size())], false);
+    NewContact("replacing " + value, When::Now);
+    SynchroniseWith(Fault::WithoutReview, "replaced-" + value);
+    EXPECT_TRUE(wizardRan) << "the settings wizard did not open";
   }
 
   // A field of the maps of records of that type that neither side holds a
@@ -2921,7 +3039,7 @@ TEST_F(RandomRunsTest, NoEditOnEitherSideIsLostWhateverFailsWhen) {
   for (const char* type : {"Customer", "Vendor"}) {
     Pair& pair = pairs[std::string(type) + " 0"];
     pair.type = type;
-    pair.record = Fields{"", "", std::string(type) + " 0", ""};
+    pair.record = Named(std::string(type) + " 0");
     AddRecord(type, pair.record->name);
     pair.rest = ReadRecords()[{type, pair.record->name}].rest;
   }
