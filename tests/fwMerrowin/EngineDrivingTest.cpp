@@ -879,6 +879,26 @@ protected:
   }
   void ShiftClockMinutes(int64_t minutes) { clock.Shift(minutes * 60'000); }
 
+  // The settings name a new address book holding a card filed under each
+  // pair's name, and a first run over it links them while the earlier
+  // book's links stay: the new cards' entry IDs.
+  std::vector<std::string> LinkInANewBook() {
+    syncFolder = mail.Contacts()->Folders()->Add("Harbour Lights 2026");
+    std::vector<std::string> cards;
+    for (const auto& [type, listID, entryID] : pairs)
+      cards.push_back(SaveContact(CardField(entryID, "FileAs"))->EntryID());
+    company = addin.SyncSettings->Databases()->Item(automation::Variant(companyPath.string()));
+    company->SetSyncFolderID(syncFolder->EntryID());
+    company->SetCustFolderID(syncFolder->EntryID());
+    company->SetVendFolderID(syncFolder->EntryID());
+    company->SetSyncInitialPending(true);
+    addin.SyncSettings->SaveManifest();
+    AdvanceMinutes(10);
+    Synchronise();
+    for (size_t i = 0; i < pairs.size(); ++i) EXPECT_EQ(RowOf(cards[i]).ListID, std::get<1>(pairs[i])) << DebugLog();
+    return cards;
+  }
+
   // record type, list ID, entry ID: a customer and a vendor.
   std::vector<std::tuple<std::string, std::string, std::string>> pairs;
 };
@@ -1126,18 +1146,7 @@ TEST_F(ChangeIsWhatASideHolds, ARecordThatWentBackToWhatItsLinkCarriedIsNamed) {
 // one's, and the user's next edit of that card carries nothing old back.
 TEST_F(ChangeIsWhatASideHolds, ARecordLinkedInAnEarlierSyncFolderIsWrittenOnlyToTheCardOfTheFolderNamed) {
   const Ref<mail::MAPIFolder> earlier = syncFolder;
-  syncFolder = mail.Contacts()->Folders()->Add("Harbour Lights 2026");
-  std::vector<std::string> cards;
-  for (const auto& [type, listID, entryID] : pairs) cards.push_back(SaveContact(CardField(entryID, "FileAs"))->EntryID());
-  company = addin.SyncSettings->Databases()->Item(automation::Variant(companyPath.string()));
-  company->SetSyncFolderID(syncFolder->EntryID());
-  company->SetCustFolderID(syncFolder->EntryID());
-  company->SetVendFolderID(syncFolder->EntryID());
-  company->SetSyncInitialPending(true);
-  addin.SyncSettings->SaveManifest();
-  AdvanceMinutes(10);
-  Synchronise();
-  for (size_t i = 0; i < pairs.size(); ++i) ASSERT_EQ(RowOf(cards[i]).ListID, std::get<1>(pairs[i])) << DebugLog();
+  const std::vector<std::string> cards = LinkInANewBook();
 
   AdvanceMinutes(10);
   for (const auto& [type, listID, entryID] : pairs) ModifyRecord(type, listID, "<Phone>555-0188</Phone>");
@@ -1156,6 +1165,32 @@ TEST_F(ChangeIsWhatASideHolds, ARecordLinkedInAnEarlierSyncFolderIsWrittenOnlyTo
     SCOPED_TRACE(type);
     EXPECT_EQ(RecordField(listID, "Phone", type), "555-0188");
     EXPECT_EQ(RecordField(listID, "Email", type), type + "@example.com");
+  }
+}
+
+// Records linked in an earlier book and in the one the settings name are
+// deleted by the company: their links in the book named go, and such a card
+// becomes a new customer's, as a card no link holds does; its later edit
+// reaches that customer. The earlier book's rows are left as they are.
+TEST_F(ChangeIsWhatASideHolds, ARecordTheCompanyDeletesLeavesNoLinkInTheFolderNamed) {
+  const std::vector<std::string> cards = LinkInANewBook();
+  AdvanceMinutes(10);
+  for (const auto& [type, listID, entryID] : pairs)
+    Send("<ListDelRq><ListDelType>" + type + "</ListDelType><ListID>" + listID + "</ListID></ListDelRq>");
+  AdvanceMinutes(1);
+  Synchronise();
+  for (size_t i = 0; i < pairs.size(); ++i) {
+    const auto& [type, listID, entryID] = pairs[i];
+    EXPECT_NE(RowOf(cards[i]).ListID, listID) << type << DebugLog();
+    EXPECT_EQ(RowOf(entryID).ListID, listID) << type << ": the earlier book's row";
+    EditElsewhere(cards[i], "555-0166");
+  }
+  AdvanceMinutes(1);
+  Synchronise();
+  for (size_t i = 0; i < pairs.size(); ++i) {
+    const std::string name = CardField(cards[i], "FileAs");
+    const std::string found = Send("<CustomerQueryRq><FullName>" + name + "</FullName></CustomerQueryRq>");
+    EXPECT_NE(found.find("<Phone>555-0166</Phone>"), std::string::npos) << name << ": " << found << DebugLog();
   }
 }
 
@@ -2289,17 +2324,29 @@ protected:
         pair->copied = *pair->card;
         ++figures.copied;
         return true;
-      case Step::RecordDeleted:
-        // Its card is no one's any more, and left as it is.
+      case Step::RecordDeleted: {
+        // Its card is no one's any more, and left as it is. Or another
+        // program saves the card again as it was, and the next run takes it
+        // up as a new record's: a card no link holds is new by its time,
+        // whatever its link carried before it went.
         if (snapshot || !(pair = on([&](const Pair& p) { return RecordEditable(p) && p.broken.empty(); })))
           return false;
         Send("<ListDelRq><ListDelType>" + pair->type + "</ListDelType><ListID>" + ListIDNamed(*pair) +
              "</ListID></ListDelRq>");
+        const bool savedAgain = Pick(3) != 0 && pair->linked && pair->card && pair->book == syncFolder &&
+                                pair->copy.empty() && !pair->CardChanged();
+        const std::string cardName = pair->card ? pair->card->name : "";
+        if (savedAgain) WriteCardField(*pair, 1, pair->card->email);
         if (pair->card) leftAlone.push_back({pair->book, *pair->card});
         LeaveCopy(*pair);
         pairs.erase(lastEdit);
         ++figures.deleted;
+        if (savedAgain) {
+          SynchroniseWith(Fault::None, "saved-again-" + value);
+          EXPECT_TRUE(pairs.contains("Taken up " + cardName)) << cardName << ": a card saved again is no new record's";
+        }
         return true;
+      }
       case Step::RecordInactive: {
         if (!(pair = on([&](const Pair& p) { return RecordEditable(p) && p.linked; }))) return false;
         // Either a pair held back, changed on both sides and its card left
@@ -2557,13 +2604,16 @@ protected:
         if (Pick(3) == 0) pair.card->phone = ("first-" + pair.record->name).substr(0, 21);
         NewCard(syncFolder, *pair.card);
       }
-      if (pair.card && *pair.card != *pair.record) {
+      // A record without a country leaves the card the one it holds.
+      Fields shown = *pair.record;
+      if (pair.card && shown.country.empty()) shown.country = pair.card->country;
+      if (pair.card && *pair.card != shown) {
         // Neither side is carried until the user decides.
         pair.cardCarried.reset();
         pair.recordCarried = pair.recordWrites - 1;
         ++figures.firstRunConflicts;
       } else {
-        pair.card = *pair.record;
+        pair.card = shown;
         pair.cardCarried = pair.card;
         pair.recordCarried = pair.recordWrites;
       }
@@ -2696,7 +2746,10 @@ protected:
     for (auto& [name, pair] : pairs) {
       const auto then = snapshot->find(name);
       const bool had = then != snapshot->end() && then->second.record;
-      if (pair.linked && pair.record && (!had || then->second.recordWrites < pair.recordCarried)) {
+      // A pair held back stays held until the user decides, whatever the
+      // copy holds of its record.
+      const bool held = pair.Conflict() || (!pair.broken.empty() && pair.RecordChanged());
+      if (pair.linked && pair.record && (!had || then->second.recordWrites < pair.recordCarried || held)) {
         pair.wentBack = true;
         ++figures.wentBack;
       }
