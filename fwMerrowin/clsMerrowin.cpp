@@ -212,7 +212,9 @@ void clsMerrowin::EndRun(const std::exception_ptr& failure, forms::RunningFlag& 
 void clsMerrowin::CheckForDeletedItemsInFW() {
   const RoutineLinkDb links;
   try {
-    const ombrise::fwDatabase& active = *SyncSettings().ActiveDB();
+    // Without settings no folder is named.
+    const automation::Ref<ombrise::fwDatabase> active = SyncSettings().ActiveDB();
+    if (!active) return;
     const auto deleted = automation::New<DeletedItems>();
     deleted->GetAll();
     for (int32_t i = 1, count = deleted->Count(); i <= count; ++i) {
@@ -220,7 +222,7 @@ void clsMerrowin::CheckForDeletedItemsInFW() {
       const automation::Ref<DeletedItem> item = deleted->Item(automation::Variant(i));
       if (item->DeletedObjectType() != foObjectTypeCustomer && item->DeletedObjectType() != foObjectTypeVendor)
         continue;
-      for (const std::string* folder : {&active.SyncFolderID(), &active.CustFolderID(), &active.VendFolderID()}) {
+      for (const std::string* folder : {&active->SyncFolderID(), &active->CustFolderID(), &active->VendFolderID()}) {
         const std::string entryID = links->GetEntryIDInFolder(item->ListOrTxnId(), *folder);
         if (entryID.empty()) continue;
         links->DeleteEntries(veltrane::ByEntryID, entryID);
