@@ -1904,9 +1904,9 @@ protected:
     Count
   };
   // The kinds of step. Each seed draws them from a shuffled deck that holds
-  // each once and the card's and the record's edits more often, so that a
-  // few seeds reach every rule; a step that cannot be made yet goes back
-  // into the deck.
+  // each once and the card's and the record's edits, the card's rename and
+  // the killed run more often, so that a few seeds reach every rule; a step
+  // that cannot be made yet goes back into the deck.
   enum class Step {
     CardEdit,
     CardEditCopiedInOlder,
@@ -2329,12 +2329,15 @@ protected:
         // program saves the card again as it was, and the next run takes it
         // up as a new record's: a card no link holds is new by its time,
         // whatever its link carried before it went.
-        if (snapshot || !(pair = on([&](const Pair& p) { return RecordEditable(p) && p.broken.empty(); })))
-          return false;
+        const auto deletable = [&](const Pair& p) { return RecordEditable(p) && p.broken.empty(); };
+        if (snapshot) return false;
+        const bool savedAgain = Pick(3) != 0 && (pair = on([&](const Pair& p) {
+                                  return deletable(p) && p.linked && p.card && p.book == syncFolder &&
+                                         p.copy.empty() && !p.CardChanged();
+                                })) != nullptr;
+        if (!savedAgain && !(pair = on(deletable))) return false;
         Send("<ListDelRq><ListDelType>" + pair->type + "</ListDelType><ListID>" + ListIDNamed(*pair) +
              "</ListID></ListDelRq>");
-        const bool savedAgain = Pick(3) != 0 && pair->linked && pair->card && pair->book == syncFolder &&
-                                pair->copy.empty() && !pair->CardChanged();
         const std::string cardName = pair->card ? pair->card->name : "";
         if (savedAgain) WriteCardField(*pair, 1, pair->card->email);
         if (pair->card) leftAlone.push_back({pair->book, *pair->card});
@@ -2342,6 +2345,7 @@ protected:
         pairs.erase(lastEdit);
         ++figures.deleted;
         if (savedAgain) {
+          ++figures.savedAgain;
           SynchroniseWith(Fault::None, "saved-again-" + value);
           EXPECT_TRUE(pairs.contains("Taken up " + cardName)) << cardName << ": a card saved again is no new record's";
         }
@@ -2666,16 +2670,24 @@ protected:
   }
 
   // Another program deletes a card nobody changed and adds a contact: the
-  // book holds as many cards as its links, one of them new. The settings
-  // wizard opens, nothing waiting, and its run takes the new card.
+  // book holds as many cards as its links, one of them new. Another pair
+  // changes on both sides. The settings wizard opens, nothing waiting, and
+  // its run takes the new card and holds the pair changed on both sides.
   void ReplaceACardForTheSettingsWizard(const std::string& value) {
     const std::vector<std::string> names = PairsWhere([&](const Pair& p) {
-      return p.linked && p.card && p.book == syncFolder && !p.CardChanged() && !p.RecordChanged() && Editable(p) &&
-             p.copy.empty();
+      return p.linked && p.card && p.book == syncFolder && !p.CardChanged() && !p.RecordChanged() &&
+             RecordEditable(p) && p.copy.empty();
     });
     if (names.empty()) return;
-    DeleteCard(names[Pick(names.size())], false);
+    const size_t deleted = Pick(names.size());
+    if (names.size() > 1) {
+      Pair& both = pairs[names[(deleted + 1) % names.size()]];
+      WriteCardField(both, 0, "card-" + value);
+      WriteRecordField(both, 0, "record-" + value);
+    }
+    DeleteCard(names[deleted], false);
     NewContact("replacing " + value, When::Now);
+    ++figures.replaced;
     SynchroniseWith(Fault::WithoutReview, "replaced-" + value);
     EXPECT_TRUE(wizardRan) << "the settings wizard did not open";
   }
@@ -2747,9 +2759,11 @@ protected:
       const auto then = snapshot->find(name);
       const bool had = then != snapshot->end() && then->second.record;
       // A pair held back stays held until the user decides, whatever the
-      // copy holds of its record.
+      // copy holds of its record. A record whose card is gone is one no link
+      // holds: it gets a card as such a record does.
       const bool held = pair.Conflict() || (!pair.broken.empty() && pair.RecordChanged());
-      if (pair.linked && pair.record && (!had || then->second.recordWrites < pair.recordCarried || held)) {
+      if (pair.linked && pair.card && pair.record &&
+          (!had || then->second.recordWrites < pair.recordCarried || held)) {
         pair.wentBack = true;
         ++figures.wentBack;
       }
@@ -3046,7 +3060,8 @@ protected:
   Step NextStep() {
     if (deck.empty()) {
       for (size_t step = 0; step < static_cast<size_t>(Step::Count); ++step) deck.push_back(static_cast<Step>(step));
-      for (const Step often : {Step::CardEdit, Step::RecordEdit, Step::CardEdit, Step::RecordEdit})
+      for (const Step often : {Step::CardEdit, Step::RecordEdit, Step::CardEdit, Step::RecordEdit, Step::CardRenamed,
+                               Step::RunKilledAfterItsCardWrite})
         deck.push_back(often);
       std::ranges::shuffle(deck, random);
     }
@@ -3072,7 +3087,7 @@ protected:
   struct {
     int firstRuns = 0, firstRunConflicts = 0, runs = 0, changedBeforeSave = 0, changedDuringReview = 0, countries = 0,
         unreadable = 0, moved = 0, copied = 0, deleted = 0, inactive = 0, cardWon = 0, recordWon = 0, agreed = 0,
-        copies = 0, wentBack = 0, takenUp = 0, imports = 0, mapped = 0;
+        copies = 0, wentBack = 0, takenUp = 0, imports = 0, mapped = 0, savedAgain = 0, replaced = 0;
     std::array<int, static_cast<size_t>(Fault::Count)> faults{};
     std::array<int, static_cast<size_t>(Step::Count)> steps{};
   } figures;
@@ -3094,7 +3109,11 @@ TEST_F(RandomRunsTest, NoEditOnEitherSideIsLostWhateverFailsWhen) {
     pair.type = type;
     pair.record = Named(std::string(type) + " 0");
     AddRecord(type, pair.record->name);
-    pair.rest = ReadRecords()[{type, pair.record->name}].rest;
+    // The person's names, and no address.
+    Fields named = *pair.record;
+    named.first = "Ned";
+    named.last = std::string(type) + " Zero";
+    WriteRecord(pair, "<FirstName>Ned</FirstName><LastName>" + named.last + "</LastName>", named);
   }
   for (int seed = 1; seed <= seeds; ++seed) {
     random.seed(static_cast<uint32_t>(seed));
@@ -3137,11 +3156,13 @@ TEST_F(RandomRunsTest, NoEditOnEitherSideIsLostWhateverFailsWhen) {
   std::cout << "; " << figures.changedBeforeSave << " cards edited or deleted before their save, "
             << figures.changedDuringReview << " records changed during the review, " << figures.countries
             << " countries, " << figures.unreadable << " unreadable, " << figures.moved << " moved, " << figures.copied
-            << " copied, " << figures.deleted << " records deleted, " << figures.inactive << " made inactive, "
+            << " copied, " << figures.deleted << " records deleted (" << figures.savedAgain
+            << " cards saved again), " << figures.inactive << " made inactive, "
             << figures.cardWon << "/" << figures.recordWon << "/" << figures.agreed
             << " conflicts resolved for the card/for the record/agreed, " << figures.copies << " company copies, "
             << figures.wentBack << " pairs behind a restored company file, " << figures.takenUp
-            << " cards without a record taken up, " << figures.imports << " imports, " << figures.mapped
+            << " cards without a record taken up, " << figures.imports << " imports (" << figures.replaced
+            << " cards replaced before the settings wizard), " << figures.mapped
             << " maps changed, " << pairs.size() << " pairs\n";
 }
 
