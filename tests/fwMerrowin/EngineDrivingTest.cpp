@@ -2633,9 +2633,9 @@ protected:
 
   // The settings wizard's import into a new book, which the settings name
   // from then on, run without review: each active record gets a card that
-  // holds what it holds; the links of the books before stay. Then another
-  // program replaces a card, and the company removes a country the import
-  // put on a card.
+  // holds what it holds; the links of the books before stay. Then the
+  // company removes a country the import put on a card, and another program
+  // replaces a card.
   void ImportIntoBook(const Ref<mail::MAPIFolder>& book, const std::string& value) {
     const auto withCountry = [&](const Pair& p) { return RecordEditable(p) && !p.record->country.empty(); };
     // Not while a copy of the company file waits to be put back: a record
@@ -2662,34 +2662,58 @@ protected:
     ++figures.imports;
     ExpectTheModel("an import", false);
     AdvanceMinutes(10);
-    ReplaceACardForTheSettingsWizard(value);
     const std::vector<std::string> names = PairsWhere(withCountry);
-    if (names.empty()) return;
-    lastEdit = names[Pick(names.size())];
-    WriteRecordField(pairs[lastEdit], 3, "");
+    if (!names.empty()) {
+      lastEdit = names[Pick(names.size())];
+      WriteRecordField(pairs[lastEdit], 3, "");
+    }
+    ReplaceACardForTheSettingsWizard(value);
   }
 
   // Another program deletes a card nobody changed and adds a contact: the
-  // book holds as many cards as its links, one of them new. Another pair
-  // changes on both sides. The settings wizard opens, nothing waiting, and
-  // its run takes the new card and holds the pair changed on both sides.
+  // book holds as many cards as its links, one of them new, and the settings
+  // wizard's run, nothing waiting, takes the new card. Then, the links
+  // holding exactly the book's cards, another program edits a card, which
+  // the next run without review carries. Then a card is moved to another
+  // book and another pair changes on both sides: the next run without review
+  // keeps the moved card's link, which the company's change then reaches,
+  // and holds the pair. A pair whose record holds a country is left alone.
   void ReplaceACardForTheSettingsWizard(const std::string& value) {
     const std::vector<std::string> names = PairsWhere([&](const Pair& p) {
       return p.linked && p.card && p.book == syncFolder && !p.CardChanged() && !p.RecordChanged() &&
-             RecordEditable(p) && p.copy.empty();
+             RecordEditable(p) && p.copy.empty() && p.record->country.empty() &&
+             std::ranges::none_of(leftAlone, [&](const LeftCard& card) {
+               return card.book == family && card.fields.name == p.card->name;
+             });
     });
     if (names.empty()) return;
     const size_t deleted = Pick(names.size());
-    if (names.size() > 1) {
-      Pair& both = pairs[names[(deleted + 1) % names.size()]];
-      WriteCardField(both, 0, "card-" + value);
-      WriteRecordField(both, 0, "record-" + value);
-    }
+    const auto other = [&](size_t after) -> Pair* {
+      return after < names.size() ? &pairs[names[(deleted + after) % names.size()]] : nullptr;
+    };
     DeleteCard(names[deleted], false);
     NewContact("replacing " + value, When::Now);
     ++figures.replaced;
-    SynchroniseWith(Fault::WithoutReview, "replaced-" + value);
-    EXPECT_TRUE(wizardRan) << "the settings wizard did not open";
+    const auto runWithoutReview = [&](const std::string& edit) {
+      SynchroniseWith(Fault::WithoutReview, edit + value);
+      EXPECT_TRUE(wizardRan) << "the settings wizard did not open";
+    };
+    runWithoutReview("replaced-");
+    if (Pair* edited = other(1)) {
+      WriteCardField(*edited, 1, "edited-" + value);
+      runWithoutReview("edited-");
+    }
+    Pair* moved = other(2);
+    if (!moved) return;
+    MoveCard(std::filesystem::path(CardFileOf(*moved)).stem().string(), family);
+    moved->book = family;
+    if (Pair* both = other(3)) {
+      WriteCardField(*both, 0, "card-" + value);
+      WriteRecordField(*both, 0, "record-" + value);
+    }
+    runWithoutReview("moved-");
+    WriteRecordField(*moved, 0, "moved-" + value);
+    SynchroniseWith(Fault::None, "moved-" + value);
   }
 
   // A field of the maps of records of that type that neither side holds a
@@ -2943,6 +2967,9 @@ protected:
       pair.rest = ReadRecords()[{pair.type, pair.record->name}].rest;
       return carried();
     }
+    // A killed run's new contact, its record added and its link not kept:
+    // the run takes the record up as the contact's add, which saves the card.
+    if (!pair.linked && !writes.newContacts) return;
     if (pair.CardChanged() && pair.RecordChanged()) {
       // Both sides agree.
       return carried();
