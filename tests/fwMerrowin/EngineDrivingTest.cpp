@@ -2165,6 +2165,18 @@ protected:
     winsys::WriteTextFile(file, mail::WriteVCard(card));
     SetFileTime(file, time);
   }
+  // Another program's save of the card as it is: its text as it was but for
+  // its REV, which with its file time is now.
+  void SaveCardAgain(const Pair& pair) {
+    const std::filesystem::path file = CardFileOf(pair);
+    std::string text = winsys::ReadTextFile(file);
+    const automation::Date now = clock.UtcNow();
+    if (const size_t rev = text.find("\nREV:"); rev != std::string::npos)
+      text.replace(rev + 5, text.find_first_of("\r\n", rev + 1) - rev - 5,
+                   automation::FormatDate(now, "yyyymmdd") + 'T' + automation::FormatDate(now, "hhnnss") + 'Z');
+    winsys::WriteTextFile(file, text);
+    SetFileTime(file, now);
+  }
   void WriteCardField(Pair& pair, int field, const std::string& value, When when = When::Now) {
     WriteCard(pair, kCardProperties[static_cast<size_t>(field)], value, when);
     FieldOf(*pair.card, field) = value;
@@ -2318,7 +2330,11 @@ protected:
         return true;
       }
       case Step::CardCopied:
-        if (!(pair = on([&](const Pair& p) { return CardEditable(p) && p.book == syncFolder && p.copy.empty(); })))
+        // Into the archive book, where no copy of it was left before.
+        if (!(pair = on([&](const Pair& p) {
+                return CardEditable(p) && p.book == syncFolder && p.copy.empty() &&
+                       !std::filesystem::exists(BookFolder(archive) / CardFileOf(p).filename());
+              })))
           return false;
         pair->copy = CopyCard(std::filesystem::path(CardFileOf(*pair)).stem().string(), archive);
         pair->copied = *pair->card;
@@ -2339,7 +2355,7 @@ protected:
         Send("<ListDelRq><ListDelType>" + pair->type + "</ListDelType><ListID>" + ListIDNamed(*pair) +
              "</ListID></ListDelRq>");
         const std::string cardName = pair->card ? pair->card->name : "";
-        if (savedAgain) WriteCardField(*pair, 1, pair->card->email);
+        if (savedAgain) SaveCardAgain(*pair);
         if (pair->card) leftAlone.push_back({pair->book, *pair->card});
         LeaveCopy(*pair);
         pairs.erase(lastEdit);
@@ -3088,7 +3104,8 @@ protected:
     if (deck.empty()) {
       for (size_t step = 0; step < static_cast<size_t>(Step::Count); ++step) deck.push_back(static_cast<Step>(step));
       for (const Step often : {Step::CardEdit, Step::RecordEdit, Step::CardEdit, Step::RecordEdit, Step::CardRenamed,
-                               Step::RunKilledAfterItsCardWrite})
+                               Step::RunKilledAfterItsCardWrite, Step::FieldMapped, Step::RecordInactive,
+                               Step::CardUnreadable, Step::BookImported})
         deck.push_back(often);
       std::ranges::shuffle(deck, random);
     }
@@ -3129,7 +3146,7 @@ TEST_F(RandomRunsTest, NoEditOnEitherSideIsLostWhateverFailsWhen) {
     return text ? std::atoi(text) : fallback;
   };
   const int seeds = number("SYNC_PROPERTY_SEEDS", 3);
-  const int steps = number("SYNC_PROPERTY_STEPS", 30);
+  const int steps = number("SYNC_PROPERTY_STEPS", 36);
   const bool trace = std::getenv("SYNC_PROPERTY_TRACE") != nullptr;  // each step printed as it is made
   for (const char* type : {"Customer", "Vendor"}) {
     Pair& pair = pairs[std::string(type) + " 0"];
