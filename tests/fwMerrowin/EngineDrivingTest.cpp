@@ -1904,9 +1904,10 @@ protected:
     Count
   };
   // The kinds of step. Each seed draws them from a shuffled deck that holds
-  // each once and the card's and the record's edits, the card's rename and
-  // the killed run more often, so that a few seeds reach every rule; a step
-  // that cannot be made yet goes back into the deck.
+  // each once and the card's and the record's edits, the card's rename, the
+  // killed run, the map change, the inactive record, the unreadable card and
+  // the import more often, so that a few seeds reach every rule; a step that
+  // cannot be made yet goes back into the deck.
   enum class Step {
     CardEdit,
     CardEditCopiedInOlder,
