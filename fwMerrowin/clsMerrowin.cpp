@@ -207,9 +207,14 @@ void clsMerrowin::EndRun(const std::exception_ptr& failure, forms::RunningFlag& 
   KillFWConn();
 }
 
+// A record the company file deleted loses its links in the folders the
+// settings name; rows of other folders are left as they are.
 void clsMerrowin::CheckForDeletedItemsInFW() {
   const RoutineLinkDb links;
   try {
+    // Without settings no folder is named.
+    const automation::Ref<ombrise::fwDatabase> active = SyncSettings().ActiveDB();
+    if (!active) return;
     const auto deleted = automation::New<DeletedItems>();
     deleted->GetAll();
     for (int32_t i = 1, count = deleted->Count(); i <= count; ++i) {
@@ -217,11 +222,13 @@ void clsMerrowin::CheckForDeletedItemsInFW() {
       const automation::Ref<DeletedItem> item = deleted->Item(automation::Variant(i));
       if (item->DeletedObjectType() != foObjectTypeCustomer && item->DeletedObjectType() != foObjectTypeVendor)
         continue;
-      const std::string entryID = links->GetEntryID(item->ListOrTxnId());
-      if (entryID.empty()) continue;
-      links->DeleteEntries(veltrane::ByEntryID, entryID);
-      if (!GetContactItem(entryID))
-        SpitLog("CheckForDeletedItemsInFW - Unable to locate deleted FW contact in OL.", 0);
+      for (const std::string* folder : {&active->SyncFolderID(), &active->CustFolderID(), &active->VendFolderID()}) {
+        const std::string entryID = links->GetEntryIDInFolder(item->ListOrTxnId(), *folder);
+        if (entryID.empty()) continue;
+        links->DeleteEntries(veltrane::ByEntryID, entryID);
+        if (!GetContactItem(entryID))
+          SpitLog("CheckForDeletedItemsInFW - Unable to locate deleted FW contact in OL.", 0);
+      }
     }
   } catch (const std::exception&) {
     SpitLog("CheckForDeletedItemsInFW - ERROR: " + veltrane::DescribeFailure(std::current_exception()), 0);

@@ -2,10 +2,13 @@
 // file not imported yet it copies the active customers and vendors into
 // their contact folders; otherwise it reports the company file's changes
 // (FenwoldToOutlook2) and commits the mail client's at once: the contacts the
-// link table marks as changed, or every contact of the customer and vendor
+// link table marks as changed and the linked contacts that differ from what
+// their links last carried, or every contact of the customer and vendor
 // folders when the link table does not hold exactly their contacts.
 #include <exception>
 #include <functional>
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "fwSyncDataShare/fwDatabase.h"
@@ -57,6 +60,29 @@ ombrise::fwPermissionsRestrict RestrictionOf(fwEntType type) {
 automation::Date SinceDate(fwEntType type) {
   ombrise::fwDatabase& settings = ThreadActiveSettings();
   return LocalSyncDate(type == fwCust ? settings.CustomerLastSyncDate() : settings.VendorLastSyncDate());
+}
+
+// The contacts of the type to send from the synchronised folder: those the
+// link table marks as changed, then every other contact linked as of the
+// type that differs from what its link last carried (another program's
+// edit marks nothing).
+std::vector<Ref<mail::ContactItem>> ContactsToSend(mail::MAPIFolder& folder, fwEntType type, automation::Date since) {
+  dbManager& links = ThreadLinkDatabase();
+  std::vector<Ref<mail::ContactItem>> contacts;
+  std::unordered_set<std::string> marked;
+  const Ref<automation::Collection> dirty = links.GetDirtyItems(DirtyInOutlook, folder.EntryID(), type, false);
+  for (const Variant& item : *dirty)
+    if (const auto contact = item.ToObject().As<mail::ContactItem>(); contact && marked.insert(contact->EntryID()).second)
+      contacts.push_back(contact);
+  const Ref<mail::Items> every = folder.Items();
+  for (int32_t i = 1, count = every->Count(); i <= count; ++i) {
+    const Ref<mail::ContactItem> contact = every->Item(i);
+    const std::string entryID = contact->EntryID();
+    if (marked.contains(entryID) || links.GetListID(entryID).empty() || links.GetType(entryID) != std::to_string(type))
+      continue;
+    if (ContactChanged(contact, type, since)) contacts.push_back(contact);
+  }
+  return contacts;
 }
 
 // Takes out of the bag the entry IDs of contacts that the store still
@@ -193,23 +219,22 @@ bool fwSyncOutlook::ImportPass(fwEntType type) {
   return true;
 }
 
-// Only the contacts the link table marks as changed in the mail client are
-// sent. A failure that is no refusal ends both passes.
+// Only the contacts the link table marks as changed in the mail client, or
+// that differ from what their links last carried, are sent. A failure that
+// is no refusal ends both passes.
 void fwSyncOutlook::OutlookToFenwold() {
   SpitLog("OutlookToFenwold - Beginning Work", 1);
   ombrise::fwDatabase& settings = ThreadActiveSettings();
   try {
     for (const fwEntType type : {fwCust, fwVend}) {
-      if (!GetFolder(settings.SyncFolderID())) continue;
+      const Ref<mail::MAPIFolder> folder = GetFolder(settings.SyncFolderID());
+      if (!folder) continue;
       const automation::Date since = SinceDate(type);
-      const Ref<automation::Collection> dirty =
-          ThreadLinkDatabase().GetDirtyItems(DirtyInOutlook, settings.SyncFolderID(), type, false);
-      const int32_t total = dirty->Count();
+      const std::vector<Ref<mail::ContactItem>> contacts = ContactsToSend(*folder, type, since);
+      const auto total = static_cast<int32_t>(contacts.size());
       int32_t counter = 0;
-      for (const Variant& item : *dirty) {
+      for (const Ref<mail::ContactItem>& contact : contacts) {
         ++counter;
-        const Ref<mail::ContactItem> contact = item.ToObject().As<mail::ContactItem>();
-        if (!contact) continue;
         const SendResult sent = SendContact(contact, type, since);
         if (sent == SendResult::PassEnded) break;
         if (sent == SendResult::Committed) {

@@ -83,9 +83,12 @@ bool RecordChanged(const Ref<automation::Object>& entity, fwEntType entityType, 
                    Date lastSync) {
   const Record* record = AsEntity(entity, entityType);
   if (record == nullptr) throw automation::RuntimeError(automation::errors::TypeMismatch);
-  if (lastSync == kNeverSynchronised) return false;
+  // Only what the link carried weighs a linked record; without it, a
+  // folder never synchronised has nothing to weigh against.
+  const std::optional<dbManager::Carried> carried =
+      EntryID.empty() ? std::nullopt : ThreadLinkDatabase().CarriedState(EntryID);
+  if (!carried && lastSync == kNeverSynchronised) return false;
   if (EntryID.empty()) return UnlinkedRecordIsNew(*record);
-  const std::optional<dbManager::Carried> carried = ThreadLinkDatabase().CarriedState(EntryID);
   if (!carried) return record->TimeModified() > lastSync;
   return record->EditSequence() != carried->editSequence &&
          MappedValuesDiffer(RecordMappedValues(*entity, entityType, ThreadActiveSettings()), carried->recordValues);

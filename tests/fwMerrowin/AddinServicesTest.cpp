@@ -173,6 +173,7 @@ TEST_F(AddinServicesTest, FoldersAreFoundRenamedClearedAndDeletedWithTheirLinks)
 }
 
 TEST_F(AddinServicesTest, TheLinksOfCustomersAndVendorsDeletedInTheCompanyFileGo) {
+  ActiveFile();
   const std::string linked = AddCustomer("Acme");
   const std::string unlinked = AddCustomer("Brook");
   const std::string vendor = AddVendor("Supply");

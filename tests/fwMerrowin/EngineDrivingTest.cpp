@@ -894,6 +894,26 @@ protected:
   }
   void ShiftClockMinutes(int64_t minutes) { clock.Shift(minutes * 60'000); }
 
+  // The settings name a new address book holding a card filed under each
+  // pair's name, and a first run over it links them while the earlier
+  // book's links stay: the new cards' entry IDs.
+  std::vector<std::string> LinkInANewBook() {
+    syncFolder = mail.Contacts()->Folders()->Add("Harbour Lights 2026");
+    std::vector<std::string> cards;
+    for (const auto& [type, listID, entryID] : pairs)
+      cards.push_back(SaveContact(CardField(entryID, "FileAs"))->EntryID());
+    company = addin.SyncSettings->Databases()->Item(automation::Variant(companyPath.string()));
+    company->SetSyncFolderID(syncFolder->EntryID());
+    company->SetCustFolderID(syncFolder->EntryID());
+    company->SetVendFolderID(syncFolder->EntryID());
+    company->SetSyncInitialPending(true);
+    addin.SyncSettings->SaveManifest();
+    AdvanceMinutes(10);
+    Synchronise();
+    for (size_t i = 0; i < pairs.size(); ++i) EXPECT_EQ(RowOf(cards[i]).ListID, std::get<1>(pairs[i])) << DebugLog();
+    return cards;
+  }
+
   // record type, list ID, entry ID: a customer and a vendor.
   std::vector<std::tuple<std::string, std::string, std::string>> pairs;
 };
@@ -1193,18 +1213,7 @@ INSTANTIATE_TEST_SUITE_P(ChangeIsWhatASideHolds, RecordPutBackToWhatWasCarried, 
 // one's, and the user's next edit of that card carries nothing old back.
 TEST_F(ChangeIsWhatASideHolds, ARecordLinkedInAnEarlierSyncFolderIsWrittenOnlyToTheCardOfTheFolderNamed) {
   const Ref<mail::MAPIFolder> earlier = syncFolder;
-  syncFolder = mail.Contacts()->Folders()->Add("Harbour Lights 2026");
-  std::vector<std::string> cards;
-  for (const auto& [type, listID, entryID] : pairs) cards.push_back(SaveContact(CardField(entryID, "FileAs"))->EntryID());
-  company = addin.SyncSettings->Databases()->Item(automation::Variant(companyPath.string()));
-  company->SetSyncFolderID(syncFolder->EntryID());
-  company->SetCustFolderID(syncFolder->EntryID());
-  company->SetVendFolderID(syncFolder->EntryID());
-  company->SetSyncInitialPending(true);
-  addin.SyncSettings->SaveManifest();
-  AdvanceMinutes(10);
-  Synchronise();
-  for (size_t i = 0; i < pairs.size(); ++i) ASSERT_EQ(RowOf(cards[i]).ListID, std::get<1>(pairs[i])) << DebugLog();
+  const std::vector<std::string> cards = LinkInANewBook();
 
   AdvanceMinutes(10);
   for (const auto& [type, listID, entryID] : pairs) ModifyRecord(type, listID, "<Phone>555-0188</Phone>");
@@ -1223,6 +1232,32 @@ TEST_F(ChangeIsWhatASideHolds, ARecordLinkedInAnEarlierSyncFolderIsWrittenOnlyTo
     SCOPED_TRACE(type);
     EXPECT_EQ(RecordField(listID, "Phone", type), "555-0188");
     EXPECT_EQ(RecordField(listID, "Email", type), type + "@example.com");
+  }
+}
+
+// Records linked in an earlier book and in the one the settings name are
+// deleted by the company: their links in the book named go, and such a card
+// becomes a new customer's, as a card no link holds does; its later edit
+// reaches that customer. The earlier book's rows are left as they are.
+TEST_F(ChangeIsWhatASideHolds, ARecordTheCompanyDeletesLeavesNoLinkInTheFolderNamed) {
+  const std::vector<std::string> cards = LinkInANewBook();
+  AdvanceMinutes(10);
+  for (const auto& [type, listID, entryID] : pairs)
+    Send("<ListDelRq><ListDelType>" + type + "</ListDelType><ListID>" + listID + "</ListID></ListDelRq>");
+  AdvanceMinutes(1);
+  Synchronise();
+  for (size_t i = 0; i < pairs.size(); ++i) {
+    const auto& [type, listID, entryID] = pairs[i];
+    EXPECT_NE(RowOf(cards[i]).ListID, listID) << type << DebugLog();
+    EXPECT_EQ(RowOf(entryID).ListID, listID) << type << ": the earlier book's row";
+    EditElsewhere(cards[i], "555-0166");
+  }
+  AdvanceMinutes(1);
+  Synchronise();
+  for (size_t i = 0; i < pairs.size(); ++i) {
+    const std::string name = CardField(cards[i], "FileAs");
+    const std::string found = Send("<CustomerQueryRq><FullName>" + name + "</FullName></CustomerQueryRq>");
+    EXPECT_NE(found.find("<Phone>555-0166</Phone>"), std::string::npos) << name << ": " << found << DebugLog();
   }
 }
 
@@ -1535,6 +1570,45 @@ INSTANTIATE_TEST_SUITE_P(ChangeIsWhatASideHolds, HeldPairWithAMovedCard, ::testi
                          [](const ::testing::TestParamInfo<bool>& info) {
                            return info.param ? "RecordWentBack" : "ChangedOnBothSides";
                          });
+
+// Another program's edits mark no link as changed. The settings wizard's
+// run over a book whose links hold exactly its cards carries them as any run
+// does: the customer's phone saved now, the vendor's e-mail copied in with
+// its times kept.
+TEST_F(ChangeIsWhatASideHolds, TheRunWithoutReviewCarriesCardEditsNoLinkMarks) {
+  AdvanceMinutes(10);
+  EditElsewhere(std::get<2>(pairs[0]), "555-0177");
+  EditElsewhere(std::get<2>(pairs[1]), "vendor@example.com", "Email1Address", Rev::Renewed, UtcIn(-20));
+  AdvanceMinutes(10);
+  ASSERT_TRUE(RunWithoutReview()) << DebugLog();
+  EXPECT_EQ(RecordField(std::get<1>(pairs[0]), "Phone"), "555-0177") << DebugLog();
+  EXPECT_EQ(RecordField(std::get<1>(pairs[1]), "Email", "Vendor"), "vendor@example.com");
+}
+
+// A pair whose phone another program changed on its card and another user
+// in its record is a conflict in the settings wizard's run too, however long
+// ago the settings say the folder was synchronised: neither side is written
+// over. Its links hold exactly the book's cards, or a new card makes the run
+// weigh every card.
+TEST_F(ChangeIsWhatASideHolds, APairChangedOnBothSidesIsAConflictInTheRunWithoutReview) {
+  RaiseConflicts();
+  for (const bool newCard : {false, true}) {
+    SCOPED_TRACE(newCard ? "a new card beside" : "the links hold the book's cards");
+    AdvanceMinutes(10);
+    const std::string value = newCard ? "2" : "1";
+    for (const auto& [type, listID, entryID] : pairs) {
+      EditElsewhere(entryID, "555-017" + value);
+      ModifyRecord(type, listID, "<Phone>555-018" + value + "</Phone>");
+    }
+    if (newCard) SaveContact("Eddy Nets");
+    AdvanceMinutes(10);
+    ASSERT_TRUE(RunWithoutReview()) << DebugLog();
+    for (const auto& [type, listID, entryID] : pairs) {
+      EXPECT_EQ(RecordField(listID, "Phone", type), "555-018" + value) << type << DebugLog();
+      EXPECT_EQ(CardField(entryID, "BusinessTelephoneNumber"), "555-017" + value) << type;
+    }
+  }
+}
 
 // A phone changed on both sides is resolved by the user during the review,
 // for the card and for the record: the link is clean on both sides, no later
@@ -1953,10 +2027,17 @@ class RandomRunsTest : public EngineDrivingTest {
 protected:
   struct Fields {
     std::string phone, email, name, country;
+    // Beside them, as the company holds them and the card shows them: the
+    // person's names and the address's street (its lines, one a line on the
+    // card), city and postal code. Given with a drawn record; no step
+    // changes them.
+    std::string first, last, street, city, postcode;
     bool operator==(const Fields&) const = default;
     auto operator<=>(const Fields&) const = default;
     friend void PrintTo(const Fields& fields, std::ostream* out) {
-      *out << "{" << fields.phone << " | " << fields.email << " | " << fields.name << " | " << fields.country << "}";
+      *out << "{" << fields.phone << " | " << fields.email << " | " << fields.name << " | " << fields.country << " | "
+           << fields.first << " " << fields.last << " | " << ::testing::PrintToString(fields.street) << " | "
+           << fields.city << " " << fields.postcode << "}";
     }
   };
   struct Pair {
@@ -2001,9 +2082,10 @@ protected:
     Count
   };
   // The kinds of step. Each seed draws them from a shuffled deck that holds
-  // each once and the card's and the record's edits more often, so that a
-  // few seeds reach every rule; a step that cannot be made yet goes back
-  // into the deck.
+  // each once and the card's and the record's edits, the card's rename, the
+  // killed run, the map change, the inactive record, the unreadable card and
+  // the import more often, so that a few seeds reach every rule; a step that
+  // cannot be made yet goes back into the deck.
   enum class Step {
     CardEdit,
     CardEditCopiedInOlder,
@@ -2126,10 +2208,11 @@ protected:
       for (size_t at = answer.find(open); at != std::string::npos; at = answer.find(open, at + 1)) {
         const std::string ret = answer.substr(at + open.size(), answer.find(close, at) - at - open.size());
         const std::string address = Element(ret, AddressElement(type));
-        RecordRead read{
-            {Element(ret, "Phone"), Element(ret, "Email"), Element(ret, "Name"), Element(address, "Country")},
-            Element(ret, "IsActive") != "false",
-            ret};
+        RecordRead read{{Element(ret, "Phone"), Element(ret, "Email"), Element(ret, "Name"), Element(address, "Country"),
+                         Element(ret, "FirstName"), Element(ret, "LastName"), StreetShown(ret, address),
+                         Element(address, "City"), Element(address, "PostalCode")},
+                        Element(ret, "IsActive") != "false",
+                        ret};
         for (const char* tag : {"ListID", "TimeCreated", "TimeModified", "EditSequence", "Name", "FullName", "Phone",
                                 "Email", "Country", "IsActive"})
           read.rest = Without(read.rest, tag);
@@ -2138,6 +2221,21 @@ protected:
       }
     }
     return records;
+  }
+  // The street a card shows of the record's address: its lines, one a line,
+  // without the company's or the person's name that may head them (the
+  // card shows those apart).
+  static std::string StreetShown(const std::string& ret, const std::string& address) {
+    const std::string person = Element(ret, "FirstName") + " " + Element(ret, "LastName");
+    std::vector<std::string> lines;
+    for (const char* tag : {"Addr1", "Addr2", "Addr3", "Addr4"}) lines.push_back(Element(address, tag));
+    size_t from = 0;
+    if (!lines[0].empty() && (lines[0] == person || lines[0] == Element(ret, "CompanyName"))) ++from;
+    if (from == 1 && lines[1] == person) ++from;
+    while (lines.size() > from && lines.back().empty()) lines.pop_back();
+    std::string street;
+    for (size_t line = from; line < lines.size(); ++line) street += (line == from ? "" : "\r\n") + lines[line];
+    return street;
   }
   static std::string Element(const std::string& text, const std::string& tag) {
     const std::string open = "<" + tag + ">";
@@ -2169,22 +2267,39 @@ protected:
   void WriteRecordField(Pair& pair, int field, const std::string& value) {
     Fields record = *pair.record;
     FieldOf(record, field) = value;
-    const std::string address = AddressElement(pair.type);
     const std::array<std::string, 4> elements = {"<Phone>" + value + "</Phone>", "<Email>" + value + "</Email>",
-                                                 "<Name>" + value + "</Name>",
-                                                 "<" + address + "><Country>" + value + "</Country></" + address + ">"};
+                                                 "<Name>" + value + "</Name>", AddressOf(pair.type, record)};
     WriteRecord(pair, elements[static_cast<size_t>(field)], record);
+  }
+  // The record's address element whole, as its form gives it: its street
+  // lines, city, postal code and country.
+  static std::string AddressOf(const std::string& type, const Fields& record) {
+    std::string lines;
+    int line = 0;
+    for (size_t from = 0; from < record.street.size();) {
+      const size_t end = std::min(record.street.find("\r\n", from), record.street.size());
+      const std::string tag = "Addr" + std::to_string(++line);
+      lines += "<" + tag + ">" + record.street.substr(from, end - from) + "</" + tag + ">";
+      from = end + 2;
+    }
+    const std::string element = AddressElement(type);
+    return "<" + element + ">" + lines + "<City>" + record.city + "</City><PostalCode>" + record.postcode +
+           "</PostalCode><Country>" + record.country + "</Country></" + element + ">";
   }
 
   // ---- The cards, as the test reads and writes them.
 
   std::filesystem::path BookFolder(const Ref<mail::MAPIFolder>& book) { return mail.Root() / book->Path(); }
 
+  static constexpr std::array<const char*, 9> kCardProperties = {
+      "BusinessTelephoneNumber", "Email1Address", "FileAs",
+      "BusinessAddressCountry",  "FirstName",     "LastName",
+      "BusinessAddressStreet",   "BusinessAddressCity", "BusinessAddressPostalCode"};
   static Fields CardFields(const mail::VCard& card) {
-    return {mail::GetContactProperty(card, "BusinessTelephoneNumber").ToString(),
-            mail::GetContactProperty(card, "Email1Address").ToString(),
-            mail::GetContactProperty(card, "FileAs").ToString(),
-            mail::GetContactProperty(card, "BusinessAddressCountry").ToString()};
+    Fields fields;
+    for (size_t field = 0; field < kCardProperties.size(); ++field)
+      FieldOf(fields, static_cast<int>(field)) = mail::GetContactProperty(card, kCardProperties[field]).ToString();
+    return fields;
   }
   // The readable cards of a book; the unreadable ones are the test's own.
   std::vector<Fields> ReadBook(const Ref<mail::MAPIFolder>& book) {
@@ -2229,18 +2344,26 @@ protected:
     winsys::WriteTextFile(file, mail::WriteVCard(card));
     SetFileTime(file, time);
   }
+  // Another program's save of the card as it is: its text as it was but for
+  // its REV, which with its file time is now.
+  void SaveCardAgain(const Pair& pair) {
+    const std::filesystem::path file = CardFileOf(pair);
+    std::string text = winsys::ReadTextFile(file);
+    const automation::Date now = clock.UtcNow();
+    if (const size_t rev = text.find("\nREV:"); rev != std::string::npos)
+      text.replace(rev + 5, text.find_first_of("\r\n", rev + 1) - rev - 5,
+                   automation::FormatDate(now, "yyyymmdd") + 'T' + automation::FormatDate(now, "hhnnss") + 'Z');
+    winsys::WriteTextFile(file, text);
+    SetFileTime(file, now);
+  }
   void WriteCardField(Pair& pair, int field, const std::string& value, When when = When::Now) {
-    static constexpr std::array<const char*, 4> kProperties = {"BusinessTelephoneNumber", "Email1Address", "FileAs",
-                                                               "BusinessAddressCountry"};
-    WriteCard(pair, kProperties[static_cast<size_t>(field)], value, when);
+    WriteCard(pair, kCardProperties[static_cast<size_t>(field)], value, when);
     FieldOf(*pair.card, field) = value;
   }
   Ref<mail::ContactItem> NewCard(const Ref<mail::MAPIFolder>& book, const Fields& fields) {
     const Ref<mail::ContactItem> card = book->Items()->Add(automation::Variant(mail::olContactItem));
-    card->SetFileAs(fields.name);
-    card->SetProperty("BusinessTelephoneNumber", automation::Variant(fields.phone));
-    card->SetProperty("Email1Address", automation::Variant(fields.email));
-    card->SetProperty("BusinessAddressCountry", automation::Variant(fields.country));
+    for (size_t field = 0; field < kCardProperties.size(); ++field)
+      card->SetProperty(kCardProperties[field], automation::Variant(FieldOf(fields, static_cast<int>(field))));
     card->Save();
     return card;
   }
@@ -2285,10 +2408,11 @@ protected:
         WriteRecordField(*pair, 1 - field, "after-" + value);
         return true;
       case Step::CardRenamed:
-        // Or renamed on both sides.
-        if (!(pair = on([&](const Pair& p) { return CardEditable(p) && p.record; }))) return false;
+        // Or renamed on both sides, each side to another name.
+        if (!(pair = on([&](const Pair& p) { return CardEditable(p) && p.record && (field == 0 || RecordEditable(p)); })))
+          return false;
         WriteCardField(*pair, 2, "Card name " + value);
-        if (field == 1 && RecordEditable(*pair)) WriteRecordField(*pair, 2, "Renamed " + value);
+        if (field == 1) WriteRecordField(*pair, 2, "Renamed " + value);
         return true;
       case Step::CardCountry: {
         // A country the card takes only into an address that has one; or
@@ -2389,23 +2513,43 @@ protected:
         return true;
       }
       case Step::CardCopied:
-        if (!(pair = on([&](const Pair& p) { return CardEditable(p) && p.book == syncFolder && p.copy.empty(); })))
+        // Into the archive book, where no copy of it was left before.
+        if (!(pair = on([&](const Pair& p) {
+                return CardEditable(p) && p.book == syncFolder && p.copy.empty() &&
+                       !std::filesystem::exists(BookFolder(archive) / CardFileOf(p).filename());
+              })))
           return false;
         pair->copy = CopyCard(std::filesystem::path(CardFileOf(*pair)).stem().string(), archive);
         pair->copied = *pair->card;
         ++figures.copied;
         return true;
-      case Step::RecordDeleted:
-        // Its card is no one's any more, and left as it is.
-        if (snapshot || !(pair = on([&](const Pair& p) { return RecordEditable(p) && p.broken.empty(); })))
-          return false;
+      case Step::RecordDeleted: {
+        // Its card is no one's any more, and left as it is. Or another
+        // program saves the card again as it was, and the next run takes it
+        // up as a new record's: a card no link holds is new by its time,
+        // whatever its link carried before it went.
+        const auto deletable = [&](const Pair& p) { return RecordEditable(p) && p.broken.empty(); };
+        if (snapshot) return false;
+        const bool savedAgain = Pick(3) != 0 && (pair = on([&](const Pair& p) {
+                                  return deletable(p) && p.linked && p.card && p.book == syncFolder &&
+                                         p.copy.empty() && !p.CardChanged();
+                                })) != nullptr;
+        if (!savedAgain && !(pair = on(deletable))) return false;
         Send("<ListDelRq><ListDelType>" + pair->type + "</ListDelType><ListID>" + ListIDNamed(*pair) +
              "</ListID></ListDelRq>");
+        const std::string cardName = pair->card ? pair->card->name : "";
+        if (savedAgain) SaveCardAgain(*pair);
         if (pair->card) leftAlone.push_back({pair->book, *pair->card});
         LeaveCopy(*pair);
         pairs.erase(lastEdit);
         ++figures.deleted;
+        if (savedAgain) {
+          ++figures.savedAgain;
+          SynchroniseWith(Fault::None, "saved-again-" + value);
+          EXPECT_TRUE(pairs.contains("Taken up " + cardName)) << cardName << ": a card saved again is no new record's";
+        }
         return true;
+      }
       case Step::RecordInactive: {
         if (!(pair = on([&](const Pair& p) { return RecordEditable(p) && p.linked; }))) return false;
         // Either a pair held back, changed on both sides and its card left
@@ -2443,9 +2587,12 @@ protected:
       case Step::ConflictCardWins:
       case Step::ConflictRecordWins:
         // The user's answer on the review's conflict page, in a run of its own.
+        // Both sides hold a country or neither does: a card's country reaches
+        // only a record's address that holds one, and a record without one
+        // leaves the card the country the user typed.
         if (!(pair = on([&](const Pair& p) {
                 return p.Conflict() && !p.wentBack && p.broken.empty() &&
-                       (step == Step::ConflictRecordWins || p.card->country.empty() == p.record->country.empty());
+                       p.card->country.empty() == p.record->country.empty();
               })))
           return false;
         resolve = {lastEdit, step == Step::ConflictCardWins ? ombrise::fwOutlookWins : ombrise::fwFenwoldWins};
@@ -2526,9 +2673,17 @@ protected:
     ++figures.putBack;
   }
 
-  // Phone, e-mail, name, country.
+  static Fields Named(const std::string& name) {
+    Fields fields;
+    fields.name = name;
+    return fields;
+  }
+  // Phone, e-mail, name, country; then the names, street, city and postal
+  // code.
   static std::string& FieldOf(Fields& fields, int field) {
-    const std::array<std::string*, 4> values = {&fields.phone, &fields.email, &fields.name, &fields.country};
+    const std::array<std::string*, 9> values = {&fields.phone,  &fields.email, &fields.name,
+                                                &fields.country, &fields.first, &fields.last,
+                                                &fields.street,  &fields.city,  &fields.postcode};
     return *values[static_cast<size_t>(field)];
   }
   static std::string FieldOf(const Fields& fields, int field) { return FieldOf(const_cast<Fields&>(fields), field); }
@@ -2539,7 +2694,8 @@ protected:
   // Another program's new card, saved now or copied in with older times.
   void NewContact(const std::string& value, When when) {
     Pair& added = pairs["Contact " + value];
-    added.card = Fields{"", value, "Contact " + value, ""};
+    added.card = Named("Contact " + value);
+    added.card->email = value;
     added.book = syncFolder;
     NewCard(syncFolder, *added.card);
     if (when != When::Now) WriteCardField(added, 1, value, when);
@@ -2560,11 +2716,24 @@ protected:
     if (!pair.record) pairs.erase(name);
   }
 
+  // With its person's names and, mostly, an address of one or two lines.
   Pair& NewRecord(const std::string& type, const std::string& value) {
     Pair& added = pairs[type + " " + value];
     added.type = type;
-    added.record = Fields{"", "", type + " " + value, ""};
+    added.record = Named(type + " " + value);
     AddRecord(type, added.record->name);
+    Fields given = *added.record;
+    given.first = "Ann";
+    given.last = "Vale " + value;
+    if (const size_t lines = Pick(3); lines > 0) {
+      given.street = value + " Quay Street" + (lines == 2 ? "\r\nUnit " + value : "");
+      given.city = "Porthleven";
+      given.postcode = "TR13 " + value;
+    }
+    WriteRecord(added,
+                "<FirstName>Ann</FirstName><LastName>" + given.last + "</LastName>" +
+                    (given.street.empty() ? "" : AddressOf(type, given)),
+                given);
     WriteRecordField(added, 0, value);
     return added;
   }
@@ -2669,18 +2838,16 @@ protected:
         if (Pick(3) == 0) pair.card->phone = ("first-" + pair.record->name).substr(0, 21);
         NewCard(syncFolder, *pair.card);
       }
-      // A card's country where the record holds none is no difference: the
-      // sync carries a country only into an address that has one, and
-      // leaves the card's.
-      Fields weighed = pair.card.value_or(*pair.record);
-      if (pair.record->country.empty()) weighed.country.clear();
-      if (weighed != *pair.record) {
+      // A record without a country leaves the card the one it holds.
+      Fields shown = *pair.record;
+      if (pair.card && shown.country.empty()) shown.country = pair.card->country;
+      if (pair.card && *pair.card != shown) {
         // Neither side is carried until the user decides.
         pair.cardCarried.reset();
         pair.recordCarried = pair.recordWrites - 1;
         ++figures.firstRunConflicts;
       } else {
-        if (!pair.card) pair.card = *pair.record;
+        pair.card = shown;
         pair.cardCarried = pair.card;
         pair.recordCarried = pair.recordWrites;
       }
@@ -2697,7 +2864,8 @@ protected:
   // The settings wizard's import into a new book, which the settings name
   // from then on, run without review: each active record gets a card that
   // holds what it holds; the links of the books before stay. Then the
-  // company removes a country the import put on a card.
+  // company removes a country the import put on a card, and another program
+  // replaces a card.
   void ImportIntoBook(const Ref<mail::MAPIFolder>& book, const std::string& value) {
     const auto withCountry = [&](const Pair& p) { return RecordEditable(p) && !p.record->country.empty(); };
     if (PairsWhere(withCountry).empty()) {
@@ -2723,9 +2891,57 @@ protected:
     ExpectTheModel("an import", false);
     AdvanceMinutes(10);
     const std::vector<std::string> names = PairsWhere(withCountry);
+    if (!names.empty()) {
+      lastEdit = names[Pick(names.size())];
+      WriteRecordField(pairs[lastEdit], 3, "");
+    }
+    ReplaceACardForTheSettingsWizard(value);
+  }
+
+  // Another program deletes a card nobody changed and adds a contact: the
+  // book holds as many cards as its links, one of them new, and the settings
+  // wizard's run, nothing waiting, takes the new card. Then, the links
+  // holding exactly the book's cards, another program edits a card, which
+  // the next run without review carries. Then a card is moved to another
+  // book and another pair changes on both sides: the next run without review
+  // keeps the moved card's link, which the company's change then reaches,
+  // and holds the pair. A pair whose record holds a country is left alone.
+  void ReplaceACardForTheSettingsWizard(const std::string& value) {
+    const std::vector<std::string> names = PairsWhere([&](const Pair& p) {
+      return p.linked && p.card && p.book == syncFolder && !p.CardChanged() && !p.RecordChanged() &&
+             RecordEditable(p) && p.copy.empty() && p.record->country.empty() &&
+             std::ranges::none_of(leftAlone, [&](const LeftCard& card) {
+               return card.book == family && card.fields.name == p.card->name;
+             });
+    });
     if (names.empty()) return;
-    lastEdit = names[Pick(names.size())];
-    WriteRecordField(pairs[lastEdit], 3, "");
+    const size_t deleted = Pick(names.size());
+    const auto other = [&](size_t after) -> Pair* {
+      return after < names.size() ? &pairs[names[(deleted + after) % names.size()]] : nullptr;
+    };
+    DeleteCard(names[deleted], false);
+    NewContact("replacing " + value, When::Now);
+    ++figures.replaced;
+    const auto runWithoutReview = [&](const std::string& edit) {
+      SynchroniseWith(Fault::WithoutReview, edit + value);
+      EXPECT_TRUE(wizardRan) << "the settings wizard did not open";
+    };
+    runWithoutReview("replaced-");
+    if (Pair* edited = other(1)) {
+      WriteCardField(*edited, 1, "edited-" + value);
+      runWithoutReview("edited-");
+    }
+    Pair* moved = other(2);
+    if (!moved) return;
+    MoveCard(std::filesystem::path(CardFileOf(*moved)).stem().string(), family);
+    moved->book = family;
+    if (Pair* both = other(3)) {
+      WriteCardField(*both, 0, "card-" + value);
+      WriteRecordField(*both, 0, "record-" + value);
+    }
+    runWithoutReview("moved-");
+    WriteRecordField(*moved, 0, "moved-" + value);
+    SynchroniseWith(Fault::None, "moved-" + value);
   }
 
   // A field of the maps of records of that type that neither side holds a
@@ -2794,7 +3010,12 @@ protected:
     for (auto& [name, pair] : pairs) {
       const auto then = snapshot->find(name);
       const bool had = then != snapshot->end() && then->second.record;
-      if (pair.linked && pair.record && (!had || then->second.recordWrites < pair.recordCarried)) {
+      // A pair held back stays held until the user decides, whatever the
+      // copy holds of its record. A record whose card is gone is one no link
+      // holds: it gets a card as such a record does.
+      const bool held = pair.Conflict() || (!pair.broken.empty() && pair.RecordChanged());
+      if (pair.linked && pair.card && pair.record &&
+          (!had || then->second.recordWrites < pair.recordCarried || held)) {
         pair.wentBack = true;
         ++figures.wentBack;
       }
@@ -2977,6 +3198,9 @@ protected:
       pair.rest = ReadRecords()[{pair.type, pair.record->name}].rest;
       return carried();
     }
+    // A killed run's new contact, its record added and its link not kept:
+    // the run takes the record up as the contact's add, which saves the card.
+    if (!pair.linked && !writes.newContacts) return;
     if (pair.CardChanged() && pair.RecordChanged()) {
       // Both sides agree.
       return carried();
@@ -3095,7 +3319,9 @@ protected:
   Step NextStep() {
     if (deck.empty()) {
       for (size_t step = 0; step < static_cast<size_t>(Step::Count); ++step) deck.push_back(static_cast<Step>(step));
-      for (const Step often : {Step::CardEdit, Step::RecordEdit, Step::CardEdit, Step::RecordEdit})
+      for (const Step often : {Step::CardEdit, Step::RecordEdit, Step::CardEdit, Step::RecordEdit, Step::CardRenamed,
+                               Step::RunKilledAfterItsCardWrite, Step::FieldMapped, Step::RecordInactive,
+                               Step::CardUnreadable, Step::BookImported})
         deck.push_back(often);
       std::ranges::shuffle(deck, random);
     }
@@ -3122,7 +3348,7 @@ protected:
   struct {
     int firstRuns = 0, firstRunConflicts = 0, runs = 0, changedBeforeSave = 0, changedDuringReview = 0, countries = 0,
         unreadable = 0, moved = 0, copied = 0, deleted = 0, inactive = 0, cardWon = 0, recordWon = 0, agreed = 0,
-        copies = 0, wentBack = 0, putBack = 0, takenUp = 0, imports = 0, mapped = 0;
+        copies = 0, wentBack = 0, putBack = 0, takenUp = 0, imports = 0, mapped = 0, savedAgain = 0, replaced = 0;
     std::array<int, static_cast<size_t>(Fault::Count)> faults{};
     std::array<int, static_cast<size_t>(Step::Count)> steps{};
   } figures;
@@ -3137,14 +3363,18 @@ TEST_F(RandomRunsTest, NoEditOnEitherSideIsLostWhateverFailsWhen) {
     return text ? std::atoi(text) : fallback;
   };
   const int seeds = number("SYNC_PROPERTY_SEEDS", 3);
-  const int steps = number("SYNC_PROPERTY_STEPS", 30);
+  const int steps = number("SYNC_PROPERTY_STEPS", 36);
   const bool trace = std::getenv("SYNC_PROPERTY_TRACE") != nullptr;  // each step printed as it is made
   for (const char* type : {"Customer", "Vendor"}) {
     Pair& pair = pairs[std::string(type) + " 0"];
     pair.type = type;
-    pair.record = Fields{"", "", std::string(type) + " 0", ""};
+    pair.record = Named(std::string(type) + " 0");
     AddRecord(type, pair.record->name);
-    pair.rest = ReadRecords()[{type, pair.record->name}].rest;
+    // The person's names, and no address.
+    Fields named = *pair.record;
+    named.first = "Ned";
+    named.last = std::string(type) + " Zero";
+    WriteRecord(pair, "<FirstName>Ned</FirstName><LastName>" + named.last + "</LastName>", named);
   }
   for (int seed = 1; seed <= seeds; ++seed) {
     random.seed(static_cast<uint32_t>(seed));
@@ -3187,12 +3417,14 @@ TEST_F(RandomRunsTest, NoEditOnEitherSideIsLostWhateverFailsWhen) {
   std::cout << "; " << figures.changedBeforeSave << " cards edited or deleted before their save, "
             << figures.changedDuringReview << " records changed during the review, " << figures.countries
             << " countries, " << figures.unreadable << " unreadable, " << figures.moved << " moved, " << figures.copied
-            << " copied, " << figures.deleted << " records deleted, " << figures.inactive << " made inactive, "
+            << " copied, " << figures.deleted << " records deleted (" << figures.savedAgain
+            << " cards saved again), " << figures.inactive << " made inactive, "
             << figures.cardWon << "/" << figures.recordWon << "/" << figures.agreed
             << " conflicts resolved for the card/for the record/agreed, " << figures.copies << " company copies, "
             << figures.wentBack << " pairs behind a restored company file, " << figures.putBack
             << " held back and put back to what their link carried, " << figures.takenUp
-            << " cards without a record taken up, " << figures.imports << " imports, " << figures.mapped
+            << " cards without a record taken up, " << figures.imports << " imports (" << figures.replaced
+            << " cards replaced before the settings wizard), " << figures.mapped
             << " maps changed, " << pairs.size() << " pairs\n";
 }
 
