@@ -275,6 +275,12 @@ std::string_view MappedProperty(std::string_view value, MapGroup group) {
   return {};
 }
 
+std::string CarriedRecordName(std::string_view recordValues) {
+  const std::map<std::string_view, std::string_view> record = ValuesByField(recordValues);
+  const auto name = record.find("Name");
+  return name == record.end() ? std::string() : std::string(name->second);
+}
+
 CarriedCountries CountriesCarried(std::string_view cardValues, std::string_view recordValues, fwEntType entityType,
                                   const ombrise::fwDatabase& settings) {
   const std::map<std::string_view, std::string_view> card = ValuesByField(cardValues);

@@ -83,6 +83,9 @@ PELLAMOR_API std::string RecordMappedValues(automation::Object& entity, fwEntTyp
 // each: a field mapped or unmapped since is no change.
 PELLAMOR_API bool MappedValuesDiffer(std::string_view now, std::string_view carried);
 
+// The record's name in what a link last carried of it (a text of
+// RecordMappedValues); "" when that holds none.
+PELLAMOR_API std::string CarriedRecordName(std::string_view recordValues);
 // The countries a link carried, read from what it last carried of each side
 // (texts of ContactMappedValues and RecordMappedValues): each mapped
 // address's country that both sides held.

@@ -11,6 +11,7 @@
 #include "fwSyncOutlook/CompanyRecords.h"
 #include "fwSyncOutlook/EngineLog.h"
 #include "fwSyncOutlook/EngineState.h"
+#include "fwSyncOutlook/FieldMaps.h"
 #include "fwSyncOutlook/dbManager.h"
 #include "fwSyncOutlook/OutlookLookups.h"
 #include "fwSyncOutlook/clsDelItems.h"
@@ -220,7 +221,11 @@ void fwSyncOutlook::NameCardOfAGoneRecord(const std::string& entryID, const std:
   if (listID.empty() || typeText.empty()) return;
   const auto type = static_cast<fwEntType>(std::stoi(typeText));
   if (!TakesType(type) || MasterRecord(type, listID)) return;
-  KeepChangeWaiting(entryID, DirtyInOutlook, links.GetName(entryID), type,
+  // Named as the link last carried the record: the name the link was made
+  // with is older than any rename carried since.
+  const std::optional<dbManager::Carried> carried = links.CarriedState(entryID);
+  const std::string lastName = carried ? CarriedRecordName(carried->recordValues) : std::string();
+  KeepChangeWaiting(entryID, DirtyInOutlook, lastName.empty() ? links.GetName(entryID) : lastName, type,
                     std::string(kRecordGone) + " Its contact cannot be read: " + reason);
 }
 

@@ -1420,16 +1420,28 @@ TEST_F(HeldWhileUnreadable, APairChangedOnBothSidesIsNamed) {
 }
 
 // The company file restored from a copy that does not hold a record added
-// since; its card is edited, then cut short.
-TEST_F(HeldWhileUnreadable, TheCardOfARecordTheRestoredFileNoLongerHoldsIsNamed) {
+// since (renamed since its card was made, and the rename carried, or not);
+// its card is edited, then cut short. The pair is named as the link last
+// carried its record.
+class GoneRecordsUnreadableCard : public HeldWhileUnreadable, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(GoneRecordsUnreadableCard, IsNamedAsItsLinkLastCarriedIt) {
+  const bool renamed = GetParam();
   const std::filesystem::path backup = companyFolder.Path() / "Harbour Lights before.fww";
   fenwold::BackUpCompanyFile(companyPath, backup);
   AdvanceMinutes(10);
-  const std::vector<std::string> added = {AddCustomer("Eyre Foods"), AddVendor("Fell Tools")};
+  const std::vector<std::pair<std::string, std::string>> added = {{"Customer", AddCustomer("Eyre Foods")},
+                                                                  {"Vendor", AddVendor("Fell Tools")}};
   AdvanceMinutes(1);
   Synchronise();
+  if (renamed) {
+    AdvanceMinutes(10);
+    for (const auto& [type, listID] : added) ModifyRecord(type, listID, "<Name>" + type + " Renamed</Name>");
+    AdvanceMinutes(1);
+    Synchronise();
+  }
   std::vector<std::string> cards;
-  for (const std::string& listID : added)
+  for (const auto& [type, listID] : added)
     for (const link_table::LinkRow& row : Rows())
       if (row.ListID == listID) cards.push_back(row.EntryID);
   ASSERT_EQ(cards.size(), 2u) << DebugLog();
@@ -1440,8 +1452,15 @@ TEST_F(HeldWhileUnreadable, TheCardOfARecordTheRestoredFileNoLongerHoldsIsNamed)
     EditElsewhere(entryID, "555-0192");
     cut.push_back(CutShort(entryID));
   }
-  ExpectNamedEachRun({"Eyre Foods", "Fell Tools"}, cut);
+  ExpectNamedEachRun(renamed ? std::vector<std::string>{"Customer Renamed", "Vendor Renamed"}
+                             : std::vector<std::string>{"Eyre Foods", "Fell Tools"},
+                     cut);
 }
+
+INSTANTIATE_TEST_SUITE_P(HeldWhileUnreadable, GoneRecordsUnreadableCard, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "RenamedSince" : "AsAdded";
+                         });
 
 // The company renames a customer and a vendor while their cards' File As
 // becomes another name: a conflict of the names, held on both sides for the
@@ -3010,12 +3029,9 @@ protected:
     for (auto& [name, pair] : pairs) {
       const auto then = snapshot->find(name);
       const bool had = then != snapshot->end() && then->second.record;
-      // A pair held back stays held until the user decides, whatever the
-      // copy holds of its record. A record whose card is gone is one no link
-      // holds: it gets a card as such a record does.
-      const bool held = pair.Conflict() || (!pair.broken.empty() && pair.RecordChanged());
-      if (pair.linked && pair.card && pair.record &&
-          (!had || then->second.recordWrites < pair.recordCarried || held)) {
+      // A record whose card is gone is one no link holds: it gets a card as
+      // such a record does.
+      if (pair.linked && pair.card && pair.record && (!had || then->second.recordWrites < pair.recordCarried)) {
         pair.wentBack = true;
         ++figures.wentBack;
       }
@@ -3220,20 +3236,23 @@ protected:
 
   // ---- The check.
 
+  // Whether name is one the pair goes by: its record's, its card's, or, for
+  // an unreadable card whose record is gone, the one its link last carried.
+  static bool NameOf(const Pair& pair, const std::string& name) {
+    if (pair.record) return name == pair.record->name || (pair.card && name == pair.card->name);
+    const bool unknown = !pair.broken.empty() && pair.cardCarried;
+    return (pair.card && name == pair.card->name) || (unknown && name == pair.cardCarried->name);
+  }
   std::optional<Ref<clsIssue>> IssueOf(const Pair& pair, std::optional<ktIssueType> type = {}) {
     for (int32_t i = 1; i <= Issues().Count(); ++i) {
       const Ref<clsIssue> issue = Issues().Item(automation::Variant(i));
-      if ((!type || issue->IssueType() == *type) &&
-          ((pair.record && issue->Name() == pair.record->name) || (pair.card && issue->Name() == pair.card->name)))
-        return issue;
+      if ((!type || issue->IssueType() == *type) && NameOf(pair, issue->Name())) return issue;
     }
     return std::nullopt;
   }
   bool Named(const Pair& pair) {
     if (IssueOf(pair)) return true;
-    return std::ranges::any_of(failedLinks, [&](const LinkFailure& failure) {
-      return (pair.record && failure.name == pair.record->name) || (pair.card && failure.name == pair.card->name);
-    });
+    return std::ranges::any_of(failedLinks, [&](const LinkFailure& failure) { return NameOf(pair, failure.name); });
   }
 
   // The names of the run's issues and of what it did not carry.
