@@ -63,12 +63,10 @@ void Record::HoldErrors(const automation::Ref<pmErrors>& heldByMany) {
 void Record::AskForErrorsAndBodies() const noexcept {
   if (errors_) __builtin_prefetch(errors_.get());
   bodies_.AskForKept();
-  values_.AskForHead();
 }
 
 void Record::AskForEntriesAndRequest() const noexcept {
   if (errors_) errors_->AskForEntered();
-  values_.AskForEntries();
   bodies_.AskForText(state_ == foObjectStateNew ? KeptBodies::Body::Add : KeptBodies::Body::Modify);
 }
 

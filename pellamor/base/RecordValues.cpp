@@ -8,7 +8,6 @@
 #include <string>
 #include <type_traits>
 
-#include "pellamor/base/CacheLines.h"
 #include "pellamor/base/RecordTable.h"
 #include "platform/xml/Dom.h"
 
@@ -37,14 +36,6 @@ static_assert(std::is_nothrow_move_constructible_v<StoredValue> && std::is_nothr
 static_assert(ValueStore::kMostFields <= 255, "a block counts its entries in a byte");
 
 ValueStore::~ValueStore() { Release(block_); }
-
-void ValueStore::AskForHead() const noexcept {
-  if (block_) __builtin_prefetch(block_);
-}
-
-void ValueStore::AskForEntries() const noexcept {
-  if (block_) AskForLines(block_, sizeof(Block) + block_->count * sizeof(Entry));
-}
 
 ValueStore::Block* ValueStore::NewBlock(size_t room) {
   void* made = ::operator new(sizeof(Block) + room * sizeof(Entry));

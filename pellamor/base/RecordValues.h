@@ -201,10 +201,6 @@ public:
   }
   // Whether a setter or a copy stored a value since the record was read.
   bool AnySet() const noexcept;
-  // Ask the processor's cache for the store's block ahead of a walk that
-  // reads it: its head, then, once that has come, the entries it counts.
-  void AskForHead() const noexcept;
-  void AskForEntries() const noexcept;
 
 private:
   // The entries a store makes room for with its first; the room doubles as
