@@ -164,19 +164,17 @@ std::string TextOf(int32_t value, const FieldInfo& field, Form form) {
   }
 }
 
-void WriteReference(pmListObjectRef& ref, const FieldInfo& field, Form form, automation::Currency minVersion,
-                    xmlBldr& builder) {
+void WriteReference(pmListObjectRef& ref, const FieldInfo& field, Form form, xmlBldr& builder) {
   const std::string tag(field.element);
   switch (form) {
     case Form::RefByName:
     case Form::RefByNameAlways:
-      WriteRefXML(ref, builder, tag, form == Form::RefByNameAlways, minVersion);
+      WriteRefXML(ref, builder, tag, form == Form::RefByNameAlways, automation::Currency());
       return;
     case Form::RefWhole:
-      WriteWholeRefXML(ref, builder, tag, minVersion);
+      WriteWholeRefXML(ref, builder, tag, automation::Currency());
       return;
     default:
-      if (!SessionReaches(minVersion)) return;
       std::string ownTag = tag;
       ref.ToXML(builder, ownTag);
       return;
@@ -300,7 +298,7 @@ Variant ValueAt(const Slot& slot) {
   });
 }
 
-void WriteAt(const Slot& slot, Presence presence, Form stepForm, automation::Currency minVersion, xmlBldr& builder) {
+void WriteAt(const Slot& slot, Presence presence, Form stepForm, xmlBldr& builder) {
   const FieldInfo& field = *slot.field;
   if (slot.kind == ValueKind::Part) return WritePart(PartIn(slot), field, presence, builder);
   // A reference never made names nothing, which only a step that writes its
@@ -311,14 +309,14 @@ void WriteAt(const Slot& slot, Presence presence, Form stepForm, automation::Cur
   WithValue(slot, [&](auto& value) {
     using T = std::remove_cvref_t<decltype(value)>;
     if constexpr (kIsReference<T>) {
-      WriteReference(value, field, stepForm, minVersion, builder);
+      WriteReference(value, field, stepForm, builder);
     } else {
       if (presence == Presence::UnlessEmpty && IsEmptyValue(value)) return;
       const Form form = stepForm != Form::Natural ? stepForm : NaturalForm<T>(field);
       if constexpr (std::is_same_v<T, std::string>) {
-        if (form == Form::Text) return builder.WriteElement(field.element, value, minVersion);
+        if (form == Form::Text) return builder.WriteElement(field.element, value, automation::Currency());
       }
-      builder.WriteElement(field.element, TextOf(value, field, form), minVersion);
+      builder.WriteElement(field.element, TextOf(value, field, form), automation::Currency());
     }
   });
 }

@@ -359,9 +359,8 @@ std::string TextOf(automation::Currency value, const FieldInfo& field, Form form
 std::string TextOf(automation::Date value, const FieldInfo& field, Form form);
 std::string TextOf(int16_t value, const FieldInfo& field, Form form);
 std::string TextOf(int32_t value, const FieldInfo& field, Form form);
-// Writes a reference in one of the reference forms, from a version on.
-void WriteReference(pmListObjectRef& ref, const FieldInfo& field, Form form, automation::Currency minVersion,
-                    xmlBldr& builder);
+// Writes a reference in one of the reference forms.
+void WriteReference(pmListObjectRef& ref, const FieldInfo& field, Form form, xmlBldr& builder);
 
 inline bool IsEmptyValue(const std::string& value) { return value.empty(); }
 inline bool IsEmptyValue(bool value) { return !value; }
@@ -387,7 +386,9 @@ template <class T> constexpr Form NaturalForm(const FieldInfo& field) {
 automation::Variant ValueAt(const Slot& slot);
 // One step's element: a value in the step's form (unless it is empty and the
 // step writes only values that are not), a reference in its reference form.
-void WriteAt(const Slot& slot, Presence presence, Form form, automation::Currency minVersion, xmlBldr& builder);
+// The walk writes only the steps of the versions it writes for
+// (StepWrites): an element is written without asking the session again.
+void WriteAt(const Slot& slot, Presence presence, Form form, xmlBldr& builder);
 // The element's text by the field's reading; a reference from its children.
 void ReadAt(const Slot& slot, const RowNode& element);
 // Converts the element's text as ReadAt would into a value of the field's
@@ -452,7 +453,7 @@ template <class T, class R> Form FormOf(const Step<R>& step) {
 // A text written in its own form as WriteAt writes it, from where it stands.
 template <class R> void WriteText(const Step<R>& step, std::string_view text, xmlBldr& builder) {
   if (step.presence == Presence::UnlessEmpty && text.empty()) return;
-  builder.WriteElement(step.field->element, text, step.minVersion);
+  builder.WriteElement(step.field->element, text, automation::Currency());
 }
 
 // A stored field's step written from the value the record holds: a text in
@@ -462,7 +463,7 @@ void WriteHeldStored(const Step<R>& step, const Stored& stored, const StoredValu
   if (stored.kind == ValueKind::Text && FormOf<std::string>(step) == Form::Text)
     return WriteText(step, std::get<std::string>(held), builder);
   StoredValue scratch;
-  WriteAt(StoredSlotOf(*step.field, stored, &held, scratch), step.presence, step.form, step.minVersion, builder);
+  WriteAt(StoredSlotOf(*step.field, stored, &held, scratch), step.presence, step.form, builder);
 }
 
 template <class R> void WriteField(const Step<R>& step, const R& record, BodyWalk& walk, xmlBldr& builder) {
@@ -470,7 +471,7 @@ template <class R> void WriteField(const Step<R>& step, const R& record, BodyWal
     return WriteLines(SlotOf(record, *step.field), step.lineBody, step.lineElement, step.lineFilter, builder);
   automation::Currency local;
   if (ComputesTotal(record, *step.field, local))
-    return WriteAt(Slot{step.field, ValueKind::Amount, &local}, step.presence, step.form, step.minVersion, builder);
+    return WriteAt(Slot{step.field, ValueKind::Amount, &local}, step.presence, step.form, builder);
   if (const Accessed<R>* accessed = step.field->IfAccessed();
       accessed && accessed->view && FormOf<std::string>(step) == Form::Text)
     return WriteText(step, accessed->view(record), builder);
@@ -488,12 +489,11 @@ template <class R> void WriteField(const Step<R>& step, const R& record, BodyWal
       // and most steps write nothing of those: passed by without making the
       // initial value.
       if (!given && WritesNothingOfInitial(step, *stored)) return;
-      return WriteAt(StoredSlotOf(*step.field, *stored, given, scratch), step.presence, step.form, step.minVersion,
-                     builder);
+      return WriteAt(StoredSlotOf(*step.field, *stored, given, scratch), step.presence, step.form, builder);
     }
   }
   StoredValue scratch;
-  WriteAt(PassingSlotOf(record, *step.field, scratch), step.presence, step.form, step.minVersion, builder);
+  WriteAt(PassingSlotOf(record, *step.field, scratch), step.presence, step.form, builder);
 }
 
 template <class R> void ReadField(R& record, const Field<R>& field, const RowNode& element) {

@@ -20,11 +20,21 @@ struct ThreadSessionState {
   }
 };
 
+// The thread's state once made, read without the guard of its first use.
+thread_local SessionState* threadState = nullptr;
+
+[[gnu::noinline]] SessionState& MakeThreadState() {
+  thread_local ThreadSessionState thread;
+  threadState = &thread.state;
+  return thread.state;
+}
+
 }  // namespace
 
 SessionState& Session() {
-  thread_local ThreadSessionState thread;
-  return thread.state;
+  if (SessionState* const state = threadState) [[likely]]
+    return *state;
+  return MakeThreadState();
 }
 
 SessionState* LiveSession() { return threadStateEnded ? nullptr : &Session(); }
