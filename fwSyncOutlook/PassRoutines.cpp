@@ -237,9 +237,16 @@ RecordAdd RecordToAdd(fwEntType type, const std::string& name, const std::string
   dbManager& links = ThreadLinkDatabase();
   const std::string file = ThreadActiveSettings().FilePath();
   const std::string addedAs = links.RecordAddName(EntryID, file);
+  // A contact this add-in wrote for a record, in a run that ended before
+  // the link could keep it, is that record's: no record is added for it.
+  const std::string writtenFor = links.ContactAddedFor(EntryID, file);
   // Customers and vendors share one list of names.
   for (const fwEntType added : {type, type == fwCust ? fwVend : fwCust}) {
     try {
+      if (!writtenFor.empty()) {
+        if (const Ref<Record> own = MasterRecord(added, writtenFor)) return {own, added};
+        continue;
+      }
       const Ref<Record> existing = MasterRecords(added)->GetByFullName(addedAs.empty() ? name : addedAs).As<Record>();
       if (existing && IsOwnUnkeptAdd(*existing, EntryID)) return {existing, added};
     } catch (const automation::ComError& failure) {

@@ -143,7 +143,9 @@ struct RecordAdd {
 // one: the one that this add-in's own add for the contact made in an earlier
 // run that ended before the link could keep it (IsOwnUnkeptAdd), found under
 // the name that add gave it however the contact has been renamed since, and
-// a customer or a vendor whatever type is asked now; else a new record of
+// a customer or a vendor whatever type is asked now; the record this add-in
+// wrote the contact for, in a run that ended before the link could keep it
+// (dbManager::ContactAddedFor), while the company holds it; else a new record of
 // type called name, its add remembered (dbManager::BeginRecordAdd) before the
 // product is asked. A record of the same name that anyone else made is never
 // taken up: the product refuses the second name, and both stay.

@@ -1745,10 +1745,15 @@ TEST_F(ChangeIsWhatASideHolds, ANewCardIsCarriedHoweverManyLinksTheFolderKeeps) 
 }
 
 // A run ends as a kill would once the cards of a new customer and vendor
-// are written, before their links are kept: the next run takes each card up
-// for the record it was written for, adds no second one and carries every
-// pair; the card's later edit reaches its record.
-TEST_F(ChangeIsWhatASideHolds, ACardWrittenByAKilledRunIsTakenUpByItsRecord) {
+// are written, before their links are kept: the next run, reviewed or the
+// settings wizard's without review (which meets each card as a contact no
+// link holds), takes each card up for the record it was written for, adds
+// no second one and carries every pair; the card's later edit reaches its
+// record.
+class ACardWrittenByAKilledRun : public ChangeIsWhatASideHolds, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ACardWrittenByAKilledRun, IsTakenUpByItsRecord) {
+  const bool reviewed = GetParam();
   AdvanceMinutes(10);
   const std::vector<std::pair<std::string, std::string>> added = {{"Customer", AddCustomer("Killnew Co 11")},
                                                                   {"Vendor", AddVendor("Killnew Supplies")}};
@@ -1767,7 +1772,10 @@ TEST_F(ChangeIsWhatASideHolds, ACardWrittenByAKilledRunIsTakenUpByItsRecord) {
 
   for (int run = 0; run < 2; ++run) {
     AdvanceMinutes(1);
-    Synchronise();
+    if (run == 0 && !reviewed)
+      ASSERT_TRUE(RunWithoutReview()) << DebugLog();
+    else
+      Synchronise();
     SCOPED_TRACE(run);
     for (const LinkFailure& failure : failedLinks) ADD_FAILURE() << failure.name << ": " << failure.reason;
     EXPECT_EQ(Issues().Count(), 0);
@@ -1783,6 +1791,10 @@ TEST_F(ChangeIsWhatASideHolds, ACardWrittenByAKilledRunIsTakenUpByItsRecord) {
   Synchronise();
   for (const auto& [type, listID] : added) EXPECT_EQ(RecordField(listID, "Email", type), type + "@example.com");
 }
+INSTANTIATE_TEST_SUITE_P(NextRun, ACardWrittenByAKilledRun, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "Reviewed" : "WithoutReview";
+                         });
 
 // A new contact's run adds its customer or vendor and is killed at the
 // card's save (another program holds the link database); the contact is then
