@@ -888,6 +888,22 @@ protected:
     for (const auto& [type, listID, entryID] : pairs) ASSERT_EQ(RowOf(entryID).ListID, listID) << DebugLog();
   }
 
+  // A copy of the company file as it stands, to put back later.
+  std::filesystem::path BackUpCompany() {
+    std::filesystem::path backup = companyFolder.Path() / "Harbour Lights before.fww";
+    fenwold::BackUpCompanyFile(companyPath, backup);
+    return backup;
+  }
+  // Ten minutes on, the user moves every pair's card into a new book,
+  // "Family"; ten minutes later.
+  Ref<mail::MAPIFolder> MoveCardsToANewBook() {
+    AdvanceMinutes(10);
+    const Ref<mail::MAPIFolder> family = mail.Contacts()->Folders()->Add("Family");
+    for (const auto& [type, listID, entryID] : pairs) MoveCard(entryID, family);
+    AdvanceMinutes(10);
+    return family;
+  }
+
   // Minutes from the clock's now, in UTC.
   automation::Date UtcIn(double minutes) const {
     return automation::Date::FromSerial(clock.UtcNow().Serial() + minutes / 1'440.0);
@@ -1042,8 +1058,7 @@ TEST_F(ChangeIsWhatASideHolds, ACardDatedInTheFutureMakesNoLaterChangeAConflict)
 // card when the company next changes the record, and a card whose record the
 // copy does not hold is named when it changes; each pair is left to the user.
 TEST_F(ChangeIsWhatASideHolds, ACompanyFileRestoredFromAnOlderCopyErasesNothingFromACard) {
-  const std::filesystem::path backup = companyFolder.Path() / "Harbour Lights before.fww";
-  fenwold::BackUpCompanyFile(companyPath, backup);
+  const std::filesystem::path backup = BackUpCompany();
   AdvanceMinutes(10);
   const std::vector<std::pair<std::string, std::string>> added = {{"Customer", AddCustomer("Eyre Foods")},
                                                                   {"Vendor", AddVendor("Fell Tools")}};
@@ -1089,8 +1104,7 @@ TEST_F(ChangeIsWhatASideHolds, ARecordThatWentBackOnlyByItsCountryIsNamed) {
   for (const auto& [type, listID, entryID] : pairs) ModifyRecord(type, listID, "<Phone>555-0190</Phone>");
   AdvanceMinutes(1);
   Synchronise();
-  const std::filesystem::path backup = companyFolder.Path() / "Harbour Lights before.fww";
-  fenwold::BackUpCompanyFile(companyPath, backup);
+  const std::filesystem::path backup = BackUpCompany();
   AdvanceMinutes(10);
   for (const auto& [type, listID, entryID] : pairs) {
     const std::string address = type == "Customer" ? "BillAddress" : "VendorAddress";
@@ -1134,8 +1148,7 @@ TEST_F(ChangeIsWhatASideHolds, ARecordThatWentBackOnlyByItsCountryIsNamed) {
 // what its link last carried, by an older edit sequence. Each run names the
 // pair and holds it for the user.
 TEST_F(ChangeIsWhatASideHolds, ARecordThatWentBackToWhatItsLinkCarriedIsNamed) {
-  const std::filesystem::path backup = companyFolder.Path() / "Harbour Lights before.fww";
-  fenwold::BackUpCompanyFile(companyPath, backup);
+  const std::filesystem::path backup = BackUpCompany();
   for (const std::string phone : {"555-0193", ""}) {
     AdvanceMinutes(10);
     for (const auto& [type, listID, entryID] : pairs) ModifyRecord(type, listID, "<Phone>" + phone + "</Phone>");
@@ -1165,8 +1178,7 @@ class RecordPutBackToWhatWasCarried : public ChangeIsWhatASideHolds, public ::te
 TEST_P(RecordPutBackToWhatWasCarried, OnlyTheCardsChangeIsLeftAndCarried) {
   const bool heldInAConflict = GetParam();
   RaiseConflicts();
-  const std::filesystem::path backup = companyFolder.Path() / "Harbour Lights before.fww";
-  fenwold::BackUpCompanyFile(companyPath, backup);
+  const std::filesystem::path backup = BackUpCompany();
   AdvanceMinutes(10);
   for (const auto& [type, listID, entryID] : pairs) {
     ModifyRecord(type, listID, "<Phone>555-0177</Phone>");
@@ -1427,8 +1439,7 @@ class GoneRecordsUnreadableCard : public HeldWhileUnreadable, public ::testing::
 
 TEST_P(GoneRecordsUnreadableCard, IsNamedAsItsLinkLastCarriedIt) {
   const bool renamed = GetParam();
-  const std::filesystem::path backup = companyFolder.Path() / "Harbour Lights before.fww";
-  fenwold::BackUpCompanyFile(companyPath, backup);
+  const std::filesystem::path backup = BackUpCompany();
   AdvanceMinutes(10);
   const std::vector<std::pair<std::string, std::string>> added = {{"Customer", AddCustomer("Eyre Foods")},
                                                                   {"Vendor", AddVendor("Fell Tools")}};
@@ -1500,10 +1511,7 @@ TEST_F(ChangeIsWhatASideHolds, APairHeldBackWhoseCardMovesToAnotherBookIsStillAC
   AdvanceMinutes(1);
   Synchronise();
   ASSERT_EQ(IssueNames(ktConflict).size(), 2U) << DebugLog();
-  AdvanceMinutes(10);
-  const Ref<mail::MAPIFolder> family = mail.Contacts()->Folders()->Add("Family");
-  for (const auto& [type, listID, entryID] : pairs) MoveCard(entryID, family);
-  AdvanceMinutes(10);
+  const Ref<mail::MAPIFolder> family = MoveCardsToANewBook();
   EXPECT_FALSE(RunWithoutReview()) << "the changed cards stop the settings wizard's run";
   AdvanceMinutes(1);
   Synchronise();
@@ -1522,10 +1530,7 @@ TEST_F(ChangeIsWhatASideHolds, APairHeldBackWhoseCardMovesToAnotherBookIsStillAC
 // and the company's next change reaches the moved cards, with no second card
 // in the sync folder.
 TEST_F(ChangeIsWhatASideHolds, TheRunWithoutReviewKeepsTheLinkOfACardMovedToAnotherBook) {
-  AdvanceMinutes(10);
-  const Ref<mail::MAPIFolder> family = mail.Contacts()->Folders()->Add("Family");
-  for (const auto& [type, listID, entryID] : pairs) MoveCard(entryID, family);
-  AdvanceMinutes(10);
+  MoveCardsToANewBook();
   ASSERT_TRUE(RunWithoutReview()) << DebugLog();
   for (const auto& [type, listID, entryID] : pairs) EXPECT_EQ(RowOf(entryID).ListID, listID) << type << DebugLog();
   AdvanceMinutes(10);
@@ -1549,8 +1554,7 @@ class HeldPairWithAMovedCard : public ChangeIsWhatASideHolds, public ::testing::
 TEST_P(HeldPairWithAMovedCard, KeepsItsLinkThroughTheSettingsWizardsRun) {
   const bool wentBack = GetParam();
   RaiseConflicts();
-  const std::filesystem::path backup = companyFolder.Path() / "Harbour Lights before.fww";
-  fenwold::BackUpCompanyFile(companyPath, backup);
+  const std::filesystem::path backup = BackUpCompany();
   AdvanceMinutes(10);
   for (const auto& [type, listID, entryID] : pairs) {
     if (!wentBack) ModifyRecord(type, listID, "<Phone>555-0177</Phone>");
@@ -1563,10 +1567,7 @@ TEST_P(HeldPairWithAMovedCard, KeepsItsLinkThroughTheSettingsWizardsRun) {
       ASSERT_EQ(RecordField(listID, "Email", type), type + "@example.com") << DebugLog();
     fenwold::RestoreCompanyFile(companyPath, backup);
   }
-  AdvanceMinutes(10);
-  const Ref<mail::MAPIFolder> family = mail.Contacts()->Folders()->Add("Family");
-  for (const auto& [type, listID, entryID] : pairs) MoveCard(entryID, family);
-  AdvanceMinutes(10);
+  MoveCardsToANewBook();
   ASSERT_TRUE(RunWithoutReview()) << DebugLog();
   for (int run = 0; run < 2; ++run) {
     AdvanceMinutes(1);
