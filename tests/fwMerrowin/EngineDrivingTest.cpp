@@ -3319,10 +3319,14 @@ protected:
       // A record gone with the company file's copy is named once its card changes.
       const bool held = (pair.wentBack && (pair.record || pair.CardChanged())) || pair.Conflict() ||
                         (!pair.broken.empty() && pair.RecordChanged());
-      if (held && named) EXPECT_TRUE(Named(pair)) << "held back but not named; named: " << NamesGiven();
+      if (held && named) {
+        EXPECT_TRUE(Named(pair)) << "held back but not named; named: " << NamesGiven();
+      }
       heldBack = heldBack || (held && named);
     }
-    if (heldBack) EXPECT_TRUE(Issues().Count() > 0 || !failedLinks.empty()) << "a run that held a pair back succeeds";
+    if (heldBack) {
+      EXPECT_TRUE(Issues().Count() > 0 || !failedLinks.empty()) << "a run that held a pair back succeeds";
+    }
     for (const Ref<mail::MAPIFolder>& book : allBooks) {
       std::vector<Fields>& expected = books[book.get()];
       std::ranges::sort(expected);

@@ -69,7 +69,9 @@ protected:
   // Clicks through the shown wizard, keeping a picture of each page reached.
   void Walk(frmWizard& shown, const std::vector<WalkStep>& steps) {
     for (const WalkStep& step : steps) {
-      if (step.control != nullptr) EXPECT_TRUE(ScriptedDisplay::Click(shown, step.control, step.index)) << step.picture;
+      if (step.control != nullptr) {
+        EXPECT_TRUE(ScriptedDisplay::Click(shown, step.control, step.index)) << step.picture;
+      }
       EXPECT_EQ(shown.CurrentPage(), step.page) << step.picture;
       pictures.emplace_back(step.picture, WizardPicture(display, shown, step.picture));
     }
@@ -462,10 +464,12 @@ TEST_P(RunPagePicturesTest, EachCountShownHasAPictureOfItsStateBesideIt) {
           beside.push_back(box);
         }
       }
-    for (int32_t picture = 0; picture < page.PictureStatus.Count(); ++picture)
-      if (display.ShownAt(page.PictureStatus[picture]))
+    for (int32_t picture = 0; picture < page.PictureStatus.Count(); ++picture) {
+      if (display.ShownAt(page.PictureStatus[picture])) {
         EXPECT_TRUE(std::ranges::find(beside, &page.PictureStatus[picture]) != beside.end())
             << run.name << ": picture " << picture << " stands beside no count";
+      }
+    }
     ScriptedDisplay::Click(shown, "Command1", kCancelButton);
   });
   shown.LoadWizard(controller, false);
