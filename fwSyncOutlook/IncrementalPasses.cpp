@@ -221,11 +221,8 @@ void fwSyncOutlook::NameCardOfAGoneRecord(const std::string& entryID, const std:
   if (listID.empty() || typeText.empty()) return;
   const auto type = static_cast<fwEntType>(std::stoi(typeText));
   if (!TakesType(type) || MasterRecord(type, listID)) return;
-  // Named as the link last carried the record: the name the link was made
-  // with is older than any rename carried since.
-  const std::optional<dbManager::Carried> carried = links.CarriedState(entryID);
-  const std::string lastName = carried ? CarriedRecordName(carried->recordValues) : std::string();
-  KeepChangeWaiting(entryID, DirtyInOutlook, lastName.empty() ? links.GetName(entryID) : lastName, type,
+  // Named as the link last carried the record.
+  KeepChangeWaiting(entryID, DirtyInOutlook, links.GetName(entryID), type,
                     std::string(kRecordGone) + " Its contact cannot be read: " + reason);
 }
 

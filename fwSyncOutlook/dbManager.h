@@ -126,7 +126,9 @@ public:
   // (whose dirty query then takes it), or the user chose to ignore it; false
   // for a contact only entered as new, no record or type claiming it yet.
   bool IsSettledInFolder(const std::string& EntryID, const std::string& FolderID);
-  // The name the link keeps of its record; "" when there is no link.
+  // The name of the link's record as the link last carried it (a rename on
+  // either side included); for a link that carried nothing yet, the name it
+  // was made with; "" when there is no link.
   std::string GetName(const std::string& EntryID);
   // The link's entity type as decimal text ("6"); "" when there is no link.
   std::string GetType(const std::string& EntryID);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "fwSyncDataShare/SpitLog.h"
+#include "fwSyncOutlook/FieldMaps.h"
 #include "fwSyncOutlook/LinkTable.h"
 #include "fwSyncOutlook/dbManager.h"
 #include "platform/automation/ComError.h"
@@ -116,11 +117,16 @@ bool dbManager::IsSettledInFolder(const std::string& EntryID, const std::string&
 }
 
 std::string dbManager::GetName(const std::string& EntryID) {
-  std::string name;
+  std::optional<std::string> madeWith;
   Operate("ERROR - GetName: ", [&](sqlite::Database& db) {
-    if (const auto link = FirstLink(db, kByEntryID, {EntryID})) name = link->Name;
+    if (const auto link = FirstLink(db, kByEntryID, {EntryID})) madeWith = link->Name;
   });
-  return name;
+  if (!madeWith) return {};
+  // The row keeps the name the link was made with; a rename carried since,
+  // on either side, is in what the link last carried.
+  const std::optional<Carried> carried = CarriedState(EntryID);
+  const std::string carriedName = carried ? CarriedRecordName(carried->recordValues) : std::string();
+  return carriedName.empty() ? *madeWith : carriedName;
 }
 
 std::string dbManager::GetType(const std::string& EntryID) {

@@ -1677,6 +1677,30 @@ TEST_F(ChangeIsWhatASideHolds, AResolvedConflictLeavesTheLinkCleanOnBothSides) {
   }
 }
 
+// A rename carried, the company's of the record or the card's File As: the
+// link goes by the new name from then on.
+TEST_F(ChangeIsWhatASideHolds, ALinkGoesByTheNameItLastCarried) {
+  for (const std::string side : {"Company", "Card"}) {
+    SCOPED_TRACE(side);
+    AdvanceMinutes(10);
+    for (const auto& [type, listID, entryID] : pairs) {
+      const std::string name = type + " " + side + " Ltd";
+      if (side == "Card")
+        EditElsewhere(entryID, name, "FileAs");
+      else
+        ModifyRecord(type, listID, "<Name>" + name + "</Name>");
+    }
+    AdvanceMinutes(1);
+    Synchronise();
+    const auto links = automation::New<veltrane::dbManager>();
+    for (const auto& [type, listID, entryID] : pairs) {
+      const std::string name = type + " " + side + " Ltd";
+      ASSERT_EQ(RecordField(listID, "Name", type), name) << DebugLog();
+      EXPECT_EQ(links->GetName(entryID), name) << type;
+    }
+  }
+}
+
 // A card's File As renamed alone renames its record, and the company's later
 // change of the record keeps it on the card.
 TEST_F(ChangeIsWhatASideHolds, ACardsFileAsIsCarriedIntoItsRecordsName) {
