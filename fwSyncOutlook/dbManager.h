@@ -82,7 +82,9 @@ public:
   // place) whose links in FolderID changed on that side, of one entity type
   // or (0) of all, in the order the links were added. Links of contacts that
   // the folder no longer holds are deleted on the way; a contact is looked
-  // for in the folder alone.
+  // for in the folder alone. BruteCheck ends the walk at the first contact
+  // that is gone; a contact that cannot be read is passed over, named in the
+  // log, either way.
   automation::Ref<automation::Collection> GetDirtyItems(ktDirtyPlace DirtyWhere, const std::string& FolderID,
                                                         std::optional<fwEntType> EntType = std::nullopt,
                                                         std::optional<bool> BruteCheck = std::nullopt);
@@ -303,8 +305,10 @@ private:
   // What GetDirtyItems and GetDirtyItems2 share; secondForm picks
   // GetDirtyItems2's way of selecting links and of finding a contact.
   // Adds the contact of EntryID to items; deletes its link instead when the
-  // store says the contact is gone.
-  void AddContactOrForgetLink(automation::Collection& items, mail::MAPIFolder& folder, const std::string& EntryID);
+  // store says the contact is gone (false). A contact that cannot be read
+  // (another program still writing it, found in two books) is named in the
+  // log and keeps its link.
+  bool AddContactOrForgetLink(automation::Collection& items, mail::MAPIFolder& folder, const std::string& EntryID);
   automation::Ref<automation::Collection> CollectDirty(ktDirtyPlace DirtyWhere, const std::string& FolderID,
                                                        fwEntType EntType, bool BruteCheck, bool secondForm);
 

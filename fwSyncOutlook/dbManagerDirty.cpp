@@ -15,7 +15,6 @@
 #include "platform/mail/Application.h"
 #include "platform/mail/ContactItem.h"
 #include "platform/mail/MAPIFolder.h"
-#include "platform/mail/MailErrors.h"
 #include "platform/sqlite/Sqlite.h"
 
 namespace pellamor::veltrane {
@@ -77,21 +76,23 @@ Ref<automation::Collection> dbManager::GetDirtyItems2(ktDirtyPlace DirtyWhere, c
 
 // The link's card is looked for where it is; one moved to Deleted Items is
 // no change of the folder it left, and is gone.
-void dbManager::AddContactOrForgetLink(automation::Collection& items, mail::MAPIFolder& folder,
+bool dbManager::AddContactOrForgetLink(automation::Collection& items, mail::MAPIFolder& folder,
                                        const std::string& EntryID) {
   try {
     const Ref<mail::ContactItem> contact = CardWhereItIs(*this, folder, EntryID);
     if (!contact) {
       DeleteEntries(ByEntryID, EntryID);
-      return;
+      return false;
     }
     items.Add(Variant(contact));
   } catch (const automation::ComError& failure) {
     // Only a contact that the store holds no more loses its link; any other
     // failure (a card another program is still writing, one found in two
     // books) says nothing about the contact, and its link stays.
+    if (failure.Number() == kLinkDatabaseUnavailable) throw;
     ombrise::SpitLog("ERROR - GetDirtyItems: " + failure.Description(), LowLevel);
   }
+  return true;
 }
 
 Ref<automation::Collection> dbManager::CollectDirty(ktDirtyPlace DirtyWhere, const std::string& FolderID,
@@ -114,7 +115,6 @@ Ref<automation::Collection> dbManager::CollectDirty(ktDirtyPlace DirtyWhere, con
   ombrise::SpitLog("GetDirtyItems - Collection assembled: " + std::to_string(links.size()) + " items of EntType " +
                        std::to_string(EntType),
                    MediumLevel);
-  const LinkRow* current = nullptr;
   try {
     // Only a contact that the store holds no more loses its link: a folder or
     // a namespace that cannot be reached ends the walk and keeps every link.
@@ -124,14 +124,12 @@ Ref<automation::Collection> dbManager::CollectDirty(ktDirtyPlace DirtyWhere, con
     const Ref<mail::MAPIFolder> folder =
         mailSide ? MailNamespace().GetFolderFromID(FolderID, Variant::Missing()) : nullptr;
     for (const LinkRow& link : links) {
-      current = &link;
       if (!mailSide) {
         items->Add(RecordOf(link));
       } else if (BruteCheck) {
-        // The brute check ends its walk at the first contact that is gone.
-        const Ref<mail::ContactItem> contact = CardWhereItIs(*this, *folder, link.EntryID);
-        if (!contact) throw mail::errors::ObjectDeletedError();
-        items->Add(Variant(contact));
+        // The brute check ends its walk at the first contact that is gone; one
+        // that cannot be read is named and the walk goes on.
+        if (!AddContactOrForgetLink(*items, *folder, link.EntryID)) break;
       } else if (!link.FWDirty) {
         // A link dirty on both sides is a conflict, which the conflict path handles.
         AddContactOrForgetLink(*items, *folder, link.EntryID);
@@ -139,10 +137,8 @@ Ref<automation::Collection> dbManager::CollectDirty(ktDirtyPlace DirtyWhere, con
     }
   } catch (const automation::ComError& failure) {
     if (failure.Number() == kLinkDatabaseUnavailable) throw;
-    if (failure.Number() == mail::errors::ObjectDeleted && current != nullptr)
-      DeleteEntries(ByEntryID, current->EntryID);
-    else if (failure.Number() != automation::errors::SubscriptOutOfRange &&
-             failure.Number() != automation::errors::FileNotFound)
+    if (failure.Number() != automation::errors::SubscriptOutOfRange &&
+        failure.Number() != automation::errors::FileNotFound)
       ombrise::SpitLog("ERROR - GetDirtyItems: " + failure.Description(), LowLevel);
   }
   return items;

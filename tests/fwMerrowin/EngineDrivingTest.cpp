@@ -1473,6 +1473,36 @@ INSTANTIATE_TEST_SUITE_P(HeldWhileUnreadable, GoneRecordsUnreadableCard, ::testi
                            return info.param ? "RenamedSince" : "AsAdded";
                          });
 
+// Edits made in the mail client wait on two cards of one type, the first of
+// which another program then cut short: the settings wizard's check still
+// finds the other, warns and does not open.
+class EditsWaitingBesideAnUnreadableCard : public HeldWhileUnreadable,
+                                           public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(EditsWaitingBesideAnUnreadableCard, KeepTheSettingsWizardClosed) {
+  const std::string& type = GetParam();
+  const auto& [pairType, pairListID, unreadable] = type == "Customer" ? pairs[0] : pairs[1];
+  ASSERT_EQ(pairType, type);
+  AdvanceMinutes(10);
+  const std::string listID = type == "Customer" ? AddCustomer("Brook Farm") : AddVendor("Eddy Nets");
+  AdvanceMinutes(1);
+  Synchronise();
+  std::string edited;
+  for (const link_table::LinkRow& row : Rows())
+    if (row.ListID == listID) edited = row.EntryID;
+  ASSERT_NE(edited, "") << DebugLog();
+  AdvanceMinutes(10);
+  EditElsewhere(edited, "555-0144");
+  CutShort(unreadable);
+  const auto links = automation::New<veltrane::dbManager>();
+  for (const std::string& entryID : {unreadable, edited}) links->MarkEditedInOutlook(entryID);
+  EXPECT_FALSE(RunWithoutReview()) << "the settings wizard opened while an edit waits\n" << DebugLog();
+  EXPECT_TRUE(RowOf(unreadable).OLDirty && RowOf(edited).OLDirty) << "both edits still wait";
+}
+
+INSTANTIATE_TEST_SUITE_P(SettingsWizard, EditsWaitingBesideAnUnreadableCard, ::testing::Values("Customer", "Vendor"),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+
 // The company renames a customer and a vendor while their cards' File As
 // becomes another name: a conflict of the names, held on both sides for the
 // user, run after run.

@@ -208,6 +208,23 @@ TEST_F(DirtyQueries, ABruteLookUpOfAGoneContactEndsTheWalkThereAndDeletesItsLink
   EXPECT_EQ(Rows().size(), 2u);
 }
 
+// A card another program is still writing says nothing of the others: the
+// brute look-up names it and goes on, and its link stays.
+TEST_F(DirtyQueries, ABruteLookUpPassesOverAContactThatCannotBeRead) {
+  const std::string unreadable = Contact("unreadable");
+  Seed({Link(unreadable, "", kFolder, fwCust, true), Link(Contact("after"), "", kFolder, fwCust, true)});
+  mail.ns->Session().Store().WriteFile(kFolder, unreadable + ".vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Ba");
+  EXPECT_EQ(Named(db->GetDirtyItems(DirtyInOutlook, kFolder, fwCust, true)), std::vector<std::string>{"after"});
+  EXPECT_EQ(Rows().size(), 2u);
+  const std::vector<std::string> logged = Logged();
+  EXPECT_NE(std::find_if(logged.begin(), logged.end(),
+                         [&](const std::string& line) {
+                           return line.find(unreadable + ".vcf is there but is no vCard that can be read") !=
+                                  std::string::npos;
+                         }),
+            logged.end());
+}
+
 TEST_F(DirtyQueries, ARefusedRequestEndsTheWalkWithTheRecordsBeforeIt) {
   Seed({Link(Contact("a"), "C-1", kFolder, fwCust, false, true), Link(Contact("b"), "REFUSED", kFolder, fwCust, false, true),
         Link(Contact("c"), "C-3", kFolder, fwCust, false, true)});
