@@ -215,11 +215,21 @@ bool IsChangedElsewhere(const std::exception_ptr& failure) {
   }
 }
 
+// Whether the contact that an earlier add drew the entry ID for was written
+// into an address book other than the sync folder: one the settings named
+// then, not now.
+bool WrittenIntoAnotherBook(const std::string& drawn) {
+  const Ref<mail::ContactItem> written = GetContactFromID(drawn);
+  return written && written->Parent()->EntryID() != ThreadActiveSettings().SyncFolderID();
+}
+
 // Before any card of the batch is written, each contact add draws the entry
 // ID of its contact and records it, committed apart from the batch's link
 // transaction: a run ended after the cards were written and before their
 // links were kept leaves the next run the contact to take up. An add that
-// such a run began keeps the entry ID it drew.
+// such a run began keeps the entry ID it drew, unless its contact lies in a
+// book the settings no longer name: the sync writes only the cards of the
+// books they name, and the add begins afresh.
 void BeginContactAdds(automation::Object& links, mail::MailSession& session) {
   dbManager& db = ThreadLinkDatabase();
   const std::string file = ThreadActiveSettings().FilePath();
@@ -228,7 +238,10 @@ void BeginContactAdds(automation::Object& links, mail::MailSession& session) {
     const LinkView link(item.ToObject());
     if (link.UserAction() != OutlookAdd) return;
     const std::string listID = link.Text("ListID");
-    if (db.ContactAddFor(listID, file).empty()) db.BeginContactAdd(session.NewEntryID(), file, link.Text("Name"), listID);
+    const std::string drawn = db.ContactAddFor(listID, file);
+    if (!drawn.empty() && !WrittenIntoAnotherBook(drawn)) return;
+    if (!drawn.empty()) db.ForgetContactAdd(drawn);
+    db.BeginContactAdd(session.NewEntryID(), file, link.Text("Name"), listID);
   });
   db.CommitTrans();
 }

@@ -231,6 +231,9 @@ public:
   // The contact's add is kept by the link the caller writes next: the add is
   // forgotten, and a row that entered the contact as new and unlinked goes.
   void ContactAddKept(const std::string& EntryID);
+  // The contact's add is forgotten, and the contact is left as it is: no
+  // later add takes it up.
+  void ForgetContactAdd(const std::string& EntryID);
   // The country each address of the contact's link last carried, by the
   // address's contact prefix ("BusinessAddress"), as an older version kept
   // them beside the link; empty when it kept none. A link's first carry

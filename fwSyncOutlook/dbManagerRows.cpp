@@ -340,6 +340,10 @@ void dbManager::ContactAddKept(const std::string& EntryID) {
   });
 }
 
+void dbManager::ForgetContactAdd(const std::string& EntryID) {
+  Operate("ForgetContactAdd - ERROR: ", [&](sqlite::Database& db) { ForgetAdd(db, EntryID); });
+}
+
 std::string dbManager::RecordAddName(const std::string& EntryID, const std::string& FWFile) {
   std::string name;
   Operate("RecordAddName - ERROR: ", [&](sqlite::Database& db) {

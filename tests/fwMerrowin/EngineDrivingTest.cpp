@@ -1851,6 +1851,90 @@ INSTANTIATE_TEST_SUITE_P(NextRun, ACardWrittenByAKilledRun, ::testing::Values(tr
                            return info.param ? "Reviewed" : "WithoutReview";
                          });
 
+// A run ends as a kill would once the cards of a new customer and vendor are
+// written; then the settings name a new book, and the settings wizard
+// imports every record into it, or a first run over it adds a card for each
+// record it holds no card of. Each record gets one card there, linked; the
+// cards the killed run wrote stay in the earlier book as they are. When the
+// user then deletes such a record's card and the company changes the record,
+// it gets a new card in the book named, and the earlier book's is left
+// alone.
+class CardsAKilledRunWroteInAnEarlierBook : public ChangeIsWhatASideHolds,
+                                            public ::testing::WithParamInterface<bool> {};
+
+TEST_P(CardsAKilledRunWroteInAnEarlierBook, AreLeftThere) {
+  const bool imported = GetParam();
+  AdvanceMinutes(10);
+  const std::vector<std::pair<std::string, std::string>> added = {{"Customer", AddCustomer("Killnew Co 11")},
+                                                                  {"Vendor", AddVendor("Killnew Supplies")}};
+  AdvanceMinutes(1);
+  veltrane::fwSyncOutlook::SetCardsWrittenHook([] { throw std::runtime_error("killed"); });
+  Synchronise();
+  veltrane::fwSyncOutlook::SetCardsWrittenHook(nullptr);
+  const Ref<mail::MAPIFolder> before = syncFolder;
+  const auto killedCards = [&] {
+    std::map<std::string, std::string> cards;
+    for (int32_t i = 1; i <= before->Items()->Count(); ++i)
+      cards[before->Items()->Item(i)->FileAs()] = before->Items()->Item(i)->EntryID();
+    return cards;
+  }();
+  ASSERT_EQ(killedCards.size(), 4u) << "the killed run wrote both cards" << DebugLog();
+  AdvanceMinutes(10);
+  syncFolder = mail.Contacts()->Folders()->Add("Harbour Lights 2027");
+  company = addin.SyncSettings->Databases()->Item(automation::Variant(companyPath.string()));
+  company->SetSyncFolderID(syncFolder->EntryID());
+  company->SetCustFolderID(syncFolder->EntryID());
+  company->SetVendFolderID(syncFolder->EntryID());
+  if (imported)
+    company->SetInitialRun(ombrise::RunBoth);
+  else
+    company->SetSyncInitialPending(true);
+  addin.SyncSettings->SaveManifest();
+  if (imported) ASSERT_TRUE(RunWithoutReview()) << DebugLog();
+  const auto cardIn = [this](const std::string& listID) {
+    for (const link_table::LinkRow& row : Rows())
+      if (row.ListID == listID && row.FolderLocationID == syncFolder->EntryID()) return row.EntryID;
+    return std::string();
+  };
+  const auto expectLeftAlone = [&] {
+    EXPECT_EQ(before->Items()->Count(), 4) << "the earlier book keeps its cards";
+    for (const auto& [name, entryID] : killedCards) {
+      EXPECT_EQ(GetContactItem(entryID)->Parent()->EntryID(), before->EntryID()) << name;
+      EXPECT_EQ(CardField(entryID, "BusinessTelephoneNumber"), "") << name;
+    }
+  };
+  for (int run = 0; run < 2; ++run) {
+    AdvanceMinutes(1);
+    Synchronise();
+    SCOPED_TRACE(run);
+    for (const LinkFailure& failure : failedLinks) ADD_FAILURE() << failure.name << ": " << failure.reason;
+    EXPECT_EQ(Issues().Count(), 0);
+    EXPECT_EQ(syncFolder->Items()->Count(), 4) << "one card a record" << DebugLog();
+    for (const auto& [type, listID] : added) EXPECT_NE(cardIn(listID), "") << type << DebugLog();
+    expectLeftAlone();
+  }
+  for (const auto& [type, listID] : added)
+    if (const std::string entryID = cardIn(listID); !entryID.empty()) GetContactItem(entryID)->Delete();
+  AdvanceMinutes(10);
+  for (const auto& [type, listID] : added) ModifyRecord(type, listID, "<Phone>555-0133</Phone>");
+  AdvanceMinutes(1);
+  Synchronise();
+  for (const LinkFailure& failure : failedLinks) ADD_FAILURE() << failure.name << ": " << failure.reason;
+  for (const auto& [type, listID] : added) {
+    SCOPED_TRACE(type);
+    const std::string entryID = cardIn(listID);
+    ASSERT_NE(entryID, "") << DebugLog();
+    EXPECT_EQ(GetContactItem(entryID)->Parent()->EntryID(), syncFolder->EntryID()) << "a card of the book named";
+    EXPECT_EQ(CardField(entryID, "BusinessTelephoneNumber"), "555-0133");
+  }
+  expectLeftAlone();
+}
+
+INSTANTIATE_TEST_SUITE_P(NewBook, CardsAKilledRunWroteInAnEarlierBook, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "Imported" : "FirstRun";
+                         });
+
 // A new contact's run adds its customer or vendor and is killed at the
 // card's save (another program holds the link database); the contact is then
 // renamed. The next run, reviewed or the settings wizard's without review
