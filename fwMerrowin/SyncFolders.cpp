@@ -9,6 +9,7 @@
 #include "fwSyncDataShare/fwSyncDataShare.h"
 #include "fwSyncOutlook/EngineLog.h"
 #include "fwSyncOutlook/EngineState.h"
+#include "fwSyncOutlook/PassRoutines.h"
 #include "fwSyncOutlook/dbManager.h"
 #include "pellamor/base/Company.h"
 #include "pellamor/session/FWConnection.h"
@@ -47,13 +48,15 @@ class AddinNamespaceForEngine {
   Ref<mail::NameSpace> previous_;
 };
 
-// Whether contacts edited in the mail client wait in the folder; the folder
-// must be reachable for the answer to mean anything.
+// Whether contact edits wait in the folder, as a run would send them
+// (ContactEditsWaiting), by the add-in's link database and active settings;
+// the folder must be reachable for the answer to mean anything.
 bool DirtyContactsIn(veltrane::dbManager& links, const std::string& folderID, veltrane::fwEntType type,
                      std::string_view typeName) {
   if (folderID.empty()) return false;
-  FolderFromID(folderID);
-  const int32_t count = links.GetDirtyItems(veltrane::DirtyInOutlook, folderID, type, true)->Count();
+  const Ref<ombrise::fwDatabase> settings = SyncSettings().ActiveDB();
+  if (!settings) throw automation::RuntimeError(automation::errors::ObjectVariableNotSet);
+  const auto count = veltrane::ContactEditsWaiting(links, *settings, *FolderFromID(folderID), type, true).size();
   if (count == 0) return false;
   SpitLog("DirtyGirlsExist - DirtyItems (" + std::to_string(count) + ") found on configuration load (" +
               std::string(typeName) + ")",

@@ -8,7 +8,6 @@
 #include <exception>
 #include <functional>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "fwSyncDataShare/fwDatabase.h"
@@ -18,6 +17,7 @@
 #include "fwSyncOutlook/EngineState.h"
 #include "fwSyncOutlook/FieldMaps.h"
 #include "fwSyncOutlook/OutlookLookups.h"
+#include "fwSyncOutlook/PassRoutines.h"
 #include "fwSyncOutlook/clsDelItems.h"
 #include "fwSyncOutlook/dbManager.h"
 #include "fwSyncOutlook/fwSyncOutlook.h"
@@ -57,33 +57,7 @@ ombrise::fwPermissionsRestrict RestrictionOf(fwEntType type) {
   return type == fwCust ? ombrise::fwNoCustomers : ombrise::fwNoVendors;
 }
 
-automation::Date SinceDate(fwEntType type) {
-  ombrise::fwDatabase& settings = ThreadActiveSettings();
-  return LocalSyncDate(type == fwCust ? settings.CustomerLastSyncDate() : settings.VendorLastSyncDate());
-}
-
-// The contacts of the type to send from the synchronised folder: those the
-// link table marks as changed, then every other contact linked as of the
-// type that differs from what its link last carried (another program's
-// edit marks nothing).
-std::vector<Ref<mail::ContactItem>> ContactsToSend(mail::MAPIFolder& folder, fwEntType type, automation::Date since) {
-  dbManager& links = ThreadLinkDatabase();
-  std::vector<Ref<mail::ContactItem>> contacts;
-  std::unordered_set<std::string> marked;
-  const Ref<automation::Collection> dirty = links.GetDirtyItems(DirtyInOutlook, folder.EntryID(), type, false);
-  for (const Variant& item : *dirty)
-    if (const auto contact = item.ToObject().As<mail::ContactItem>(); contact && marked.insert(contact->EntryID()).second)
-      contacts.push_back(contact);
-  const Ref<mail::Items> every = folder.Items();
-  for (int32_t i = 1, count = every->Count(); i <= count; ++i) {
-    const Ref<mail::ContactItem> contact = every->Item(i);
-    const std::string entryID = contact->EntryID();
-    if (marked.contains(entryID) || links.GetListID(entryID).empty() || links.GetType(entryID) != std::to_string(type))
-      continue;
-    if (ContactChanged(contact, type, since)) contacts.push_back(contact);
-  }
-  return contacts;
-}
+automation::Date SinceDate(fwEntType type) { return TypeLastSyncDate(ThreadActiveSettings(), type); }
 
 // Takes out of the bag the entry IDs of contacts that the store still
 // holds: only a contact the user deleted loses its link. One moved to
@@ -230,7 +204,8 @@ void fwSyncOutlook::OutlookToFenwold() {
       const Ref<mail::MAPIFolder> folder = GetFolder(settings.SyncFolderID());
       if (!folder) continue;
       const automation::Date since = SinceDate(type);
-      const std::vector<Ref<mail::ContactItem>> contacts = ContactsToSend(*folder, type, since);
+      const std::vector<Ref<mail::ContactItem>> contacts =
+          ContactEditsWaiting(ThreadLinkDatabase(), settings, *folder, type, false);
       const auto total = static_cast<int32_t>(contacts.size());
       int32_t counter = 0;
       for (const Ref<mail::ContactItem>& contact : contacts) {

@@ -2,7 +2,9 @@
 
 #include <array>
 #include <optional>
+#include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "fwSyncDataShare/fwDatabase.h"
 #include "fwSyncOutlook/CompanyRecords.h"
@@ -18,6 +20,8 @@
 #include "platform/automation/ComError.h"
 #include "platform/automation/Variant.h"
 #include "platform/mail/ContactItem.h"
+#include "platform/mail/Items.h"
+#include "platform/mail/MAPIFolder.h"
 
 namespace pellamor::veltrane {
 namespace {
@@ -74,9 +78,40 @@ bool UnlinkedRecordIsNew(const Record& record) {
 }  // namespace
 
 bool ContactChanged(const Ref<mail::ContactItem>& contact, fwEntType entityType, Date lastSync) {
-  if (const std::optional<dbManager::Carried> carried = ThreadLinkDatabase().CarriedState(contact->EntryID()))
-    return MappedValuesDiffer(ContactMappedValues(contact, entityType, ThreadActiveSettings()), carried->cardValues);
+  return ContactChanged(ThreadLinkDatabase(), contact, entityType, lastSync, ThreadActiveSettings());
+}
+
+bool ContactChanged(dbManager& links, const Ref<mail::ContactItem>& contact, fwEntType entityType, Date lastSync,
+                    const ombrise::fwDatabase& settings) {
+  if (const std::optional<dbManager::Carried> carried = links.CarriedState(contact->EntryID()))
+    return MappedValuesDiffer(ContactMappedValues(contact, entityType, settings), carried->cardValues);
   return ModifiedSince(contact->LastModificationTime(), lastSync);
+}
+
+Date TypeLastSyncDate(ombrise::fwDatabase& settings, fwEntType entityType) {
+  return LocalSyncDate(entityType == fwCust ? settings.CustomerLastSyncDate() : settings.VendorLastSyncDate());
+}
+
+std::vector<Ref<mail::ContactItem>> ContactEditsWaiting(dbManager& links, ombrise::fwDatabase& settings,
+                                                        mail::MAPIFolder& folder, fwEntType entityType,
+                                                        bool bruteCheck) {
+  const Date since = TypeLastSyncDate(settings, entityType);
+  std::vector<Ref<mail::ContactItem>> contacts;
+  std::unordered_set<std::string> marked;
+  const Ref<automation::Collection> dirty = links.GetDirtyItems(DirtyInOutlook, folder.EntryID(), entityType, bruteCheck);
+  for (const Variant& item : *dirty)
+    if (const auto contact = item.ToObject().As<mail::ContactItem>(); contact && marked.insert(contact->EntryID()).second)
+      contacts.push_back(contact);
+  const Ref<mail::Items> every = folder.Items();
+  for (int32_t i = 1, count = every->Count(); i <= count; ++i) {
+    const Ref<mail::ContactItem> contact = every->Item(i);
+    const std::string entryID = contact->EntryID();
+    if (marked.contains(entryID) || links.GetListID(entryID).empty() ||
+        links.GetType(entryID) != std::to_string(entityType))
+      continue;
+    if (ContactChanged(links, contact, entityType, since, settings)) contacts.push_back(contact);
+  }
+  return contacts;
 }
 
 bool RecordChanged(const Ref<automation::Object>& entity, fwEntType entityType, const std::string& EntryID,

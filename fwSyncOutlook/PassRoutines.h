@@ -9,6 +9,7 @@
 
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "fwSyncDataShare/fwDatabase.h"
 #include "fwSyncOutlook/EnumTypes.h"
@@ -28,6 +29,7 @@ class Collection;
 
 namespace pellamor::mail {
 class ContactItem;
+class MAPIFolder;
 }
 
 namespace pellamor::veltrane {
@@ -57,8 +59,26 @@ PELLAMOR_API Record* AsEntity(const automation::Ref<automation::Object>& record,
 // folder's first synchronisation.
 PELLAMOR_API bool ContactChanged(const automation::Ref<mail::ContactItem>& contact, fwEntType entityType,
                                  automation::Date lastSync);
+// The same, read from links by the field maps of settings.
+PELLAMOR_API bool ContactChanged(dbManager& links, const automation::Ref<mail::ContactItem>& contact,
+                                 fwEntType entityType, automation::Date lastSync, const ombrise::fwDatabase& settings);
 PELLAMOR_API bool RecordChanged(const automation::Ref<automation::Object>& entity, fwEntType entityType,
                                 const std::string& EntryID, automation::Date lastSync);
+
+// The last synchronisation of the entity type's contacts by settings, as
+// local time (LocalSyncDate).
+PELLAMOR_API automation::Date TypeLastSyncDate(ombrise::fwDatabase& settings, fwEntType entityType);
+
+// The contacts of the folder whose edits wait to be sent into records of
+// the entity type: those the link table marks as changed in the mail client
+// (dbManager::GetDirtyItems, bruteCheck as there), then every other contact
+// linked as of the type that differs from what its link last carried
+// (ContactChanged): another program's edit marks nothing. Read from links by
+// the field maps and last synchronisation of settings; each contact once.
+PELLAMOR_API std::vector<automation::Ref<mail::ContactItem>> ContactEditsWaiting(dbManager& links,
+                                                                                 ombrise::fwDatabase& settings,
+                                                                                 mail::MAPIFolder& folder,
+                                                                                 fwEntType entityType, bool bruteCheck);
 
 // Whether the company file holds the record as it was before its link last
 // carried it: an edit sequence older than the one carried, or the one

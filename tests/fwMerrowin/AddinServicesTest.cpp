@@ -14,9 +14,12 @@
 #include "fwMerrowin/AddinLog.h"
 #include "fwMerrowin/AddinValues.h"
 #include "fwMerrowin/SyncFolders.h"
+#include "fwMerrowin/ThreadLinkDb.h"
 #include "fwMerrowin/clsMerrowin.h"
 #include "fwSyncDataShare/fwDatabase.h"
 #include "fwSyncDataShare/fwDatabases.h"
+#include "fwSyncOutlook/FieldMaps.h"
+#include "fwSyncOutlook/dbManager.h"
 #include "platform/automation/BoundedArray.h"
 #include "platform/forms/Host.h"
 #include "platform/mail/Items.h"
@@ -121,6 +124,7 @@ TEST(AddinTexts, FileNamesListCountsAndVersions) {
 }
 
 TEST_F(AddinServicesTest, WaitingEditsAreFoundAndACheckThatCannotLookCountsAsEdits) {
+  ActiveFile();
   EXPECT_FALSE(DirtyGirlsExist("", ""));
   const std::string folder = mail.Contacts()->EntryID();
   EXPECT_FALSE(DirtyGirlsExist(folder, ""));
@@ -138,6 +142,28 @@ TEST_F(AddinServicesTest, WaitingEditsAreFoundAndACheckThatCannotLookCountsAsEdi
   EXPECT_FALSE(HoldsLinkDb());
   addin.OLApp = nullptr;
   EXPECT_TRUE(DirtyGirlsExist(folder, ""));
+}
+
+// Another program's edit marks no link: a card that differs from what its
+// link last carried is an edit waiting, as a marked one is, for the type it
+// is linked as; one that holds what its link carried is none. The add-in's
+// own link database and settings weigh it, with no engine run on the thread.
+TEST_F(AddinServicesTest, ACardThatDiffersFromWhatItsLinkCarriedIsAnEditWaiting) {
+  ombrise::fwDatabase& file = ActiveFile();
+  file.SetCustPhoneMap("Business Phone");
+  const std::string folder = file.CustFolderID();
+  const auto contact = mail.SaveContact(mail.Contacts(), "Ann", "Lee");
+  Seed({Link(contact->EntryID(), "1", folder, veltrane::fwCust)});
+  LinkDb().KeepCarried(contact->EntryID(), {veltrane::ContactMappedValues(contact, veltrane::fwCust, file), "", "1"});
+  DropLinkDb();
+  EXPECT_FALSE(DirtyGirlsExist(folder, folder));
+  contact->SetProperty("BusinessTelephoneNumber", Variant("555-0166"));
+  contact->Save();
+  EXPECT_FALSE(RowOf(contact->EntryID()).OLDirty);
+  EXPECT_TRUE(DirtyGirlsExist(folder, ""));
+  EXPECT_NE(Log().find("DirtyGirlsExist - DirtyItems (1) found on configuration load (Customer)"), std::string::npos);
+  EXPECT_FALSE(DirtyGirlsExist("", folder)) << "linked as a customer";
+  EXPECT_FALSE(HoldsLinkDb());
 }
 
 TEST_F(AddinServicesTest, FoldersAreFoundRenamedClearedAndDeletedWithTheirLinks) {

@@ -319,11 +319,14 @@ protected:
   // review; false when the wizard did not open (changes of cards wait for
   // the synchronisation wizard).
   // The window not shown keeps its script for the next run: both scripts
-  // answer as the first did, and say so in wizardRan.
+  // answer as the first did, and say so in wizardRan. What another program
+  // does while the wizard is open (whileTheSettingsWizardIsOpen) comes
+  // before the wizard's run, in this run only.
   bool RunWithoutReview() {
     wizardRan = false;
     WhenShown("frmConfigWizard", [this] {
       addin.ActiveWindow = ktConfig;
+      if (const auto otherProgram = std::exchange(whileTheSettingsWizardIsOpen, {})) otherProgram();
       const auto engine = automation::New<veltrane::fwSyncOutlook>();
       HandOverRun(*engine);
       engine->ExecuteBackground();
@@ -339,6 +342,7 @@ protected:
       void GoToContactView(bool) override {}
     } controller;
     controller.LetItRide(ktRunConfig);
+    whileTheSettingsWizardIsOpen = {};
     return wizardRan;
   }
 
@@ -352,6 +356,7 @@ protected:
   // What the last Synchronise could not carry.
   std::vector<LinkFailure> failedLinks;
   bool wizardRan = false;  // the settings wizard opened in the last run without review
+  std::function<void()> whileTheSettingsWizardIsOpen;  // for the next run without review
 };
 
 TEST_F(EngineDrivingTest, AFirstRunProposesTalliesAppliesAndWritesItsLinks) {
@@ -1503,6 +1508,73 @@ TEST_P(EditsWaitingBesideAnUnreadableCard, KeepTheSettingsWizardClosed) {
 INSTANTIATE_TEST_SUITE_P(SettingsWizard, EditsWaitingBesideAnUnreadableCard, ::testing::Values("Customer", "Vendor"),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
+// Another program edits the card of a customer or a vendor after a run,
+// which marks no link as changed: to the settings wizard's check it is an
+// edit waiting, as one made in the mail client is.
+class AnUnmarkedCardEdit : public ChangeIsWhatASideHolds, public ::testing::WithParamInterface<std::string> {
+protected:
+  void SetUp() override {
+    ChangeIsWhatASideHolds::SetUp();
+    std::tie(type, listID, entryID) = pairs[GetParam() == "Customer" ? 0 : 1];
+    AdvanceMinutes(10);
+    EditElsewhere(entryID, "555-0166");
+    ASSERT_FALSE(RowOf(entryID).OLDirty) << "another program's edit marks nothing";
+    AdvanceMinutes(1);
+  }
+
+  // The settings wizard asked for, in which the user changes the field
+  // mappings: as the wizard's import does, the book is emptied and its
+  // links forgotten, and the import fills it from the company file.
+  bool ChangeTheMappingsInTheSettingsWizard() {
+    whileTheSettingsWizardIsOpen = [] {
+      ombrise::fwDatabase& active = *SyncSettings().ActiveDB();
+      active.SetCustMappingAltered(true);
+      active.SetVendMappingAltered(true);
+      active.SetInitialRun(ombrise::RunBoth);
+      SyncSettings().SaveManifest(false);
+      MappingChangedWork();
+    };
+    return RunWithoutReview();
+  }
+
+  std::string LinkedCardPhone() {
+    for (const link_table::LinkRow& row : Rows())
+      if (row.ListID == listID) return CardField(row.EntryID, "BusinessTelephoneNumber");
+    return "no card linked";
+  }
+
+  std::string type, listID, entryID;
+};
+
+TEST_P(AnUnmarkedCardEdit, ShowsTheDirtyWarningInsteadOfTheSettingsWizard) {
+  windows.calls.clear();
+  EXPECT_FALSE(RunWithoutReview()) << "the settings wizard opened while an edit waits\n" << DebugLog();
+  EXPECT_THAT(windows.calls, Contains("frmDirtyWarning"));
+  EXPECT_THAT(windows.calls, ::testing::Not(Contains("frmConfigWizard")));
+  EXPECT_NE(DebugLog().find("DirtyGirlsExist - DirtyItems (1) found on configuration load (" + type + ")"),
+            std::string::npos);
+  AdvanceMinutes(1);
+  Synchronise();
+  EXPECT_EQ(RecordField(listID, "Phone", type), "555-0166") << "the edit waited for the run" << DebugLog();
+}
+
+// The settings wizard asked for, with a change of the field mappings: it
+// stays closed while the edit waits; once a run carried the edit, the
+// mapping change empties and fills the book again, and both sides keep it.
+TEST_P(AnUnmarkedCardEdit, IsNotLostToAMappingChange) {
+  ChangeTheMappingsInTheSettingsWizard();
+  AdvanceMinutes(1);
+  Synchronise();
+  AdvanceMinutes(1);
+  ASSERT_TRUE(ChangeTheMappingsInTheSettingsWizard()) << "nothing waits now" << DebugLog();
+  EXPECT_FALSE(addin.RunFailed) << DebugLog();
+  EXPECT_EQ(RecordField(listID, "Phone", type), "555-0166") << DebugLog();
+  EXPECT_EQ(LinkedCardPhone(), "555-0166");
+}
+
+INSTANTIATE_TEST_SUITE_P(SettingsWizard, AnUnmarkedCardEdit, ::testing::Values("Customer", "Vendor"),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+
 // The company renames a customer and a vendor while their cards' File As
 // becomes another name: a conflict of the names, held on both sides for the
 // user, run after run.
@@ -1621,44 +1693,56 @@ INSTANTIATE_TEST_SUITE_P(ChangeIsWhatASideHolds, HeldPairWithAMovedCard, ::testi
                            return info.param ? "RecordWentBack" : "ChangedOnBothSides";
                          });
 
-// Another program's edits mark no link as changed. The settings wizard's
-// run over a book whose links hold exactly its cards carries them as any run
+// Another program's edits mark no link as changed. Made while the settings
+// wizard is open (no edit waited when it was asked for), the wizard's run
+// over a book whose links hold exactly its cards carries them as any run
 // does: the customer's phone saved now, the vendor's e-mail copied in with
 // its times kept.
 TEST_F(ChangeIsWhatASideHolds, TheRunWithoutReviewCarriesCardEditsNoLinkMarks) {
   AdvanceMinutes(10);
-  EditElsewhere(std::get<2>(pairs[0]), "555-0177");
-  EditElsewhere(std::get<2>(pairs[1]), "vendor@example.com", "Email1Address", Rev::Renewed, UtcIn(-20));
-  AdvanceMinutes(10);
+  whileTheSettingsWizardIsOpen = [this] {
+    EditElsewhere(std::get<2>(pairs[0]), "555-0177");
+    EditElsewhere(std::get<2>(pairs[1]), "vendor@example.com", "Email1Address", Rev::Renewed, UtcIn(-20));
+    AdvanceMinutes(10);
+  };
   ASSERT_TRUE(RunWithoutReview()) << DebugLog();
   EXPECT_EQ(RecordField(std::get<1>(pairs[0]), "Phone"), "555-0177") << DebugLog();
   EXPECT_EQ(RecordField(std::get<1>(pairs[1]), "Email", "Vendor"), "vendor@example.com");
 }
 
 // A pair whose phone another program changed on its card and another user
-// in its record is a conflict in the settings wizard's run too, however long
-// ago the settings say the folder was synchronised: neither side is written
-// over. Its links hold exactly the book's cards, or a new card makes the run
-// weigh every card.
-TEST_F(ChangeIsWhatASideHolds, APairChangedOnBothSidesIsAConflictInTheRunWithoutReview) {
+// in its record while the settings wizard is open is a conflict in the
+// wizard's run too, however long ago the settings say the folder was
+// synchronised: neither side is written over. Its links hold exactly the
+// book's cards, or a new card makes the run weigh every card. (Once held,
+// the pair's card edit waits and keeps the wizard closed.)
+class APairChangedOnBothSides : public ChangeIsWhatASideHolds, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(APairChangedOnBothSides, IsAConflictInTheRunWithoutReview) {
+  const bool newCard = GetParam();
   RaiseConflicts();
-  for (const bool newCard : {false, true}) {
-    SCOPED_TRACE(newCard ? "a new card beside" : "the links hold the book's cards");
-    AdvanceMinutes(10);
-    const std::string value = newCard ? "2" : "1";
+  AdvanceMinutes(10);
+  whileTheSettingsWizardIsOpen = [&, this] {
     for (const auto& [type, listID, entryID] : pairs) {
-      EditElsewhere(entryID, "555-017" + value);
-      ModifyRecord(type, listID, "<Phone>555-018" + value + "</Phone>");
+      EditElsewhere(entryID, "555-0171");
+      ModifyRecord(type, listID, "<Phone>555-0181</Phone>");
     }
     if (newCard) SaveContact("Eddy Nets");
     AdvanceMinutes(10);
-    ASSERT_TRUE(RunWithoutReview()) << DebugLog();
-    for (const auto& [type, listID, entryID] : pairs) {
-      EXPECT_EQ(RecordField(listID, "Phone", type), "555-018" + value) << type << DebugLog();
-      EXPECT_EQ(CardField(entryID, "BusinessTelephoneNumber"), "555-017" + value) << type;
-    }
+  };
+  ASSERT_TRUE(RunWithoutReview()) << DebugLog();
+  for (const auto& [type, listID, entryID] : pairs) {
+    EXPECT_EQ(RecordField(listID, "Phone", type), "555-0181") << type << DebugLog();
+    EXPECT_EQ(CardField(entryID, "BusinessTelephoneNumber"), "555-0171") << type;
   }
+  AdvanceMinutes(10);
+  EXPECT_FALSE(RunWithoutReview()) << "the held pair's card edit waits";
 }
+
+INSTANTIATE_TEST_SUITE_P(SettingsWizard, APairChangedOnBothSides, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "NewCardBeside" : "LinksHoldTheBooksCards";
+                         });
 
 // A phone changed on both sides is resolved by the user during the review,
 // for the card and for the record: the link is clean on both sides, no later
@@ -3071,11 +3155,12 @@ protected:
   // Another program deletes a card nobody changed and adds a contact: the
   // book holds as many cards as its links, one of them new, and the settings
   // wizard's run, nothing waiting, takes the new card. Then, the links
-  // holding exactly the book's cards, another program edits a card, which
-  // the next run without review carries. Then a card is moved to another
-  // book and another pair changes on both sides: the next run without review
-  // keeps the moved card's link, which the company's change then reaches,
-  // and holds the pair. A pair whose record holds a country is left alone.
+  // holding exactly the book's cards, another program edits a card while the
+  // settings wizard is open, which its run carries. Then a card is moved to
+  // another book and, while the wizard is open, another pair changes on both
+  // sides: the wizard's run keeps the moved card's link, which the company's
+  // change then reaches, and holds the pair. A pair whose record holds a
+  // country is left alone.
   void ReplaceACardForTheSettingsWizard(const std::string& value) {
     const std::vector<std::string> names = PairsWhere([&](const Pair& p) {
       return p.linked && p.card && p.book == syncFolder && !p.CardChanged() && !p.RecordChanged() &&
@@ -3098,7 +3183,7 @@ protected:
     };
     runWithoutReview("replaced-");
     if (Pair* edited = other(1)) {
-      WriteCardField(*edited, 1, "edited-" + value);
+      whileTheSettingsWizardIsOpen = [&, edited] { WriteCardField(*edited, 1, "edited-" + value); };
       runWithoutReview("edited-");
     }
     Pair* moved = other(2);
@@ -3106,8 +3191,10 @@ protected:
     MoveCard(std::filesystem::path(CardFileOf(*moved)).stem().string(), family);
     moved->book = family;
     if (Pair* both = other(3)) {
-      WriteCardField(*both, 0, "card-" + value);
-      WriteRecordField(*both, 0, "record-" + value);
+      whileTheSettingsWizardIsOpen = [&, both] {
+        WriteCardField(*both, 0, "card-" + value);
+        WriteRecordField(*both, 0, "record-" + value);
+      };
     }
     runWithoutReview("moved-");
     WriteRecordField(*moved, 0, "moved-" + value);
