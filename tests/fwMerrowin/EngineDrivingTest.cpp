@@ -2635,6 +2635,15 @@ protected:
   // A card stays editable when the company file went back: its edits wait.
   bool CardEditable(const Pair& pair) const { return !pair.takenUp && pair.broken.empty() && pair.card.has_value(); }
   bool RecordEditable(const Pair& pair) const { return Editable(pair) && pair.record && pair.active; }
+  // Whether a card edit waits, which keeps the settings wizard closed: a
+  // readable card in the sync folder, linked, that differs from what its
+  // link last carried, however it was edited.
+  bool CardEditWaits() const {
+    return std::ranges::any_of(pairs, [this](const auto& entry) {
+      const Pair& pair = entry.second;
+      return pair.linked && pair.card && pair.book == syncFolder && pair.broken.empty() && pair.CardChanged();
+    });
+  }
 
   // One step of that kind on a pair it can be made on; false when there is none.
   bool MakeStep(Step step, const std::string& value) {
@@ -3312,7 +3321,10 @@ protected:
     AheadClock ahead(clock, kTwoHours);
     if (fault == Fault::ClockAhead) winsys::SetClock(&ahead);
     AdvanceMinutes(1);
+    const bool editWaits = !reviewed && CardEditWaits();
     const bool ran = reviewed || RunWithoutReview();
+    // (A new contact that a run marked, and did not add, keeps it closed too.)
+    EXPECT_FALSE(ran && editWaits) << "the settings wizard opened while a card edit waits\n" << DebugLog();
     if (reviewed)
       Synchronise([&] {
         if (resolution) Resolve(resolution->first, resolution->second);
