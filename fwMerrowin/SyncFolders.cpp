@@ -1,6 +1,9 @@
 #include "fwMerrowin/SyncFolders.h"
 
+#include <algorithm>
 #include <exception>
+#include <string>
+#include <vector>
 
 #include "fwMerrowin/AddinEnvironment.h"
 #include "fwMerrowin/AddinLog.h"
@@ -48,20 +51,31 @@ class AddinNamespaceForEngine {
   Ref<mail::NameSpace> previous_;
 };
 
-// Whether contact edits wait in the folder, as a run would send them
-// (ContactEditsWaiting), by the add-in's link database and active settings;
-// the folder must be reachable for the answer to mean anything.
-bool DirtyContactsIn(veltrane::dbManager& links, const std::string& folderID, veltrane::fwEntType type,
-                     std::string_view typeName) {
-  if (folderID.empty()) return false;
-  const Ref<ombrise::fwDatabase> settings = SyncSettings().ActiveDB();
-  if (!settings) throw automation::RuntimeError(automation::errors::ObjectVariableNotSet);
-  const auto count = veltrane::ContactEditsWaiting(links, *settings, *FolderFromID(folderID), type, true).size();
+// Whether contact changes wait in the folder, as a run would take them
+// (ContactChangesWaiting), by the add-in's link database and settings; the
+// folder must be reachable for the answer to mean anything.
+bool ChangesWaitIn(veltrane::dbManager& links, ombrise::fwDatabase& settings, const std::string& folderID,
+                   veltrane::fwEntType type, std::string_view typeName) {
+  const int32_t count = veltrane::ContactChangesWaiting(links, settings, *FolderFromID(folderID), type);
   if (count == 0) return false;
   SpitLog("DirtyGirlsExist - DirtyItems (" + std::to_string(count) + ") found on configuration load (" +
               std::string(typeName) + ")",
           0);
   return true;
+}
+
+// Whether contact changes of the type wait in its folder, or in the sync
+// folder, from which a run takes every type the settings include.
+bool ChangesWaitFor(veltrane::dbManager& links, ombrise::fwDatabase& settings, const std::string& typeFolderID,
+                    veltrane::fwEntType type, std::string_view typeName) {
+  std::vector<std::string> folders;
+  if (!typeFolderID.empty()) folders.push_back(typeFolderID);
+  const bool included = type == veltrane::fwCust ? settings.IncludeCustomers() : settings.IncludeVendors();
+  if (const std::string& syncFolderID = settings.SyncFolderID();
+      included && !syncFolderID.empty() && syncFolderID != typeFolderID)
+    folders.push_back(syncFolderID);
+  return std::ranges::any_of(
+      folders, [&](const std::string& folderID) { return ChangesWaitIn(links, settings, folderID, type, typeName); });
 }
 
 }  // namespace
@@ -85,10 +99,11 @@ void ScanForNameChange() {
 bool DirtyGirlsExist(const std::string& custFolderID, const std::string& vendFolderID) {
   const RoutineLinkDb links;
   try {
-    if (custFolderID.empty() && vendFolderID.empty()) return false;
+    const Ref<ombrise::fwDatabase> settings = SyncSettings().ActiveDB();
+    if (!settings) throw automation::RuntimeError(automation::errors::ObjectVariableNotSet);
     const AddinNamespaceForEngine lookups;
-    return DirtyContactsIn(*links, custFolderID, veltrane::fwCust, "Customer") ||
-           DirtyContactsIn(*links, vendFolderID, veltrane::fwVend, "Vendor");
+    return ChangesWaitFor(*links, *settings, custFolderID, veltrane::fwCust, "Customer") ||
+           ChangesWaitFor(*links, *settings, vendFolderID, veltrane::fwVend, "Vendor");
   } catch (const std::exception&) {
     SpitLog("ERROR - DirtyGirlsExist: " + Description(), 0);
     return true;

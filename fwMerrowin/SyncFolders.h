@@ -30,11 +30,12 @@ PELLAMOR_API automation::Ref<mail::ContactItem> GetContactItem(const std::string
 // After a company rename: the settings take the new name and the
 // synchronised folders are renamed after it.
 PELLAMOR_API void ScanForNameChange();
-// Whether contact edits wait in either folder, as the next run would send
-// them (veltrane::ContactEditsWaiting): those the link table marks, and
-// linked cards that differ from what their links last carried, by the active
-// settings. A check that cannot be made counts as edits waiting, so that
-// nothing is thrown away.
+// Whether contact changes wait in either type's folder, or in the active
+// settings' sync folder, as the next run would take them
+// (veltrane::ContactChangesWaiting): edits the link table marks, linked
+// cards, moved to another book or not, that differ from what their links
+// last carried, and new contacts no link holds. A check that cannot be made
+// counts as changes waiting, so that nothing is thrown away.
 PELLAMOR_API bool DirtyGirlsExist(const std::string& custFolderID, const std::string& vendFolderID);
 // Empties the folders whose field mapping changed, and forgets their links.
 PELLAMOR_API void MappingChangedWork();

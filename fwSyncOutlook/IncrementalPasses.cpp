@@ -34,31 +34,6 @@ using automation::Date;
 using automation::Ref;
 using automation::Variant;
 
-// The cards linked in the folder that are not in it: those the user moved
-// to another address book (not to Deleted Items), each looked for where it
-// is, and those no book can give, with the reason: a card that cannot be
-// read, or told (found in two books).
-struct LinkedElsewhere {
-  std::vector<Ref<mail::ContactItem>> moved;
-  std::vector<std::pair<std::string, std::string>> unreadable;  // entry ID, reason
-};
-LinkedElsewhere LinkedCardsElsewhere(mail::MAPIFolder& folder, dbManager& links) {
-  const Ref<clsDelItems> linked = links.LoadEntryIDBag(folder.EntryID());
-  const Ref<mail::Items> here = folder.Items();
-  for (int32_t i = 1, count = here->Count(); i <= count; ++i) linked->RemoveEntry(here->Item(i)->EntryID());
-  LinkedElsewhere elsewhere;
-  for (const Ref<clsDelItem>& entry : *linked) {
-    try {
-      if (const Ref<mail::ContactItem> contact = LinkedContactNotDeleted(entry->EntryID(), folder))
-        elsewhere.moved.push_back(contact);
-    } catch (const automation::ComError& failure) {
-      SpitLog("OutlookToFenwold2 - " + failure.Description(), 0);
-      elsewhere.unreadable.emplace_back(entry->EntryID(), failure.Description());
-    }
-  }
-  return elsewhere;
-}
-
 constexpr const char* kRecordGone =
     "The record this contact is linked to is no longer in the company file (was the company file restored from an "
     "older copy?).";

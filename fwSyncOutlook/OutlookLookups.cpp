@@ -97,6 +97,23 @@ Ref<mail::ContactItem> LinkedContactNotDeleted(const std::string& EntryID, mail:
   return contact;
 }
 
+LinkedElsewhere LinkedCardsElsewhere(mail::MAPIFolder& folder, dbManager& links) {
+  const Ref<clsDelItems> linked = links.LoadEntryIDBag(folder.EntryID());
+  const Ref<mail::Items> here = folder.Items();
+  for (int32_t i = 1, count = here->Count(); i <= count; ++i) linked->RemoveEntry(here->Item(i)->EntryID());
+  LinkedElsewhere elsewhere;
+  for (const Ref<clsDelItem>& entry : *linked) {
+    try {
+      if (const Ref<mail::ContactItem> contact = LinkedContactNotDeleted(entry->EntryID(), folder))
+        elsewhere.moved.push_back(contact);
+    } catch (const automation::ComError& failure) {
+      SpitLog("OutlookToFenwold2 - " + failure.Description(), 0);
+      elsewhere.unreadable.emplace_back(entry->EntryID(), failure.Description());
+    }
+  }
+  return elsewhere;
+}
+
 Ref<mail::ContactItem> GetContact(const std::string& ListID, const Ref<mail::MAPIFolder>& folder) {
   std::string entryID;
   try {

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "fwSyncOutlook/EnumTypes.h"
 #include "platform/automation/Export.h"
@@ -26,6 +28,8 @@ class NameSpace;
 }  // namespace pellamor::mail
 
 namespace pellamor::veltrane {
+
+class dbManager;
 
 inline constexpr const char* kContactsOnly = R"([MessageClass] = "IPM.Contact")";
 inline constexpr const char* kContactsNotPrivate = R"([Sensitivity] <> 'Private' AND [MessageClass] = "IPM.Contact")";
@@ -70,6 +74,16 @@ PELLAMOR_API bool IsInDeletedItems(const mail::ContactItem& contact);
 // deleted it: the store holds it no more, or in Deleted Items only.
 PELLAMOR_API automation::Ref<mail::ContactItem> LinkedContactNotDeleted(const std::string& EntryID,
                                                                         mail::MAPIFolder& book);
+// The cards linked in the folder that are not in it: those the user moved
+// to another address book (not to Deleted Items), each looked for where it
+// is (LinkedContactNotDeleted), and those no book can give, with the reason:
+// a card that cannot be read, or told (found in two books). Links are read
+// from links.
+struct LinkedElsewhere {
+  std::vector<automation::Ref<mail::ContactItem>> moved;
+  std::vector<std::pair<std::string, std::string>> unreadable;  // entry ID, reason
+};
+PELLAMOR_API LinkedElsewhere LinkedCardsElsewhere(mail::MAPIFolder& folder, dbManager& links);
 // A contact whose file another program renamed takes up the link of the
 // entry ID its card's UID keeps, while no card of the store has that
 // entry ID's name.

@@ -12,6 +12,7 @@
 #include "fwSyncOutlook/EngineState.h"
 #include "fwSyncOutlook/FieldMaps.h"
 #include "fwSyncOutlook/LinkDatabaseErrors.h"
+#include "fwSyncOutlook/OutlookLookups.h"
 #include "fwSyncOutlook/dbManager.h"
 #include "pellamor/base/ListCollection.h"
 #include "pellamor/lists/Customer.h"
@@ -112,6 +113,29 @@ std::vector<Ref<mail::ContactItem>> ContactEditsWaiting(dbManager& links, ombris
     if (ContactChanged(links, contact, entityType, since, settings)) contacts.push_back(contact);
   }
   return contacts;
+}
+
+bool ContactIsNew(dbManager& links, const std::string& EntryID, const std::string& FolderID,
+                  const std::string& FWFile) {
+  return !links.IsSettledInFolder(EntryID, FolderID) && links.ContactAddedFor(EntryID, FWFile).empty();
+}
+
+int32_t ContactChangesWaiting(dbManager& links, ombrise::fwDatabase& settings, mail::MAPIFolder& folder,
+                              fwEntType entityType) {
+  std::unordered_set<std::string> edited;
+  for (const Ref<mail::ContactItem>& contact : ContactEditsWaiting(links, settings, folder, entityType, true))
+    edited.insert(contact->EntryID());
+  const Date since = TypeLastSyncDate(settings, entityType);
+  for (const Ref<mail::ContactItem>& moved : LinkedCardsElsewhere(folder, links).moved)
+    if (!edited.contains(moved->EntryID()) && links.GetType(moved->EntryID()) == std::to_string(entityType) &&
+        ContactChanged(links, moved, entityType, since, settings))
+      edited.insert(moved->EntryID());
+  auto waiting = static_cast<int32_t>(edited.size());
+  const std::string folderID = folder.EntryID();
+  const Ref<mail::Items> contacts = folder.Items()->Restrict(kContactsOnly);
+  for (int32_t i = 1, count = contacts->Count(); i <= count; ++i)
+    if (ContactIsNew(links, contacts->Item(i)->EntryID(), folderID, settings.FilePath())) ++waiting;
+  return waiting;
 }
 
 bool RecordChanged(const Ref<automation::Object>& entity, fwEntType entityType, const std::string& EntryID,

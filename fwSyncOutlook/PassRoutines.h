@@ -80,6 +80,24 @@ PELLAMOR_API std::vector<automation::Ref<mail::ContactItem>> ContactEditsWaiting
                                                                                  mail::MAPIFolder& folder,
                                                                                  fwEntType entityType, bool bruteCheck);
 
+// Whether a run takes the contact of EntryID in the folder as a new one, to
+// add as a record, however it came there (another program may have put it
+// there): no link of the folder holds it but as entered new
+// (dbManager::IsSettledInFolder), and no record's add claims it as the
+// contact written for that record (dbManager::ContactAddedFor).
+PELLAMOR_API bool ContactIsNew(dbManager& links, const std::string& EntryID, const std::string& FolderID,
+                               const std::string& FWFile);
+
+// How many contact changes of the folder a run would take into the company
+// for the entity type: the edits waiting in it (ContactEditsWaiting, brute
+// look-up), the edits on cards linked in it as of the type that were moved
+// to another book (LinkedCardsElsewhere) and differ from what their links
+// last carried, and the new contacts (ContactIsNew), of either type. A
+// change of the field mappings, which empties the folder and forgets its
+// links, would lose each of them.
+PELLAMOR_API int32_t ContactChangesWaiting(dbManager& links, ombrise::fwDatabase& settings, mail::MAPIFolder& folder,
+                                           fwEntType entityType);
+
 // Whether the company file holds the record as it was before its link last
 // carried it: an edit sequence older than the one carried, or the one
 // carried with other values. Such a company file went back (it was restored

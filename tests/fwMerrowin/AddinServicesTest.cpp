@@ -166,6 +166,34 @@ TEST_F(AddinServicesTest, ACardThatDiffersFromWhatItsLinkCarriedIsAnEditWaiting)
   EXPECT_FALSE(HoldsLinkDb());
 }
 
+// A run takes a card that no link of its folder holds, or holds only as
+// entered new, as a new contact, unless a record's add claims it: to the
+// check it is a change waiting, in the vendors' folder as in the customers'.
+// A run sends from the sync folder whatever folders the settings name for
+// the types (after the set-up wizard they name none): the check looks there
+// too.
+TEST_F(AddinServicesTest, ACardARunWouldTakeAsNewIsAChangeWaiting) {
+  ombrise::fwDatabase& file = ActiveFile();
+  file.SetIncludeVendors(true);
+  const std::string folder = mail.Contacts()->EntryID();
+  const auto contact = mail.SaveContact(mail.Contacts(), "Ann", "Lee");
+  EXPECT_TRUE(DirtyGirlsExist("", folder)) << "no link holds it";
+  EXPECT_NE(Log().find("DirtyGirlsExist - DirtyItems (1) found on configuration load (Vendor)"), std::string::npos);
+  Seed({Link(contact->EntryID(), "", folder)});
+  EXPECT_TRUE(DirtyGirlsExist("", folder)) << "entered as new";
+  LinkDb().BeginContactAdd(contact->EntryID(), file.FilePath(), "Ann Lee", "1");
+  DropLinkDb();
+  EXPECT_FALSE(DirtyGirlsExist(folder, folder)) << "its record's add claims it";
+
+  const auto other = mail.SaveContact(mail.Contacts(), "Bo", "Ray");
+  file.SetCustFolderID("");
+  file.SetSyncFolderID(folder);
+  EXPECT_TRUE(DirtyGirlsExist(file.CustFolderID(), file.VendFolderID())) << "in the sync folder";
+  Seed({Link(other->EntryID(), "2", folder, veltrane::fwCust)});
+  EXPECT_FALSE(DirtyGirlsExist(file.CustFolderID(), file.VendFolderID()));
+  EXPECT_FALSE(HoldsLinkDb());
+}
+
 TEST_F(AddinServicesTest, FoldersAreFoundRenamedClearedAndDeletedWithTheirLinks) {
   ASSERT_TRUE(ConnectToFenwold(true));
   ombrise::fwDatabase& file = ActiveFile();

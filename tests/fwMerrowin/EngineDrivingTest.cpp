@@ -935,6 +935,21 @@ protected:
     return cards;
   }
 
+  // The settings wizard asked for, in which the user changes the field
+  // mappings: as the wizard's import does, the book is emptied and its
+  // links forgotten, and the import fills it from the company file.
+  bool ChangeTheMappingsInTheSettingsWizard() {
+    whileTheSettingsWizardIsOpen = [] {
+      ombrise::fwDatabase& active = *SyncSettings().ActiveDB();
+      active.SetCustMappingAltered(true);
+      active.SetVendMappingAltered(true);
+      active.SetInitialRun(ombrise::RunBoth);
+      SyncSettings().SaveManifest(false);
+      MappingChangedWork();
+    };
+    return RunWithoutReview();
+  }
+
   // record type, list ID, entry ID: a customer and a vendor.
   std::vector<std::tuple<std::string, std::string, std::string>> pairs;
 };
@@ -1509,32 +1524,23 @@ INSTANTIATE_TEST_SUITE_P(SettingsWizard, EditsWaitingBesideAnUnreadableCard, ::t
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
 // Another program edits the card of a customer or a vendor after a run,
-// which marks no link as changed: to the settings wizard's check it is an
+// which marks no link as changed, in the book or after moving it to another
+// book (as a run carries either): to the settings wizard's check it is an
 // edit waiting, as one made in the mail client is.
-class AnUnmarkedCardEdit : public ChangeIsWhatASideHolds, public ::testing::WithParamInterface<std::string> {
+enum class CardLies { InTheBook, MovedToAnotherBook };
+
+class AnUnmarkedCardEdit : public ChangeIsWhatASideHolds,
+                           public ::testing::WithParamInterface<std::tuple<std::string, CardLies>> {
 protected:
   void SetUp() override {
     ChangeIsWhatASideHolds::SetUp();
-    std::tie(type, listID, entryID) = pairs[GetParam() == "Customer" ? 0 : 1];
+    std::tie(type, listID, entryID) = pairs[std::get<0>(GetParam()) == "Customer" ? 0 : 1];
     AdvanceMinutes(10);
+    if (std::get<1>(GetParam()) == CardLies::MovedToAnotherBook)
+      MoveCard(entryID, mail.Contacts()->Folders()->Add("Family"));
     EditElsewhere(entryID, "555-0166");
     ASSERT_FALSE(RowOf(entryID).OLDirty) << "another program's edit marks nothing";
     AdvanceMinutes(1);
-  }
-
-  // The settings wizard asked for, in which the user changes the field
-  // mappings: as the wizard's import does, the book is emptied and its
-  // links forgotten, and the import fills it from the company file.
-  bool ChangeTheMappingsInTheSettingsWizard() {
-    whileTheSettingsWizardIsOpen = [] {
-      ombrise::fwDatabase& active = *SyncSettings().ActiveDB();
-      active.SetCustMappingAltered(true);
-      active.SetVendMappingAltered(true);
-      active.SetInitialRun(ombrise::RunBoth);
-      SyncSettings().SaveManifest(false);
-      MappingChangedWork();
-    };
-    return RunWithoutReview();
   }
 
   std::string LinkedCardPhone() {
@@ -1572,8 +1578,42 @@ TEST_P(AnUnmarkedCardEdit, IsNotLostToAMappingChange) {
   EXPECT_EQ(LinkedCardPhone(), "555-0166");
 }
 
-INSTANTIATE_TEST_SUITE_P(SettingsWizard, AnUnmarkedCardEdit, ::testing::Values("Customer", "Vendor"),
-                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+INSTANTIATE_TEST_SUITE_P(SettingsWizard, AnUnmarkedCardEdit,
+                         ::testing::Combine(::testing::Values("Customer", "Vendor"),
+                                            ::testing::Values(CardLies::InTheBook, CardLies::MovedToAnotherBook)),
+                         [](const ::testing::TestParamInfo<std::tuple<std::string, CardLies>>& info) {
+                           return std::get<0>(info.param) +
+                                  (std::get<1>(info.param) == CardLies::InTheBook ? "InTheBook" : "MovedToAnotherBook");
+                         });
+
+// A card another program added to the book after a run, which no run has
+// seen and no link holds: a run takes it as a new contact, so to the
+// settings wizard's check it is a change waiting; once a run added it, a
+// mapping change empties and fills the book again, and both sides keep it.
+TEST_F(ChangeIsWhatASideHolds, ACardNoRunHasSeenKeepsTheSettingsWizardClosed) {
+  AdvanceMinutes(10);
+  const std::string entryID = SaveContact("Eddy Nets")->EntryID();
+  ASSERT_TRUE(std::ranges::none_of(Rows(), [&](const link_table::LinkRow& row) { return row.EntryID == entryID; }));
+  AdvanceMinutes(1);
+  windows.calls.clear();
+  EXPECT_FALSE(ChangeTheMappingsInTheSettingsWizard()) << "the settings wizard opened while a new card waits\n"
+                                                       << DebugLog();
+  EXPECT_THAT(windows.calls, Contains("frmDirtyWarning"));
+  EXPECT_NE(DebugLog().find("DirtyGirlsExist - DirtyItems (1) found on configuration load (Customer)"),
+            std::string::npos);
+  AdvanceMinutes(1);
+  Synchronise();
+  const std::string listID = RowOf(entryID).ListID;
+  ASSERT_FALSE(listID.empty()) << "the run added the card" << DebugLog();
+  AdvanceMinutes(1);
+  ASSERT_TRUE(ChangeTheMappingsInTheSettingsWizard()) << "nothing waits now" << DebugLog();
+  EXPECT_FALSE(addin.RunFailed) << DebugLog();
+  EXPECT_EQ(RecordField(listID, "Name"), "Eddy Nets");
+  const auto cards = Rows();
+  EXPECT_TRUE(std::ranges::any_of(cards, [&](const link_table::LinkRow& row) {
+    return row.ListID == listID && CardField(row.EntryID, "FileAs") == "Eddy Nets";
+  })) << "the book holds the record's card again";
+}
 
 // The company renames a customer and a vendor while their cards' File As
 // becomes another name: a conflict of the names, held on both sides for the
@@ -1646,11 +1686,12 @@ TEST_F(ChangeIsWhatASideHolds, TheRunWithoutReviewKeepsTheLinkOfACardMovedToAnot
 
 // A pair held back, its record gone back with a restored company file (the
 // card's e-mail carried into it since the copy) or changed on both sides
-// (the record's phone, the card's e-mail), whose card the user then moves to another address
-// book before the settings wizard's run: with fewer cards in the folder
-// than links, that run weighs every card of the folder, and leaves the
-// link of the card moved where it is. Each later run names the pair again
-// and adds no second card.
+// (the record's phone, the card's e-mail: while the settings wizard is open,
+// as a card edit waiting keeps it closed), whose card the user then moves to
+// another address book before the settings wizard's run: with fewer cards in
+// the folder than links, that run weighs every card of the folder, and
+// leaves the link of the card moved where it is. Each later run names the
+// pair again and adds no second card.
 class HeldPairWithAMovedCard : public ChangeIsWhatASideHolds, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(HeldPairWithAMovedCard, KeepsItsLinkThroughTheSettingsWizardsRun) {
@@ -1658,18 +1699,24 @@ TEST_P(HeldPairWithAMovedCard, KeepsItsLinkThroughTheSettingsWizardsRun) {
   RaiseConflicts();
   const std::filesystem::path backup = BackUpCompany();
   AdvanceMinutes(10);
-  for (const auto& [type, listID, entryID] : pairs) {
-    if (!wentBack) ModifyRecord(type, listID, "<Phone>555-0177</Phone>");
-    EditElsewhere(entryID, type + "@example.com", "Email1Address");
-  }
-  if (wentBack) {
-    AdvanceMinutes(1);
-    Synchronise();
-    for (const auto& [type, listID, entryID] : pairs)
-      ASSERT_EQ(RecordField(listID, "Email", type), type + "@example.com") << DebugLog();
-    fenwold::RestoreCompanyFile(companyPath, backup);
-  }
-  MoveCardsToANewBook();
+  const auto changeAndMove = [&, this] {
+    for (const auto& [type, listID, entryID] : pairs) {
+      if (!wentBack) ModifyRecord(type, listID, "<Phone>555-0177</Phone>");
+      EditElsewhere(entryID, type + "@example.com", "Email1Address");
+    }
+    if (wentBack) {
+      AdvanceMinutes(1);
+      Synchronise();
+      for (const auto& [type, listID, entryID] : pairs)
+        ASSERT_EQ(RecordField(listID, "Email", type), type + "@example.com") << DebugLog();
+      fenwold::RestoreCompanyFile(companyPath, backup);
+    }
+    MoveCardsToANewBook();
+  };
+  if (wentBack)
+    changeAndMove();
+  else
+    whileTheSettingsWizardIsOpen = changeAndMove;
   ASSERT_TRUE(RunWithoutReview()) << DebugLog();
   for (int run = 0; run < 2; ++run) {
     AdvanceMinutes(1);
@@ -2021,16 +2068,17 @@ INSTANTIATE_TEST_SUITE_P(NewBook, CardsAKilledRunWroteInAnEarlierBook, ::testing
 
 // A new contact's run adds its customer or vendor and is killed at the
 // card's save (another program holds the link database); the contact is then
-// renamed. The next run, reviewed or the settings wizard's without review
-// (which weighs new contacts as customers), with or without another new card
-// in the folder, takes up the record its add made and carries the new File
-// As into its name: no second record, no second card.
+// renamed. No link holds the contact yet: a run takes it as a new contact,
+// so the settings wizard, when asked for first, stays closed (a mapping
+// change would lose the rename). The next run, with or without another new
+// card in the folder, takes up the record its add made and carries the new
+// File As into its name: no second record, no second card.
 struct KilledAdd {
   const char* name;
   const char* type;
   const char* other;
   veltrane::fwActionType action;
-  bool reviewed;
+  bool wizardFirst;
   bool newCardBeside;
 };
 class ARecordAKilledRunAdded : public ChangeIsWhatASideHolds, public ::testing::WithParamInterface<KilledAdd> {
@@ -2045,7 +2093,7 @@ protected:
 
 TEST_P(ARecordAKilledRunAdded, IsTakenUpByItsRenamedContact) {
   const KilledAdd& add = GetParam();
-  const std::string name = std::string("Killadd ") + add.type + (add.reviewed ? " R" : " W");
+  const std::string name = std::string("Killadd ") + add.type + (add.wizardFirst ? " W" : " R");
   const std::string renamed = "Renamed " + name;
   AdvanceMinutes(10);
   const std::string entryID = SaveContact(name)->EntryID();
@@ -2063,10 +2111,12 @@ TEST_P(ARecordAKilledRunAdded, IsTakenUpByItsRenamedContact) {
   EditElsewhere(entryID, renamed, "FileAs");
   if (add.newCardBeside) SaveContact("Beside " + name);
   AdvanceMinutes(1);
-  if (add.reviewed)
-    Synchronise(addAs);
-  else
-    ASSERT_TRUE(RunWithoutReview()) << DebugLog();
+  if (add.wizardFirst) {
+    windows.calls.clear();
+    EXPECT_FALSE(RunWithoutReview()) << "the settings wizard opened while the contact waits" << DebugLog();
+    EXPECT_THAT(windows.calls, Contains("frmDirtyWarning"));
+  }
+  Synchronise(addAs);
   for (const LinkFailure& failure : failedLinks) ADD_FAILURE() << failure.name << ": " << failure.reason;
   EXPECT_EQ(RowOf(entryID).ListID, added) << DebugLog();
   EXPECT_EQ(RecordField(added, "Name", add.type), renamed);
@@ -2077,12 +2127,12 @@ TEST_P(ARecordAKilledRunAdded, IsTakenUpByItsRenamedContact) {
 }
 
 const KilledAdd kKilledAdds[] = {
-    {"CustomerReviewed", "Customer", "Vendor", veltrane::addCustomer, true, false},
-    {"VendorReviewed", "Vendor", "Customer", veltrane::addVendor, true, false},
-    {"CustomerWithoutReview", "Customer", "Vendor", veltrane::addCustomer, false, false},
-    {"VendorWithoutReview", "Vendor", "Customer", veltrane::addVendor, false, false},
-    {"CustomerWithoutReviewBesideANewCard", "Customer", "Vendor", veltrane::addCustomer, false, true},
-    {"VendorWithoutReviewBesideANewCard", "Vendor", "Customer", veltrane::addVendor, false, true},
+    {"CustomerReviewed", "Customer", "Vendor", veltrane::addCustomer, false, false},
+    {"VendorReviewed", "Vendor", "Customer", veltrane::addVendor, false, false},
+    {"CustomerSettingsWizardFirst", "Customer", "Vendor", veltrane::addCustomer, true, false},
+    {"VendorSettingsWizardFirst", "Vendor", "Customer", veltrane::addVendor, true, false},
+    {"CustomerSettingsWizardFirstBesideANewCard", "Customer", "Vendor", veltrane::addCustomer, true, true},
+    {"VendorSettingsWizardFirstBesideANewCard", "Vendor", "Customer", veltrane::addVendor, true, true},
 };
 INSTANTIATE_TEST_SUITE_P(OnEveryRun, ARecordAKilledRunAdded, ::testing::ValuesIn(kKilledAdds),
                          [](const ::testing::TestParamInfo<KilledAdd>& info) { return info.param.name; });
@@ -2635,13 +2685,17 @@ protected:
   // A card stays editable when the company file went back: its edits wait.
   bool CardEditable(const Pair& pair) const { return !pair.takenUp && pair.broken.empty() && pair.card.has_value(); }
   bool RecordEditable(const Pair& pair) const { return Editable(pair) && pair.record && pair.active; }
-  // Whether a card edit waits, which keeps the settings wizard closed: a
-  // readable card in the sync folder, linked, that differs from what its
-  // link last carried, however it was edited.
+  // Whether a card change waits, which keeps the settings wizard closed: a
+  // readable card linked in the sync folder, there or moved to another
+  // book, that differs from what its link last carried, however it was
+  // edited; a readable card in the sync folder that no run has linked and
+  // no record was written for, however it came there.
   bool CardEditWaits() const {
     return std::ranges::any_of(pairs, [this](const auto& entry) {
       const Pair& pair = entry.second;
-      return pair.linked && pair.card && pair.book == syncFolder && pair.broken.empty() && pair.CardChanged();
+      if (!pair.card || !pair.broken.empty()) return false;
+      if (pair.linked) return (pair.book == syncFolder || pair.book == family) && pair.CardChanged();
+      return pair.book == syncFolder && !pair.record;
     });
   }
 
@@ -2771,7 +2825,8 @@ protected:
         MoveCard(std::filesystem::path(CardFileOf(*pair)).stem().string(), family);
         pair->book = family;
         ++figures.moved;
-        // The settings wizard opened while the moved card's pair is held back.
+        // The settings wizard asked for while the moved card's pair is held
+        // back: its card edit waits, and keeps the wizard closed.
         if (pair->Conflict()) SynchroniseWith(Fault::WithoutReview, "moved-" + value);
         return true;
       }
@@ -3161,15 +3216,17 @@ protected:
     ReplaceACardForTheSettingsWizard(value);
   }
 
-  // Another program deletes a card nobody changed and adds a contact: the
-  // book holds as many cards as its links, one of them new, and the settings
-  // wizard's run, nothing waiting, takes the new card. Then, the links
-  // holding exactly the book's cards, another program edits a card while the
-  // settings wizard is open, which its run carries. Then a card is moved to
-  // another book and, while the wizard is open, another pair changes on both
-  // sides: the wizard's run keeps the moved card's link, which the company's
-  // change then reaches, and holds the pair. A pair whose record holds a
-  // country is left alone.
+  // A contact another program adds keeps the settings wizard closed until
+  // a reviewed run takes it. While the wizard is open, another program
+  // deletes a card nobody changed and adds a contact: the book holds as many
+  // cards as its links, one of them new, and the wizard's run takes the new
+  // card. Then, the links holding exactly the book's cards, another program
+  // edits a card while the settings wizard is open, which its run carries.
+  // Then a card is moved to another book and edited, which keeps the wizard
+  // closed until a reviewed run carried it; while the wizard is open,
+  // another pair changes on both sides: the wizard's run keeps the moved
+  // card's link, which the company's change then reaches, and holds the
+  // pair. A pair whose record holds a country is left alone.
   void ReplaceACardForTheSettingsWizard(const std::string& value) {
     const std::vector<std::string> names = PairsWhere([&](const Pair& p) {
       return p.linked && p.card && p.book == syncFolder && !p.CardChanged() && !p.RecordChanged() &&
@@ -3183,8 +3240,16 @@ protected:
     const auto other = [&](size_t after) -> Pair* {
       return after < names.size() ? &pairs[names[(deleted + after) % names.size()]] : nullptr;
     };
-    DeleteCard(names[deleted], false);
-    NewContact("replacing " + value, When::Now);
+    // A contact another program adds keeps the settings wizard closed until
+    // a run took it.
+    NewContact("waiting " + value, When::Now);
+    SynchroniseWith(Fault::WithoutReview, "waiting-" + value);
+    EXPECT_FALSE(wizardRan) << "the settings wizard opened while a new card waits";
+    SynchroniseWith(Fault::None, "waiting-" + value);
+    whileTheSettingsWizardIsOpen = [&] {
+      DeleteCard(names[deleted], false);
+      NewContact("replacing " + value, When::Now);
+    };
     ++figures.replaced;
     const auto runWithoutReview = [&](const std::string& edit) {
       SynchroniseWith(Fault::WithoutReview, edit + value);
@@ -3199,6 +3264,12 @@ protected:
     if (!moved) return;
     MoveCard(std::filesystem::path(CardFileOf(*moved)).stem().string(), family);
     moved->book = family;
+    // An edit of the moved card keeps the settings wizard closed until a run
+    // carried it.
+    WriteCardField(*moved, 1, "moved-edit-" + value);
+    SynchroniseWith(Fault::WithoutReview, "moved-edit-" + value);
+    EXPECT_FALSE(wizardRan) << "the settings wizard opened while a moved card's edit waits";
+    SynchroniseWith(Fault::None, "moved-edit-" + value);
     if (Pair* both = other(3)) {
       whileTheSettingsWizardIsOpen = [&, both] {
         WriteCardField(*both, 0, "card-" + value);
