@@ -1,5 +1,6 @@
 #include "pellamor/core/RequestText.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <mutex>
 
@@ -34,6 +35,13 @@ std::shared_ptr<const std::string> RequestText::Share() {
             std::unique_ptr<std::string> owned(const_cast<std::string*>(gone));
             if (const std::shared_ptr<Returned> returned = back.lock()) returned->GiveBack(std::move(*owned));
           }};
+}
+
+void RequestText::MakeRoom(size_t length) {
+  constexpr size_t kStep = 2048;
+  if (length_ + length > text_.capacity()) TakeReturned(length_ + length);
+  if (text_.size() - length_ >= length) return;
+  text_.resize(std::max(length_ + length, std::min(text_.size() + kStep, std::max(text_.capacity(), kStep))));
 }
 
 void RequestText::TakeReturned(size_t length) {

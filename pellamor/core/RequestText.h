@@ -79,12 +79,7 @@ private:
   // in the cache when the fragments are written into it; past its capacity,
   // the text's own growth doubles it, unless a text shared before came back
   // with the room.
-  void MakeRoom(size_t length) {
-    constexpr size_t kStep = 2048;
-    if (length_ + length > text_.capacity()) TakeReturned(length_ + length);
-    if (text_.size() - length_ >= length) return;
-    text_.resize(std::max(length_ + length, std::min(text_.size() + kStep, std::max(text_.capacity(), kStep))));
-  }
+  void MakeRoom(size_t length);
   // Writes on in the block of a shared text that came back, if one did with
   // more room than the text has and room for `length` in all: the text
   // written so far is moved into it, and the room its shared text held is
