@@ -252,7 +252,7 @@ TEST_F(xmlBldrWriters, ARequestAfterALongerOneHoldsItsOwnTextAlone) {
   for (int element = 0; element < 1000; ++element) builder->CreateElement("Memo", std::to_string(element));
   EXPECT_EQ(*longer, handedOver);
   builder->Clear();
-  // Let go of, its block is written into again.
+  // Let go of, its block may serve the requests after, each its own text alone.
   longer.reset();
   writeAnother();
   builder->CreateElement("Fax", "556");
