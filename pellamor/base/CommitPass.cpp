@@ -160,11 +160,12 @@ namespace {
 // from. When their bodies span half of it or more (a request the product
 // refused as a whole, or left unanswered), the builder hands the request
 // over and each body is a view into it: the bodies are kept without a block
-// and a copy each, and hold at most twice the text that copies would. A few
+// and a copy each, and hold at most twice the text that copies would; when
+// the last of them goes, the block serves the builder's next request. A few
 // bodies left among many stored copy their parts, and the request goes.
 KeptBodies::WrittenInto KeptFrom(xmlBldr& builder, size_t keptLength) {
   if (keptLength == 0 || 2 * keptLength < builder.WrittenLength()) return {builder.WrittenSince(0), nullptr};
-  const auto request = std::make_shared<const std::string>(builder.TakeWritten());
+  const std::shared_ptr<const std::string> request = builder.ShareWritten();
   return {*request, std::shared_ptr<const char[]>(request, request->data())};
 }
 

@@ -79,7 +79,9 @@ bool ReadFixedPositions(std::string_view text, Date& date) {
   // is, and a text longer than those bytes is longer than a date whatever
   // follows.
   if (AsciiPrefix(text.substr(0, DateTimeLength)) == std::min(text.size(), DateTimeLength)) {
-    const auto inPlace = [text](size_t start, size_t length) {
+    // Inlined whatever else the unit it is compiled in holds: every stored
+    // record's answer carries dates, each of several fields.
+    const auto inPlace = [text](size_t start, size_t length) __attribute__((always_inline)) {
       return start - 1 + length <= text.size() ? NumberOf(text.substr(start - 1, length), length) : kNoNumber;
     };
     return ReadFields(inPlace, text.size() > DateLength, date);

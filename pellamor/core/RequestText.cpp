@@ -1,14 +1,62 @@
 #include "pellamor/core/RequestText.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <mutex>
 
 #include "platform/system/Memory.h"
 
 namespace pellamor {
 
+// The block of the last shared text that its holders let go of, kept while
+// the text it was shared from lives; of two, the larger.
+struct RequestText::Returned {
+  std::mutex mutex;
+  std::string text;
+
+  void GiveBack(std::string&& given) noexcept {
+    std::string smaller = std::move(given);
+    const std::lock_guard lock(mutex);
+    if (smaller.capacity() > text.capacity()) text.swap(smaller);
+  }
+  // The text given back, if its block holds `length` and more than `held`.
+  std::string Take(size_t length, size_t held) noexcept {
+    const std::lock_guard lock(mutex);
+    if (text.capacity() < length || text.capacity() <= held) return {};
+    return std::exchange(text, {});
+  }
+};
+
+std::shared_ptr<const std::string> RequestText::Share() {
+  if (!returned_) returned_ = std::make_shared<Returned>();
+  auto shared = std::make_unique<std::string>(Take());
+  // Its holders may let go of it on any thread, after this text is gone.
+  return {shared.release(), [back = std::weak_ptr<Returned>(returned_)](const std::string* gone) {
+            std::unique_ptr<std::string> owned(const_cast<std::string*>(gone));
+            if (const std::shared_ptr<Returned> returned = back.lock()) returned->GiveBack(std::move(*owned));
+          }};
+}
+
+void RequestText::MakeRoom(size_t length) {
+  constexpr size_t kStep = 2048;
+  if (length_ + length > text_.capacity()) TakeReturned(length_ + length);
+  if (text_.size() - length_ >= length) return;
+  text_.resize(std::max(length_ + length, std::min(text_.size() + kStep, std::max(text_.capacity(), kStep))));
+}
+
+void RequestText::TakeReturned(size_t length) {
+  if (!returned_) return;
+  std::string came = returned_->Take(length, text_.capacity());
+  if (came.capacity() <= text_.capacity()) return;
+  if (came.size() < length_) came.resize(length_);
+  std::memcpy(came.data(), text_.data(), length_);
+  text_ = std::move(came);
+}
+
 void RequestText::reserve(size_t length) {
   // The largest block that the allocator takes from the room it reuses.
   constexpr size_t kMappedAfresh = size_t{32} << 20;
+  if (length > text_.capacity()) TakeReturned(length);
   text_.reserve(length);
   if (length >= kMappedAfresh && length > text_.size())
     winsys::MapForWriting(text_.data() + text_.size(), length - text_.size());

@@ -6,12 +6,14 @@
 // filled once, when it was made (2 KB at a time), and a fragment is written
 // into that room and counted: the writers fill nothing that they then
 // overwrite. The room outlives a request, so the next one is written into
-// room filled before.
+// room filled before; a request handed over to be shared (Share) comes back
+// as room filled before once its last holder lets go of it.
 #pragma once
 
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -62,6 +64,12 @@ public:
     text_ = std::move(text);
     length_ = text_.size();
   }
+  // The text alone, handed over to holders that share it; the text is left
+  // empty. When the last holder lets go of it, while this text lives, its
+  // block comes back as room for the texts written after: a request that
+  // its holders took from the builder costs the next one no room filled
+  // afresh.
+  std::shared_ptr<const std::string> Share();
 
 private:
   // append of a piece that needs more room: a piece of the text itself is
@@ -69,14 +77,21 @@ private:
   RequestText& AppendMakingRoom(std::string_view piece);
   // Fills room a step ahead of what is asked for, small enough to be still
   // in the cache when the fragments are written into it; past its capacity,
-  // the text's own growth doubles it.
-  void MakeRoom(size_t length) {
-    constexpr size_t kStep = 2048;
-    text_.resize(std::max(length_ + length, std::min(text_.size() + kStep, std::max(text_.capacity(), kStep))));
-  }
+  // the text's own growth doubles it, unless a text shared before came back
+  // with the room.
+  void MakeRoom(size_t length);
+  // Writes on in the block of a shared text that came back, if one did with
+  // more room than the text has and room for `length` in all: the text
+  // written so far is moved into it, and the room its shared text held is
+  // taken as filled.
+  void TakeReturned(size_t length);
+
+  // Where the shared texts come back to, made with the first that is shared.
+  struct Returned;
 
   std::string text_;
   size_t length_ = 0;
+  std::shared_ptr<Returned> returned_;
 };
 
 }  // namespace pellamor

@@ -166,8 +166,9 @@ public:
   std::string_view WrittenSince(size_t length) const noexcept { return fragments_.View().substr(length); }
   void AppendWritten(std::string_view text) { fragments_ += text; }
   // Hands over the request written so far, which outlives the builder's next
-  // one in the hands of the caller, and leaves the builder empty.
-  std::string TakeWritten() noexcept { return fragments_.Take(); }
+  // one in the hands of those that share it, and leaves the builder empty;
+  // its block serves the builder's requests again once they let go of it.
+  std::shared_ptr<const std::string> ShareWritten() { return fragments_.Share(); }
   // Makes room for a request of `length` in all, so that a long request is
   // written into one buffer, not copied into ever larger ones.
   void ReserveLength(size_t length) { fragments_.reserve(length); }

@@ -146,7 +146,7 @@ TEST_F(KeptBodiesTest, ABodyKeptFromARequestOutlivesTheRequestsText) {
     record->WriteBody(KeptBodies::Body::Add, *request, state, &unkept);
     const std::string written(request->WrittenSince(unkept.start));
     ASSERT_NE(written, add) << shared;
-    auto text = std::make_shared<std::string>(request->TakeWritten());
+    auto text = std::make_shared<std::string>(*request->ShareWritten());
     ASSERT_TRUE(record->KeepWritten(
         unkept, {*text, shared ? std::shared_ptr<const char[]>(text, text->data()) : nullptr}, state));
     if (!shared) text->assign(text->size(), '#');

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <thread>
 
 namespace pellamor {
 namespace {
@@ -26,6 +28,51 @@ TEST(RequestText, ALongTextGivenItsRoomAtOnceHoldsWhatWasWritten) {
   EXPECT_TRUE(text.empty());
   text.append("<next/>");
   EXPECT_EQ(text.View(), "<next/>");
+}
+
+// A text written in full, as a request is.
+void WriteRequest(RequestText& text, char mark) {
+  text.clear();
+  for (int piece = 0; piece < 4000; ++piece) text.append(std::string(25, mark));
+}
+
+// A shared text's block is never written into while it is held, and serves
+// the texts written after once its last holder lets go of it, on any thread.
+TEST(RequestText, ASharedTextsBlockServesAgainOnceLetGoOf) {
+  for (const bool elsewhere : {false, true}) {
+    RequestText text;
+    WriteRequest(text, 'a');
+    std::shared_ptr<const std::string> first = text.Share();
+    std::shared_ptr<const std::string> second = first;
+    const std::string asShared = *first;
+    WriteRequest(text, 'b');
+    EXPECT_NE(text.View().data(), first->data()) << elsewhere;
+    EXPECT_EQ(*first, asShared) << elsewhere;
+    const char* const block = first->data();
+    first.reset();
+    EXPECT_EQ(*second, asShared) << elsewhere;
+    if (elsewhere)
+      std::thread([last = std::move(second)]() mutable { last.reset(); }).join();
+    else
+      second.reset();
+    // The text of its own goes; the next is written into the block.
+    text.Take();
+    WriteRequest(text, 'c');
+    EXPECT_EQ(text.View().data(), block) << elsewhere;
+    EXPECT_EQ(text.View(), std::string(100'000, 'c')) << elsewhere;
+  }
+}
+
+// A shared text let go of after the text it came from is gone is freed.
+TEST(RequestText, ASharedTextOutlivesItsWriter) {
+  std::shared_ptr<const std::string> shared;
+  {
+    RequestText text;
+    WriteRequest(text, 'a');
+    shared = text.Share();
+  }
+  EXPECT_EQ(*shared, std::string(100'000, 'a'));
+  shared.reset();
 }
 
 }  // namespace

@@ -231,19 +231,30 @@ TEST_F(xmlBldrWriters, ElementsOfEveryLengthAreWrittenWholeAndEscapedWhereverThe
 }
 
 // A request written after a longer one, whose text was handed over or sent,
-// holds what was written for it alone.
+// holds what was written for it alone; one handed over stays as it was
+// while it is held.
 TEST_F(xmlBldrWriters, ARequestAfterALongerOneHoldsItsOwnTextAlone) {
   for (int element = 0; element < 1000; ++element) builder->CreateElement("Name", "Customer " + std::to_string(element));
-  const std::string longer = builder->TakeWritten();
-  EXPECT_EQ(longer.substr(0, 30), "<Name>Customer 0</Name><Name>C");
+  std::shared_ptr<const std::string> longer = builder->ShareWritten();
+  const std::string handedOver = *longer;
+  EXPECT_EQ(longer->substr(0, 30), "<Name>Customer 0</Name><Name>C");
   EXPECT_EQ(builder->GetXML(), "");
-  builder->CreateElement("Phone", "555");
-  builder->OpenAggregateOnly(std::string("ShipAddress"));
-  builder->EndAggregate();
-  builder->OpenTableAggregate("BillAddress");
-  builder->EndAggregate();
-  EXPECT_EQ(builder->GetXML(), "<Phone>555</Phone><ShipAddress></ShipAddress><BillAddress></BillAddress>");
+  const auto writeAnother = [&] {
+    builder->CreateElement("Phone", "555");
+    builder->OpenAggregateOnly(std::string("ShipAddress"));
+    builder->EndAggregate();
+    builder->OpenTableAggregate("BillAddress");
+    builder->EndAggregate();
+    EXPECT_EQ(builder->GetXML(), "<Phone>555</Phone><ShipAddress></ShipAddress><BillAddress></BillAddress>");
+    builder->Clear();
+  };
+  writeAnother();
+  for (int element = 0; element < 1000; ++element) builder->CreateElement("Memo", std::to_string(element));
+  EXPECT_EQ(*longer, handedOver);
   builder->Clear();
+  // Let go of, its block may serve the requests after, each its own text alone.
+  longer.reset();
+  writeAnother();
   builder->CreateElement("Fax", "556");
   EXPECT_EQ(builder->GetXML(), "<Fax>556</Fax>");
 }
