@@ -37,7 +37,7 @@ void NoteSharedChange() noexcept { ++countsOfThread.sharedChanges; }
 // written into, whose block the bodies kept from it share. The entries of a
 // record's kinds are a chain, the first kept at its head.
 struct KeptBodies::Kept {
-  Body body;
+  Body body = Body::Add;
   BodyStamp stamp;
   std::shared_ptr<const char[]> block;
   size_t length = 0;
@@ -122,7 +122,10 @@ void KeptBodies::Keep(Body body, const BodyStamp& stamp, std::string_view text,
                       const std::shared_ptr<const char[]>& shared) {
   Kept* found = Find(body);
   if (!found) {
-    kept_ = std::make_unique<Kept>(Kept{.body = body, .next = std::move(kept_)});
+    auto added = std::make_unique<Kept>();
+    added->body = body;
+    added->next = std::move(kept_);
+    kept_ = std::move(added);
     found = kept_.get();
   }
   Kept& kept = *found;
