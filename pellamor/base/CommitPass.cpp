@@ -288,12 +288,17 @@ bool CommitPass::ReadResponse(const std::shared_ptr<const ResponseRows>& answers
 // next commit sends it again: Errors says so, rather than the commit passing
 // for a success. The members' entries are one collection that they all hold
 // until a client asks one for its Errors; the collection's entry takes the
-// key the walk kept, which nothing reads after.
+// key the walk kept, which nothing reads after. The collection's entries
+// are made room for at once: a commit of many members left unanswered would
+// otherwise move them each time the room doubles.
 void CommitPass::RecordUnanswered(const xmlBldr& builder) {
-  Ref<pmErrors> memberErrors;
+  const auto count = std::count_if(written_.begin(), written_.end(),
+                                   [](const Written& written) { return written.reply == Written::Reply::None; });
+  if (count == 0) return;
+  errors_.ReserveEntries(static_cast<size_t>(count));
+  const Ref<pmErrors> memberErrors = UnansweredErrors(builder);
   for (Written& unanswered : written_) {
     if (unanswered.reply != Written::Reply::None) continue;
-    if (!memberErrors) memberErrors = UnansweredErrors(builder);
     errors_.Enter(errors::CommitFailed.number, std::move(unanswered.key), CommitFailedText());
     unanswered.member->HoldErrors(memberErrors);
   }

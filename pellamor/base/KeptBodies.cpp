@@ -34,15 +34,23 @@ BodyState BodyState::OfThread() noexcept { return {countsOfThread, Session()}; }
 void NoteSharedChange() noexcept { ++countsOfThread.sharedChanges; }
 
 // A body's text is a block of its own, or a part of the request it was
-// written into, whose block the bodies kept from it share.
+// written into, whose block the bodies kept from it share. The entries of a
+// record's kinds are a chain, the first kept at its head.
 struct KeptBodies::Kept {
-  bool held = false;
+  Body body = Body::Add;
   BodyStamp stamp;
   std::shared_ptr<const char[]> block;
   size_t length = 0;
+  std::unique_ptr<Kept> next;
 
   std::string_view Text() const noexcept { return {block.get(), length}; }
 };
+
+KeptBodies::Kept* KeptBodies::Find(Body body) const noexcept {
+  Kept* kept = kept_.get();
+  while (kept && kept->body != body) kept = kept->next.get();
+  return kept;
+}
 
 KeptBodies::KeptBodies() noexcept = default;
 KeptBodies::~KeptBodies() = default;
@@ -60,8 +68,9 @@ void KeptBodies::AskForKept() const noexcept {
 // stream only after its first misses, would take each body's first lines at
 // the full price of memory. A longer body's rest follows as a stream.
 void KeptBodies::AskForText(Body body) const noexcept {
-  if (!kept_) return;
-  const std::string_view text = (*kept_)[static_cast<size_t>(body)].Text();
+  const Kept* kept = Find(body);
+  if (!kept) return;
+  const std::string_view text = kept->Text();
   AskForLines(text.data(), std::min(text.size(), kTextAskedFor));
 }
 
@@ -86,10 +95,9 @@ void KeptBodies::Write(Body body, Writer writer, const Record& record, xmlBldr& 
   // reference that looks its record up and finds none yet) leaves the body
   // unused next time.
   const BodyStamp now = StampOf(*state.counts_, *state.session_);
-  if (kept_) {
-    const Kept& kept = (*kept_)[static_cast<size_t>(body)];
-    if (kept.held && kept.stamp == now) {
-      builder.AppendWritten(kept.Text());
+  if (const Kept* kept = Find(body)) {
+    if (kept->stamp == now) {
+      builder.AppendWritten(kept->Text());
       if (unkept) *unkept = {};
       return;
     }
@@ -112,9 +120,15 @@ bool KeptBodies::Keep(const Unkept& written, const WrittenInto& into, const Body
 
 void KeptBodies::Keep(Body body, const BodyStamp& stamp, std::string_view text,
                       const std::shared_ptr<const char[]>& shared) {
-  if (!kept_) kept_ = std::make_unique<std::array<Kept, 3>>();
-  Kept& kept = (*kept_)[static_cast<size_t>(body)];
-  kept.held = true;
+  Kept* found = Find(body);
+  if (!found) {
+    auto added = std::make_unique<Kept>();
+    added->body = body;
+    added->next = std::move(kept_);
+    kept_ = std::move(added);
+    found = kept_.get();
+  }
+  Kept& kept = *found;
   kept.stamp = stamp;
   kept.length = text.size();
   if (shared) {

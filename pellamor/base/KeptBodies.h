@@ -18,7 +18,6 @@
 //   found in): a body written under other settings is written anew.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -146,9 +145,13 @@ public:
 private:
   struct Kept;
   void Keep(Body body, const BodyStamp& stamp, std::string_view text, const std::shared_ptr<const char[]>& shared);
+  // The entry of that kind, or null.
+  Kept* Find(Body body) const noexcept;
 
-  // Made with the first body written: most records are never written.
-  std::unique_ptr<std::array<Kept, 3>> kept_;
+  // The kept bodies, one entry a kind, each made when its kind is first
+  // kept: most records are never written, and most of the others keep one
+  // kind (a new record its add, a stored one its modify).
+  std::unique_ptr<Kept> kept_;
   // The thread's count of shared changes when the parts' checks or the
   // references' rules passed.
   uint64_t sharedPassedAt_ = 0;

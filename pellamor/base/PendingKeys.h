@@ -8,10 +8,10 @@
 namespace pellamor {
 
 // "Pending1", "Pending2", ...: the key of a new record until its first
-// commit. One counter per thread; overflow (error 6) after 2147483647 keys.
-std::string NewPendingKey();
-// The numbers of count keys drawn at once, for records made later that take
-// them (a save file's rows): the first of them; PendingKey gives each key.
+// commit, made from its number. One counter per thread; overflow (error 6)
+// after 2147483647 keys. The numbers of count keys drawn at once (one for a
+// new record, many for records made later that take them: a save file's
+// rows): the first of them; PendingKey gives each key.
 int32_t ReservePendingKeys(int32_t count);
 std::string PendingKey(int32_t number);
 

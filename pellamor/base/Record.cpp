@@ -31,18 +31,19 @@ std::string Record::FullName() const {
 
 std::string Record::CollectionKey() const {
   if (state_ != foObjectStateNew || keying_ != NewRecordKey::Pending) return FullName();
-  if (!pendingKey_) pendingKey_ = std::make_unique<const std::string>(NewPendingKey());
-  return *pendingKey_;
+  if (adoptedKey_) return *adoptedKey_;
+  if (pendingNumber_ == 0) pendingNumber_ = ReservePendingKeys(1);
+  return PendingKey(pendingNumber_);
 }
 
 void Record::AdoptKey(const std::string& key) {
   if (keying_ != NewRecordKey::Pending) return;
   if (key.empty()) {
-    pendingKey_.reset();
+    adoptedKey_.reset();
     keying_ = NewRecordKey::FullName;
     return;
   }
-  pendingKey_ = std::make_unique<const std::string>(key);
+  adoptedKey_ = std::make_unique<const std::string>(key);
 }
 
 automation::Ref<pmErrors> Record::Errors() const {

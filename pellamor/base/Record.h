@@ -533,13 +533,17 @@ private:
   // How the record's list keys it while New.
   NewRecordKey keying_;
   bool customFieldsAsked_ = false;
+  // The number of the pending key drawn when the record was first keyed
+  // while New (none yet: 0), its text made from it when asked for: a record
+  // read from a response is Clean, and most never need one.
+  mutable int32_t pendingNumber_ = 0;
   // The class's one constant (record::TablesOf), shared by all its records.
   const RecordTables* tables_;
   // Held by the class's own base in a class of members; none in one of the store.
   OwnValues* own_;
-  // The pending key, drawn when the record is first keyed while New: a
-  // record read from a response is Clean, and most never need one.
-  mutable std::unique_ptr<const std::string> pendingKey_;
+  // A key adopted while New (a copy takes its source's), which no number
+  // of this record's gives.
+  std::unique_ptr<const std::string> adoptedKey_;
   RowRef row_;
   mutable ValueStore values_;  // a read keeps what it converted
   // Made on first use: most records read from a response never hold an

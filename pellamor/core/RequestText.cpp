@@ -41,7 +41,9 @@ void RequestText::MakeRoom(size_t length) {
   constexpr size_t kStep = 2048;
   if (length_ + length > text_.capacity()) TakeReturned(length_ + length);
   if (text_.size() - length_ >= length) return;
-  text_.resize(std::max(length_ + length, std::min(text_.size() + kStep, std::max(text_.capacity(), kStep))));
+  const size_t room = std::max(length_ + length, std::min(text_.size() + kStep, std::max(text_.capacity(), kStep)));
+  if (room > mapped_) MapAhead(room);
+  text_.resize(room);
 }
 
 void RequestText::TakeReturned(size_t length) {
@@ -51,15 +53,32 @@ void RequestText::TakeReturned(size_t length) {
   if (came.size() < length_) came.resize(length_);
   std::memcpy(came.data(), text_.data(), length_);
   text_ = std::move(came);
+  mapped_ = text_.size();
 }
 
 void RequestText::reserve(size_t length) {
+  if (length > text_.capacity()) TakeReturned(length);
+  const char* const block = text_.data();
+  text_.reserve(length);
+  if (text_.data() != block) mapped_ = text_.size();
+}
+
+void RequestText::MapAhead(size_t room) {
   // The largest block that the allocator takes from the room it reuses.
   constexpr size_t kMappedAfresh = size_t{32} << 20;
-  if (length > text_.capacity()) TakeReturned(length);
-  text_.reserve(length);
-  if (length >= kMappedAfresh && length > text_.size())
-    winsys::MapForWriting(text_.data() + text_.size(), length - text_.size());
+  constexpr size_t kMappedAtOnce = size_t{16} << 20;
+  const size_t capacity = text_.capacity();
+  if (room > capacity) {
+    mapped_ = 0;
+    return;
+  }
+  if (capacity < kMappedAfresh) {
+    mapped_ = capacity;
+    return;
+  }
+  const size_t from = std::max(mapped_, text_.size());
+  mapped_ = std::min(capacity, std::max(room, from + kMappedAtOnce));
+  winsys::MapForWriting(text_.data() + from, mapped_ - from);
 }
 
 RequestText& RequestText::AppendMakingRoom(std::string_view piece) {

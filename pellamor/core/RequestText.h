@@ -50,19 +50,23 @@ public:
   void Truncate(size_t length) noexcept { length_ = std::min(length, length_); }
   void clear() noexcept { length_ = 0; }
   // Room for a text of `length` in all, made when the text reaches it. Room
-  // of a length that the allocator maps afresh is mapped at once.
+  // of a length that the allocator maps afresh is mapped for writing a step
+  // ahead of the text, so that room reserved and never reached is never
+  // mapped.
   void reserve(size_t length);
 
   // The text alone, handed over; the text is left empty.
   std::string Take() noexcept {
     text_.resize(length_);
     length_ = 0;
+    mapped_ = 0;
     return std::exchange(text_, {});
   }
   // A text taken and given back (or another) becomes the text.
   void TakeBack(std::string&& text) noexcept {
     text_ = std::move(text);
     length_ = text_.size();
+    mapped_ = 0;
   }
   // The text alone, handed over to holders that share it; the text is left
   // empty. When the last holder lets go of it, while this text lives, its
@@ -80,6 +84,11 @@ private:
   // the text's own growth doubles it, unless a text shared before came back
   // with the room.
   void MakeRoom(size_t length);
+  // Before the room is filled up to `room`: a block that the allocator maps
+  // afresh is mapped for writing a step past it (one call, not a fault a
+  // page), any other is taken as it is; a text about to move to a larger
+  // block is looked at again once it has moved.
+  void MapAhead(size_t room);
   // Writes on in the block of a shared text that came back, if one did with
   // more room than the text has and room for `length` in all: the text
   // written so far is moved into it, and the room its shared text held is
@@ -91,6 +100,8 @@ private:
 
   std::string text_;
   size_t length_ = 0;
+  // How far the text's block is known to be mapped for writing.
+  size_t mapped_ = 0;
   std::shared_ptr<Returned> returned_;
 };
 

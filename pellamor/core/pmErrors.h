@@ -5,6 +5,7 @@
 // the Errors of the record or collection, and the operation goes on.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -76,6 +77,9 @@ public:
   // description share its text; the second form shares the field too.
   void Enter(int32_t Code, std::string sField, SharedText sMsg);
   void Enter(int32_t Code, SharedText sField, SharedText sMsg);
+  // Room for `count` more entries, made once ahead of a commit's entries
+  // for many members, instead of growing (and moving them) as they come.
+  void ReserveEntries(size_t count) { entered_.reserve(entered_.size() + count); }
 
   // The errors that one failure gives many records alike (the members a
   // commit left unanswered): each record holds this one collection, which
