@@ -39,6 +39,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "fwSyncOutlook/EnumTypes.h"
@@ -224,6 +225,9 @@ public:
   // The list ID of the record that the contact of EntryID was added for by
   // an add no link kept; "" when it was not.
   std::string ContactAddedFor(const std::string& EntryID, const std::string& FWFile);
+  // Every contact add begun in the company file at FWFile that no link kept
+  // yet: the entry ID drawn for each contact, with its record's list ID.
+  std::vector<std::pair<std::string, std::string>> ContactAddsBegun(const std::string& FWFile);
   // The contact's add is kept by the link the caller writes next: the add is
   // forgotten, and a row that entered the contact as new and unlinked goes.
   void ContactAddKept(const std::string& EntryID);

@@ -1792,6 +1792,66 @@ TEST_P(ACardWrittenByAKilledRun, IsTakenUpByItsRecord) {
   Synchronise();
   for (const auto& [type, listID] : added) EXPECT_EQ(RecordField(listID, "Email", type), type + "@example.com");
 }
+
+// The cards a killed run wrote for a new customer and a new vendor, and
+// beside them their records, are edited before the next run: the next run,
+// reviewed or the settings wizard's without review, takes each card up as
+// the killed run's link would have carried the pair, and carries the edit
+// the way it goes, card to record or record to card (a record's, which the
+// run without review writes to no card, by the reviewed run after).
+TEST_P(ACardWrittenByAKilledRun, KeepsAnEditOfEitherSideMadeBeforeItIsTakenUp) {
+  const bool reviewed = GetParam();
+  struct Added {
+    std::string type, name, listID;
+    bool cardEdited;
+  };
+  std::vector<Added> added;
+  AdvanceMinutes(10);
+  for (const std::string type : {"Customer", "Vendor"})
+    for (const bool cardEdited : {true, false}) {
+      const std::string name = "Killedit " + type + (cardEdited ? " Card" : " Record");
+      added.push_back({type, name, type == "Customer" ? AddCustomer(name) : AddVendor(name), cardEdited});
+    }
+  const auto cardNamed = [this](const std::string& name) {
+    const Ref<mail::Items> cards = syncFolder->Items();
+    for (int32_t i = 1; i <= cards->Count(); ++i)
+      if (cards->Item(i)->FileAs() == name) return cards->Item(i)->EntryID();
+    return std::string();
+  };
+  AdvanceMinutes(1);
+  veltrane::fwSyncOutlook::SetCardsWrittenHook([] { throw std::runtime_error("killed"); });
+  Synchronise();
+  veltrane::fwSyncOutlook::SetCardsWrittenHook(nullptr);
+  ASSERT_TRUE(addin.RunFailed) << DebugLog();
+  AdvanceMinutes(10);
+  for (const Added& pair : added) {
+    const std::string entryID = cardNamed(pair.name);
+    ASSERT_NE(entryID, "") << pair.name << ": the killed run wrote no card";
+    if (pair.cardEdited)
+      EditElsewhere(entryID, "card@example.com", "Email1Address");
+    else
+      ModifyRecord(pair.type, pair.listID, "<Email>record@example.com</Email>");
+  }
+
+  for (const bool run : {reviewed, true}) {
+    AdvanceMinutes(1);
+    if (run)
+      Synchronise();
+    else
+      ASSERT_TRUE(RunWithoutReview()) << DebugLog();
+    for (const LinkFailure& failure : failedLinks) ADD_FAILURE() << failure.name << ": " << failure.reason;
+    EXPECT_EQ(Issues().Count(), 0);
+    AdvanceMinutes(10);
+  }
+  for (const Added& pair : added) {
+    SCOPED_TRACE(pair.name);
+    const std::string entryID = cardNamed(pair.name);
+    const std::string email = pair.cardEdited ? "card@example.com" : "record@example.com";
+    EXPECT_EQ(RecordField(pair.listID, "Email", pair.type), email);
+    EXPECT_EQ(CardField(entryID, "Email1Address"), email);
+    EXPECT_EQ(RowOf(entryID).ListID, pair.listID);
+  }
+}
 INSTANTIATE_TEST_SUITE_P(NextRun, ACardWrittenByAKilledRun, ::testing::Values(true, false),
                          [](const ::testing::TestParamInfo<bool>& info) {
                            return info.param ? "Reviewed" : "WithoutReview";
@@ -2181,7 +2241,7 @@ protected:
       "the folder takes no card",
       "card edited before its save",
       "card deleted before its save",
-      "customer's write refused",
+      "customers' writes refused",
       "record changed during the review",
       "the clock two hours ahead",
       "the run without review",
@@ -3092,8 +3152,10 @@ protected:
       Synchronise([&] {
         if (resolution) Resolve(resolution->first, resolution->second);
         if (fault == Fault::FolderTakesNoCard) mail.app->SetSavesFail(true);
+        // Every customer's write of the run, not only the first: which of
+        // them the run sends first is the run's own order.
         if (fault == Fault::CustomerWriteRefused)
-          faults->ForceStatus("CustomerModRq", 3200, "The edit sequence is out of date.");
+          faults->ForceStatus("CustomerModRq", 3200, "The edit sequence is out of date.", true);
         if (fault == Fault::RecordChangedDuringReview) {
           const std::vector<std::string> names =
               PairsWhere([&](const Pair& p) { return RecordEditable(p) && !p.RecordChanged(); });
@@ -3134,12 +3196,19 @@ protected:
     ++figures.faults[static_cast<size_t>(fault)];
     if (killed) {
       // The card of the new record is written, or the record of the new
-      // contact (which the next run takes up), nothing else.
+      // contact (which the next run takes up), nothing else. The new
+      // record's card is taken up by the next run as its link would have
+      // carried it: an edit of either side since is a change. A new contact
+      // whose card cannot be read is one the run never saw: it gets no
+      // record.
       for (auto& [name, pair] : pairs)
         if (!pair.card && !pair.linked && pair.active) {
           pair.card = pair.record;
           pair.book = syncFolder;
-        } else if (pair.card && !pair.record) {
+          pair.linked = true;
+          pair.cardCarried = pair.card;
+          pair.recordCarried = pair.recordWrites;
+        } else if (pair.card && !pair.record && pair.broken.empty()) {
           pair.record = pair.card;
           pair.record->country.clear();
           pair.recordWrites = pair.recordCarried = 1;
