@@ -1172,46 +1172,71 @@ TEST_F(ChangeIsWhatASideHolds, ARecordThatWentBackToWhatItsLinkCarriedIsNamed) {
 // last carried it, while the record's later change waited on its side of
 // the link: held in a conflict with the card's e-mail, or because the folder
 // took no card. Only the card changed since: its e-mail is carried, and
-// nothing is held back.
-class RecordPutBackToWhatWasCarried : public ChangeIsWhatASideHolds, public ::testing::WithParamInterface<bool> {};
+// nothing is held back; also after a run whose writes of the records the
+// product refused.
+class RecordPutBackToWhatWasCarried : public ChangeIsWhatASideHolds, public ::testing::WithParamInterface<bool> {
+protected:
+  void HoldTheRecordsChangeThenPutItBack() {
+    const bool heldInAConflict = GetParam();
+    RaiseConflicts();
+    const std::filesystem::path backup = BackUpCompany();
+    AdvanceMinutes(10);
+    for (const auto& [type, listID, entryID] : pairs) {
+      ModifyRecord(type, listID, "<Phone>555-0177</Phone>");
+      if (heldInAConflict) EditElsewhere(entryID, type + "@example.com", "Email1Address");
+    }
+    AdvanceMinutes(1);
+    Synchronise([&] { mail.app->SetSavesFail(!heldInAConflict); });
+    mail.app->SetSavesFail(false);
+    for (const auto& [type, listID, entryID] : pairs) {
+      ASSERT_TRUE(RowOf(entryID).FWDirty) << type << ": the record's change waits" << DebugLog();
+      ASSERT_EQ(CardField(entryID, "BusinessTelephoneNumber"), "") << type;
+    }
+
+    fenwold::RestoreCompanyFile(companyPath, backup);
+    AdvanceMinutes(10);
+    if (!heldInAConflict)
+      for (const auto& [type, listID, entryID] : pairs) EditElsewhere(entryID, type + "@example.com", "Email1Address");
+  }
+  void ExpectOnlyTheCardsChangeCarried() {
+    for (int run = 0; run < 2; ++run) {
+      AdvanceMinutes(1);
+      Synchronise();
+      SCOPED_TRACE(run);
+      EXPECT_EQ(Issues().Count(), 0) << DebugLog();
+      EXPECT_TRUE(failedLinks.empty());
+      for (const auto& [type, listID, entryID] : pairs) {
+        SCOPED_TRACE(type);
+        EXPECT_EQ(RecordField(listID, "Email", type), type + "@example.com");
+        EXPECT_EQ(RecordField(listID, "Phone", type), "");
+        EXPECT_EQ(CardField(entryID, "Email1Address"), type + "@example.com");
+        EXPECT_EQ(CardField(entryID, "BusinessTelephoneNumber"), "");
+        EXPECT_FALSE(RowOf(entryID).OLDirty || RowOf(entryID).FWDirty) << "nothing held back";
+      }
+      AdvanceMinutes(10);
+    }
+  }
+};
 
 TEST_P(RecordPutBackToWhatWasCarried, OnlyTheCardsChangeIsLeftAndCarried) {
-  const bool heldInAConflict = GetParam();
-  RaiseConflicts();
-  const std::filesystem::path backup = BackUpCompany();
-  AdvanceMinutes(10);
-  for (const auto& [type, listID, entryID] : pairs) {
-    ModifyRecord(type, listID, "<Phone>555-0177</Phone>");
-    if (heldInAConflict) EditElsewhere(entryID, type + "@example.com", "Email1Address");
-  }
-  AdvanceMinutes(1);
-  Synchronise([&] { mail.app->SetSavesFail(!heldInAConflict); });
-  mail.app->SetSavesFail(false);
-  for (const auto& [type, listID, entryID] : pairs) {
-    ASSERT_TRUE(RowOf(entryID).FWDirty) << type << ": the record's change waits" << DebugLog();
-    ASSERT_EQ(CardField(entryID, "BusinessTelephoneNumber"), "") << type;
-  }
+  HoldTheRecordsChangeThenPutItBack();
+  ExpectOnlyTheCardsChangeCarried();
+}
 
-  fenwold::RestoreCompanyFile(companyPath, backup);
+TEST_P(RecordPutBackToWhatWasCarried, OnlyTheCardsChangeIsCarriedAfterARunThatCouldNotWriteIt) {
+  HoldTheRecordsChangeThenPutItBack();
+  AdvanceMinutes(1);
+  Synchronise([&] {
+    for (const char* refused : {"CustomerModRq", "VendorModRq"})
+      faults->ForceStatus(refused, 3200, "The edit sequence is out of date.", true);
+  });
+  faults->Clear();
+  std::vector<std::string> notCarried;
+  for (const LinkFailure& failure : failedLinks) notCarried.push_back(failure.name);
+  EXPECT_THAT(notCarried, ::testing::UnorderedElementsAre("Abbot Marine", "Dune Supplies")) << DebugLog();
+  for (const auto& [type, listID, entryID] : pairs) EXPECT_EQ(RecordField(listID, "Email", type), "") << type;
   AdvanceMinutes(10);
-  if (!heldInAConflict)
-    for (const auto& [type, listID, entryID] : pairs) EditElsewhere(entryID, type + "@example.com", "Email1Address");
-  for (int run = 0; run < 2; ++run) {
-    AdvanceMinutes(1);
-    Synchronise();
-    SCOPED_TRACE(run);
-    EXPECT_EQ(Issues().Count(), 0) << DebugLog();
-    EXPECT_TRUE(failedLinks.empty());
-    for (const auto& [type, listID, entryID] : pairs) {
-      SCOPED_TRACE(type);
-      EXPECT_EQ(RecordField(listID, "Email", type), type + "@example.com");
-      EXPECT_EQ(RecordField(listID, "Phone", type), "");
-      EXPECT_EQ(CardField(entryID, "Email1Address"), type + "@example.com");
-      EXPECT_EQ(CardField(entryID, "BusinessTelephoneNumber"), "");
-      EXPECT_FALSE(RowOf(entryID).OLDirty || RowOf(entryID).FWDirty) << "nothing held back";
-    }
-    AdvanceMinutes(10);
-  }
+  ExpectOnlyTheCardsChangeCarried();
 }
 
 INSTANTIATE_TEST_SUITE_P(ChangeIsWhatASideHolds, RecordPutBackToWhatWasCarried, ::testing::Bool(),
