@@ -2870,6 +2870,8 @@ protected:
       killedOnceCardsWritten = Pick(2) == 0;
       SynchroniseWith(Fault::RunKilledAfterItsCardWrite, value);
       killedOnceCardsWritten = false;
+      // Then its card is edited before the next run takes it up.
+      if (Pair& added = pairs[type + " " + value]; added.card) WriteCardField(added, 1, "killed-" + value);
       return;
     }
     NewContact(value, When::Now);
