@@ -2747,11 +2747,18 @@ protected:
       case Step::CompanyRestored:
         // First a pair the copy holds as its link last carried it is
         // changed on both sides and held back: once the copy is put back,
-        // only its card has changed. Then the card of a record the restored
-        // file no longer holds is edited, and may be left unreadable.
+        // only its card has changed, which a run whose writes of customers
+        // the product refuses leaves waiting. Then the card of a record the
+        // restored file no longer holds is edited, and may be left
+        // unreadable.
         if (!snapshot) return false;
-        HoldBackAPairTheCopyHoldsAsCarried(value);
-        RestoreCompanyFile();
+        if (const Pair* held = HoldBackAPairTheCopyHoldsAsCarried(value)) {
+          const bool customer = held->type == "Customer";
+          RestoreCompanyFile();
+          if (customer) SynchroniseWith(Fault::CustomerWriteRefused, "put-back-" + value);
+        } else {
+          RestoreCompanyFile();
+        }
         if ((pair = on([&](const Pair& p) { return p.wentBack && !p.record && CardEditable(p); }))) {
           WriteCardField(*pair, 1, value);
           if (field == 1 && pair->copy.empty()) MakeUnreadable(*pair, Pick(2) == 0);
@@ -2771,8 +2778,8 @@ protected:
   // A pair that the company file's copy holds as its link last carried it
   // (and as active as then: making a record inactive is an edit of its own)
   // is changed on both sides, the record's phone and the card's e-mail, and
-  // a run holds it back.
-  void HoldBackAPairTheCopyHoldsAsCarried(const std::string& value) {
+  // a run holds it back. The pair held back; none when no pair is such.
+  Pair* HoldBackAPairTheCopyHoldsAsCarried(const std::string& value) {
     std::vector<std::string> names;
     for (const auto& [name, p] : pairs) {
       const auto then = snapshot->find(name);
@@ -2781,13 +2788,14 @@ protected:
           RecordEditable(p) && CardEditable(p))
         names.push_back(name);
     }
-    if (names.empty()) return;
+    if (names.empty()) return nullptr;
     lastEdit = names[Pick(names.size())];
     Pair& held = pairs[lastEdit];
     WriteRecordField(held, 0, "held-" + value);
     WriteCardField(held, 1, "held-" + value);
     SynchroniseWith(Fault::None, "held-" + value);
     ++figures.putBack;
+    return &held;
   }
 
   static Fields Named(const std::string& name) {
