@@ -224,26 +224,57 @@ bool WrittenIntoAnotherBook(const std::string& drawn) {
 }
 
 // Before any card of the batch is written, each contact add draws the entry
-// ID of its contact and records it, committed apart from the batch's link
-// transaction: a run ended after the cards were written and before their
-// links were kept leaves the next run the contact to take up. An add that
-// such a run began keeps the entry ID it drew, unless its contact lies in a
-// book the settings no longer name: the sync writes only the cards of the
-// books they name, and the add begins afresh.
+// ID of its contact and records it, with what its link carries once the
+// card holds the record, committed apart from the batch's link transaction:
+// a run ended after the cards were written and before their links were kept
+// leaves the next run the contact to take up as a linked pair
+// (TakeUpWrittenContacts). An add that such a run began keeps the entry ID
+// it drew, unless its contact lies in a book the settings no longer name:
+// the sync writes only the cards of the books they name, and the add begins
+// afresh.
 void BeginContactAdds(automation::Object& links, mail::MailSession& session) {
   dbManager& db = ThreadLinkDatabase();
-  const std::string file = ThreadActiveSettings().FilePath();
+  const ombrise::fwDatabase& settings = ThreadActiveSettings();
+  const std::string file = settings.FilePath();
   db.BeginTrans();
   automation::ForEach(links, [&](const Variant& item) {
     const LinkView link(item.ToObject());
     if (link.UserAction() != OutlookAdd) return;
     const std::string listID = link.Text("ListID");
-    const std::string drawn = db.ContactAddFor(listID, file);
-    if (!drawn.empty() && !WrittenIntoAnotherBook(drawn)) return;
-    if (!drawn.empty()) db.ForgetContactAdd(drawn);
-    db.BeginContactAdd(session.NewEntryID(), file, link.Text("Name"), listID);
+    std::string drawn = db.ContactAddFor(listID, file);
+    if (!drawn.empty() && WrittenIntoAnotherBook(drawn)) {
+      db.ForgetContactAdd(drawn);
+      drawn.clear();
+    }
+    if (drawn.empty()) db.BeginContactAdd(drawn = session.NewEntryID(), file, link.Text("Name"), listID);
+    const Ref<Record> record = MasterRecord(link.EntType(), listID);
+    if (!record) return;
+    const auto card = automation::New<mail::ContactItem>(Ref<mail::MailSession>(&session), settings.SyncFolderID());
+    card->SetNewEntryID(drawn);
+    PopulateOutlookFields(*card, *record, link.EntType(), settings);
+    db.KeepCarried(drawn, CarriedNow(card, record, link.EntType(), settings));
   });
   db.CommitTrans();
+}
+
+// The link of the contact added for the record of listID, kept in place of
+// the contact's add.
+void KeepAddedContactsLink(const mail::ContactItem& contact, const std::string& listID, fwEntType type) {
+  const ombrise::fwDatabase& settings = ThreadActiveSettings();
+  dbManager& links = ThreadLinkDatabase();
+  links.ContactAddKept(contact.EntryID());
+  const Ref<dbManagerItem> staged = links.Add(contact.EntryID(), listID);
+  staged->SetFolderID(settings.SyncFolderID());
+  staged->SetEntType(type);
+  staged->SetFWFile(settings.FilePath());
+  staged->SetFullName(contact.FileAs());
+  staged->SetIsLinked(true);
+  // A record linked before takes the new contact in its row.
+  if (HasLinkedContact(listID))
+    links.SaveToDatabase2(listID);
+  else
+    links.SaveToDatabase();
+  links.Clear();
 }
 
 // The contact a record is added as: the one that this add-in's own add for
@@ -268,21 +299,8 @@ void ApplyOutlookAdd(const LinkView& link, mail::Items& syncContacts, FolderStam
   SaveOwn(*contact, stamps);
   WriteSyncLog("Outlook Addition (" + contact->FileAs() + ")");
   link.Set("EntryID", Variant(contact->EntryID()));
-  dbManager& links = ThreadLinkDatabase();
   KeepCarried(contact, record, type);
-  links.ContactAddKept(contact->EntryID());
-  const Ref<dbManagerItem> staged = links.Add(contact->EntryID(), listID);
-  staged->SetFolderID(settings.SyncFolderID());
-  staged->SetEntType(type);
-  staged->SetFWFile(settings.FilePath());
-  staged->SetFullName(contact->FileAs());
-  staged->SetIsLinked(true);
-  // A record linked before takes the new contact in its row.
-  if (HasLinkedContact(listID))
-    links.SaveToDatabase2(listID);
-  else
-    links.SaveToDatabase();
-  links.Clear();
+  KeepAddedContactsLink(*contact, listID, type);
 }
 
 // A contact that another program changed since the passes read it (while
@@ -458,6 +476,25 @@ bool HoldsWhatWasCarried(const Ref<mail::ContactItem>& contact) {
 }
 
 }  // namespace
+
+// Before the passes weigh anything: the link carried what the ended run
+// wrote (BeginContactAdds), so that an edit of either side since is carried,
+// or held as a conflict, as any linked pair's. A contact moved out of the
+// sync folder, or written before what its link carries was kept, is left to
+// its record's add (ContactToAdd).
+void fwSyncOutlook::TakeUpWrittenContacts() {
+  const ombrise::fwDatabase& settings = ThreadActiveSettings();
+  dbManager& links = ThreadLinkDatabase();
+  for (const auto& [entryID, listID] : links.ContactAddsBegun(settings.FilePath())) {
+    const Ref<mail::ContactItem> contact = GetContactFromID(entryID);
+    if (!contact || contact->Parent()->EntryID() != settings.SyncFolderID() || !links.CarriedState(entryID)) continue;
+    for (const fwEntType type : {fwCust, fwVend})
+      if (MasterRecord(type, listID)) {
+        KeepAddedContactsLink(*contact, listID, type);
+        break;
+      }
+  }
+}
 
 fwSyncOutlook::CardsWrittenHook fwSyncOutlook::SetCardsWrittenHook(CardsWrittenHook hook) noexcept {
   return cardsWrittenHook.exchange(hook);

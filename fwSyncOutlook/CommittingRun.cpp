@@ -102,6 +102,7 @@ void fwSyncOutlook::ExecuteBackground() {
       if (ImportDue(settings.InitialRun())) {
         RunInitialFWPull();
       } else {
+        TakeUpWrittenContacts();
         FenwoldToOutlook2();
         if (!cancel_) {
           ThreadLinkDatabase().SaveToDatabase();

@@ -284,7 +284,14 @@ void fwSyncOutlook::ReportChangedRecord(const Ref<automation::Object>& object, f
   }
   if (IsRestricted(*contact, "FenwoldToOutlook2")) return;
   folderStamps_.Met(*contact);
-  report(contact->EntryID(), ConflictDecision(contact, record, lastSync, type, OutlookMod));
+  // A record that holds what its link last carried, though the link table
+  // marks it waiting, has nothing for its card: its card's change is the
+  // contact pass's to carry, and a write of the record over it would undo it.
+  const std::string entryID = contact->EntryID();
+  if (!RecordChanged(record, type, entryID, lastSync) && !RecordChangeWaits(*record, entryID) &&
+      !RecordWentBack(record, type, entryID))
+    return;
+  report(entryID, ConflictDecision(contact, record, lastSync, type, OutlookMod));
 }
 
 }  // namespace pellamor::veltrane

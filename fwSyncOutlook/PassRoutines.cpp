@@ -193,6 +193,13 @@ CarriedCountries LastCarriedCountries(dbManager& links, const std::string& Entry
   return links.OlderCarriedCountries(EntryID);
 }
 
+bool RecordChangeWaits(const Record& record, const std::string& EntryID) {
+  dbManager& links = ThreadLinkDatabase();
+  if (!links.Pending(EntryID).inFenwold) return false;
+  const std::optional<dbManager::Carried> carried = links.CarriedState(EntryID);
+  return !carried || record.EditSequence() != carried->editSequence;
+}
+
 bool NoConflict(const Ref<mail::ContactItem>& contact, const Ref<automation::Object>& entity, Date lastSync,
                 fwEntType entityType) {
   const Record* record = AsEntity(entity, entityType);
@@ -209,12 +216,8 @@ bool NoConflict(const Ref<mail::ContactItem>& contact, const Ref<automation::Obj
       const bool contactChanged = ContactChanged(contact, entityType, lastSync);
       // A change that an earlier run could not carry, or a conflict raised,
       // waits on its side of the link and meets a change of the other side
-      // as a conflict. A record that holds the very edit its link last
-      // carried (and its values, as it did not go back) has no change
-      // waiting: the one its side kept is gone, undone by a company file
-      // put back.
-      const bool recordWaits = pending.inFenwold && record->EditSequence() != carried->editSequence;
-      return (contactChanged || pending.inOutlook) && (recordChanged || recordWaits);
+      // as a conflict.
+      return (contactChanged || pending.inOutlook) && (recordChanged || RecordChangeWaits(*record, entryID));
     }
     if (markedDirty && pending.inOutlook && pending.inFenwold) return true;
     // Weighed by times, a contact never saved, or a folder never

@@ -129,6 +129,13 @@ PELLAMOR_API CarriedCountries LastCarriedCountries(const std::string& EntryID, f
 PELLAMOR_API CarriedCountries LastCarriedCountries(dbManager& links, const std::string& EntryID, fwEntType entityType,
                                                    const ombrise::fwDatabase& settings);
 
+// Whether the record holds a change that an earlier run could not carry, or
+// a conflict raised, waiting on its side of the contact's link. A record
+// that holds the very edit its link last carried has none, whatever the link
+// table says: the one its side kept is gone, undone by a company file put
+// back.
+PELLAMOR_API bool RecordChangeWaits(const Record& record, const std::string& EntryID);
+
 // True when the contact and its linked record may be synchronised: not both
 // changed since their link last carried them, not changed in the company
 // file while the link table marks the record dirty there, not changed on one

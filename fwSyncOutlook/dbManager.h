@@ -39,6 +39,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "fwSyncOutlook/EnumTypes.h"
@@ -228,11 +229,14 @@ public:
   // The list ID of the record that the contact of EntryID was added for by
   // an add no link kept; "" when it was not.
   std::string ContactAddedFor(const std::string& EntryID, const std::string& FWFile);
+  // Every contact add begun in the company file at FWFile that no link kept
+  // yet: the entry ID drawn for each contact, with its record's list ID.
+  std::vector<std::pair<std::string, std::string>> ContactAddsBegun(const std::string& FWFile);
   // The contact's add is kept by the link the caller writes next: the add is
   // forgotten, and a row that entered the contact as new and unlinked goes.
   void ContactAddKept(const std::string& EntryID);
-  // The contact's add is forgotten, and the contact is left as it is: no
-  // later add takes it up.
+  // The contact's add is forgotten with what its link was to carry, and the
+  // contact is left as it is: no later add takes it up.
   void ForgetContactAdd(const std::string& EntryID);
   // The country each address of the contact's link last carried, by the
   // address's contact prefix ("BusinessAddress"), as an older version kept

@@ -332,6 +332,19 @@ std::string dbManager::ContactAddedFor(const std::string& EntryID, const std::st
   return listID;
 }
 
+std::vector<std::pair<std::string, std::string>> dbManager::ContactAddsBegun(const std::string& FWFile) {
+  std::vector<std::pair<std::string, std::string>> adds;
+  Operate("ContactAddsBegun - ERROR: ", [&](sqlite::Database& db) {
+    if (!link_table::HasRecordAdds(db)) return;
+    link_table::KeepRecordAddsCurrent(db);
+    sqlite::CachedStatement query =
+        db.Cached("SELECT EntryID, ListID FROM RecordAdds WHERE FWFile = ? AND ListID <> ''");
+    query->Bind(1, FWFile);
+    while (query->Step()) adds.emplace_back(query->Text(0), query->Text(1));
+  });
+  return adds;
+}
+
 void dbManager::ContactAddKept(const std::string& EntryID) {
   Operate("ContactAddKept - ERROR: ", [&](sqlite::Database& db) {
     // The row the contact was entered by as new, unlinked, goes with it.
@@ -341,7 +354,10 @@ void dbManager::ContactAddKept(const std::string& EntryID) {
 }
 
 void dbManager::ForgetContactAdd(const std::string& EntryID) {
-  Operate("ForgetContactAdd - ERROR: ", [&](sqlite::Database& db) { ForgetAdd(db, EntryID); });
+  Operate("ForgetContactAdd - ERROR: ", [&](sqlite::Database& db) {
+    ForgetAdd(db, EntryID);
+    link_table::ForgetCarriedOfUnlinked(db, {EntryID});
+  });
 }
 
 std::string dbManager::RecordAddName(const std::string& EntryID, const std::string& FWFile) {

@@ -120,6 +120,7 @@ Ref<ombrise::fwDatabase> fwSyncOutlook::LoadActiveDatabase() {
 }
 
 void fwSyncOutlook::RunIncrementalPasses() {
+  TakeUpWrittenContacts();
   RegisterNewContacts();
   OutlookToFenwold2();
   FenwoldToOutlook2();

@@ -154,6 +154,10 @@ public:
   // Enters the sync folder's contacts that the link table does not know yet,
   // marked dirty in the mail client.
   void RegisterNewContacts();
+  // Links each contact this add-in wrote for a record, in a run that ended
+  // before the link could keep it, to that record, as that run's link would
+  // have carried the pair.
+  void TakeUpWrittenContacts();
   // The user's text for a critical error number; empty for error 9.
   static automation::Variant GetErrDescription(int32_t ErrorNumber);
   // Called once the apply call's cards are written, before the link rows

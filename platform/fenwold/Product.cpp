@@ -84,12 +84,12 @@ void FaultPlan::RefuseSessions(std::string reason) {
   sessionRefusal_ = std::move(reason);
 }
 
-void FaultPlan::ForceStatus(std::string messageName, int32_t code, std::string message) {
+void FaultPlan::ForceStatus(std::string messageName, int32_t code, std::string message, bool untilCleared) {
   std::lock_guard lock(mutex_);
   if (message.empty()) message = DefaultMessage(code);
-  forcedStatuses_[std::move(messageName)] =
-      code > status::NoMatch ? Failure(code, std::move(message))
-                             : Status{code, "Info", std::move(message)};
+  forcedStatuses_[std::move(messageName)] = {
+      code > status::NoMatch ? Failure(code, std::move(message)) : Status{code, "Info", std::move(message)},
+      untilCleared};
 }
 
 void FaultPlan::MalformNextResponse() {
@@ -131,7 +131,8 @@ std::optional<Status> FaultPlan::TakeForcedStatus(std::string_view messageName) 
   std::lock_guard lock(mutex_);
   const auto found = forcedStatuses_.find(messageName);
   if (found == forcedStatuses_.end()) return std::nullopt;
-  Status forced = std::move(found->second);
+  if (found->second.untilCleared) return found->second.status;
+  Status forced = std::move(found->second.status);
   forcedStatuses_.erase(found);
   return forced;
 }

@@ -58,8 +58,9 @@ public:
   void RefuseConnections(std::string reason);
   void RefuseSessions(std::string reason);
   // The next message called messageName ("CustomerAddRq") is answered with
-  // this status and not carried out.
-  void ForceStatus(std::string messageName, int32_t code, std::string message = {});
+  // this status and not carried out; with untilCleared, every such message
+  // until Clear.
+  void ForceStatus(std::string messageName, int32_t code, std::string message = {}, bool untilCleared = false);
   // The next response is cut short, so that it is not well-formed XML.
   void MalformNextResponse();
   // Every session reports this host instead of its company file's.
@@ -79,7 +80,11 @@ private:
   mutable std::mutex mutex_;
   std::optional<std::string> connectionRefusal_;
   std::optional<std::string> sessionRefusal_;
-  std::map<std::string, Status, std::less<>> forcedStatuses_;
+  struct ForcedStatus {
+    Status status;
+    bool untilCleared = false;
+  };
+  std::map<std::string, ForcedStatus, std::less<>> forcedStatuses_;
   bool malformNextResponse_ = false;
   std::optional<HostSettings> host_;
   std::optional<int16_t> interfaceVersion_;

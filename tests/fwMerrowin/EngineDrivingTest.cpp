@@ -1192,46 +1192,71 @@ TEST_F(ChangeIsWhatASideHolds, ARecordThatWentBackToWhatItsLinkCarriedIsNamed) {
 // last carried it, while the record's later change waited on its side of
 // the link: held in a conflict with the card's e-mail, or because the folder
 // took no card. Only the card changed since: its e-mail is carried, and
-// nothing is held back.
-class RecordPutBackToWhatWasCarried : public ChangeIsWhatASideHolds, public ::testing::WithParamInterface<bool> {};
+// nothing is held back; also after a run whose writes of the records the
+// product refused.
+class RecordPutBackToWhatWasCarried : public ChangeIsWhatASideHolds, public ::testing::WithParamInterface<bool> {
+protected:
+  void HoldTheRecordsChangeThenPutItBack() {
+    const bool heldInAConflict = GetParam();
+    RaiseConflicts();
+    const std::filesystem::path backup = BackUpCompany();
+    AdvanceMinutes(10);
+    for (const auto& [type, listID, entryID] : pairs) {
+      ModifyRecord(type, listID, "<Phone>555-0177</Phone>");
+      if (heldInAConflict) EditElsewhere(entryID, type + "@example.com", "Email1Address");
+    }
+    AdvanceMinutes(1);
+    Synchronise([&] { mail.app->SetSavesFail(!heldInAConflict); });
+    mail.app->SetSavesFail(false);
+    for (const auto& [type, listID, entryID] : pairs) {
+      ASSERT_TRUE(RowOf(entryID).FWDirty) << type << ": the record's change waits" << DebugLog();
+      ASSERT_EQ(CardField(entryID, "BusinessTelephoneNumber"), "") << type;
+    }
+
+    fenwold::RestoreCompanyFile(companyPath, backup);
+    AdvanceMinutes(10);
+    if (!heldInAConflict)
+      for (const auto& [type, listID, entryID] : pairs) EditElsewhere(entryID, type + "@example.com", "Email1Address");
+  }
+  void ExpectOnlyTheCardsChangeCarried() {
+    for (int run = 0; run < 2; ++run) {
+      AdvanceMinutes(1);
+      Synchronise();
+      SCOPED_TRACE(run);
+      EXPECT_EQ(Issues().Count(), 0) << DebugLog();
+      EXPECT_TRUE(failedLinks.empty());
+      for (const auto& [type, listID, entryID] : pairs) {
+        SCOPED_TRACE(type);
+        EXPECT_EQ(RecordField(listID, "Email", type), type + "@example.com");
+        EXPECT_EQ(RecordField(listID, "Phone", type), "");
+        EXPECT_EQ(CardField(entryID, "Email1Address"), type + "@example.com");
+        EXPECT_EQ(CardField(entryID, "BusinessTelephoneNumber"), "");
+        EXPECT_FALSE(RowOf(entryID).OLDirty || RowOf(entryID).FWDirty) << "nothing held back";
+      }
+      AdvanceMinutes(10);
+    }
+  }
+};
 
 TEST_P(RecordPutBackToWhatWasCarried, OnlyTheCardsChangeIsLeftAndCarried) {
-  const bool heldInAConflict = GetParam();
-  RaiseConflicts();
-  const std::filesystem::path backup = BackUpCompany();
-  AdvanceMinutes(10);
-  for (const auto& [type, listID, entryID] : pairs) {
-    ModifyRecord(type, listID, "<Phone>555-0177</Phone>");
-    if (heldInAConflict) EditElsewhere(entryID, type + "@example.com", "Email1Address");
-  }
-  AdvanceMinutes(1);
-  Synchronise([&] { mail.app->SetSavesFail(!heldInAConflict); });
-  mail.app->SetSavesFail(false);
-  for (const auto& [type, listID, entryID] : pairs) {
-    ASSERT_TRUE(RowOf(entryID).FWDirty) << type << ": the record's change waits" << DebugLog();
-    ASSERT_EQ(CardField(entryID, "BusinessTelephoneNumber"), "") << type;
-  }
+  HoldTheRecordsChangeThenPutItBack();
+  ExpectOnlyTheCardsChangeCarried();
+}
 
-  fenwold::RestoreCompanyFile(companyPath, backup);
+TEST_P(RecordPutBackToWhatWasCarried, OnlyTheCardsChangeIsCarriedAfterARunThatCouldNotWriteIt) {
+  HoldTheRecordsChangeThenPutItBack();
+  AdvanceMinutes(1);
+  Synchronise([&] {
+    for (const char* refused : {"CustomerModRq", "VendorModRq"})
+      faults->ForceStatus(refused, 3200, "The edit sequence is out of date.", true);
+  });
+  faults->Clear();
+  std::vector<std::string> notCarried;
+  for (const LinkFailure& failure : failedLinks) notCarried.push_back(failure.name);
+  EXPECT_THAT(notCarried, ::testing::UnorderedElementsAre("Abbot Marine", "Dune Supplies")) << DebugLog();
+  for (const auto& [type, listID, entryID] : pairs) EXPECT_EQ(RecordField(listID, "Email", type), "") << type;
   AdvanceMinutes(10);
-  if (!heldInAConflict)
-    for (const auto& [type, listID, entryID] : pairs) EditElsewhere(entryID, type + "@example.com", "Email1Address");
-  for (int run = 0; run < 2; ++run) {
-    AdvanceMinutes(1);
-    Synchronise();
-    SCOPED_TRACE(run);
-    EXPECT_EQ(Issues().Count(), 0) << DebugLog();
-    EXPECT_TRUE(failedLinks.empty());
-    for (const auto& [type, listID, entryID] : pairs) {
-      SCOPED_TRACE(type);
-      EXPECT_EQ(RecordField(listID, "Email", type), type + "@example.com");
-      EXPECT_EQ(RecordField(listID, "Phone", type), "");
-      EXPECT_EQ(CardField(entryID, "Email1Address"), type + "@example.com");
-      EXPECT_EQ(CardField(entryID, "BusinessTelephoneNumber"), "");
-      EXPECT_FALSE(RowOf(entryID).OLDirty || RowOf(entryID).FWDirty) << "nothing held back";
-    }
-    AdvanceMinutes(10);
-  }
+  ExpectOnlyTheCardsChangeCarried();
 }
 
 INSTANTIATE_TEST_SUITE_P(ChangeIsWhatASideHolds, RecordPutBackToWhatWasCarried, ::testing::Bool(),
@@ -1977,6 +2002,66 @@ TEST_P(ACardWrittenByAKilledRun, IsTakenUpByItsRecord) {
   Synchronise();
   for (const auto& [type, listID] : added) EXPECT_EQ(RecordField(listID, "Email", type), type + "@example.com");
 }
+
+// The cards a killed run wrote for a new customer and a new vendor, and
+// beside them their records, are edited before the next run: the next run,
+// reviewed or the settings wizard's without review, takes each card up as
+// the killed run's link would have carried the pair, and carries the edit
+// the way it goes, card to record or record to card (a record's, which the
+// run without review writes to no card, by the reviewed run after).
+TEST_P(ACardWrittenByAKilledRun, KeepsAnEditOfEitherSideMadeBeforeItIsTakenUp) {
+  const bool reviewed = GetParam();
+  struct Added {
+    std::string type, name, listID;
+    bool cardEdited;
+  };
+  std::vector<Added> added;
+  AdvanceMinutes(10);
+  for (const std::string type : {"Customer", "Vendor"})
+    for (const bool cardEdited : {true, false}) {
+      const std::string name = "Killedit " + type + (cardEdited ? " Card" : " Record");
+      added.push_back({type, name, type == "Customer" ? AddCustomer(name) : AddVendor(name), cardEdited});
+    }
+  const auto cardNamed = [this](const std::string& name) {
+    const Ref<mail::Items> cards = syncFolder->Items();
+    for (int32_t i = 1; i <= cards->Count(); ++i)
+      if (cards->Item(i)->FileAs() == name) return cards->Item(i)->EntryID();
+    return std::string();
+  };
+  AdvanceMinutes(1);
+  veltrane::fwSyncOutlook::SetCardsWrittenHook([] { throw std::runtime_error("killed"); });
+  Synchronise();
+  veltrane::fwSyncOutlook::SetCardsWrittenHook(nullptr);
+  ASSERT_TRUE(addin.RunFailed) << DebugLog();
+  AdvanceMinutes(10);
+  for (const Added& pair : added) {
+    const std::string entryID = cardNamed(pair.name);
+    ASSERT_NE(entryID, "") << pair.name << ": the killed run wrote no card";
+    if (pair.cardEdited)
+      EditElsewhere(entryID, "card@example.com", "Email1Address");
+    else
+      ModifyRecord(pair.type, pair.listID, "<Email>record@example.com</Email>");
+  }
+
+  for (const bool run : {reviewed, true}) {
+    AdvanceMinutes(1);
+    if (run)
+      Synchronise();
+    else
+      ASSERT_TRUE(RunWithoutReview()) << DebugLog();
+    for (const LinkFailure& failure : failedLinks) ADD_FAILURE() << failure.name << ": " << failure.reason;
+    EXPECT_EQ(Issues().Count(), 0);
+    AdvanceMinutes(10);
+  }
+  for (const Added& pair : added) {
+    SCOPED_TRACE(pair.name);
+    const std::string entryID = cardNamed(pair.name);
+    const std::string email = pair.cardEdited ? "card@example.com" : "record@example.com";
+    EXPECT_EQ(RecordField(pair.listID, "Email", pair.type), email);
+    EXPECT_EQ(CardField(entryID, "Email1Address"), email);
+    EXPECT_EQ(RowOf(entryID).ListID, pair.listID);
+  }
+}
 INSTANTIATE_TEST_SUITE_P(NextRun, ACardWrittenByAKilledRun, ::testing::Values(true, false),
                          [](const ::testing::TestParamInfo<bool>& info) {
                            return info.param ? "Reviewed" : "WithoutReview";
@@ -2453,7 +2538,7 @@ protected:
       "the folder takes no card",
       "card edited before its save",
       "card deleted before its save",
-      "customer's write refused",
+      "customers' writes refused",
       "record changed during the review",
       "the clock two hours ahead",
       "the run without review",
@@ -2948,11 +3033,18 @@ protected:
       case Step::CompanyRestored:
         // First a pair the copy holds as its link last carried it is
         // changed on both sides and held back: once the copy is put back,
-        // only its card has changed. Then the card of a record the restored
-        // file no longer holds is edited, and may be left unreadable.
+        // only its card has changed, which a run whose writes of customers
+        // the product refuses leaves waiting. Then the card of a record the
+        // restored file no longer holds is edited, and may be left
+        // unreadable.
         if (!snapshot) return false;
-        HoldBackAPairTheCopyHoldsAsCarried(value);
-        RestoreCompanyFile();
+        if (const Pair* held = HoldBackAPairTheCopyHoldsAsCarried(value)) {
+          const bool customer = held->type == "Customer";
+          RestoreCompanyFile();
+          if (customer) SynchroniseWith(Fault::CustomerWriteRefused, "put-back-" + value);
+        } else {
+          RestoreCompanyFile();
+        }
         if ((pair = on([&](const Pair& p) { return p.wentBack && !p.record && CardEditable(p); }))) {
           WriteCardField(*pair, 1, value);
           if (field == 1 && pair->copy.empty()) MakeUnreadable(*pair, Pick(2) == 0);
@@ -2972,8 +3064,8 @@ protected:
   // A pair that the company file's copy holds as its link last carried it
   // (and as active as then: making a record inactive is an edit of its own)
   // is changed on both sides, the record's phone and the card's e-mail, and
-  // a run holds it back.
-  void HoldBackAPairTheCopyHoldsAsCarried(const std::string& value) {
+  // a run holds it back. The pair held back; none when no pair is such.
+  Pair* HoldBackAPairTheCopyHoldsAsCarried(const std::string& value) {
     std::vector<std::string> names;
     for (const auto& [name, p] : pairs) {
       const auto then = snapshot->find(name);
@@ -2982,13 +3074,14 @@ protected:
           RecordEditable(p) && CardEditable(p))
         names.push_back(name);
     }
-    if (names.empty()) return;
+    if (names.empty()) return nullptr;
     lastEdit = names[Pick(names.size())];
     Pair& held = pairs[lastEdit];
     WriteRecordField(held, 0, "held-" + value);
     WriteCardField(held, 1, "held-" + value);
     SynchroniseWith(Fault::None, "held-" + value);
     ++figures.putBack;
+    return &held;
   }
 
   static Fields Named(const std::string& name) {
@@ -3071,6 +3164,8 @@ protected:
       killedOnceCardsWritten = Pick(2) == 0;
       SynchroniseWith(Fault::RunKilledAfterItsCardWrite, value);
       killedOnceCardsWritten = false;
+      // Then its card is edited before the next run takes it up.
+      if (Pair& added = pairs[type + " " + value]; added.card) WriteCardField(added, 1, "killed-" + value);
       return;
     }
     NewContact(value, When::Now);
@@ -3400,8 +3495,10 @@ protected:
       Synchronise([&] {
         if (resolution) Resolve(resolution->first, resolution->second);
         if (fault == Fault::FolderTakesNoCard) mail.app->SetSavesFail(true);
+        // Every customer's write of the run, not only the first: which of
+        // them the run sends first is the run's own order.
         if (fault == Fault::CustomerWriteRefused)
-          faults->ForceStatus("CustomerModRq", 3200, "The edit sequence is out of date.");
+          faults->ForceStatus("CustomerModRq", 3200, "The edit sequence is out of date.", true);
         if (fault == Fault::RecordChangedDuringReview) {
           const std::vector<std::string> names =
               PairsWhere([&](const Pair& p) { return RecordEditable(p) && !p.RecordChanged(); });
@@ -3442,12 +3539,19 @@ protected:
     ++figures.faults[static_cast<size_t>(fault)];
     if (killed) {
       // The card of the new record is written, or the record of the new
-      // contact (which the next run takes up), nothing else.
+      // contact (which the next run takes up), nothing else. The new
+      // record's card is taken up by the next run as its link would have
+      // carried it: an edit of either side since is a change. A new contact
+      // whose card cannot be read is one the run never saw: it gets no
+      // record.
       for (auto& [name, pair] : pairs)
         if (!pair.card && !pair.linked && pair.active) {
           pair.card = pair.record;
           pair.book = syncFolder;
-        } else if (pair.card && !pair.record) {
+          pair.linked = true;
+          pair.cardCarried = pair.card;
+          pair.recordCarried = pair.recordWrites;
+        } else if (pair.card && !pair.record && pair.broken.empty()) {
           pair.record = pair.card;
           pair.record->country.clear();
           pair.recordWrites = pair.recordCarried = 1;
