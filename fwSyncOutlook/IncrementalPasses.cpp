@@ -49,7 +49,7 @@ LinkedElsewhere LinkedCardsElsewhere(mail::MAPIFolder& folder, dbManager& links)
   LinkedElsewhere elsewhere;
   for (const Ref<clsDelItem>& entry : *linked) {
     try {
-      if (const Ref<mail::ContactItem> contact = LinkedContactNotDeleted(entry->EntryID(), folder))
+      if (const Ref<mail::ContactItem> contact = LinkedContact(entry->EntryID(), folder))
         elsewhere.moved.push_back(contact);
     } catch (const automation::ComError& failure) {
       SpitLog("OutlookToFenwold2 - " + failure.Description(), 0);

@@ -65,12 +65,13 @@ FolderLookup LookUpFolder(const std::string& FolderID) {
 Ref<mail::MAPIFolder> GetFolder(const std::string& FolderID) { return LookUpFolder(FolderID).folder; }
 
 Ref<mail::ContactItem> LinkedContact(const std::string& EntryID, mail::MAPIFolder& book) {
+  std::vector<Ref<mail::ContactItem>> found;
   try {
-    return book.ItemByEntryID(EntryID);
+    found = {book.ItemByEntryID(EntryID)};
   } catch (const automation::ComError& failure) {
     if (failure.Number() != mail::errors::ObjectDeleted) throw;
+    found = MailNamespace().ItemsByEntryID(EntryID);
   }
-  std::vector<Ref<mail::ContactItem>> found = MailNamespace().ItemsByEntryID(EntryID);
   // One in Deleted Items was deleted, not moved: the link has no card there.
   std::erase_if(found, [](const Ref<mail::ContactItem>& contact) { return IsInDeletedItems(*contact); });
   for (const Ref<mail::ContactItem>& contact : found)
@@ -89,12 +90,6 @@ bool IsInDeletedItems(const mail::ContactItem& contact) {
   for (Ref<mail::MAPIFolder> folder = contact.Parent(); folder; folder = folder->Parent())
     if (folder->EntryID() == deletedItems) return true;
   return false;
-}
-
-Ref<mail::ContactItem> LinkedContactNotDeleted(const std::string& EntryID, mail::MAPIFolder& book) {
-  Ref<mail::ContactItem> contact = LinkedContact(EntryID, book);
-  if (contact && IsInDeletedItems(*contact)) return nullptr;
-  return contact;
 }
 
 Ref<mail::ContactItem> GetContact(const std::string& ListID, const Ref<mail::MAPIFolder>& folder) {

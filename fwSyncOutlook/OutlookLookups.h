@@ -66,10 +66,6 @@ PELLAMOR_API automation::Ref<mail::ContactItem> LinkedContact(const std::string&
 // Whether the contact lies in Deleted Items, or in a folder deleted with it:
 // deleted by the user, not moved to another book.
 PELLAMOR_API bool IsInDeletedItems(const mail::ContactItem& contact);
-// The card of a link where it is (LinkedContact); nothing when the user
-// deleted it: the store holds it no more, or in Deleted Items only.
-PELLAMOR_API automation::Ref<mail::ContactItem> LinkedContactNotDeleted(const std::string& EntryID,
-                                                                        mail::MAPIFolder& book);
 // A contact whose file another program renamed takes up the link of the
 // entry ID its card's UID keeps, while no card of the store has that
 // entry ID's name.
