@@ -2422,6 +2422,17 @@ protected:
       lastEdit = names[Pick(names.size())];
       return &pairs[lastEdit];
     };
+    // A pair held back for which ok holds; where there is none, one ok holds
+    // for, unchanged since its link last carried it, is held back first.
+    const auto heldBack = [&](const std::function<bool(const Pair&)>& ok) -> Pair* {
+      if (Pair* held = on([&](const Pair& p) { return p.Conflict() && ok(p); })) return held;
+      Pair* both = on([&](const Pair& p) {
+        return p.linked && RecordEditable(p) && CardEditable(p) && !p.CardChanged() && !p.RecordChanged() && ok(p);
+      });
+      if (!both) return nullptr;
+      HoldBack(*both, value);
+      return pairs.contains(lastEdit) && both->Conflict() && ok(*both) ? both : nullptr;
+    };
     const int field = static_cast<int>(Pick(2));
     Pair* pair = nullptr;
     switch (step) {
@@ -2622,9 +2633,8 @@ protected:
         // Both sides hold a country or neither does: a card's country reaches
         // only a record's address that holds one, and a record without one
         // leaves the card the country the user typed.
-        if (!(pair = on([&](const Pair& p) {
-                return p.Conflict() && !p.wentBack && p.broken.empty() &&
-                       p.card->country.empty() == p.record->country.empty();
+        if (!(pair = heldBack([&](const Pair& p) {
+                return !p.wentBack && p.broken.empty() && p.card->country.empty() == p.record->country.empty();
               })))
           return false;
         resolve = {lastEdit, step == Step::ConflictCardWins ? ombrise::fwOutlookWins : ombrise::fwFenwoldWins};
@@ -2639,8 +2649,7 @@ protected:
       case Step::ConflictAgreed:
         // The user makes the two sides agree: the card takes the record's
         // values, or the record the card's.
-        if (!(pair = on([&](const Pair& p) { return p.Conflict() && RecordEditable(p) && CardEditable(p); })))
-          return false;
+        if (!(pair = heldBack([&](const Pair& p) { return RecordEditable(p) && CardEditable(p); }))) return false;
         for (int changed = 0; changed < 4; ++changed) {
           if (field == 0)
             WriteCardField(*pair, changed, FieldOf(*pair->record, changed));
@@ -2698,11 +2707,15 @@ protected:
     }
     if (names.empty()) return;
     lastEdit = names[Pick(names.size())];
-    Pair& held = pairs[lastEdit];
+    HoldBack(pairs[lastEdit], value);
+    ++figures.putBack;
+  }
+  // The pair changed on both sides, the record's phone and the card's
+  // e-mail, and a run holds it back.
+  void HoldBack(Pair& held, const std::string& value) {
     WriteRecordField(held, 0, "held-" + value);
     WriteCardField(held, 1, "held-" + value);
     SynchroniseWith(Fault::None, "held-" + value);
-    ++figures.putBack;
   }
 
   static Fields Named(const std::string& name) {
@@ -2775,7 +2788,9 @@ protected:
   // program holds the link database from then on, as though the run's
   // process had ended. Card and record are there, their link is not. The
   // new contact is then renamed: its record is still the one its add made,
-  // which a reviewed run and the run without review alike take up.
+  // which a reviewed run and the run without review alike take up. Every
+  // other such card or record, the first among them, is met first by the
+  // settings wizard's run.
   void RunKilledAfterItsCardWrite(const std::string& type, const std::string& value, bool newContact) {
     SynchroniseWith(Fault::None, "settled");
     if (!newContact) {
@@ -2785,17 +2800,15 @@ protected:
       killedOnceCardsWritten = Pick(2) == 0;
       SynchroniseWith(Fault::RunKilledAfterItsCardWrite, value);
       killedOnceCardsWritten = false;
-      return;
+    } else {
+      NewContact(value, When::Now);
+      SynchroniseWith(Fault::RunKilledAfterItsCardWrite, value);
+      Pair& added = pairs["Contact " + value];
+      if (added.linked || !added.record) return;
+      lastEdit = "Contact " + value;
+      WriteCardField(added, 2, "Card name " + value);
     }
-    NewContact(value, When::Now);
-    SynchroniseWith(Fault::RunKilledAfterItsCardWrite, value);
-    Pair& added = pairs["Contact " + value];
-    if (added.linked || !added.record) return;
-    lastEdit = "Contact " + value;
-    WriteCardField(added, 2, "Card name " + value);
-    // Every other such contact, the first among them, is met first by the
-    // settings wizard's run.
-    if (contactAddsKilled++ % 2 == 0) SynchroniseWith(Fault::WithoutReview, value);
+    if (addsKilled[newContact]++ % 2 == 0) SynchroniseWith(Fault::WithoutReview, value);
   }
 
   // The run dies right after it wrote a batch of cards.
@@ -3083,6 +3096,13 @@ protected:
     const bool reviewed = fault != Fault::WithoutReview;
     const std::optional<std::pair<std::string, ombrise::fwConflictAction>> resolution =
         reviewed ? std::exchange(resolve, {}) : std::nullopt;
+    // The type the review adds each card no link holds as, by the card's
+    // entry ID: the pair's name and the type.
+    std::map<std::string, std::pair<std::string, std::string>> addAs;
+    for (const auto& [name, pair] : pairs)
+      if (reviewed && pair.card && !pair.linked && pair.broken.empty() && pair.book == syncFolder)
+        if (const std::filesystem::path file = CardFileOf(pair); !file.empty())
+          addAs[file.stem().string()] = {name, Pick(2) == 0 ? "Customer" : "Vendor"};
     std::unique_ptr<sqlite::Database> otherProgram;  // holds the link database once the run saved a card
     AheadClock ahead(clock, kTwoHours);
     if (fault == Fault::ClockAhead) winsys::SetClock(&ahead);
@@ -3091,6 +3111,7 @@ protected:
     if (reviewed)
       Synchronise([&] {
         if (resolution) Resolve(resolution->first, resolution->second);
+        AddAsChosen(addAs);
         if (fault == Fault::FolderTakesNoCard) mail.app->SetSavesFail(true);
         if (fault == Fault::CustomerWriteRefused)
           faults->ForceStatus("CustomerModRq", 3200, "The edit sequence is out of date.");
@@ -3129,6 +3150,15 @@ protected:
     lastRun = clock.UtcNow().Serial();
     const bool killed = otherProgram != nullptr || std::exchange(cardsWrittenKilled, false);
     otherProgram.reset();
+    // A new contact's record is of the type the review chose; the run
+    // without review adds a customer.
+    for (auto& [name, pair] : pairs)
+      if (!pair.record) pair.type = "Customer";
+    for (const auto& [entryID, choice] : addAs)
+      if (const auto added = pairs.find(choice.first); added != pairs.end() && !added->second.record) {
+        added->second.type = choice.second;
+        figures.addedAsVendors += choice.second == "Vendor";
+      }
     ASSERT_EQ(addin.RunFailed, killed) << DebugLog();
     ++figures.runs;
     ++figures.faults[static_cast<size_t>(fault)];
@@ -3164,6 +3194,17 @@ protected:
     std::erase_if(pairs, [](const auto& entry) { return !entry.second.record && !entry.second.card; });
     ExpectTheModel("a later run", reviewed);
     AdvanceMinutes(10);
+  }
+
+  // The user's choice on the review, for each card no link holds, of the
+  // type of record to add for it.
+  void AddAsChosen(const std::map<std::string, std::pair<std::string, std::string>>& addAs) {
+    for (int32_t i = 1; i <= Links().Count(); ++i) {
+      const Ref<clsLink> link = Links().Item(automation::Variant(i));
+      const auto chosen = addAs.find(link->EntryID());
+      if (chosen != addAs.end() && link->ReturnType() == NoFenwoldMatch)
+        link->SetStatusAction(chosen->second.second == "Vendor" ? veltrane::addVendor : veltrane::addCustomer);
+    }
   }
 
   // The user's answer to the pair's conflict on the review's conflict page:
@@ -3373,7 +3414,7 @@ protected:
   Ref<mail::MAPIFolder> family, archive, previousBook;
   std::vector<Ref<mail::MAPIFolder>> allBooks;  // every book the test made
   std::vector<Step> deck;
-  int contactAddsKilled = 0;  // the runs killed after a new contact's add
+  std::array<int, 2> addsKilled{};  // the runs killed after a new record's card write, after a new contact's add
   std::optional<std::map<std::string, Pair>> snapshot;  // the model when the company file was copied
   bool restored = false;
   bool killedOnceCardsWritten = false;      // the next killed run dies once it wrote its cards
@@ -3384,7 +3425,8 @@ protected:
   struct {
     int firstRuns = 0, firstRunConflicts = 0, runs = 0, changedBeforeSave = 0, changedDuringReview = 0, countries = 0,
         unreadable = 0, moved = 0, copied = 0, deleted = 0, inactive = 0, cardWon = 0, recordWon = 0, agreed = 0,
-        copies = 0, wentBack = 0, putBack = 0, takenUp = 0, imports = 0, mapped = 0, savedAgain = 0, replaced = 0;
+        copies = 0, wentBack = 0, putBack = 0, takenUp = 0, imports = 0, mapped = 0, savedAgain = 0, replaced = 0,
+        addedAsVendors = 0;
     std::array<int, static_cast<size_t>(Fault::Count)> faults{};
     std::array<int, static_cast<size_t>(Step::Count)> steps{};
   } figures;
@@ -3458,7 +3500,8 @@ TEST_F(RandomRunsTest, NoEditOnEitherSideIsLostWhateverFailsWhen) {
             << figures.cardWon << "/" << figures.recordWon << "/" << figures.agreed
             << " conflicts resolved for the card/for the record/agreed, " << figures.copies << " company copies, "
             << figures.wentBack << " pairs behind a restored company file, " << figures.putBack
-            << " held back and put back to what their link carried, " << figures.takenUp
+            << " held back and put back to what their link carried, " << figures.addedAsVendors
+            << " new contacts the review adds as vendors, " << figures.takenUp
             << " cards without a record taken up, " << figures.imports << " imports (" << figures.replaced
             << " cards replaced before the settings wizard), " << figures.mapped
             << " maps changed, " << pairs.size() << " pairs\n";
