@@ -2413,6 +2413,17 @@ protected:
   // A card stays editable when the company file went back: its edits wait.
   bool CardEditable(const Pair& pair) const { return !pair.takenUp && pair.broken.empty() && pair.card.has_value(); }
   bool RecordEditable(const Pair& pair) const { return Editable(pair) && pair.record && pair.active; }
+  // Whether the pair's card is the one card of its book filed under its
+  // name (the test knows a card by its name in its book).
+  bool NamedOnce(const Pair& pair) const {
+    const auto same = [&](const Ref<mail::MAPIFolder>& book, const Fields& card) {
+      return book == pair.book && card.name == pair.card->name;
+    };
+    return std::ranges::none_of(leftAlone, [&](const LeftCard& card) { return same(card.book, card.fields); }) &&
+           std::ranges::count_if(pairs, [&](const auto& entry) {
+             return entry.second.card && same(entry.second.book, *entry.second.card);
+           }) == 1;
+  }
 
   // One step of that kind on a pair it can be made on; false when there is none.
   bool MakeStep(Step step, const std::string& value) {
@@ -2427,7 +2438,8 @@ protected:
     const auto heldBack = [&](const std::function<bool(const Pair&)>& ok) -> Pair* {
       if (Pair* held = on([&](const Pair& p) { return p.Conflict() && ok(p); })) return held;
       Pair* both = on([&](const Pair& p) {
-        return p.linked && RecordEditable(p) && CardEditable(p) && !p.CardChanged() && !p.RecordChanged() && ok(p);
+        return p.linked && RecordEditable(p) && CardEditable(p) && NamedOnce(p) && !p.CardChanged() &&
+               !p.RecordChanged() && ok(p);
       });
       if (!both) return nullptr;
       HoldBack(*both, value);
@@ -2788,27 +2800,28 @@ protected:
   // program holds the link database from then on, as though the run's
   // process had ended. Card and record are there, their link is not. The
   // new contact is then renamed: its record is still the one its add made,
-  // which a reviewed run and the run without review alike take up. Every
-  // other such card or record, the first among them, is met first by the
-  // settings wizard's run.
+  // which a reviewed run and the run without review alike take up. A new
+  // record's run dies once its batch of cards is written, or at the card's
+  // save, in turn; its card is met first by the settings wizard's run after
+  // every third such run, and a new contact after every other, the first
+  // among them.
   void RunKilledAfterItsCardWrite(const std::string& type, const std::string& value, bool newContact) {
     SynchroniseWith(Fault::None, "settled");
     if (!newContact) {
       NewRecord(type, value);
-      // Another program locks the link database at the card's save, or the
-      // run dies once its batch of cards is written.
-      killedOnceCardsWritten = Pick(2) == 0;
+      killedOnceCardsWritten = recordAddsKilled % 2 == 0;
       SynchroniseWith(Fault::RunKilledAfterItsCardWrite, value);
       killedOnceCardsWritten = false;
-    } else {
-      NewContact(value, When::Now);
-      SynchroniseWith(Fault::RunKilledAfterItsCardWrite, value);
-      Pair& added = pairs["Contact " + value];
-      if (added.linked || !added.record) return;
-      lastEdit = "Contact " + value;
-      WriteCardField(added, 2, "Card name " + value);
+      if (recordAddsKilled++ % 3 == 0) SynchroniseWith(Fault::WithoutReview, value);
+      return;
     }
-    if (addsKilled[newContact]++ % 2 == 0) SynchroniseWith(Fault::WithoutReview, value);
+    NewContact(value, When::Now);
+    SynchroniseWith(Fault::RunKilledAfterItsCardWrite, value);
+    Pair& added = pairs["Contact " + value];
+    if (added.linked || !added.record) return;
+    lastEdit = "Contact " + value;
+    WriteCardField(added, 2, "Card name " + value);
+    if (contactAddsKilled++ % 2 == 0) SynchroniseWith(Fault::WithoutReview, value);
   }
 
   // The run dies right after it wrote a batch of cards.
@@ -3414,7 +3427,8 @@ protected:
   Ref<mail::MAPIFolder> family, archive, previousBook;
   std::vector<Ref<mail::MAPIFolder>> allBooks;  // every book the test made
   std::vector<Step> deck;
-  std::array<int, 2> addsKilled{};  // the runs killed after a new record's card write, after a new contact's add
+  int recordAddsKilled = 0;   // the runs killed after a new record's card write
+  int contactAddsKilled = 0;  // the runs killed after a new contact's add
   std::optional<std::map<std::string, Pair>> snapshot;  // the model when the company file was copied
   bool restored = false;
   bool killedOnceCardsWritten = false;      // the next killed run dies once it wrote its cards
