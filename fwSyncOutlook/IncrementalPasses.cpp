@@ -267,14 +267,23 @@ void fwSyncOutlook::ReportChangedRecord(const Ref<automation::Object>& object, f
     RaiseReturnAction(entryID, record->ListID(), record->Name(), action, record->CompanyName(), record->Name(),
                       record->Phone(), record->Email(), type);
   };
+  // A record that holds what its link last carried, though the link table
+  // marks it waiting, has nothing for its card, whether its card is there or
+  // gone: its card's change is the contact pass's to carry, and a write of
+  // the record over it, or a new card, would undo it.
+  const auto holdsWhatWasCarried = [&](const std::string& entryID) {
+    return !RecordChanged(record, type, entryID, lastSync) && !RecordChangeWaits(*record, entryID) &&
+           !RecordWentBack(record, type, entryID);
+  };
   // A linked record is weighed against its card, active or not, as its
   // card's change is carried into it: a pair held back is named run after
   // run. An inactive record gets no new card.
-  const bool linked = HasLinkedContact(record->ListID());
+  const std::string linkedID = LinkedEntryID(record->ListID());
+  const bool linked = !linkedID.empty();
   const Ref<mail::ContactItem> contact =
       linked ? GetContact(record->ListID(), ThreadEngineState().SyncFolder) : nullptr;
   if (!contact) {
-    if (!record->IsActive()) return;
+    if (!record->IsActive() || (linked && holdsWhatWasCarried(linkedID))) return;
     // The contact whose add made the record in an earlier run, one that
     // failed before it could keep the link, takes the record up again (its
     // add is proposed once more): no second contact for it.
@@ -284,13 +293,8 @@ void fwSyncOutlook::ReportChangedRecord(const Ref<automation::Object>& object, f
   }
   if (IsRestricted(*contact, "FenwoldToOutlook2")) return;
   folderStamps_.Met(*contact);
-  // A record that holds what its link last carried, though the link table
-  // marks it waiting, has nothing for its card: its card's change is the
-  // contact pass's to carry, and a write of the record over it would undo it.
   const std::string entryID = contact->EntryID();
-  if (!RecordChanged(record, type, entryID, lastSync) && !RecordChangeWaits(*record, entryID) &&
-      !RecordWentBack(record, type, entryID))
-    return;
+  if (holdsWhatWasCarried(entryID)) return;
   report(entryID, ConflictDecision(contact, record, lastSync, type, OutlookMod));
 }
 

@@ -1264,6 +1264,50 @@ INSTANTIATE_TEST_SUITE_P(ChangeIsWhatASideHolds, RecordPutBackToWhatWasCarried, 
                            return info.param ? "HeldInAConflict" : "HeldByACardWriteThatFailed";
                          });
 
+// The record's change waits because its card was never written: another
+// program deleted the card as the run saved it, or the folder took no card
+// and another program deleted it after. The company file put back to a copy
+// that holds the record as its link last carried it leaves nothing for a
+// card: none is brought back, and nothing is named.
+class RecordPutBackBesideADeletedCard : public ChangeIsWhatASideHolds, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RecordPutBackBesideADeletedCard, GetsNoNewCard) {
+  const bool deletedAsTheRunSavedIt = GetParam();
+  const std::filesystem::path book = mail.Root() / syncFolder->Path();
+  const std::filesystem::path backup = BackUpCompany();
+  AdvanceMinutes(10);
+  for (const auto& [type, listID, entryID] : pairs) ModifyRecord(type, listID, "<Phone>555-0188</Phone>");
+  AdvanceMinutes(1);
+  Synchronise([&] {
+    if (!deletedAsTheRunSavedIt) return mail.app->SetSavesFail(true);
+    mail.ns->Session().SetBeforeSave([&](const std::string& fileName) { std::filesystem::remove(book / fileName); });
+  });
+  mail.app->SetSavesFail(false);
+  mail.ns->Session().SetBeforeSave({});
+  if (!deletedAsTheRunSavedIt)
+    for (const auto& [type, listID, entryID] : pairs) std::filesystem::remove(book / (entryID + ".vcf"));
+  ASSERT_EQ(syncFolder->Items()->Count(), 0) << DebugLog();
+  for (const auto& [type, listID, entryID] : pairs)
+    ASSERT_TRUE(RowOf(entryID).FWDirty) << type << ": the record's change waits" << DebugLog();
+
+  fenwold::RestoreCompanyFile(companyPath, backup);
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    AdvanceMinutes(10);
+    Synchronise();
+    EXPECT_EQ(syncFolder->Items()->Count(), 0) << "a card for a record that holds what its link carried"
+                                               << DebugLog();
+    EXPECT_EQ(Issues().Count(), 0);
+    EXPECT_TRUE(failedLinks.empty());
+    for (const auto& [type, listID, entryID] : pairs) EXPECT_EQ(RecordField(listID, "Phone", type), "") << type;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(ChangeIsWhatASideHolds, RecordPutBackBesideADeletedCard, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "DeletedAsTheRunSavedIt" : "DeletedAfterTheFolderTookNone";
+                         });
+
 // The settings point at a new address book, whose first run links its cards
 // while the earlier book's links stay: the company's later change of a
 // record reaches the card of the book the settings name, never the earlier
