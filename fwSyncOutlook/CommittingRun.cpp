@@ -69,7 +69,7 @@ void KeepContactsStillThere(mail::MAPIFolder& folder, clsDelItems& vanished) {
   for (const Ref<clsDelItem>& entry : vanished) entryIDs.push_back(entry->EntryID());
   for (const std::string& entryID : entryIDs) {
     try {
-      if (!LinkedContactNotDeleted(entryID, folder)) continue;
+      if (!LinkedContact(entryID, folder)) continue;
     } catch (const automation::ComError&) {
       // There, but not to be read or told apart: kept.
     }

@@ -65,12 +65,13 @@ FolderLookup LookUpFolder(const std::string& FolderID) {
 Ref<mail::MAPIFolder> GetFolder(const std::string& FolderID) { return LookUpFolder(FolderID).folder; }
 
 Ref<mail::ContactItem> LinkedContact(const std::string& EntryID, mail::MAPIFolder& book) {
+  std::vector<Ref<mail::ContactItem>> found;
   try {
-    return book.ItemByEntryID(EntryID);
+    found = {book.ItemByEntryID(EntryID)};
   } catch (const automation::ComError& failure) {
     if (failure.Number() != mail::errors::ObjectDeleted) throw;
+    found = MailNamespace().ItemsByEntryID(EntryID);
   }
-  std::vector<Ref<mail::ContactItem>> found = MailNamespace().ItemsByEntryID(EntryID);
   // One in Deleted Items was deleted, not moved: the link has no card there.
   std::erase_if(found, [](const Ref<mail::ContactItem>& contact) { return IsInDeletedItems(*contact); });
   for (const Ref<mail::ContactItem>& contact : found)
@@ -91,12 +92,6 @@ bool IsInDeletedItems(const mail::ContactItem& contact) {
   return false;
 }
 
-Ref<mail::ContactItem> LinkedContactNotDeleted(const std::string& EntryID, mail::MAPIFolder& book) {
-  Ref<mail::ContactItem> contact = LinkedContact(EntryID, book);
-  if (contact && IsInDeletedItems(*contact)) return nullptr;
-  return contact;
-}
-
 LinkedElsewhere LinkedCardsElsewhere(mail::MAPIFolder& folder, dbManager& links) {
   const Ref<clsDelItems> linked = links.LoadEntryIDBag(folder.EntryID());
   const Ref<mail::Items> here = folder.Items();
@@ -104,7 +99,7 @@ LinkedElsewhere LinkedCardsElsewhere(mail::MAPIFolder& folder, dbManager& links)
   LinkedElsewhere elsewhere;
   for (const Ref<clsDelItem>& entry : *linked) {
     try {
-      if (const Ref<mail::ContactItem> contact = LinkedContactNotDeleted(entry->EntryID(), folder))
+      if (const Ref<mail::ContactItem> contact = LinkedContact(entry->EntryID(), folder))
         elsewhere.moved.push_back(contact);
     } catch (const automation::ComError& failure) {
       SpitLog("OutlookToFenwold2 - " + failure.Description(), 0);

@@ -70,13 +70,9 @@ PELLAMOR_API automation::Ref<mail::ContactItem> LinkedContact(const std::string&
 // Whether the contact lies in Deleted Items, or in a folder deleted with it:
 // deleted by the user, not moved to another book.
 PELLAMOR_API bool IsInDeletedItems(const mail::ContactItem& contact);
-// The card of a link where it is (LinkedContact); nothing when the user
-// deleted it: the store holds it no more, or in Deleted Items only.
-PELLAMOR_API automation::Ref<mail::ContactItem> LinkedContactNotDeleted(const std::string& EntryID,
-                                                                        mail::MAPIFolder& book);
 // The cards linked in the folder that are not in it: those the user moved
 // to another address book (not to Deleted Items), each looked for where it
-// is (LinkedContactNotDeleted), and those no book can give, with the reason:
+// is (LinkedContact), and those no book can give, with the reason:
 // a card that cannot be read, or told (found in two books). Links are read
 // from links.
 struct LinkedElsewhere {

@@ -54,7 +54,7 @@ Variant RecordOf(const LinkRow& link) {
 // follows it), or moved to another address book; nothing when the store
 // holds it no more or it lies in Deleted Items.
 Ref<mail::ContactItem> CardWhereItIs(dbManager& links, mail::MAPIFolder& folder, const std::string& EntryID) {
-  const Ref<mail::ContactItem> contact = LinkedContactNotDeleted(EntryID, folder);
+  const Ref<mail::ContactItem> contact = LinkedContact(EntryID, folder);
   if (!contact) return nullptr;
   if (contact->EntryID() != EntryID) links.FollowRenamedContact(EntryID, *contact);
   return contact;

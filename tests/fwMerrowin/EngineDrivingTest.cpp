@@ -2825,6 +2825,17 @@ protected:
       return pair.book == syncFolder && !pair.record;
     });
   }
+  // Whether the pair's card is the one card of its book filed under its
+  // name (the test knows a card by its name in its book).
+  bool NamedOnce(const Pair& pair) const {
+    const auto same = [&](const Ref<mail::MAPIFolder>& book, const Fields& card) {
+      return book == pair.book && card.name == pair.card->name;
+    };
+    return std::ranges::none_of(leftAlone, [&](const LeftCard& card) { return same(card.book, card.fields); }) &&
+           std::ranges::count_if(pairs, [&](const auto& entry) {
+             return entry.second.card && same(entry.second.book, *entry.second.card);
+           }) == 1;
+  }
 
   // One step of that kind on a pair it can be made on; false when there is none.
   bool MakeStep(Step step, const std::string& value) {
@@ -2833,6 +2844,18 @@ protected:
       if (names.empty()) return nullptr;
       lastEdit = names[Pick(names.size())];
       return &pairs[lastEdit];
+    };
+    // A pair held back for which ok holds; where there is none, one ok holds
+    // for, unchanged since its link last carried it, is held back first.
+    const auto heldBack = [&](const std::function<bool(const Pair&)>& ok) -> Pair* {
+      if (Pair* held = on([&](const Pair& p) { return p.Conflict() && ok(p); })) return held;
+      Pair* both = on([&](const Pair& p) {
+        return p.linked && RecordEditable(p) && CardEditable(p) && NamedOnce(p) && !p.CardChanged() &&
+               !p.RecordChanged() && ok(p);
+      });
+      if (!both) return nullptr;
+      HoldBack(*both, value);
+      return pairs.contains(lastEdit) && both->Conflict() && ok(*both) ? both : nullptr;
     };
     const int field = static_cast<int>(Pick(2));
     Pair* pair = nullptr;
@@ -3035,9 +3058,8 @@ protected:
         // Both sides hold a country or neither does: a card's country reaches
         // only a record's address that holds one, and a record without one
         // leaves the card the country the user typed.
-        if (!(pair = on([&](const Pair& p) {
-                return p.Conflict() && !p.wentBack && p.broken.empty() &&
-                       p.card->country.empty() == p.record->country.empty();
+        if (!(pair = heldBack([&](const Pair& p) {
+                return !p.wentBack && p.broken.empty() && p.card->country.empty() == p.record->country.empty();
               })))
           return false;
         resolve = {lastEdit, step == Step::ConflictCardWins ? ombrise::fwOutlookWins : ombrise::fwFenwoldWins};
@@ -3052,8 +3074,7 @@ protected:
       case Step::ConflictAgreed:
         // The user makes the two sides agree: the card takes the record's
         // values, or the record the card's.
-        if (!(pair = on([&](const Pair& p) { return p.Conflict() && RecordEditable(p) && CardEditable(p); })))
-          return false;
+        if (!(pair = heldBack([&](const Pair& p) { return RecordEditable(p) && CardEditable(p); }))) return false;
         for (int changed = 0; changed < 4; ++changed) {
           if (field == 0)
             WriteCardField(*pair, changed, FieldOf(*pair->record, changed));
@@ -3118,12 +3139,16 @@ protected:
     }
     if (names.empty()) return nullptr;
     lastEdit = names[Pick(names.size())];
-    Pair& held = pairs[lastEdit];
+    HoldBack(pairs[lastEdit], value);
+    ++figures.putBack;
+    return &pairs[lastEdit];
+  }
+  // The pair changed on both sides, the record's phone and the card's
+  // e-mail, and a run holds it back.
+  void HoldBack(Pair& held, const std::string& value) {
     WriteRecordField(held, 0, "held-" + value);
     WriteCardField(held, 1, "held-" + value);
     SynchroniseWith(Fault::None, "held-" + value);
-    ++figures.putBack;
-    return &held;
   }
 
   static Fields Named(const std::string& name) {
@@ -3196,18 +3221,21 @@ protected:
   // program holds the link database from then on, as though the run's
   // process had ended. Card and record are there, their link is not. The
   // new contact is then renamed: its record is still the one its add made,
-  // which a reviewed run and the run without review alike take up.
+  // which a reviewed run and the run without review alike take up. A new
+  // record's run dies once its batch of cards is written, or at the card's
+  // save, in turn; its card is met first by the settings wizard's run after
+  // every third such run, and a new contact after every other, the first
+  // among them.
   void RunKilledAfterItsCardWrite(const std::string& type, const std::string& value, bool newContact) {
     SynchroniseWith(Fault::None, "settled");
     if (!newContact) {
       NewRecord(type, value);
-      // Another program locks the link database at the card's save, or the
-      // run dies once its batch of cards is written.
-      killedOnceCardsWritten = Pick(2) == 0;
+      killedOnceCardsWritten = recordAddsKilled % 2 == 0;
       SynchroniseWith(Fault::RunKilledAfterItsCardWrite, value);
       killedOnceCardsWritten = false;
       // Then its card is edited before the next run takes it up.
       if (Pair& added = pairs[type + " " + value]; added.card) WriteCardField(added, 1, "killed-" + value);
+      if (recordAddsKilled++ % 3 == 0) SynchroniseWith(Fault::WithoutReview, value);
       return;
     }
     NewContact(value, When::Now);
@@ -3216,8 +3244,6 @@ protected:
     if (added.linked || !added.record) return;
     lastEdit = "Contact " + value;
     WriteCardField(added, 2, "Card name " + value);
-    // Every other such contact, the first among them, is met first by the
-    // settings wizard's run.
     if (contactAddsKilled++ % 2 == 0) SynchroniseWith(Fault::WithoutReview, value);
   }
 
@@ -3525,6 +3551,13 @@ protected:
     const bool reviewed = fault != Fault::WithoutReview;
     const std::optional<std::pair<std::string, ombrise::fwConflictAction>> resolution =
         reviewed ? std::exchange(resolve, {}) : std::nullopt;
+    // The type the review adds each card no link holds as, by the card's
+    // entry ID: the pair's name and the type.
+    std::map<std::string, std::pair<std::string, std::string>> addAs;
+    for (const auto& [name, pair] : pairs)
+      if (reviewed && pair.card && !pair.linked && pair.broken.empty() && pair.book == syncFolder)
+        if (const std::filesystem::path file = CardFileOf(pair); !file.empty())
+          addAs[file.stem().string()] = {name, Pick(2) == 0 ? "Customer" : "Vendor"};
     std::unique_ptr<sqlite::Database> otherProgram;  // holds the link database once the run saved a card
     AheadClock ahead(clock, kTwoHours);
     if (fault == Fault::ClockAhead) winsys::SetClock(&ahead);
@@ -3536,6 +3569,7 @@ protected:
     if (reviewed)
       Synchronise([&] {
         if (resolution) Resolve(resolution->first, resolution->second);
+        AddAsChosen(addAs);
         if (fault == Fault::FolderTakesNoCard) mail.app->SetSavesFail(true);
         // Every customer's write of the run, not only the first: which of
         // them the run sends first is the run's own order.
@@ -3576,6 +3610,15 @@ protected:
     lastRun = clock.UtcNow().Serial();
     const bool killed = otherProgram != nullptr || std::exchange(cardsWrittenKilled, false);
     otherProgram.reset();
+    // A new contact's record is of the type the review chose; the run
+    // without review adds a customer.
+    for (auto& [name, pair] : pairs)
+      if (!pair.record) pair.type = "Customer";
+    for (const auto& [entryID, choice] : addAs)
+      if (const auto added = pairs.find(choice.first); added != pairs.end() && !added->second.record) {
+        added->second.type = choice.second;
+        figures.addedAsVendors += choice.second == "Vendor";
+      }
     ASSERT_EQ(addin.RunFailed, killed) << DebugLog();
     ++figures.runs;
     ++figures.faults[static_cast<size_t>(fault)];
@@ -3618,6 +3661,17 @@ protected:
     std::erase_if(pairs, [](const auto& entry) { return !entry.second.record && !entry.second.card; });
     ExpectTheModel("a later run", reviewed);
     AdvanceMinutes(10);
+  }
+
+  // The user's choice on the review, for each card no link holds, of the
+  // type of record to add for it.
+  void AddAsChosen(const std::map<std::string, std::pair<std::string, std::string>>& addAs) {
+    for (int32_t i = 1; i <= Links().Count(); ++i) {
+      const Ref<clsLink> link = Links().Item(automation::Variant(i));
+      const auto chosen = addAs.find(link->EntryID());
+      if (chosen != addAs.end() && link->ReturnType() == NoFenwoldMatch)
+        link->SetStatusAction(chosen->second.second == "Vendor" ? veltrane::addVendor : veltrane::addCustomer);
+    }
   }
 
   // The user's answer to the pair's conflict on the review's conflict page:
@@ -3827,6 +3881,7 @@ protected:
   Ref<mail::MAPIFolder> family, archive, previousBook;
   std::vector<Ref<mail::MAPIFolder>> allBooks;  // every book the test made
   std::vector<Step> deck;
+  int recordAddsKilled = 0;   // the runs killed after a new record's card write
   int contactAddsKilled = 0;  // the runs killed after a new contact's add
   std::optional<std::map<std::string, Pair>> snapshot;  // the model when the company file was copied
   bool restored = false;
@@ -3838,7 +3893,8 @@ protected:
   struct {
     int firstRuns = 0, firstRunConflicts = 0, runs = 0, changedBeforeSave = 0, changedDuringReview = 0, countries = 0,
         unreadable = 0, moved = 0, copied = 0, deleted = 0, inactive = 0, cardWon = 0, recordWon = 0, agreed = 0,
-        copies = 0, wentBack = 0, putBack = 0, takenUp = 0, imports = 0, mapped = 0, savedAgain = 0, replaced = 0;
+        copies = 0, wentBack = 0, putBack = 0, takenUp = 0, imports = 0, mapped = 0, savedAgain = 0, replaced = 0,
+        addedAsVendors = 0;
     std::array<int, static_cast<size_t>(Fault::Count)> faults{};
     std::array<int, static_cast<size_t>(Step::Count)> steps{};
   } figures;
@@ -3912,7 +3968,8 @@ TEST_F(RandomRunsTest, NoEditOnEitherSideIsLostWhateverFailsWhen) {
             << figures.cardWon << "/" << figures.recordWon << "/" << figures.agreed
             << " conflicts resolved for the card/for the record/agreed, " << figures.copies << " company copies, "
             << figures.wentBack << " pairs behind a restored company file, " << figures.putBack
-            << " held back and put back to what their link carried, " << figures.takenUp
+            << " held back and put back to what their link carried, " << figures.addedAsVendors
+            << " new contacts the review adds as vendors, " << figures.takenUp
             << " cards without a record taken up, " << figures.imports << " imports (" << figures.replaced
             << " cards replaced before the settings wizard), " << figures.mapped
             << " maps changed, " << pairs.size() << " pairs\n";
