@@ -153,8 +153,10 @@ void fwSyncOutlook::OutlookToFenwold2() {
         // have added it: the record pass leaves that record to this add.
         const std::string addedAs = links.RecordAddName(entryID, settings.FilePath());
         namesToAdd_.emplace(addedAs.empty() ? name : addedAs, entryID);
-        if (!links.ContactExists(entryID, Variant(contact->Parent()->EntryID())))
-          links.AddNewContact(contact, "", std::string(), true);
+        // Its link is the sync folder's wherever the card lies: a card moved
+        // to another book keeps the link its record's add then makes.
+        if (!links.ContactExists(entryID, Variant(folder->EntryID())))
+          links.AddNewContact(contact, "", folder->EntryID(), true);
         continue;
       }
       if (!TakesType(type)) {

@@ -2218,26 +2218,37 @@ protected:
     if (from == std::string::npos) return "";
     return answer.substr(from + 8, answer.find("</ListID>") - from - 8);
   }
+
+  // The review's action for the contact: its add as the parameter's type.
+  void AddAs(const std::string& entryID) {
+    for (int32_t i = 1; i <= Links().Count(); ++i)
+      if (const Ref<clsLink> link = Links().Item(automation::Variant(i)); link->EntryID() == entryID)
+        link->SetStatusAction(GetParam().action);
+  }
+
+  // A new contact of the name, whose record a run killed at the card's save
+  // added; then the contact is renamed. Its entry ID and its record's list ID.
+  std::pair<std::string, std::string> KilledAddOfARenamedContact(const std::string& name) {
+    AdvanceMinutes(10);
+    const std::string entryID = SaveContact(name)->EntryID();
+    AdvanceMinutes(1);
+    SynchroniseKilledAtACardsSave([&] { AddAs(entryID); });
+    EXPECT_TRUE(addin.RunFailed) << DebugLog();
+    const std::string added = ListIDNamed(GetParam().type, name);
+    EXPECT_FALSE(added.empty()) << "the product kept the record";
+    EditElsewhere(entryID, "Renamed " + name, "FileAs");
+    return {entryID, added};
+  }
 };
 
 TEST_P(ARecordAKilledRunAdded, IsTakenUpByItsRenamedContact) {
   const KilledAdd& add = GetParam();
   const std::string name = std::string("Killadd ") + add.type + (add.wizardFirst ? " W" : " R");
   const std::string renamed = "Renamed " + name;
-  AdvanceMinutes(10);
-  const std::string entryID = SaveContact(name)->EntryID();
-  const auto addAs = [&] {
-    for (int32_t i = 1; i <= Links().Count(); ++i)
-      if (const Ref<clsLink> link = Links().Item(automation::Variant(i)); link->EntryID() == entryID)
-        link->SetStatusAction(add.action);
-  };
-  AdvanceMinutes(1);
-  SynchroniseKilledAtACardsSave(addAs);
-  ASSERT_TRUE(addin.RunFailed) << DebugLog();
-  const std::string added = ListIDNamed(add.type, name);
-  ASSERT_FALSE(added.empty()) << "the product kept the record";
+  std::string entryID, added;
+  std::tie(entryID, added) = KilledAddOfARenamedContact(name);
+  if (HasFailure()) return;
   const int32_t cards = syncFolder->Items()->Count();
-  EditElsewhere(entryID, renamed, "FileAs");
   if (add.newCardBeside) SaveContact("Beside " + name);
   AdvanceMinutes(1);
   if (add.wizardFirst) {
@@ -2245,7 +2256,7 @@ TEST_P(ARecordAKilledRunAdded, IsTakenUpByItsRenamedContact) {
     EXPECT_FALSE(RunWithoutReview()) << "the settings wizard opened while the contact waits" << DebugLog();
     EXPECT_THAT(windows.calls, Contains("frmDirtyWarning"));
   }
-  Synchronise(addAs);
+  Synchronise([&] { AddAs(entryID); });
   for (const LinkFailure& failure : failedLinks) ADD_FAILURE() << failure.name << ": " << failure.reason;
   EXPECT_EQ(RowOf(entryID).ListID, added) << DebugLog();
   EXPECT_EQ(RecordField(added, "Name", add.type), renamed);
@@ -2253,6 +2264,37 @@ TEST_P(ARecordAKilledRunAdded, IsTakenUpByItsRenamedContact) {
   EXPECT_EQ(ListIDNamed(add.other, renamed), "") << "a second record";
   EXPECT_EQ(syncFolder->Items()->Count(), cards + (add.newCardBeside ? 1 : 0));
   EXPECT_EQ(CardField(entryID, "FileAs"), renamed);
+}
+
+// The renamed contact is then moved to another address book before the run
+// that takes up its record: the run carries the rename into the record and
+// links the contact where it lies, so a later change of the record reaches the
+// moved contact and no second card is written into the sync folder.
+TEST_P(ARecordAKilledRunAdded, KeepsTheLinkOfItsContactMovedToAnotherBook) {
+  const KilledAdd& add = GetParam();
+  const std::string name = std::string("Kmove ") + add.type + (add.wizardFirst ? " W" : " R");
+  const std::string renamed = "Renamed " + name;
+  std::string entryID, added;
+  std::tie(entryID, added) = KilledAddOfARenamedContact(name);
+  if (HasFailure()) return;
+  if (add.newCardBeside) SaveContact("Beside " + name);
+  AdvanceMinutes(1);
+  if (add.wizardFirst) EXPECT_FALSE(RunWithoutReview()) << "the settings wizard opened while the contact waits";
+  MoveCard(entryID, mail.Contacts()->Folders()->Add("Family"));
+  const int32_t cards = syncFolder->Items()->Count();
+  AdvanceMinutes(1);
+  Synchronise([&] { AddAs(entryID); });
+  for (const LinkFailure& failure : failedLinks) ADD_FAILURE() << failure.name << ": " << failure.reason;
+  EXPECT_EQ(RecordField(added, "Name", add.type), renamed);
+  EXPECT_EQ(RowOf(entryID).ListID, added) << DebugLog();
+  AdvanceMinutes(10);
+  ModifyRecord(add.type, added, "<Phone>555-0177</Phone>");
+  AdvanceMinutes(1);
+  Synchronise();
+  EXPECT_EQ(syncFolder->Items()->Count(), cards) << "a second card" << DebugLog();
+  EXPECT_EQ(RowOf(entryID).ListID, added);
+  EXPECT_EQ(CardField(entryID, "BusinessTelephoneNumber"), "555-0177");
+  EXPECT_EQ(ListIDNamed(add.other, renamed), "") << "a second record";
 }
 
 const KilledAdd kKilledAdds[] = {
