@@ -76,6 +76,14 @@ bool UnlinkedRecordIsNew(const Record& record) {
   return true;
 }
 
+// Whether the contact, linked as of the entity type, differs from what its
+// link last carried.
+bool LinkedEditWaits(dbManager& links, const ombrise::fwDatabase& settings, const Ref<mail::ContactItem>& contact,
+                     fwEntType entityType, Date since) {
+  return links.GetType(contact->EntryID()) == std::to_string(entityType) &&
+         ContactChanged(links, contact, entityType, since, settings);
+}
+
 }  // namespace
 
 bool ContactChanged(const Ref<mail::ContactItem>& contact, fwEntType entityType, Date lastSync) {
@@ -107,10 +115,9 @@ std::vector<Ref<mail::ContactItem>> ContactEditsWaiting(dbManager& links, ombris
   for (int32_t i = 1, count = every->Count(); i <= count; ++i) {
     const Ref<mail::ContactItem> contact = every->Item(i);
     const std::string entryID = contact->EntryID();
-    if (marked.contains(entryID) || links.GetListID(entryID).empty() ||
-        links.GetType(entryID) != std::to_string(entityType))
-      continue;
-    if (ContactChanged(links, contact, entityType, since, settings)) contacts.push_back(contact);
+    if (!marked.contains(entryID) && !links.GetListID(entryID).empty() &&
+        LinkedEditWaits(links, settings, contact, entityType, since))
+      contacts.push_back(contact);
   }
   return contacts;
 }
@@ -127,9 +134,7 @@ int32_t ContactChangesWaiting(dbManager& links, ombrise::fwDatabase& settings, m
     edited.insert(contact->EntryID());
   const Date since = TypeLastSyncDate(settings, entityType);
   for (const Ref<mail::ContactItem>& moved : LinkedCardsElsewhere(folder, links).moved)
-    if (!edited.contains(moved->EntryID()) && links.GetType(moved->EntryID()) == std::to_string(entityType) &&
-        ContactChanged(links, moved, entityType, since, settings))
-      edited.insert(moved->EntryID());
+    if (LinkedEditWaits(links, settings, moved, entityType, since)) edited.insert(moved->EntryID());
   auto waiting = static_cast<int32_t>(edited.size());
   const std::string folderID = folder.EntryID();
   const Ref<mail::Items> contacts = folder.Items()->Restrict(kContactsOnly);
