@@ -2150,7 +2150,9 @@ TEST_P(CardsAKilledRunWroteInAnEarlierBook, AreLeftThere) {
   else
     company->SetSyncInitialPending(true);
   addin.SyncSettings->SaveManifest();
-  if (imported) ASSERT_TRUE(RunWithoutReview()) << DebugLog();
+  if (imported) {
+    ASSERT_TRUE(RunWithoutReview()) << DebugLog();
+  }
   const auto cardIn = [this](const std::string& listID) {
     for (const link_table::LinkRow& row : Rows())
       if (row.ListID == listID && row.FolderLocationID == syncFolder->EntryID()) return row.EntryID;
@@ -2279,7 +2281,9 @@ TEST_P(ARecordAKilledRunAdded, KeepsTheLinkOfItsContactMovedToAnotherBook) {
   if (HasFailure()) return;
   if (add.newCardBeside) SaveContact("Beside " + name);
   AdvanceMinutes(1);
-  if (add.wizardFirst) EXPECT_FALSE(RunWithoutReview()) << "the settings wizard opened while the contact waits";
+  if (add.wizardFirst) {
+    EXPECT_FALSE(RunWithoutReview()) << "the settings wizard opened while the contact waits";
+  }
   MoveCard(entryID, mail.Contacts()->Folders()->Add("Family"));
   const int32_t cards = syncFolder->Items()->Count();
   AdvanceMinutes(1);
