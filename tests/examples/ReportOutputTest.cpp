@@ -77,7 +77,8 @@ TEST(ReportOutput, LongLabelsAreCutAmountsGroupedAndNoLineEndsInBlanks) {
   };
   addRow("Ordinary Income/Expense", nullptr);
   addRow("Checking", "981918.19");
-  addRow(std::string(60, 'L') + " Sales", "-1234.5");
+  std::string wide(60, 'L');
+  addRow(wide.append(" Sales"), "-1234.5");
   std::ostringstream printed;
   PrintReport(*report, printed);
 
@@ -89,7 +90,8 @@ TEST(ReportOutput, LongLabelsAreCutAmountsGroupedAndNoLineEndsInBlanks) {
   EXPECT_EQ(lines[3], "Ordinary Income/Expense");
   EXPECT_TRUE(lines[4].starts_with("Checking ")) << lines[4];
   EXPECT_TRUE(lines[4].ends_with(" 981,918.19")) << lines[4];
-  EXPECT_TRUE(lines[5].starts_with(std::string(42, 'L') + "\u2026 ")) << lines[5];
+  std::string cut(42, 'L');
+  EXPECT_TRUE(lines[5].starts_with(cut.append("\u2026 "))) << lines[5];
   EXPECT_TRUE(lines[5].ends_with(" -1,234.50")) << lines[5];
   EXPECT_EQ(DisplayWidth(lines[5]), DisplayWidth(lines[4]));
 }

@@ -419,8 +419,9 @@ protected:
       const std::string stored = Send(Wrapped("ItemInventoryQueryRq", Wrapped("FullName", item)));
       EXPECT_EQ(CentsOf(Find(stored, "//QuantityOnHand")) / 100, second.quantity) << "the item's own quantity";
       EXPECT_EQ(CentsOf(Find(stored, "//TotalValue")), second.value) << "the item's own value";
-      if (second.quantity > 0)
+      if (second.quantity > 0) {
         EXPECT_EQ(TenThousandths(Find(stored, "//AverageCost")), books_.AverageCost(item)) << "the average cost";
+      }
     }
     EXPECT_EQ(Differences(ProductWaiting(), books_.Waiting()), "") << "the payments waiting to be deposited";
   }

@@ -250,8 +250,9 @@ TEST_F(KeptTransactionsTest, EveryPostingOnReceivablesOrPayablesNamesWhoOwes) {
   for (const auto& c : cases) {
     const std::string answer = Send(c.message);
     EXPECT_EQ(Find(answer, "//@statusCode"), c.status) << c.message << answer;
-    if (c.status != "0")
+    if (c.status != "0") {
       EXPECT_NE(Find(answer, "//@statusMessage").find("\"" + c.account + "\""), std::string::npos) << answer;
+    }
     ExpectIdentities();
   }
 }
@@ -467,7 +468,9 @@ TEST_F(KeptTransactionsTest, ADiscountNamesTheAccountItIsBookedTo) {
   for (const auto& c : cases) {
     const std::string answer = Send(c.message);
     EXPECT_EQ(Find(answer, "//@statusCode"), c.status) << answer;
-    if (c.status != "0") EXPECT_THAT(Find(answer, "//@statusMessage"), ::testing::HasSubstr("DiscountAccountRef"));
+    if (c.status != "0") {
+      EXPECT_THAT(Find(answer, "//@statusMessage"), ::testing::HasSubstr("DiscountAccountRef"));
+    }
     ExpectIdentities();
   }
   EXPECT_EQ(Field("Invoice", invoice, "BalanceRemaining"), "135.00");

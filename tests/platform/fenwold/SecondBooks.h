@@ -66,10 +66,13 @@ inline std::string Money(Cents cents) {
          std::to_string(fraction);
 }
 
+// Wide enough for a product of two amounts before it is divided.
+__extension__ using Wide = __int128;
+
 // numerator / denominator to the nearest whole, halves away from zero.
-inline int64_t Rounded(__int128 numerator, __int128 denominator) {
+inline int64_t Rounded(Wide numerator, Wide denominator) {
   if (denominator < 0) numerator = -numerator, denominator = -denominator;
-  const __int128 magnitude = ((numerator < 0 ? -numerator : numerator) * 2 + denominator) / (denominator * 2);
+  const Wide magnitude = ((numerator < 0 ? -numerator : numerator) * 2 + denominator) / (denominator * 2);
   return static_cast<int64_t>(numerator < 0 ? -magnitude : magnitude);
 }
 
@@ -360,7 +363,7 @@ public:
   // discount takes it off, an other charge adds it.
   static std::optional<Cents> PercentOfAbove(const Item& item, Cents above) {
     if (item.kind != ItemKind::Discount && (item.kind != ItemKind::OtherCharge || item.rate == 0)) return std::nullopt;
-    const Cents share = Rounded(__int128{above} * item.rate, 100'000);
+    const Cents share = Rounded(Wide{above} * item.rate, 100'000);
     return item.kind == ItemKind::Discount ? -share : share;
   }
   // A sale's lines as they are priced: a group's members at their prices,
@@ -497,7 +500,7 @@ public:
   // An item's average cost in ten-thousandths while it holds stock.
   Cents AverageCost(const std::string& item) const {
     const Stock level = StockOf(item);
-    return level.quantity > 0 ? Rounded(__int128{level.value} * 100, level.quantity) : 0;
+    return level.quantity > 0 ? Rounded(Wide{level.value} * 100, level.quantity) : 0;
   }
 
   // A row of the books, with the entry it belongs to.
@@ -582,7 +585,7 @@ private:
   static Cents AtAverage(const Stock& level, int64_t quantity) {
     if (level.quantity <= 0) return 0;
     if (quantity == level.quantity) return level.value;
-    return Rounded(Rounded(__int128{level.value} * 100 * quantity, level.quantity), 100);
+    return Rounded(Rounded(Wide{level.value} * 100 * quantity, level.quantity), 100);
   }
   // What `quantity` units taken out of the level are worth: their share of
   // it; units beyond what it holds are worth nothing yet.
@@ -611,7 +614,7 @@ private:
     const Item& stocked = items_.at(item);
     const Stock level = LevelFor(item, entry);
     const int64_t short_ = sign > 0 && level.quantity < 0 ? std::min(quantity, -level.quantity) : 0;
-    const Cents shortCost = short_ == quantity ? cost : Rounded(__int128{cost} * short_, quantity);
+    const Cents shortCost = short_ == quantity ? cost : Rounded(Wide{cost} * short_, quantity);
     Move(entry, item, sign * quantity, sign * (cost - shortCost));
     if (shortCost == 0) return;
     entry.rows.push_back({stocked.asset, -shortCost, {}, {}});
@@ -679,7 +682,7 @@ private:
                                 : !document.taxItem.empty()         ? document.taxItem
                                 : taxItems_.contains(document.name) ? taxItems_.at(document.name)
                                                                     : std::string();
-    const Cents tax = Rounded(__int128{taxable} * TaxRateOf(taxItem), 100'000);
+    const Cents tax = Rounded(Wide{taxable} * TaxRateOf(taxItem), 100'000);
     if (tax != 0)
       for (const Cents due : TaxDue(taxItem, taxable, tax)) entry.rows.push_back({taxPayable, -sign * due, {}, {}});
     return owed + tax;
@@ -694,7 +697,7 @@ private:
     Cents left = tax;
     for (size_t at = 0; at < item.members.size(); ++at) {
       const bool last = at + 1 == item.members.size();
-      dues.push_back(last ? left : Rounded(__int128{taxable} * TaxRateOf(item.members[at].first), 100'000));
+      dues.push_back(last ? left : Rounded(Wide{taxable} * TaxRateOf(item.members[at].first), 100'000));
       left -= dues.back();
     }
     return dues;
@@ -878,7 +881,7 @@ private:
       std::vector<Cents> upTo(waiting.size(), 0);
       Cents sum = 0;
       for (size_t at = 0; at < waiting.size(); ++at) {
-        upTo[at] = Rounded(Rounded(__int128{waiting[at].amount} * settled * 100, whole), 100);
+        upTo[at] = Rounded(Rounded(Wide{waiting[at].amount} * settled * 100, whole), 100);
         sum += upTo[at];
       }
       upTo[rounding] -= sum;
