@@ -349,10 +349,9 @@ RefusalText ApplyFenwoldAdd(const LinkView& link, FolderStamps& stamps) {
     DropRefusedRecord(type, record);
     return refusal;
   }
+  KeepRecordAdded(contact, record, type);
   link.Set("ListID", Variant(record->ListID()));
-  dbManager& links = ThreadLinkDatabase();
-  links.UpdateContactInfo(entryID, record->ListID(), ThreadActiveSettings().FilePath(), type);
-  KeepCarried(contact, record, type);
+  ThreadLinkDatabase().UpdateContactInfo(entryID, record->ListID(), ThreadActiveSettings().FilePath(), type);
   return std::nullopt;
 }
 

@@ -265,14 +265,15 @@ bool fwSyncOutlook::CommitContact(const Ref<mail::ContactItem>& contact, const R
   const bool everyContact = pass == CommittingPass::EveryContact;
   if (!refusal.refused) {
     const std::string entryID = contact->EntryID();
-    KeepCarried(contact, record, type);
     if (action == FenwoldAdd) {
+      KeepRecordAdded(contact, record, type);
       // The refresh pass meets contacts the link table may not know yet.
       if (everyContact)
         ThreadLinkDatabase().AddNewContact(contact, record->ListID(), contact->Parent()->EntryID(), false);
       ThreadLinkDatabase().UpdateContactInfo(entryID, record->ListID(), settings.FilePath(), type);
       SpitLog("OutlookToFenwold - FW Addition Successful (" + record->Name() + ")", 0);
     } else {
+      KeepCarried(contact, record, type);
       ThreadLinkDatabase().ToggleDirty(entryID, DirtyInOutlook, false);
       SpitLog("OutlookToFenwold - FW Modification Successful (" + record->Name() + ")", 0);
     }

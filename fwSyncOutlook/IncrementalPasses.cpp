@@ -4,6 +4,7 @@
 // ReturnAction; the add-in has the user review them and the engine apply
 // them. The passes write nothing but the link row of a new contact.
 #include <exception>
+#include <optional>
 #include <unordered_set>
 #include <vector>
 
@@ -122,7 +123,10 @@ void fwSyncOutlook::OutlookToFenwold2() {
     if (seen.insert(contact->EntryID()).second) candidates.push_back(contact);
   // A card no book can give is weighed by the record pass when its record
   // changes; one whose record is gone is named here, its pair held.
-  for (const auto& [entryID, reason] : elsewhere.unreadable) NameCardOfAGoneRecord(entryID, reason);
+  for (const auto& [entryID, reason] : elsewhere.unreadable) {
+    NameCardOfAGoneRecord(entryID, reason);
+    HoldUnkeptAddOfAnUnreadableCard(entryID, reason, lastSync);
+  }
   SpitLog("OutlookToFenwold2: " + std::to_string(candidates.size()) + " contacts weighed against their links, " +
               std::to_string(marked.size()) + " marked dirty",
           0);
@@ -139,20 +143,28 @@ void fwSyncOutlook::OutlookToFenwold2() {
       const auto type = static_cast<fwEntType>(typeText.empty() ? 0 : std::stoi(typeText));
       // A card is taken when it differs from what its link last carried.
       if (!markedDirty && !ContactChanged(contact, type, lastSync)) continue;
-      const auto report = [&](fwSyncActionType action) {
-        RaiseReturnAction(entryID, listID, name, action, GetMappedContactValue(contact, type, kMappedCompany), name,
-                          GetMappedContactValue(contact, type, kMappedTelephone),
-                          GetMappedContactValue(contact, type, kMappedEmail), type);
+      const auto report = [&](fwSyncActionType action, const std::string& reportedID, fwEntType reportedType) {
+        RaiseReturnAction(entryID, reportedID, name, action, GetMappedContactValue(contact, reportedType, kMappedCompany),
+                          name, GetMappedContactValue(contact, reportedType, kMappedTelephone),
+                          GetMappedContactValue(contact, reportedType, kMappedEmail), reportedType);
       };
       if (listID.empty()) {
         // A contact this add-in added for a record, in a run that ended
         // before the link could keep it: the record's add takes it up.
         if (!links.ContactAddedFor(entryID, settings.FilePath()).empty()) continue;
-        report(FenwoldAdd);
-        // Known by the name its record was added as, should an earlier run
-        // have added it: the record pass leaves that record to this add.
-        const std::string addedAs = links.RecordAddName(entryID, settings.FilePath());
-        namesToAdd_.emplace(addedAs.empty() ? name : addedAs, entryID);
+        // The record an earlier run's add made for it is left to this add by
+        // the record pass. Where that add's values were kept as the product
+        // answered, the pair is weighed against them as its link would have
+        // been: a change on both sides is a conflict.
+        const std::optional<RecordAdd> unkept = UnkeptAddsRecord(fwCust, name, entryID);
+        if (unkept) unkeptAdds_.emplace(unkept->record->ListID(), entryID);
+        const fwSyncActionType action = unkept && links.CarriedState(entryID)
+                                            ? ConflictDecision(contact, unkept->record, lastSync, unkept->type, FenwoldAdd)
+                                            : FenwoldAdd;
+        if (action == FenwoldAdd)
+          report(action, listID, type);
+        else
+          report(action, unkept->record->ListID(), unkept->type);
         // Its link is the sync folder's wherever the card lies: a card moved
         // to another book keeps the link its record's add then makes.
         if (!links.ContactExists(entryID, Variant(folder->EntryID())))
@@ -174,7 +186,7 @@ void fwSyncOutlook::OutlookToFenwold2() {
       }
       // A card's change reaches its record, inactive or not.
       record->SetUserData(Variant(kDirtyMarker));
-      report(ConflictDecision(contact, record, lastSync, type, FenwoldMod));
+      report(ConflictDecision(contact, record, lastSync, type, FenwoldMod), listID, type);
     } catch (const std::exception&) {
       PassOnLinkDatabaseFailure();
       const std::string reason = DescribeFailure(std::current_exception());
@@ -201,6 +213,18 @@ void fwSyncOutlook::NameCardOfAGoneRecord(const std::string& entryID, const std:
   // Named as the link last carried the record.
   KeepChangeWaiting(entryID, DirtyInOutlook, links.GetName(entryID), type,
                     std::string(kRecordGone) + " Its contact cannot be read: " + reason);
+}
+
+void fwSyncOutlook::HoldUnkeptAddOfAnUnreadableCard(const std::string& entryID, const std::string& reason,
+                                                     Date lastSync) {
+  dbManager& links = ThreadLinkDatabase();
+  if (!links.GetListID(entryID).empty() || !links.CarriedState(entryID)) return;
+  const std::optional<RecordAdd> unkept = UnkeptAddsRecord(fwCust, "", entryID);
+  if (!unkept) return;
+  unkeptAdds_.emplace(unkept->record->ListID(), entryID);
+  if (RecordChanged(unkept->record, unkept->type, entryID, lastSync))
+    KeepChangeWaiting("", DirtyInFenwold, unkept->record->Name(), unkept->type,
+                      "Its contact cannot be read: " + reason);
 }
 
 void fwSyncOutlook::FenwoldToOutlook2() {
@@ -289,8 +313,7 @@ void fwSyncOutlook::ReportChangedRecord(const Ref<automation::Object>& object, f
     // The contact whose add made the record in an earlier run, one that
     // failed before it could keep the link, takes the record up again (its
     // add is proposed once more): no second contact for it.
-    const auto adding = namesToAdd_.find(record->FullName());
-    if (linked || adding == namesToAdd_.end() || !IsOwnUnkeptAdd(*record, adding->second)) report("", OutlookAdd);
+    if (linked || !unkeptAdds_.contains(record->ListID())) report("", OutlookAdd);
     return;
   }
   if (IsRestricted(*contact, "FenwoldToOutlook2")) return;

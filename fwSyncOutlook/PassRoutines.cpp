@@ -1,6 +1,7 @@
 #include "fwSyncOutlook/PassRoutines.h"
 
 #include <array>
+#include <atomic>
 #include <optional>
 #include <string>
 #include <unordered_set>
@@ -14,6 +15,7 @@
 #include "fwSyncOutlook/LinkDatabaseErrors.h"
 #include "fwSyncOutlook/OutlookLookups.h"
 #include "fwSyncOutlook/dbManager.h"
+#include "fwSyncOutlook/fwSyncOutlook.h"
 #include "pellamor/base/ListCollection.h"
 #include "pellamor/lists/Customer.h"
 #include "pellamor/lists/Vendor.h"
@@ -44,6 +46,8 @@ Record* AsEntity(const Ref<automation::Object>& record, fwEntType entityType) {
 }
 
 namespace {
+
+std::atomic<fwSyncOutlook::RecordAddKeptHook> recordAddKeptHook{nullptr};
 
 // A contact never saved, or a folder never synchronised, has nothing to
 // weigh against.
@@ -300,29 +304,56 @@ bool IsOwnUnkeptAdd(const Record& record, const std::string& EntryID) {
   return begun && record.TimeCreated() >= *begun && !HasLinkedContact(record.ListID());
 }
 
-RecordAdd RecordToAdd(fwEntType type, const std::string& name, const std::string& EntryID) {
+std::optional<RecordAdd> UnkeptAddsRecord(fwEntType type, const std::string& name, const std::string& EntryID) {
   dbManager& links = ThreadLinkDatabase();
   const std::string file = ThreadActiveSettings().FilePath();
+  const std::string addedID = links.RecordAddListID(EntryID, file);
   const std::string addedAs = links.RecordAddName(EntryID, file);
-  // A contact this add-in wrote for a record, in a run that ended before
-  // the link could keep it, is that record's: no record is added for it.
-  const std::string writtenFor = links.ContactAddedFor(EntryID, file);
   // Customers and vendors share one list of names.
   for (const fwEntType added : {type, type == fwCust ? fwVend : fwCust}) {
     try {
-      if (!writtenFor.empty()) {
-        if (const Ref<Record> own = MasterRecord(added, writtenFor)) return {own, added};
-        continue;
-      }
-      const Ref<Record> existing = MasterRecords(added)->GetByFullName(addedAs.empty() ? name : addedAs).As<Record>();
-      if (existing && IsOwnUnkeptAdd(*existing, EntryID)) return {existing, added};
+      const Ref<Record> existing =
+          !addedID.empty() ? MasterRecord(added, addedID)
+                           : MasterRecords(added)->GetByFullName(addedAs.empty() ? name : addedAs).As<Record>();
+      if (existing && IsOwnUnkeptAdd(*existing, EntryID)) return RecordAdd{existing, added};
     } catch (const automation::ComError& failure) {
       if (failure.Number() == kLinkDatabaseUnavailable) throw;
       // no such record
     }
   }
+  return std::nullopt;
+}
+
+RecordAdd RecordToAdd(fwEntType type, const std::string& name, const std::string& EntryID) {
+  dbManager& links = ThreadLinkDatabase();
+  const std::string file = ThreadActiveSettings().FilePath();
+  // A contact this add-in wrote for a record, in a run that ended before
+  // the link could keep it, is that record's: no record is added for it.
+  const std::string writtenFor = links.ContactAddedFor(EntryID, file);
+  if (writtenFor.empty()) {
+    if (std::optional<RecordAdd> unkept = UnkeptAddsRecord(type, name, EntryID)) return *std::move(unkept);
+  } else {
+    for (const fwEntType added : {type, type == fwCust ? fwVend : fwCust}) {
+      try {
+        if (const Ref<Record> own = MasterRecord(added, writtenFor)) return {own, added};
+      } catch (const automation::ComError& failure) {
+        if (failure.Number() == kLinkDatabaseUnavailable) throw;
+        // no such record
+      }
+    }
+  }
   links.BeginRecordAdd(EntryID, file, name);
   return {AddMasterRecord(type, name), type};
+}
+
+void KeepRecordAdded(const Ref<mail::ContactItem>& contact, const Ref<Record>& record, fwEntType type) {
+  ThreadLinkDatabase().RecordAdded(contact->EntryID(), ThreadActiveSettings().FilePath(), record->ListID());
+  KeepCarried(contact, record, type);
+  if (const fwSyncOutlook::RecordAddKeptHook hook = recordAddKeptHook.load()) hook();
+}
+
+fwSyncOutlook::RecordAddKeptHook fwSyncOutlook::SetRecordAddKeptHook(RecordAddKeptHook hook) noexcept {
+  return recordAddKeptHook.exchange(hook);
 }
 
 bool IsIncludedName(const std::string& FullName) {

@@ -7,6 +7,7 @@
 // conflict list.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -184,17 +185,31 @@ struct RecordAdd {
   automation::Ref<Record> record;
   fwEntType type;
 };
+// The record that this add-in's own add for the contact of EntryID made in
+// an earlier run that ended before the link could keep it
+// (IsOwnUnkeptAdd), a customer or a vendor whatever type is asked now: found
+// by the list ID the product answered for it (KeepRecordAdded), however
+// either side has been renamed since; where that run ended before the list
+// ID was kept, under the name the add gave it (name, when none was begun).
+PELLAMOR_API std::optional<RecordAdd> UnkeptAddsRecord(fwEntType type, const std::string& name,
+                                                       const std::string& EntryID);
 // The record the contact of EntryID is added as, on every path that adds
-// one: the one that this add-in's own add for the contact made in an earlier
-// run that ended before the link could keep it (IsOwnUnkeptAdd), found under
-// the name that add gave it however the contact has been renamed since, and
-// a customer or a vendor whatever type is asked now; the record this add-in
-// wrote the contact for, in a run that ended before the link could keep it
+// one: the record of the add's own that an earlier run left unkept
+// (UnkeptAddsRecord); the record this add-in wrote the contact for, in a
+// run that ended before the link could keep it
 // (dbManager::ContactAddedFor), while the company holds it; else a new record of
 // type called name, its add remembered (dbManager::BeginRecordAdd) before the
 // product is asked. A record of the same name that anyone else made is never
 // taken up: the product refuses the second name, and both stay.
 PELLAMOR_API RecordAdd RecordToAdd(fwEntType type, const std::string& name, const std::string& EntryID);
+
+// The product answered the add of the contact's record: the record's list
+// ID, and the values the add carried, are kept at once, before anything
+// else the run does, so that a run ending before the link is kept leaves
+// the next run the record whatever either side is renamed to, and a change
+// of either side since then is one like a linked pair's.
+PELLAMOR_API void KeepRecordAdded(const automation::Ref<mail::ContactItem>& contact,
+                                  const automation::Ref<Record>& record, fwEntType type);
 
 // Whether a record of this full name takes part in the run: a job
 // ("Customer:Job", or no name at all) only when the active settings include

@@ -217,6 +217,9 @@ public:
   // (RecordAddBegun). UpdateContactInfo forgets it once the link holds the
   // record.
   void BeginRecordAdd(const std::string& EntryID, const std::string& FWFile, const std::string& Name);
+  // The list ID the product answered for the record that add made: the next
+  // run takes that record up by it, however either side was renamed since.
+  void RecordAdded(const std::string& EntryID, const std::string& FWFile, const std::string& ListID);
   // The contact add begun for the record of ListID in the company file at
   // FWFile, under the entry ID drawn for the contact, before the contact is
   // written: should the run end before the link keeps the new contact, the
@@ -269,12 +272,16 @@ public:
   // The name that add gave the record: the record's, whatever the contact
   // has been filed as since; "" when no add was begun.
   std::string RecordAddName(const std::string& EntryID, const std::string& FWFile);
+  // The list ID of the record that add made (RecordAdded); "" when the run
+  // ended before the product answered, or no add was begun.
+  std::string RecordAddListID(const std::string& EntryID, const std::string& FWFile);
 
 protected:
   ~dbManager() override;
 
 private:
   using Work = std::function<void(sqlite::Database&)>;
+  std::string RecordAddField(const std::string& EntryID, const std::string& FWFile, const char* column);
 
   // Opens the connection unless it is open on the file at the database's
   // path; kLinkDatabaseUnavailable when it cannot.

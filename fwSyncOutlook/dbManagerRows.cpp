@@ -298,6 +298,14 @@ void dbManager::BeginRecordAdd(const std::string& EntryID, const std::string& FW
   });
 }
 
+void dbManager::RecordAdded(const std::string& EntryID, const std::string& FWFile, const std::string& ListID) {
+  Operate("RecordAdded - ERROR: ", [&](sqlite::Database& db) {
+    link_table::KeepRecordAddsCurrent(db);
+    link_table::Change(db, "UPDATE RecordAdds SET AddedListID = ? WHERE EntryID = ? AND FWFile = ? AND ListID = ''",
+                       {ListID, EntryID, FWFile});
+  });
+}
+
 void dbManager::BeginContactAdd(const std::string& EntryID, const std::string& FWFile, const std::string& Name,
                                 const std::string& ListID) {
   Operate("BeginContactAdd - ERROR: ", [&](sqlite::Database& db) {
@@ -360,17 +368,26 @@ void dbManager::ForgetContactAdd(const std::string& EntryID) {
   });
 }
 
-std::string dbManager::RecordAddName(const std::string& EntryID, const std::string& FWFile) {
-  std::string name;
-  Operate("RecordAddName - ERROR: ", [&](sqlite::Database& db) {
+// One column of the record add begun for the contact; "" when none was.
+std::string dbManager::RecordAddField(const std::string& EntryID, const std::string& FWFile, const char* column) {
+  std::string value;
+  Operate(std::string(column) + " of RecordAdds - ERROR: ", [&](sqlite::Database& db) {
     if (!link_table::HasRecordAdds(db)) return;
     link_table::KeepRecordAddsCurrent(db);
-    sqlite::CachedStatement query =
-        db.Cached("SELECT Name FROM RecordAdds WHERE EntryID = ? AND FWFile = ? AND ListID = ''");
+    sqlite::CachedStatement query = db.Cached(std::string("SELECT ") + column +
+                                              " FROM RecordAdds WHERE EntryID = ? AND FWFile = ? AND ListID = ''");
     query->Bind(1, EntryID).Bind(2, FWFile);
-    if (query->Step()) name = query->Text(0);
+    if (query->Step()) value = query->Text(0);
   });
-  return name;
+  return value;
+}
+
+std::string dbManager::RecordAddName(const std::string& EntryID, const std::string& FWFile) {
+  return RecordAddField(EntryID, FWFile, "Name");
+}
+
+std::string dbManager::RecordAddListID(const std::string& EntryID, const std::string& FWFile) {
+  return RecordAddField(EntryID, FWFile, "AddedListID");
 }
 
 std::map<std::string, std::string> dbManager::OlderCarriedCountries(const std::string& EntryID) {

@@ -67,7 +67,7 @@ void fwSyncOutlook::ExecuteBackground2(bool InitialRun) {
       GetSyncFolder();
       if (state.SyncFolder) folderStamps_.Take(*state.SyncFolder);
       contactsByFileAs_.Clear();
-      namesToAdd_.clear();
+      unkeptAdds_.clear();
       if (InitialRun) {
         SpitLog("ExecuteBackground2 - Initial run proceeding", 1);
         GetFenwoldData();

@@ -165,6 +165,11 @@ public:
   // would. Null for none; returns the hook it replaces.
   using CardsWrittenHook = void (*)();
   static CardsWrittenHook SetCardsWrittenHook(CardsWrittenHook hook) noexcept;
+  // Called once the list ID and the values of a record a contact's add made
+  // are kept (KeepRecordAdded), before the link is: a test stops a run
+  // there as a kill would. Null for none; returns the hook it replaces.
+  using RecordAddKeptHook = void (*)();
+  static RecordAddKeptHook SetRecordAddKeptHook(RecordAddKeptHook hook) noexcept;
   // The File As index of this run's sync folder.
   FileAsIndex& ContactsByFileAs() noexcept { return contactsByFileAs_; }
 
@@ -220,6 +225,12 @@ private:
   // The linked contact of entryID that no book can give for the reason:
   // named, its pair held, when its record is gone too.
   void NameCardOfAGoneRecord(const std::string& entryID, const std::string& reason);
+  // A card that cannot be read, whose record an earlier run's add made and
+  // kept the values of, in a run that ended before the link could keep it:
+  // its record gets no second card, and a change of the record since that
+  // add is named and waits, as a linked pair's would.
+  void HoldUnkeptAddOfAnUnreadableCard(const std::string& entryID, const std::string& reason,
+                                       automation::Date lastSync);
   // Whether the settings and the user's permissions take records of the type in.
   bool TakesType(fwEntType type) const;
   // Whether the restriction of the settings leaves the contact out; logged.
@@ -308,9 +319,10 @@ private:
   std::vector<EntityRow> entityRows_;
   std::unordered_set<std::string> matchedEntryIDs_;
   fwSyncActionType lastSentAction_ = NoAction;
-  // The contacts that this run's pass from the mail client proposes to add
-  // as records: entry ID by File As.
-  std::unordered_map<std::string, std::string> namesToAdd_;
+  // The records that earlier runs' adds made for contacts this run's pass
+  // from the mail client proposes to add again (UnkeptAddsRecord): entry ID
+  // by list ID.
+  std::unordered_map<std::string, std::string> unkeptAdds_;
   // When ExecuteBackground began, local time: a contact changed later is
   // left to the next run.
   automation::Date runStart_;

@@ -141,6 +141,34 @@ protected:
     mail.ns->Session().SetBeforeSave({});
   }
 
+  // A synchronisation whose apply run, once the product answered a new
+  // record's add and the run kept what it answered, finds the link database
+  // held by another program until the run ends.
+  void SynchroniseKilledOnceARecordAddIsKept(const std::function<void()>& beforeApply = [] {}) {
+    Synchronise([&] {
+      beforeApply();
+      HoldLinksOnceARecordAddIsKept();
+    });
+    EXPECT_TRUE(LetGoOfLinks()) << "no record's add was kept";
+  }
+  // From the moment a run keeps what the product answered for a new
+  // record's add, another program holds the link database, until
+  // LetGoOfLinks, which says whether it did.
+  void HoldLinksOnceARecordAddIsKept() {
+    linkDatabase = DatabaseFile();
+    veltrane::fwSyncOutlook::SetRecordAddKeptHook([] {
+      if (linksHeld) return;
+      linksHeld = std::make_unique<sqlite::Database>(linkDatabase, sqlite::OpenMode::ExistingOnly);
+      linksHeld->Execute("BEGIN IMMEDIATE");
+    });
+  }
+  static bool LetGoOfLinks() {
+    veltrane::fwSyncOutlook::SetRecordAddKeptHook(nullptr);
+    return std::exchange(linksHeld, nullptr) != nullptr;
+  }
+  static inline std::filesystem::path linkDatabase;
+  static inline std::unique_ptr<sqlite::Database> linksHeld;
+
   // How another program saves a card: khard writes it again whole with a new
   // REV, a script or a text editor keeps its REV.
   enum class Rev { Renewed, Kept };
@@ -2301,6 +2329,42 @@ TEST_P(ARecordAKilledRunAdded, KeepsTheLinkOfItsContactMovedToAnotherBook) {
   EXPECT_EQ(ListIDNamed(add.other, renamed), "") << "a second record";
 }
 
+// Once the killed run kept its record's list ID, the user renames the
+// contact and another user the record: the next run takes the record up by
+// its list ID, whatever either is called now, and holds the pair, changed on
+// both sides against what the add carried, as a conflict. Neither rename is
+// lost, and no second record or card is added.
+TEST_P(ARecordAKilledRunAdded, RenamedOnBothSidesIsAConflict) {
+  const KilledAdd& add = GetParam();
+  const std::string name = std::string("Kboth ") + add.type + (add.wizardFirst ? " W" : " R");
+  const std::string cardName = "Card " + name, recordName = "Record " + name;
+  RaiseConflicts();
+  AdvanceMinutes(10);
+  const std::string entryID = SaveContact(name)->EntryID();
+  AdvanceMinutes(1);
+  SynchroniseKilledOnceARecordAddIsKept([&] { AddAs(entryID); });
+  ASSERT_TRUE(addin.RunFailed) << DebugLog();
+  const std::string added = ListIDNamed(add.type, name);
+  ASSERT_FALSE(added.empty()) << "the product kept the record";
+  EditElsewhere(entryID, cardName, "FileAs");
+  ModifyRecord(add.type, added, "<Name>" + recordName + "</Name>");
+  const int32_t cards = syncFolder->Items()->Count();
+  if (add.newCardBeside) SaveContact("Beside " + name);
+  AdvanceMinutes(1);
+  if (add.wizardFirst) {
+    EXPECT_FALSE(RunWithoutReview()) << "the settings wizard opened while the contact waits" << DebugLog();
+  }
+  Synchronise([&] { AddAs(entryID); });
+  EXPECT_THAT(IssueNames(ktConflict), Contains(::testing::AnyOf(cardName, recordName))) << DebugLog();
+  EXPECT_EQ(RecordField(added, "Name", add.type), recordName);
+  EXPECT_EQ(CardField(entryID, "FileAs"), cardName);
+  for (const char* type : {"Customer", "Vendor"}) {
+    EXPECT_EQ(ListIDNamed(type, cardName), "") << "a second record";
+    EXPECT_EQ(ListIDNamed(type, name), "") << "a second record";
+  }
+  EXPECT_EQ(syncFolder->Items()->Count(), cards + (add.newCardBeside ? 1 : 0)) << "a second card";
+}
+
 const KilledAdd kKilledAdds[] = {
     {"CustomerReviewed", "Customer", "Vendor", veltrane::addCustomer, false, false},
     {"VendorReviewed", "Vendor", "Customer", veltrane::addVendor, false, false},
@@ -2539,7 +2603,12 @@ protected:
 
     bool CardChanged() const { return card != cardCarried; }
     bool RecordChanged() const { return recordWrites != recordCarried; }
-    bool Conflict() const { return linked && card && record && CardChanged() && RecordChanged() && *card != *record; }
+    // Both sides changed, each its own way, against what the link last
+    // carried, or, for a killed run's new contact whose link was never kept,
+    // against what its record's add carried.
+    bool Conflict() const {
+      return (linked || cardCarried) && card && record && CardChanged() && RecordChanged() && *card != *record;
+    }
   };
   // A card nobody synchronises any more: in a book the settings no longer
   // name, or whose record was deleted.
@@ -3264,16 +3333,16 @@ protected:
     return added;
   }
 
-  // A run whose only write is a new record's card, or a new contact's
-  // record (its card saved with it), killed once it saved the card: another
-  // program holds the link database from then on, as though the run's
-  // process had ended. Card and record are there, their link is not. The
-  // new contact is then renamed: its record is still the one its add made,
-  // which a reviewed run and the run without review alike take up. A new
-  // record's run dies once its batch of cards is written, or at the card's
-  // save, in turn; its card is met first by the settings wizard's run after
-  // every third such run, and a new contact after every other, the first
-  // among them.
+  // A run whose only write is a new record's card, killed once it saved the
+  // card, or a new contact's record (its card saved with it), killed once it
+  // kept what the product answered for the record: another program holds
+  // the link database from then on, as though the run's process had ended.
+  // Card and record are there, their link is not. The new contact is then
+  // renamed: its record is still the one its add made, which a reviewed run
+  // and the run without review alike take up. A new record's run dies once
+  // its batch of cards is written, or at the card's save, in turn; its card
+  // is met first by the settings wizard's run after every third such run,
+  // and a new contact after every other, the first among them.
   void RunKilledAfterItsCardWrite(const std::string& type, const std::string& value, bool newContact) {
     SynchroniseWith(Fault::None, "settled");
     if (!newContact) {
@@ -3287,7 +3356,9 @@ protected:
       return;
     }
     NewContact(value, When::Now);
+    killedOnceARecordAddIsKept = true;
     SynchroniseWith(Fault::RunKilledAfterItsCardWrite, value);
+    killedOnceARecordAddIsKept = false;
     Pair& added = pairs["Contact " + value];
     if (added.linked || !added.record) return;
     lastEdit = "Contact " + value;
@@ -3643,6 +3714,8 @@ protected:
           });
         if (fault == Fault::RunKilledAfterItsCardWrite && killedOnceCardsWritten)
           veltrane::fwSyncOutlook::SetCardsWrittenHook(KillOnceCardsWritten);
+        else if (fault == Fault::RunKilledAfterItsCardWrite && killedOnceARecordAddIsKept)
+          HoldLinksOnceARecordAddIsKept();
         else if (fault == Fault::RunKilledAfterItsCardWrite)
           mail.ns->Session().SetBeforeSave([&](const std::string&) {
             if (otherProgram) return;
@@ -3656,7 +3729,7 @@ protected:
     veltrane::fwSyncOutlook::SetCardsWrittenHook(nullptr);
     faults->Clear();
     lastRun = clock.UtcNow().Serial();
-    const bool killed = otherProgram != nullptr || std::exchange(cardsWrittenKilled, false);
+    const bool killed = LetGoOfLinks() || otherProgram != nullptr || std::exchange(cardsWrittenKilled, false);
     otherProgram.reset();
     // A new contact's record is of the type the review chose; the run
     // without review adds a customer.
@@ -3935,6 +4008,7 @@ protected:
   bool restored = false;
   bool killedOnceCardsWritten = false;      // the next killed run dies once it wrote its cards
   static inline bool cardsWrittenKilled = false;  // and it did
+  bool killedOnceARecordAddIsKept = false;  // the next killed run dies once it kept a new record's list ID
   std::optional<std::pair<std::string, ombrise::fwConflictAction>> resolve;  // the user's answer in the next run
   double lastRun = 0;                                                        // when the last run ended (UTC serial)
   std::string lastEdit;  // which pair the last step was made on, for the trace

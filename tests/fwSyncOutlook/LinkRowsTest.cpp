@@ -123,13 +123,20 @@ TEST_F(LinkRows, ARecordAddBegunIsKnownUntilTheLinkKeepsItsRecord) {
   EXPECT_FALSE(db->RecordAddBegun("E-1", "another company file").has_value());
   EXPECT_EQ(db->RecordAddName("E-1", "C"), "Cove Inn");
   EXPECT_EQ(db->RecordAddName("E-1", "another company file"), "");
+  EXPECT_EQ(db->RecordAddListID("E-1", "C"), "") << "the product has not answered";
+  db->RecordAdded("E-1", "C", "L-1");
+  EXPECT_EQ(db->RecordAddListID("E-1", "C"), "L-1");
+  EXPECT_EQ(db->RecordAddListID("E-1", "another company file"), "");
+  EXPECT_EQ(db->RecordAddName("E-1", "C"), "Cove Inn");
   db->UpdateContactInfo("E-1", "L-1", "C", fwCust);
   EXPECT_FALSE(db->RecordAddBegun("E-1", "C").has_value());
   EXPECT_EQ(db->RecordAddName("E-1", "C"), "");
+  EXPECT_EQ(db->RecordAddListID("E-1", "C"), "");
 }
 
-// A file whose adds were kept before their names were: its adds have no
-// name, and a new add keeps its own.
+// A file whose adds were kept before their names or their records' list
+// IDs were: its adds have no name, and keep the list ID the product answers;
+// a new add keeps its own name.
 TEST_F(LinkRows, AnAddKeptWithoutItsNameHasNone) {
   Seed({Link("E-1", "", "F"), Link("E-2", "", "F")});
   {
@@ -140,6 +147,8 @@ TEST_F(LinkRows, AnAddKeptWithoutItsNameHasNone) {
   }
   EXPECT_EQ(db->RecordAddName("E-1", "C"), "");
   EXPECT_TRUE(db->RecordAddBegun("E-1", "C").has_value());
+  db->RecordAdded("E-1", "C", "L-1");
+  EXPECT_EQ(db->RecordAddListID("E-1", "C"), "L-1");
   db->BeginRecordAdd("E-2", "C", "Dune Lodge");
   EXPECT_EQ(db->RecordAddName("E-2", "C"), "Dune Lodge");
 }
