@@ -364,15 +364,19 @@ private:
 // that `ratio` is the cost of a record at the large size over its cost at
 // the small one. Also the heap that the large size's records hold a record
 // after `prepare` (mallinfo2), as `heap_bytes_per_record`, and after `work`
-// too, as `heap_bytes_per_record_after`.
-template <class Prepare, class Work>
-void MeasureAtScale(benchmark::State& state, int32_t small, int32_t large, Prepare&& prepare, Work&& work) {
+// too, as `heap_bytes_per_record_after`, counted from after `release`, which
+// lets go of the records before (untimed, before each `prepare`).
+template <class Release, class Prepare, class Work>
+void MeasureAtScale(benchmark::State& state, int32_t small, int32_t large, Release&& release, Prepare&& prepare,
+                    Work&& work) {
   const auto timed = [&](int32_t records) {
+    release();
     prepare(records);
     return TimeOf([&] { work(records); });
   };
   PairedTimes times;
   for (auto _ : state) {
+    release();
     const HeapPerRecord heldPerRecord(large);
     prepare(large);
     state.counters["heap_bytes_per_record"] = heldPerRecord();
