@@ -347,12 +347,12 @@ public:
   double operator()() const noexcept {
     return (static_cast<double>(InUse()) - static_cast<double>(before_)) / records_;
   }
-
-private:
   static size_t InUse() noexcept {
     const struct mallinfo2 heap = mallinfo2();
     return heap.uordblks + heap.hblkhd;
   }
+
+private:
   size_t before_;
   int32_t records_;
 };
@@ -364,15 +364,19 @@ private:
 // that `ratio` is the cost of a record at the large size over its cost at
 // the small one. Also the heap that the large size's records hold a record
 // after `prepare` (mallinfo2), as `heap_bytes_per_record`, and after `work`
-// too, as `heap_bytes_per_record_after`.
-template <class Prepare, class Work>
-void MeasureAtScale(benchmark::State& state, int32_t small, int32_t large, Prepare&& prepare, Work&& work) {
+// too, as `heap_bytes_per_record_after`, counted from after `release`, which
+// lets go of the records before (untimed, before each `prepare`).
+template <class Release, class Prepare, class Work>
+void MeasureAtScale(benchmark::State& state, int32_t small, int32_t large, Release&& release, Prepare&& prepare,
+                    Work&& work) {
   const auto timed = [&](int32_t records) {
+    release();
     prepare(records);
     return TimeOf([&] { work(records); });
   };
   PairedTimes times;
   for (auto _ : state) {
+    release();
     const HeapPerRecord heldPerRecord(large);
     prepare(large);
     state.counters["heap_bytes_per_record"] = heldPerRecord();
@@ -853,6 +857,25 @@ struct FirstCommit {
     processor->SetKeepsRequests(false);
   }
 
+  // The heap that what `addNew` adds holds a record (mallinfo2), made in a
+  // new collection, as `heap_bytes_per_record`, and once it is committed, as
+  // `heap_bytes_per_record_after`: what a client holds after a first commit.
+  // The answer is prepared before the heap is first looked at.
+  template <class Collection, class AddNew> void ReportHeapHeld(benchmark::State& state, AddNew& addNew) const {
+    processor->Prepare(answer);
+    const size_t before = HeapPerRecord::InUse() - answer.size();
+    const automation::Ref<Collection> fresh = automation::New<Collection>();
+    fresh->SetIsMaster(true);
+    addNew(*fresh);
+    const double records = fresh->Count();
+    const auto perRecord = [&](size_t inUse) {
+      return (static_cast<double>(inUse) - static_cast<double>(before)) / records;
+    };
+    state.counters["heap_bytes_per_record"] = perRecord(HeapPerRecord::InUse() - answer.size());
+    fresh->Commit();
+    state.counters["heap_bytes_per_record_after"] = perRecord(HeapPerRecord::InUse());
+  }
+
   // A commit of what `addNew` adds once more sends the first request again.
   template <class Collection, class AddNew> void CheckSentAgain(Collection& master, AddNew& addNew) const {
     processor->SetKeepsRequests(true);
@@ -894,6 +917,7 @@ void MeasureFirstCommit(benchmark::State& state, Collection& master, AddNew&& ad
         addNew(master);
         first.processor->Prepare(first.answer);
       });
+  first.template ReportHeapHeld<Collection>(state, addNew);
   first.CheckSentAgain(master, addNew);
   state.counters["request_bytes"] = static_cast<double>(first.request.size());
   state.counters["answer_bytes"] = static_cast<double>(first.answer.size());

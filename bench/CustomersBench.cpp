@@ -462,10 +462,12 @@ void BM_GetAllProduct(benchmark::State& state) {
 }
 
 // The customers of the benchmark's argument against ten thousand as many
-// times over (MeasureAtScale).
+// times over (MeasureAtScale), each size's customers held in `held`, which
+// lets go of those before ahead of each preparation.
 template <class Prepare, class Work>
-void MeasureAtScaleOfTenThousand(benchmark::State& state, Prepare&& prepare, Work&& work) {
-  pellamor::bench_support::MeasureAtScale(state, 10'000, static_cast<int32_t>(state.range(0)), prepare, work);
+void MeasureAtScaleOfTenThousand(benchmark::State& state, Ref<Customers>& held, Prepare&& prepare, Work&& work) {
+  pellamor::bench_support::MeasureAtScale(
+      state, 10'000, static_cast<int32_t>(state.range(0)), [&] { held = nullptr; }, prepare, work);
 }
 
 // The first commit of a million new customers against that of ten thousand a
@@ -476,9 +478,8 @@ void BM_CommitNewAtScale(benchmark::State& state) {
   processor->SetKeepsRequests(false);
   Ref<Customers> master;
   MeasureAtScaleOfTenThousand(
-      state,
+      state, master,
       [&](int32_t customers) {
-        master = nullptr;
         master = New<Customers>();
         pellamor::Session().errorMode = false;
         master->SetIsMaster(true);
@@ -542,9 +543,8 @@ void BM_GetAllAtScale(benchmark::State& state) {
   const Ref<PreparedProcessor> processor = PreparedProcessor::InstallInSession({});
   Ref<Customers> collection;
   MeasureAtScaleOfTenThousand(
-      state,
+      state, collection,
       [&](int32_t customers) {
-        collection = nullptr;
         collection = New<Customers>();
         processor->Prepare(CustomersRepeated(customers));
       },
@@ -560,9 +560,8 @@ void BM_SaveToXmlAtScale(benchmark::State& state) {
   const TempFile saved("pellamor-bench-save.xml", MemoryFolder());
   Ref<Customers> collection;
   MeasureAtScaleOfTenThousand(
-      state,
+      state, collection,
       [&](int32_t customers) {
-        collection = nullptr;
         collection = FreshlyRead<Customers>(CustomersRepeated(customers), customers)();
       },
       [&](int32_t) {

@@ -169,20 +169,30 @@ KeptBodies::WrittenInto KeptFrom(xmlBldr& builder, size_t keptLength) {
   return {*request, std::shared_ptr<const char[]>(request, request->data())};
 }
 
+// Whether a member keeps the body that its request holds. A record made by
+// Add, of a class that keeps its values in its store, keeps none: its next
+// commit writes the body from the few values it holds again, where the body
+// kept would hold its share of the request (about as long as the record's
+// values and tags) for as long as the record waits for that commit.
+bool KeepsBodyWritten(const Record& member) { return !member.StoresValues() || member.Row(); }
+
 }  // namespace
 
 // A commit sent again joins the bodies kept. A body that no longer stands
 // (the answers read made a shared change) is written again as the request
 // wrote it, into a builder of its own, and kept so.
 void CommitPass::KeepBodiesOfUnstored(xmlBldr& builder) const {
+  const auto keeps = [](const Written& request) {
+    return request.reply != Written::Reply::Stored && KeepsBodyWritten(*request.member);
+  };
   size_t keptLength = 0;
   for (const Written& request : written_)
-    if (request.reply != Written::Reply::Stored) keptLength += request.body.length;
+    if (keeps(request)) keptLength += request.body.length;
   const KeptBodies::WrittenInto into = KeptFrom(builder, keptLength);
   Ref<xmlBldr> scratch;
   const BodyState state = BodyState::OfThread();
   for (const Written& request : written_) {
-    if (request.reply == Written::Reply::Stored || request.member->KeepWritten(request.body, into, state)) continue;
+    if (!keeps(request) || request.member->KeepWritten(request.body, into, state)) continue;
     if (!scratch) scratch = automation::New<xmlBldr>();
     WriteHeldRequest(*request.member, *scratch, false, request.requestID, state);
     scratch->Clear();

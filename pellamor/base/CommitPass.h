@@ -135,7 +135,8 @@ private:
   void RecordUnanswered(const xmlBldr& builder);
   automation::Ref<pmErrors> UnansweredErrors(const xmlBldr& builder) const;
   // Keeps the bodies of the members whose requests no answer stored, from
-  // the request that the builder holds.
+  // the request that the builder holds: those of the members read from a
+  // row, or of a class of members.
   void KeepBodiesOfUnstored(xmlBldr& builder) const;
 
   const CommitRules rules_;

@@ -241,9 +241,11 @@ int32_t ListCollection::AddAllRequests(xmlBldr& builder, bool bAsQueryRs) {
 }
 
 // The builder of a commit: the collection's own, or one apart from it that
-// the collection keeps between commits, so that its buffer serves again. A
-// commit made while another runs (from an event of the first) is lent none
-// and gets a new one.
+// the collection keeps between commits. A commit made while another runs
+// (from an event of the first) is lent none and gets a new one. The room its
+// request was written into goes with the commit: kept, a collection would
+// hold as much as its last request (about as much again as its new records)
+// for as long as it lives.
 struct ListCollection::BuilderLoan {
   explicit BuilderLoan(ListCollection& lender)
       : collection(lender),
@@ -252,6 +254,7 @@ struct ListCollection::BuilderLoan {
   BuilderLoan(const BuilderLoan&) = delete;
   BuilderLoan& operator=(const BuilderLoan&) = delete;
   ~BuilderLoan() {
+    builder->ClearReleasingRoom();
     if (builder.get() != collection.builder_.get()) collection.spareBuilder_ = builder;
   }
 

@@ -172,7 +172,9 @@ public:
   // Keeps a value for the field in `slot` (which it holds none for) and gives
   // its entry, valid until the next Keep or Drop.
   Entry& Keep(const record::FieldInfo& field, uint8_t slot, ValueMark mark, StoredValue value);
-  // Drops every entry that `drop(entry, slot)` selects.
+  // Drops every entry that `drop(entry, slot)` selects; a store left with
+  // none gives its block back, as one that never held a value (a record that
+  // reads every value its store held from a row holds none).
   template <class Predicate> void DropWhere(Predicate drop) {
     if (!block_) return;
     Entry* const entries = block_->Entries();
@@ -188,6 +190,7 @@ public:
     std::destroy(entries + keptCount, entries + block_->count);
     block_->count = static_cast<uint8_t>(keptCount);
     block_->slots = kept;
+    if (keptCount == 0) Release(std::exchange(block_, nullptr));
   }
   // Calls visit(entry, slot) for every entry, lowest slot first.
   template <class Visit> void ForEach(Visit visit) const {

@@ -49,6 +49,14 @@ public:
   // Drops what was written after the first `length` bytes.
   void Truncate(size_t length) noexcept { length_ = std::min(length, length_); }
   void clear() noexcept { length_ = 0; }
+  // Empties the text and gives its room back, with any that a shared text
+  // would bring back: a shared text let go of afterwards is freed.
+  void Release() noexcept {
+    clear();
+    mapped_ = 0;
+    std::string().swap(text_);
+    returned_.reset();
+  }
   // Room for a text of `length` in all, made when the text reaches it. Room
   // of a length that the allocator maps afresh is mapped for writing a step
   // ahead of the text, so that room reserved and never reached is never

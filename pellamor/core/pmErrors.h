@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "pellamor/core/LibraryErrors.h"
@@ -108,17 +109,25 @@ protected:
 
 private:
   // An entered error, not yet an object. Its field is a text of its own
-  // (a member's key), or one that it shares with other entries.
+  // (a member's key), or one that it shares with other entries: one or the
+  // other, in the room of the longer, so that a commit's entry for each of
+  // many members takes 64 bytes.
   struct Entered {
+    using FieldText = std::variant<std::string, SharedText>;
+
     Entered(int32_t code, std::string&& ownField, SharedText&& shared, SharedText&& text) noexcept
-        : number(code), field(std::move(ownField)), sharedField(std::move(shared)), description(std::move(text)) {}
+        : field(shared ? FieldText(std::move(shared)) : FieldText(std::move(ownField))),
+          description(std::move(text)),
+          number(code) {}
 
-    int32_t number;
-    std::string field;
-    SharedText sharedField;
+    FieldText field;
     SharedText description;
+    int32_t number;
 
-    std::string Field() && { return sharedField ? *sharedField : std::move(field); }
+    std::string Field() && {
+      if (const SharedText* shared = std::get_if<SharedText>(&field)) return **shared;
+      return std::get<std::string>(std::move(field));
+    }
   };
 
   // The entered errors become objects at the end of the entries, in order.

@@ -97,6 +97,11 @@ void xmlBldr::Clear() noexcept {
   subscriptionEnvelope_ = false;
 }
 
+void xmlBldr::ClearReleasingRoom() noexcept {
+  Clear();
+  fragments_.Release();
+}
+
 // ---- The envelope ----
 
 void xmlBldr::CreateRptTop() { fragments_ += "<?xml version=\"1.0\" ?>"; }

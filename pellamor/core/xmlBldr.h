@@ -54,6 +54,11 @@ public:
   std::string GetXML();
   // Drops the request being built; the last status stays.
   void Clear() noexcept;
+  // Clear, and gives back the room that the requests were written into, and
+  // that of a request shared (ShareWritten) once its holders let go of it: a
+  // builder kept between long requests holds no room as long as its last
+  // request while it waits.
+  void ClearReleasingRoom() noexcept;
   void CreateRptTop();
   // Starts a request with the XML declaration and DOCTYPE of the session's
   // fwXML version.

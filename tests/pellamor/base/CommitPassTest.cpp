@@ -244,8 +244,10 @@ TEST_F(ListCollectionCommit, RefusedMembersKeepTheirStateAndCarryTheProductsWord
 }
 
 // The members a refused commit wrote are unchanged: the commit sent again
-// joins their kept bodies into the same request, and one that the answer
-// stored writes its modify anew.
+// writes the same request, joining the kept body of the member read from a
+// row and writing the new member's add from its values again (it keeps no
+// body from a request), and one that the answer stored writes its modify
+// anew.
 TEST_F(ListCollectionCommit, ACommitSentAgainJoinsTheBodiesOfUnchangedMembers) {
   Session().errorMode = false;
   const std::string refusals =
@@ -257,7 +259,7 @@ TEST_F(ListCollectionCommit, ACommitSentAgainJoinsTheBodiesOfUnchangedMembers) {
   processor->Answer(ResponseOf(ModAnswer("3", "Cask", "80-3") + AddAnswer("1", "Acme", "80-1")));
   EXPECT_EQ(list->Commit(), 0);
   EXPECT_EQ(LastRequest(), first);
-  EXPECT_EQ(example::ExampleRecord::WrittenBodies(), written);
+  EXPECT_EQ(example::ExampleRecord::WrittenBodies(), written + 1);
 
   list->Item(Variant("Acme"))->SetProperty("Phone", "555-0199");
   processor->Answer(ResponseOf(ModAnswer("3", "Acme", "80-1")));
@@ -266,9 +268,10 @@ TEST_F(ListCollectionCommit, ACommitSentAgainJoinsTheBodiesOfUnchangedMembers) {
   EXPECT_THAT(LastRequest(), HasSubstr("<Phone>555-0199</Phone>"));
 }
 
-// A commit keeps the bodies of the members that no answer stored, whether
-// the answers stored the others or none: sent again, such a member joins
-// its body, the same bytes under its requestID of now, and writes nothing.
+// A commit keeps the bodies of the members read from a row that no answer
+// stored, whether the answers stored the others or none: sent again, such a
+// member joins its body, the same bytes under its requestID of now, and
+// writes nothing. A new member keeps none and writes the same bytes again.
 TEST_F(ListCollectionCommit, AMemberNoAnswerStoredJoinsItsBodyWhenSentAgain) {
   const auto bodyIn = [](const std::string& request, const std::string& element) {
     const size_t start = request.find("<" + element + ">");
@@ -281,13 +284,14 @@ TEST_F(ListCollectionCommit, AMemberNoAnswerStoredJoinsItsBodyWhenSentAgain) {
     const char* left;     // the member no answer stored
     const char* element;  // the element of its body
     std::string secondAnswer;
+    int32_t writtenAgain;  // bodies the second commit writes
   } cases[] = {
       {"the add stored, the modify refused",
        ResponseOf(AddAnswer("1", "Acme", "80-1") + Answer("ShipMethodModRs", "3", "3170", "No")), "Cask",
-       "ShipMethodMod", ResponseOf(ModAnswer("2", "Cask", "80-3"))},
+       "ShipMethodMod", ResponseOf(ModAnswer("2", "Cask", "80-3")), 0},
       {"the add refused, the modify stored",
        ResponseOf(Answer("ShipMethodAddRs", "1", "3100", "In use") + ModAnswer("3", "Cask", "80-3")), "Acme",
-       "ShipMethodAdd", ResponseOf(AddAnswer("1", "Acme", "80-1"))},
+       "ShipMethodAdd", ResponseOf(AddAnswer("1", "Acme", "80-1")), 1},
   };
   for (const auto& c : cases) {
     // Each case commits the fixture's three members afresh.
@@ -302,7 +306,7 @@ TEST_F(ListCollectionCommit, AMemberNoAnswerStoredJoinsItsBodyWhenSentAgain) {
     processor->Answer(c.secondAnswer);
     EXPECT_EQ(list->Commit(), 0) << c.what;
     EXPECT_EQ(bodyIn(LastRequest(), c.element), sent) << c.what;
-    EXPECT_EQ(example::ExampleRecord::WrittenBodies(), written) << c.what;
+    EXPECT_EQ(example::ExampleRecord::WrittenBodies(), written + c.writtenAgain) << c.what;
     EXPECT_EQ(list->Item(Variant(c.left))->ObjectState(), foObjectStateClean) << c.what;
   }
 }

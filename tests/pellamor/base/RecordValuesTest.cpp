@@ -180,7 +180,7 @@ TEST_F(RecordValues, ValuesAreFoundByTheirSlotsWhateverOrderTheyCameIn) {
 
 // The store on its own: entries kept in any order, on both sides of a word of
 // its set of slots, are each found in their slot and held in slot order, and
-// so are those left after a drop.
+// so are those left after a drop; a drop of them all leaves no block.
 TEST(ValueStoreSlots, EachEntryIsFoundInItsSlotBeforeAndAfterADrop) {
   const record::FieldInfo fields[4]{};
   const uint8_t slots[] = {64, 0, 127, 63};
@@ -208,6 +208,14 @@ TEST(ValueStoreSlots, EachEntryIsFoundInItsSlotBeforeAndAfterADrop) {
   EXPECT_EQ(store.Find(64), nullptr);
   EXPECT_EQ(std::get<std::string>(store.Find(127)->value), "127");
   EXPECT_EQ(std::get<std::string>(store.Find(63)->value), "63");
+
+  // Left with none, it holds no block, and makes one for the next entry.
+  store.DropWhere([](const ValueStore::Entry&, uint8_t) { return true; });
+  EXPECT_EQ(store.Entries().data(), nullptr);
+  EXPECT_EQ(store.Find(127), nullptr);
+  store.Keep(fields[2], 127, ValueMark::Read, StoredValue(std::string("again")));
+  EXPECT_THAT(heldSlots(), ElementsAre(127));
+  EXPECT_EQ(std::get<std::string>(store.Find(127)->value), "again");
 }
 
 // An entry is its value and one word, and a value as long as a text: a
