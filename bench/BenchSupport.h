@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <pugixml.hpp>
@@ -357,6 +358,22 @@ private:
   int32_t records_;
 };
 
+// The page faults the process took since it was made (getrusage): memory
+// touched for the first time since the kernel mapped it.
+class PageFaults {
+public:
+  PageFaults() noexcept : before_(Taken()) {}
+  int64_t operator()() const noexcept { return Taken() - before_; }
+
+private:
+  static int64_t Taken() noexcept {
+    struct rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
+  }
+  int64_t before_;
+};
+
 // How the cost of each record grows with the number of records: in every
 // iteration `work` on `large` records (after `prepare` of them, untimed)
 // against the same work on `small` records done large / small times over
@@ -365,31 +382,42 @@ private:
 // the small one. Also the heap that the large size's records hold a record
 // after `prepare` (mallinfo2), as `heap_bytes_per_record`, and after `work`
 // too, as `heap_bytes_per_record_after`, counted from after `release`, which
-// lets go of the records before (untimed, before each `prepare`).
+// lets go of the records before (untimed, before each `prepare`); and the
+// page faults that `work` takes on every thousand records at either size
+// (getrusage), as `faults_per_thousand_records` and
+// `floor_faults_per_thousand_records`. The first iteration's ratio and faults
+// are reported apart (`first_ratio`, `first_faults_per_thousand_records`): it
+// finds no room that work on the large size left behind.
 template <class Release, class Prepare, class Work>
 void MeasureAtScale(benchmark::State& state, int32_t small, int32_t large, Release&& release, Prepare&& prepare,
                     Work&& work) {
-  const auto timed = [&](int32_t records) {
-    release();
-    prepare(records);
-    return TimeOf([&] { work(records); });
-  };
   PairedTimes times;
   for (auto _ : state) {
     release();
     const HeapPerRecord heldPerRecord(large);
     prepare(large);
     state.counters["heap_bytes_per_record"] = heldPerRecord();
+    const PageFaults largeFaults;
     const Instant spent = TimeOf([&] { work(large); });
+    const double faultsPerThousand = static_cast<double>(largeFaults()) * 1000.0 / large;
+    state.counters["faults_per_thousand_records"] = faultsPerThousand;
+    if (times.cpuRatio.empty()) state.counters["first_faults_per_thousand_records"] = faultsPerThousand;
     state.counters["heap_bytes_per_record_after"] = heldPerRecord();
     Instant floor{};
+    int64_t floorFaults = 0;
     for (int32_t done = 0; done < large; done += small) {
-      const Instant once = timed(small);
+      release();
+      prepare(small);
+      const PageFaults faults;
+      const Instant once = TimeOf([&] { work(small); });
+      floorFaults += faults();
       floor = {floor.wall + once.wall, floor.cpu + once.cpu};
     }
+    state.counters["floor_faults_per_thousand_records"] = static_cast<double>(floorFaults) * 1000.0 / large;
     times.Add(state, spent, floor);
   }
   times.Report(state);
+  state.counters["first_ratio"] = times.cpuRatio.front();
   state.counters["cpu_us_per_record"] = Milliseconds(Median(times.libraryCpu)) * 1000 / large;
   state.counters["floor_cpu_us_per_record"] = Milliseconds(Median(times.floorCpu)) * 1000 / large;
 }

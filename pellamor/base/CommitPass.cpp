@@ -73,8 +73,29 @@ bool CommitPass::WriteHeldRequest(Record& record, xmlBldr& builder, bool asSaved
   return false;
 }
 
-CommitPass::Written::Written(int32_t id, Record& record, const KeptBodies::Unkept& unkept)
-    : requestID(id), member(&record), key(record.CollectionKey()), body(unkept) {}
+// A shared change made while the requests are written starts a new stamp. A
+// body not written (the member joined one it had kept) has none to keep.
+void CommitPass::NoteWritten(int32_t requestID, Record& member, const KeptBodies::Unkept& body) {
+  if (body.written && (stamps_.empty() || stamps_.back() != body.stamp)) stamps_.push_back(body.stamp);
+  written_.push_back({.requestID = requestID,
+                      .body = body.body,
+                      .bodyWritten = body.written,
+                      .stamp = static_cast<uint32_t>(stamps_.empty() ? 0 : stamps_.size() - 1),
+                      .member = &member,
+                      .bodyStart = body.start,
+                      .bodyLength = body.length});
+}
+
+KeptBodies::Unkept CommitPass::UnkeptBodyOf(const Written& written) const {
+  KeptBodies::Unkept unkept;
+  unkept.body = written.body;
+  if (!written.bodyWritten) return unkept;
+  unkept.written = true;
+  unkept.start = written.bodyStart;
+  unkept.length = written.bodyLength;
+  unkept.stamp = stamps_[written.stamp];
+  return unkept;
+}
 
 namespace {
 
@@ -111,7 +132,7 @@ int32_t CommitPass::WriteAll(xmlBldr& builder, bool asSaved) {
   if (!asSaved) written_.reserve(static_cast<size_t>(members_.Count()));
   return WriteValid(builder, [&](Record& member, int32_t position, const BodyState& state) {
     if (WriteHeldRequest(member, builder, asSaved, position, state))
-      written_.emplace_back(position, member, KeptBodies::Unkept{});
+      NoteWritten(position, member, KeptBodies::Unkept{});
   });
 }
 
@@ -121,7 +142,7 @@ int32_t CommitPass::WriteAll(xmlBldr& builder, bool asSaved) {
 void CommitPass::WriteSent(Record& member, xmlBldr& builder, int32_t requestID, const BodyState& state) {
   KeptBodies::Unkept body;
   if (WriteHeldRequest(member, builder, false, requestID, state, &body))
-    written_.emplace_back(requestID, member, body);
+    NoteWritten(requestID, member, body);
 }
 
 // Only a member of this collection is written.
@@ -149,6 +170,7 @@ bool CommitPass::Send(const Ref<Object>& member, xmlBldr& builder, const StoredM
 
 bool CommitPass::SendFollowUp(xmlBldr& builder) {
   const WrittenRequests first = std::exchange(written_, {});
+  stamps_.clear();
   const BodyState state = BodyState::OfThread();
   for (const Written& request : first) WriteSent(*request.member, builder, request.requestID, state);
   return SendWritten(builder, {});
@@ -187,12 +209,12 @@ void CommitPass::KeepBodiesOfUnstored(xmlBldr& builder) const {
   };
   size_t keptLength = 0;
   for (const Written& request : written_)
-    if (keeps(request)) keptLength += request.body.length;
+    if (keeps(request)) keptLength += request.bodyLength;
   const KeptBodies::WrittenInto into = KeptFrom(builder, keptLength);
   Ref<xmlBldr> scratch;
   const BodyState state = BodyState::OfThread();
   for (const Written& request : written_) {
-    if (!keeps(request) || request.member->KeepWritten(request.body, into, state)) continue;
+    if (!keeps(request) || request.member->KeepWritten(UnkeptBodyOf(request), into, state)) continue;
     if (!scratch) scratch = automation::New<xmlBldr>();
     WriteHeldRequest(*request.member, *scratch, false, request.requestID, state);
     scratch->Clear();
@@ -297,10 +319,10 @@ bool CommitPass::ReadResponse(const std::shared_ptr<const ResponseRows>& answers
 // response cut short, or one refused as a whole) was not stored, and the
 // next commit sends it again: Errors says so, rather than the commit passing
 // for a success. The members' entries are one collection that they all hold
-// until a client asks one for its Errors; the collection's entry takes the
-// key the walk kept, which nothing reads after. The collection's entries
-// are made room for at once: a commit of many members left unanswered would
-// otherwise move them each time the room doubles.
+// until a client asks one for its Errors; the collection's entry names each
+// by its key. The collection's entries are made room for at once: a commit
+// of many members left unanswered would otherwise move them each time the
+// room doubles.
 void CommitPass::RecordUnanswered(const xmlBldr& builder) {
   const auto count = std::count_if(written_.begin(), written_.end(),
                                    [](const Written& written) { return written.reply == Written::Reply::None; });
@@ -309,7 +331,7 @@ void CommitPass::RecordUnanswered(const xmlBldr& builder) {
   const Ref<pmErrors> memberErrors = UnansweredErrors(builder);
   for (Written& unanswered : written_) {
     if (unanswered.reply != Written::Reply::None) continue;
-    errors_.Enter(errors::CommitFailed.number, std::move(unanswered.key), CommitFailedText());
+    errors_.Enter(errors::CommitFailed.number, unanswered.member->CollectionKey(), CommitFailedText());
     unanswered.member->HoldErrors(memberErrors);
   }
 }

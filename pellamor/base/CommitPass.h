@@ -76,10 +76,12 @@ public:
                         MemberSet::IdentifierOf identifierOf = &MemberSet::ListIDOf) const;
 
 private:
-  // A member whose request the pass wrote, under its requestID, with its key
-  // taken while the walk has the member at hand. The member set holds the
-  // member throughout the commit, so the pass holds no reference of its own
-  // to let go of each at its end.
+  // A member whose request the pass wrote, under its requestID. The member
+  // set holds the member throughout the commit, so the pass holds no
+  // reference of its own to let go of each at its end. A commit of many
+  // members notes each in memory touched for the first time, so the note
+  // holds only what every member needs: the key of a member that the answers
+  // leave unanswered is asked of it once they are read.
   struct Written {
     // What the answers did with the request: none read (the member's Errors
     // says so once they are all read), one read that stored nothing, or one
@@ -88,20 +90,24 @@ private:
 
     int32_t requestID;
     Reply reply = Reply::None;
-    Record* member;
-    std::string key;
     // The member's body as the request holds it, which the member keeps
-    // once the answers leave it as it was.
-    KeptBodies::Unkept body;
-
-    // Made in its place among the written requests.
-    Written(int32_t id, Record& record, const KeptBodies::Unkept& unkept);
+    // once the answers leave it as it was (KeptBodies::Unkept): what it was
+    // written under is one of the pass's stamps_, which most members share.
+    KeptBodies::Body body;
+    bool bodyWritten;
+    uint32_t stamp;
+    Record* member;
+    size_t bodyStart;
+    size_t bodyLength;
   };
   // In requestID order: the members are written in their order, each under
   // its position, so an answer finds its member by a binary search.
   using WrittenRequests = std::vector<Written>;
   struct Reading;
 
+  // Notes a member whose request was written, in requestID order.
+  void NoteWritten(int32_t requestID, Record& member, const KeptBodies::Unkept& body);
+  KeptBodies::Unkept UnkeptBodyOf(const Written& written) const;
   // WriteRequest of a record the caller holds, its body written under the
   // thread's state that the caller looked up; kept, or given `unkept`,
   // described there.
@@ -143,6 +149,8 @@ private:
   MemberSet& members_;
   pmErrors& errors_;
   WrittenRequests written_;
+  // What the bodies of written_ were written under, each once in a row.
+  std::vector<BodyStamp> stamps_;
   // The builder holds the first answer's status: when that was a warning
   // its member took, it is the member's to tell, not the commit's failure.
   bool firstAnswerWarned_ = false;
