@@ -171,6 +171,7 @@ bool CommitPass::Send(const Ref<Object>& member, xmlBldr& builder, const StoredM
 bool CommitPass::SendFollowUp(xmlBldr& builder) {
   const WrittenRequests first = std::exchange(written_, {});
   stamps_.clear();
+  nextAnswered_ = 0;
   const BodyState state = BodyState::OfThread();
   for (const Written& request : first) WriteSent(*request.member, builder, request.requestID, state);
   return SendWritten(builder, {});
@@ -246,11 +247,13 @@ struct CommitPass::Reading {
   std::vector<MemberSet::Placed> rekeyed{};
 };
 
-size_t CommitPass::WrittenIndexOf(int32_t requestID) const {
+size_t CommitPass::WrittenIndexOf(int32_t requestID) {
+  if (nextAnswered_ < written_.size() && written_[nextAnswered_].requestID == requestID) return nextAnswered_++;
   const auto request = std::lower_bound(written_.begin(), written_.end(), requestID,
                                         [](const Written& written, int32_t id) { return written.requestID < id; });
   if (request == written_.end() || request->requestID != requestID) return written_.size();
-  return static_cast<size_t>(request - written_.begin());
+  nextAnswered_ = static_cast<size_t>(request - written_.begin()) + 1;
+  return nextAnswered_ - 1;
 }
 
 // Both entries become objects only when a client reads them one by one.

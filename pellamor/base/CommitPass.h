@@ -136,8 +136,10 @@ private:
                      const std::shared_ptr<const std::string>& description) const;
   void RecordRefusal(Record& member, int32_t status, std::string message);
   void RecordWarning(Record& member, std::string message);
-  // The index in written_ of the request of that requestID, or written_'s size.
-  size_t WrittenIndexOf(int32_t requestID) const;
+  // The index in written_ of the request of that requestID, or written_'s
+  // size. The answers come in the order of the requests as a rule: the
+  // request after the one last found is looked at first.
+  size_t WrittenIndexOf(int32_t requestID);
   void RecordUnanswered(const xmlBldr& builder);
   automation::Ref<pmErrors> UnansweredErrors(const xmlBldr& builder) const;
   // Keeps the bodies of the members whose requests no answer stored, from
@@ -151,6 +153,8 @@ private:
   WrittenRequests written_;
   // What the bodies of written_ were written under, each once in a row.
   std::vector<BodyStamp> stamps_;
+  // Where in written_ the next answer is looked for first.
+  size_t nextAnswered_ = 0;
   // The builder holds the first answer's status: when that was a warning
   // its member took, it is the member's to tell, not the commit's failure.
   bool firstAnswerWarned_ = false;
