@@ -476,7 +476,7 @@ template <class R> void WriteField(const Step<R>& step, const R& record, BodyWal
     return WriteAt(Slot{step.field, ValueKind::Amount, &local}, step.presence, step.form, builder);
   // A part is its member, which most records have not made: asked for
   // without the slot made for every kind of value.
-  if (PartSlot R::* const* part = std::get_if<PartSlot R::*>(&step.field->value))
+  if (PartSlot R::*const* part = std::get_if<PartSlot R::*>(&step.field->value))
     return WritePart(record.*(*part), *step.field, step.presence, builder);
   if (const Accessed<R>* accessed = step.field->IfAccessed();
       accessed && accessed->view && FormOf<std::string>(step) == Form::Text)
