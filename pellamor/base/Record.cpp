@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "pellamor/base/CacheLines.h"
 #include "pellamor/base/PendingKeys.h"
 #include "pellamor/base/RecordTable.h"
 #include "pellamor/core/LibraryErrors.h"
@@ -61,14 +62,21 @@ void Record::HoldErrors(const automation::Ref<pmErrors>& heldByMany) {
     errors_ = heldByMany;
 }
 
+// The store's head stands just before its first entry: asked for by where
+// the entries start, which reads nothing of the store.
 void Record::AskForErrorsAndBodies() const noexcept {
   if (errors_) __builtin_prefetch(errors_.get());
   bodies_.AskForKept();
+  __builtin_prefetch(values_.Entries().data());
 }
 
+// The store's entries, once its head has come: the checks and the writer
+// read every one of a record made by Add.
 void Record::AskForEntriesAndRequest() const noexcept {
   if (errors_) errors_->AskForEntered();
   bodies_.AskForText(state_ == foObjectStateNew ? KeptBodies::Body::Add : KeptBodies::Body::Modify);
+  const std::span<const ValueStore::Entry> entries = values_.Entries();
+  AskForLines(entries.data(), entries.size_bytes());
 }
 
 std::string Record::Parent() const { return {}; }

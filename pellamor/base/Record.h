@@ -194,9 +194,10 @@ public:
   // Errors, which it makes from them when asked; else entered into its own.
   void HoldErrors(const automation::Ref<pmErrors>& heldByMany);
   // Ask the processor's cache, ahead of a walk that validates and writes the
-  // record, for what the walk reads beyond the record: first its Errors and
-  // its kept bodies, then, once those have come, the entries its Errors
-  // holds and the body its request joins. Each lies apart in the heap.
+  // record, for what the walk reads beyond the record: first its Errors, its
+  // kept bodies and the head of its value store, then, once those have come,
+  // the entries its Errors holds, the body its request joins and the store's
+  // entries. Each lies apart in the heap.
   void AskForErrorsAndBodies() const noexcept;
   void AskForEntriesAndRequest() const noexcept;
   // Appends a body of the record (its add, its modify or its saved form) to

@@ -240,22 +240,6 @@ void WriteEmptyPart(const PartKind& kind, xmlBldr& builder) {
                    std::string(builder.WrittenSince(start))});
 }
 
-// The part's aggregate; a part never made is written as the empty one, and
-// one that waits in its record's row from the row where its kind can.
-void WritePart(const PartSlot& slot, const FieldInfo& field, Presence presence, xmlBldr& builder) {
-  const PartKind& kind = *field.part;
-  if (!PartWritten(slot, kind, presence)) return;
-  OpenAggregate(field.element, builder);
-  const RowNode waiting = kind.writeWaiting ? slot.Waiting() : RowNode();
-  if (waiting)
-    kind.writeWaiting(waiting, builder);
-  else if (const automation::Object* made = slot.IfMade(kind))
-    kind.write(*made, builder);
-  else
-    WriteEmptyPart(kind, builder);
-  CloseAggregate(field.element, builder);
-}
-
 // Calls visit with the slot's value as its own type; a reference as the
 // reference it holds, made on first use.
 template <class Visit> decltype(auto) WithValue(const Slot& slot, Visit&& visit) {
@@ -285,6 +269,22 @@ template <class Visit> decltype(auto) WithValue(const Slot& slot, Visit&& visit)
 template <class T> constexpr bool kIsReference = std::is_same_v<T, pmListObjectRef>;
 
 }  // namespace
+
+// The part's aggregate; a part never made is written as the empty one, and
+// one that waits in its record's row from the row where its kind can.
+void WritePart(const PartSlot& slot, const FieldInfo& field, Presence presence, xmlBldr& builder) {
+  const PartKind& kind = *field.part;
+  if (!PartWritten(slot, kind, presence)) return;
+  OpenAggregate(field.element, builder);
+  const RowNode waiting = kind.writeWaiting ? slot.Waiting() : RowNode();
+  if (waiting)
+    kind.writeWaiting(waiting, builder);
+  else if (const automation::Object* made = slot.IfMade(kind))
+    kind.write(*made, builder);
+  else
+    WriteEmptyPart(kind, builder);
+  CloseAggregate(field.element, builder);
+}
 
 Variant ValueAt(const Slot& slot) {
   if (slot.kind == ValueKind::Part) return Variant(automation::Ref<automation::Object>(&PartIn(slot).Made(*slot.field->part)));

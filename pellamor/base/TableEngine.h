@@ -389,6 +389,8 @@ automation::Variant ValueAt(const Slot& slot);
 // The walk writes only the steps of the versions it writes for
 // (StepWrites): an element is written without asking the session again.
 void WriteAt(const Slot& slot, Presence presence, Form form, xmlBldr& builder);
+// A part's step: its aggregate unless the step's presence leaves it out.
+void WritePart(const PartSlot& slot, const FieldInfo& field, Presence presence, xmlBldr& builder);
 // The element's text by the field's reading; a reference from its children.
 void ReadAt(const Slot& slot, const RowNode& element);
 // Converts the element's text as ReadAt would into a value of the field's
@@ -472,6 +474,10 @@ template <class R> void WriteField(const Step<R>& step, const R& record, BodyWal
   automation::Currency local;
   if (ComputesTotal(record, *step.field, local))
     return WriteAt(Slot{step.field, ValueKind::Amount, &local}, step.presence, step.form, builder);
+  // A part is its member, which most records have not made: asked for
+  // without the slot made for every kind of value.
+  if (PartSlot R::*const* part = std::get_if<PartSlot R::*>(&step.field->value))
+    return WritePart(record.*(*part), *step.field, step.presence, builder);
   if (const Accessed<R>* accessed = step.field->IfAccessed();
       accessed && accessed->view && FormOf<std::string>(step) == Form::Text)
     return WriteText(step, accessed->view(record), builder);
@@ -608,6 +614,12 @@ private:
   static bool WritesStoredValue(const Step<R>& step) {
     return step.field && !step.hook && step.group.empty() && !step.field->computedBy && step.field->IsStored();
   }
+  // Whether a step of a stored field writes its text as it stands, for
+  // every version and record: nothing is asked before it is written.
+  static bool WritesTextAtEveryVersion(const Step<R>& step) {
+    return std::get<Stored>(step.field->value).kind == ValueKind::Text && FormOf<std::string>(step) == Form::Text &&
+           !step.when && step.minVersion == automation::Currency() && step.belowVersion == automation::Currency();
+  }
   void LayOut(std::span<const Step<R>> body) {
     for (const Step<R>& step : body) {
       if (TakenApart(step)) {
@@ -619,6 +631,7 @@ private:
       if (position >= PositionSet::kMost) continue;
       const StoredFields::Field* field = stored_ && WritesStoredValue(step) ? stored_->Find(*step.field) : nullptr;
       if (field) bySlot_[field->slot].Add(position);
+      if (field && WritesTextAtEveryVersion(step)) texts_.Add(position);
       if (!field || !WritesNothingUnheld(step)) always_.Add(position);
     }
   }
@@ -639,16 +652,20 @@ private:
     visited.ForEach([&](size_t position) {
       const Step<R>& step = *steps_[position];
       if (!picked.Has(position)) return WriteStep(step, record, walk, builder);
-      if (!StepWrites(step, record, walk)) return;
+      const bool text = texts_.Has(position);
+      if (!text && !StepWrites(step, record, walk)) return;
       const std::span<const ValueStore::Entry> now = record.ValuesHeld();
       if (now.data() != held.data() || now.size() != held.size()) return WriteField(step, record, walk, builder);
-      WriteHeldStored(step, std::get<Stored>(step.field->value), heldBy[position]->value, builder);
+      const StoredValue& value = heldBy[position]->value;
+      if (text) return WriteText(step, std::get<std::string>(value), builder);
+      WriteHeldStored(step, std::get<Stored>(step.field->value), value, builder);
     });
   }
 
   const StoredFields* stored_;
   std::vector<const Step<R>*> steps_;
   PositionSet always_;
+  PositionSet texts_;  // the steps that WritesTextAtEveryVersion
   std::array<PositionSet, ValueStore::kMostFields> bySlot_{};
 };
 }  // namespace detail
