@@ -3318,7 +3318,7 @@ protected:
       const std::string name = type + " " + value;
       NewRecord(type, value);
       const int killed = recordAddsKilled++;
-      killedOnceCardsWritten = killed % 2 == 0;
+      killedOnceCardsWritten = (killed % 4 == 0 || killed % 4 == 3) != (killed / 4 % 2 == 1);
       SynchroniseWith(Fault::RunKilledAfterItsCardWrite, value);
       killedOnceCardsWritten = false;
       Pair& added = pairs[name];
