@@ -3306,10 +3306,11 @@ protected:
   // new contact is then renamed: its record is still the one its add made,
   // which a reviewed run and the run without review alike take up. A new
   // record's run dies once its batch of cards is written, or at the card's
-  // save, in turn; then, in turn, its card or its record is edited, or
-  // neither, and the settings wizard's run meets the card first; or the
-  // settings name a new book before any run, whose first run gives the
-  // record a card there and leaves the killed run's where it is. A new
+  // save; after it, in turn, nothing is edited, or its record, or its card,
+  // and the settings wizard's run meets the card first; or the settings
+  // name a new book before any run, whose first run gives the record a card
+  // there and leaves the killed run's where it is. Every eight such runs
+  // meet each of these after either kind of kill. A new
   // contact is met first by the settings wizard's run after every other
   // such run, the first among them.
   void RunKilledAfterItsCardWrite(const std::string& type, const std::string& value, bool newContact) {
@@ -3325,9 +3326,10 @@ protected:
       const size_t then = killed % 4;
       ++figures.afterKill[then];
       if (then == 3 && !restored) return SwitchBook(NewBook("Book " + value), {name});
-      if (then == 0 && added.card) WriteCardField(added, 1, "killed-" + value);
+      if (then == 2 && added.card) WriteCardField(added, 1, "killed-" + value);
       if (then == 1 && RecordEditable(added)) WriteRecordField(added, 1, "killed-" + value);
       SynchroniseWith(Fault::WithoutReview, value);
+      figures.wizardAfterKill += wizardRan;
       return;
     }
     NewContact(value, When::Now);
@@ -3992,9 +3994,10 @@ protected:
         unreadable = 0, moved = 0, copied = 0, deleted = 0, inactive = 0, cardWon = 0, recordWon = 0, agreed = 0,
         copies = 0, wentBack = 0, putBack = 0, takenUp = 0, imports = 0, mapped = 0, savedAgain = 0, replaced = 0,
         addedAsVendors = 0;
-    // The new records' killed runs followed by a card edit, a record edit,
-    // neither (each then the settings wizard's run) or a new book.
+    // The new records' killed runs followed by no edit, a record edit, a
+    // card edit (each then the settings wizard's run) or a new book.
     std::array<int, 4> afterKill{};
+    int wizardAfterKill = 0;  // of which the settings wizard opened
     int renamedGone = 0;  // cards left unreadable, renamed before their record went with a restore
     std::array<int, static_cast<size_t>(Fault::Count)> faults{};
     std::array<int, static_cast<size_t>(Step::Count)> steps{};
@@ -4075,7 +4078,8 @@ TEST_F(RandomRunsTest, NoEditOnEitherSideIsLostWhateverFailsWhen) {
             << " cards replaced before the settings wizard), " << figures.mapped
             << " maps changed, " << figures.afterKill[0] << "/" << figures.afterKill[1] << "/"
             << figures.afterKill[2] << "/" << figures.afterKill[3]
-            << " killed record adds then card edit/record edit/neither/new book, " << figures.renamedGone
+            << " killed record adds then no edit/record edit/card edit/new book (" << figures.wizardAfterKill
+            << " settings wizard's runs), " << figures.renamedGone
             << " renamed cards of records a restore took away left unreadable, " << pairs.size() << " pairs\n";
 }
 
