@@ -2564,9 +2564,9 @@ protected:
   // The kinds of step. Each seed draws them from a shuffled deck that holds
   // each once and the card's and the record's edits, the card's rename, the
   // killed run (four times), the map change, the inactive record, the
-  // unreadable card, the import, the card's move and the new record more
-  // often, so that a few seeds reach every rule; a step that cannot be
-  // made yet goes back into the deck.
+  // unreadable card, the import and the card's move more often, so that a
+  // few seeds reach every rule; a step that
+  // cannot be made yet goes back into the deck.
   enum class Step {
     CardEdit,
     CardEditCopiedInOlder,
@@ -2972,14 +2972,17 @@ protected:
         WriteRecordField(*pair, 3, !pair->record->country.empty() && field == 0 ? "" : "Land " + value);
         ++figures.countries;
         return true;
-      case Step::NewRecord:
-        // After a run with the clock ahead, which stamps a last run in the
-        // future: the record is new by what it holds, whatever its time.
+      case Step::NewRecord: {
+        // Added by another user whose clock runs two hours behind: times
+        // older than the last run's, and new all the same.
         if (restored) return false;
-        SynchroniseWith(Fault::ClockAhead, "ahead-" + value);
+        AheadClock behind(clock, -kTwoHours);
+        winsys::SetClock(&behind);
         NewRecord(field == 0 ? "Customer" : "Vendor", value);
-        ++figures.newAfterAhead;
+        winsys::SetClock(&clock);
+        ++figures.newBehind;
         return true;
+      }
       case Step::RunKilledAfterItsCardWrite:
         if (restored) return false;
         // Two new records' runs, then a new contact's.
@@ -3967,7 +3970,7 @@ protected:
       for (const Step often : {Step::CardEdit, Step::RecordEdit, Step::CardEdit, Step::RecordEdit, Step::CardRenamed,
                                Step::RunKilledAfterItsCardWrite, Step::RunKilledAfterItsCardWrite,
                                Step::RunKilledAfterItsCardWrite, Step::FieldMapped, Step::RecordInactive,
-                               Step::CardUnreadable, Step::BookImported, Step::CardMoved, Step::NewRecord})
+                               Step::CardUnreadable, Step::BookImported, Step::CardMoved})
         deck.push_back(often);
       std::ranges::shuffle(deck, random);
     }
@@ -4002,7 +4005,7 @@ protected:
     // card edit (each then the settings wizard's run) or a new book.
     std::array<int, 4> afterKill{};
     int wizardAfterKill = 0;  // of which the settings wizard opened
-    int newAfterAhead = 0;  // new records added after a run with the clock ahead
+    int newBehind = 0;  // new records added with the clock behind
     int renamedGone = 0;  // cards left unreadable, renamed before their record went with a restore
     std::array<int, static_cast<size_t>(Fault::Count)> faults{};
     std::array<int, static_cast<size_t>(Step::Count)> steps{};
@@ -4086,7 +4089,7 @@ TEST_F(RandomRunsTest, NoEditOnEitherSideIsLostWhateverFailsWhen) {
             << " killed record adds then no edit/record edit/card edit/new book (" << figures.wizardAfterKill
             << " settings wizard's runs), " << figures.renamedGone
             << " renamed cards of records a restore took away left unreadable, "
-            << figures.newAfterAhead << " new records after a run with the clock ahead, " << pairs.size() << " pairs\n";
+            << figures.newBehind << " new records added with the clock behind, " << pairs.size() << " pairs\n";
 }
 
 TEST_F(EngineDrivingTest, TheEndAskedForMidRunWaitsForTheRunWithoutHoldingItUp) {
