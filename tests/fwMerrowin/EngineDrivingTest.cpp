@@ -2600,6 +2600,7 @@ protected:
     Fields copied;
     bool wentBack = false;  // the company file went back behind its link
     bool takenUp = false;   // a card left alone that a run took up: its record holds no country
+    bool killedRunsCard = false;  // its card a killed run wrote for the new record, which no run took up yet
 
     bool CardChanged() const { return card != cardCarried; }
     bool RecordChanged() const { return recordWrites != recordCarried; }
@@ -2631,8 +2632,9 @@ protected:
   };
   // The kinds of step. Each seed draws them from a shuffled deck that holds
   // each once and the card's and the record's edits, the card's rename, the
-  // killed run, the map change, the inactive record, the unreadable card and
-  // the import more often, so that a few seeds reach every rule; a step that
+  // killed run (four times), the map change, the inactive record, the
+  // unreadable card, the import and the card's move more often, so that a
+  // few seeds reach every rule; a step that
   // cannot be made yet goes back into the deck.
   enum class Step {
     CardEdit,
@@ -2933,11 +2935,13 @@ protected:
   // readable card linked in the sync folder, there or moved to another
   // book, that differs from what its link last carried, however it was
   // edited; a readable card in the sync folder that no run has linked and
-  // no record was written for, however it came there.
+  // no record was written for, however it came there. (A card a killed run
+  // wrote for its record is that record's: the settings wizard's run takes
+  // it up and carries its edit.)
   bool CardEditWaits() const {
     return std::ranges::any_of(pairs, [this](const auto& entry) {
       const Pair& pair = entry.second;
-      if (!pair.card || !pair.broken.empty()) return false;
+      if (!pair.card || !pair.broken.empty() || pair.killedRunsCard) return false;
       if (pair.linked) return (pair.book == syncFolder || pair.book == family) && pair.CardChanged();
       return pair.book == syncFolder && !pair.record;
     });
@@ -3037,13 +3041,21 @@ protected:
         WriteRecordField(*pair, 3, !pair->record->country.empty() && field == 0 ? "" : "Land " + value);
         ++figures.countries;
         return true;
-      case Step::NewRecord:
+      case Step::NewRecord: {
+        // Added by another user whose clock runs two hours behind: times
+        // older than the last run's, and new all the same.
         if (restored) return false;
+        AheadClock behind(clock, -kTwoHours);
+        winsys::SetClock(&behind);
         NewRecord(field == 0 ? "Customer" : "Vendor", value);
+        winsys::SetClock(&clock);
+        ++figures.newBehind;
         return true;
+      }
       case Step::RunKilledAfterItsCardWrite:
         if (restored) return false;
-        RunKilledAfterItsCardWrite(field == 0 ? "Customer" : "Vendor", value, Pick(2) == 0);
+        // Two new records' runs, then a new contact's.
+        RunKilledAfterItsCardWrite(field == 0 ? "Customer" : "Vendor", value, runsKilled++ % 3 == 2);
         return true;
       case Step::NewContact:
         if (restored) return false;
@@ -3080,14 +3092,16 @@ protected:
         return true;
       case Step::CardMoved: {
         // Into a book where no card left there bears its name (the test
-        // knows a card by its name in its book); a pair held back first.
+        // knows a card by its name in its book); a pair held back first,
+        // held back for the move when none is.
         const auto movable = [&](const Pair& p) {
           return CardEditable(p) && p.book == syncFolder && p.copy.empty() &&
                  std::ranges::none_of(leftAlone, [&](const LeftCard& card) {
                    return card.book == family && card.fields.name == p.card->name;
                  });
         };
-        if (!(pair = on([&](const Pair& p) { return movable(p) && p.Conflict(); })) && !(pair = on(movable)))
+        if (!(pair = field == 0 ? heldBack(movable) : on([&](const Pair& p) { return movable(p) && p.Conflict(); })) &&
+            !(pair = on(movable)))
           return false;
         MoveCard(std::filesystem::path(CardFileOf(*pair)).stem().string(), family);
         pair->book = family;
@@ -3216,18 +3230,26 @@ protected:
         // only its card has changed, which a run whose writes of customers
         // the product refuses leaves waiting. Then the card of a record the
         // restored file no longer holds is edited, and may be left
-        // unreadable.
+        // unreadable. Before all, a pair the copy does not hold is renamed
+        // on either side and a run carries the name: once the record is
+        // gone, its edited card is left unreadable, and goes by that name.
         if (!snapshot) return false;
-        if (const Pair* held = HoldBackAPairTheCopyHoldsAsCarried(value)) {
-          const bool customer = held->type == "Customer";
-          RestoreCompanyFile();
-          if (customer) SynchroniseWith(Fault::CustomerWriteRefused, "put-back-" + value);
-        } else {
-          RestoreCompanyFile();
-        }
-        if ((pair = on([&](const Pair& p) { return p.wentBack && !p.record && CardEditable(p); }))) {
-          WriteCardField(*pair, 1, value);
-          if (field == 1 && pair->copy.empty()) MakeUnreadable(*pair, Pick(2) == 0);
+        {
+          const std::string renamed = RenameAPairTheCopyDoesNotHold(field, value);
+          if (const Pair* held = HoldBackAPairTheCopyHoldsAsCarried(value)) {
+            const bool customer = held->type == "Customer";
+            RestoreCompanyFile();
+            if (customer) SynchroniseWith(Fault::CustomerWriteRefused, "put-back-" + value);
+          } else {
+            RestoreCompanyFile();
+          }
+          const auto gone = [&](const Pair& p) { return p.wentBack && !p.record && CardEditable(p); };
+          const bool renamedGone = pairs.contains(renamed) && gone(pairs[renamed]);
+          if ((pair = renamedGone ? &pairs[lastEdit = renamed] : on(gone))) {
+            WriteCardField(*pair, 1, value);
+            if ((renamedGone || field == 1) && pair->copy.empty()) MakeUnreadable(*pair, Pick(2) == 0);
+            figures.renamedGone += renamedGone;
+          }
         }
         return true;
       case Step::FieldMapped:
@@ -3259,6 +3281,26 @@ protected:
     HoldBack(pairs[lastEdit], value);
     ++figures.putBack;
     return &pairs[lastEdit];
+  }
+  // A pair linked since the company file was copied, unchanged since its
+  // link last carried it, renamed on its card (field 0) or its record, and
+  // a run carries the name. The pair's name; none when no pair is such.
+  std::string RenameAPairTheCopyDoesNotHold(int field, const std::string& value) {
+    std::vector<std::string> names;
+    for (const auto& [name, p] : pairs) {
+      const auto then = snapshot->find(name);
+      if ((then == snapshot->end() || !then->second.record) && p.linked && p.book == syncFolder && p.copy.empty() &&
+          RecordEditable(p) && CardEditable(p) && !p.CardChanged() && !p.RecordChanged() && NamedOnce(p))
+        names.push_back(name);
+    }
+    if (names.empty()) return {};
+    const std::string renamed = names[Pick(names.size())];
+    if (field == 0)
+      WriteCardField(pairs[renamed], 2, "Card name " + value);
+    else
+      WriteRecordField(pairs[renamed], 2, "Renamed " + value);
+    SynchroniseWith(Fault::None, "renamed-" + value);
+    return renamed;
   }
   // The pair changed on both sides, the record's phone and the card's
   // e-mail, and a run holds it back.
@@ -3340,19 +3382,30 @@ protected:
   // Card and record are there, their link is not. The new contact is then
   // renamed: its record is still the one its add made, which a reviewed run
   // and the run without review alike take up. A new record's run dies once
-  // its batch of cards is written, or at the card's save, in turn; its card
-  // is met first by the settings wizard's run after every third such run,
-  // and a new contact after every other, the first among them.
+  // its batch of cards is written, or at the card's save; after it, in turn,
+  // nothing is edited, or its record, or its card, and the settings wizard's
+  // run meets the card first; or the settings name a new book before any
+  // run, whose first run gives the record a card there and leaves the killed
+  // run's where it is. Every eight such runs meet each of these after either
+  // kind of kill. A new contact is met first by the settings wizard's run
+  // after every other such run, the first among them.
   void RunKilledAfterItsCardWrite(const std::string& type, const std::string& value, bool newContact) {
     SynchroniseWith(Fault::None, "settled");
     if (!newContact) {
+      const std::string name = type + " " + value;
       NewRecord(type, value);
-      killedOnceCardsWritten = recordAddsKilled % 2 == 0;
+      const int killed = recordAddsKilled++;
+      killedOnceCardsWritten = (killed % 4 == 0 || killed % 4 == 3) != (killed / 4 % 2 == 1);
       SynchroniseWith(Fault::RunKilledAfterItsCardWrite, value);
       killedOnceCardsWritten = false;
-      // Then its card is edited before the next run takes it up.
-      if (Pair& added = pairs[type + " " + value]; added.card) WriteCardField(added, 1, "killed-" + value);
-      if (recordAddsKilled++ % 3 == 0) SynchroniseWith(Fault::WithoutReview, value);
+      Pair& added = pairs[name];
+      const size_t then = killed % 4;
+      ++figures.afterKill[then];
+      if (then == 3 && !restored) return SwitchBook(NewBook("Book " + value), {name});
+      if (then == 2 && added.card) WriteCardField(added, 1, "killed-" + value);
+      if (then == 1 && RecordEditable(added)) WriteRecordField(added, 1, "killed-" + value);
+      SynchroniseWith(Fault::WithoutReview, value);
+      figures.wizardAfterKill += wizardRan;
       return;
     }
     NewContact(value, When::Now);
@@ -3416,8 +3469,9 @@ protected:
   // and a first run goes over it; the links of the book before stay, and
   // its cards are left as they are. The first run links each active record
   // to the card filed under its name there, a conflict when they differ,
-  // and adds a card for each record without one.
-  void SwitchBook(const Ref<mail::MAPIFolder>& book) {
+  // and adds a card for each record without one (those named cardless get
+  // none there before).
+  void SwitchBook(const Ref<mail::MAPIFolder>& book, const std::set<std::string>& cardless = {}) {
     NameBook(book);
     company->SetSyncInitialPending(true);
     company->SetSyncConflictAction(ombrise::fwRaiseConflict);
@@ -3432,7 +3486,7 @@ protected:
       if (left != leftAlone.end()) {
         pair.card = left->fields;
         leftAlone.erase(left);
-      } else if (Pick(3) != 0) {
+      } else if (!cardless.contains(name) && Pick(3) != 0) {
         pair.card = *pair.record;
         // A phone the company takes: no longer than 21 characters.
         if (Pick(3) == 0) pair.card->phone = ("first-" + pair.record->name).substr(0, 21);
@@ -3755,6 +3809,7 @@ protected:
           pair.card = pair.record;
           pair.book = syncFolder;
           pair.linked = true;
+          pair.killedRunsCard = true;
           pair.cardCarried = pair.card;
           pair.recordCarried = pair.recordWrites;
         } else if (pair.card && !pair.record && pair.broken.empty()) {
@@ -3767,6 +3822,7 @@ protected:
       return AdvanceMinutes(10);
     }
     if (!ran) return AdvanceMinutes(10);
+    for (auto& [name, pair] : pairs) pair.killedRunsCard = false;
     figures.changedDuringReview += !duringReview.empty();
     figures.changedBeforeSave += !beforeSave.empty();
     if (!beforeSave.empty() && fault == Fault::CardDeletedBeforeSave) DropCard(pairs[beforeSave]);
@@ -3985,8 +4041,9 @@ protected:
     if (deck.empty()) {
       for (size_t step = 0; step < static_cast<size_t>(Step::Count); ++step) deck.push_back(static_cast<Step>(step));
       for (const Step often : {Step::CardEdit, Step::RecordEdit, Step::CardEdit, Step::RecordEdit, Step::CardRenamed,
+                               Step::RunKilledAfterItsCardWrite, Step::RunKilledAfterItsCardWrite,
                                Step::RunKilledAfterItsCardWrite, Step::FieldMapped, Step::RecordInactive,
-                               Step::CardUnreadable, Step::BookImported})
+                               Step::CardUnreadable, Step::BookImported, Step::CardMoved})
         deck.push_back(often);
       std::ranges::shuffle(deck, random);
     }
@@ -4004,6 +4061,7 @@ protected:
   std::vector<Step> deck;
   int recordAddsKilled = 0;   // the runs killed after a new record's card write
   int contactAddsKilled = 0;  // the runs killed after a new contact's add
+  int runsKilled = 0;         // the steps of a killed run
   std::optional<std::map<std::string, Pair>> snapshot;  // the model when the company file was copied
   bool restored = false;
   bool killedOnceCardsWritten = false;      // the next killed run dies once it wrote its cards
@@ -4017,6 +4075,12 @@ protected:
         unreadable = 0, moved = 0, copied = 0, deleted = 0, inactive = 0, cardWon = 0, recordWon = 0, agreed = 0,
         copies = 0, wentBack = 0, putBack = 0, takenUp = 0, imports = 0, mapped = 0, savedAgain = 0, replaced = 0,
         addedAsVendors = 0;
+    // The new records' killed runs followed by no edit, a record edit, a
+    // card edit (each then the settings wizard's run) or a new book.
+    std::array<int, 4> afterKill{};
+    int wizardAfterKill = 0;  // of which the settings wizard opened
+    int newBehind = 0;  // new records added with the clock behind
+    int renamedGone = 0;  // cards left unreadable, renamed before their record went with a restore
     std::array<int, static_cast<size_t>(Fault::Count)> faults{};
     std::array<int, static_cast<size_t>(Step::Count)> steps{};
   } figures;
@@ -4094,7 +4158,12 @@ TEST_F(RandomRunsTest, NoEditOnEitherSideIsLostWhateverFailsWhen) {
             << " new contacts the review adds as vendors, " << figures.takenUp
             << " cards without a record taken up, " << figures.imports << " imports (" << figures.replaced
             << " cards replaced before the settings wizard), " << figures.mapped
-            << " maps changed, " << pairs.size() << " pairs\n";
+            << " maps changed, " << figures.afterKill[0] << "/" << figures.afterKill[1] << "/"
+            << figures.afterKill[2] << "/" << figures.afterKill[3]
+            << " killed record adds then no edit/record edit/card edit/new book (" << figures.wizardAfterKill
+            << " settings wizard's runs), " << figures.renamedGone
+            << " renamed cards of records a restore took away left unreadable, "
+            << figures.newBehind << " new records added with the clock behind, " << pairs.size() << " pairs\n";
 }
 
 TEST_F(EngineDrivingTest, TheEndAskedForMidRunWaitsForTheRunWithoutHoldingItUp) {
