@@ -3380,7 +3380,8 @@ protected:
   // record's run dies once its batch of cards is written, or at the card's
   // save, in turn; its card is met first by the settings wizard's run after
   // every third such run, and a new contact after every other, the first
-  // among them.
+  // among them. The user moves the new record's card to another book before
+  // the next run in two such runs of four: it stays the record's, linked.
   void RunKilledAfterItsCardWrite(const std::string& type, const std::string& value, bool newContact) {
     SynchroniseWith(Fault::None, "settled");
     if (!newContact) {
@@ -3388,8 +3389,15 @@ protected:
       killedOnceCardsWritten = recordAddsKilled % 2 == 0;
       SynchroniseWith(Fault::RunKilledAfterItsCardWrite, value);
       killedOnceCardsWritten = false;
-      // Then its card is edited before the next run takes it up.
-      if (Pair& added = pairs[type + " " + value]; added.card) WriteCardField(added, 1, "killed-" + value);
+      // Then its card is edited, where it lies, before the next run takes it up.
+      if (Pair& added = pairs[type + " " + value]; added.card) {
+        if (recordAddsKilled / 2 % 2 == 1) {
+          MoveCard(CardFileOf(added).stem().string(), family);
+          added.book = family;
+          ++figures.moved;
+        }
+        WriteCardField(added, 1, "killed-" + value);
+      }
       if (recordAddsKilled++ % 3 == 0) SynchroniseWith(Fault::WithoutReview, value);
       return;
     }
