@@ -3381,8 +3381,8 @@ protected:
   // save, in turn; its card is met first by the settings wizard's run after
   // every third such run, and a new contact after every other, the first
   // among them. The user moves the new record's card to another book before
-  // the next run after every third such run, the second among them: it stays
-  // the record's, linked.
+  // the next run after two such runs of three, the first two among them: it
+  // stays the record's, linked.
   void RunKilledAfterItsCardWrite(const std::string& type, const std::string& value, bool newContact) {
     SynchroniseWith(Fault::None, "settled");
     if (!newContact) {
@@ -3392,7 +3392,7 @@ protected:
       killedOnceCardsWritten = false;
       // Then its card is edited, where it lies, before the next run takes it up.
       if (Pair& added = pairs[type + " " + value]; added.card) {
-        if (recordAddsKilled % 3 == 1) {
+        if (recordAddsKilled % 3 != 2) {
           MoveCard(CardFileOf(added).stem().string(), family);
           added.book = family;
           ++figures.moved;
