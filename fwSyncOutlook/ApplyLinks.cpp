@@ -215,12 +215,34 @@ bool IsChangedElsewhere(const std::exception_ptr& failure) {
   }
 }
 
-// Whether the contact that an earlier add drew the entry ID for was written
-// into an address book other than the sync folder: one the settings named
-// then, not now.
-bool WrittenIntoAnotherBook(const std::string& drawn) {
-  const Ref<mail::ContactItem> written = GetContactFromID(drawn);
-  return written && written->Parent()->EntryID() != ThreadActiveSettings().SyncFolderID();
+// Whether the contact that an earlier add wrote is its record's: one the
+// add wrote into the sync folder, wherever the user moved it since among the
+// books, or one that lies there now. One left in a book the settings named
+// then, not now, is not.
+bool IsRecordsContact(const dbManager::ContactAdd& add, const mail::ContactItem& contact) {
+  const std::string& syncFolder = ThreadActiveSettings().SyncFolderID();
+  return add.folderID == syncFolder || contact.Parent()->EntryID() == syncFolder;
+}
+
+// Whether the earlier add's contact lies in an address book that the
+// settings no longer name.
+bool WrittenIntoAnotherBook(const dbManager::ContactAdd& add) {
+  const Ref<mail::ContactItem> written = GetContactFromID(add.entryID);
+  return written && !IsRecordsContact(add, *written);
+}
+
+// The contact that the earlier add wrote into the sync folder and the user
+// deleted since: it lies in Deleted Items. Nothing when the store holds no
+// such card, or one that cannot be read.
+Ref<mail::ContactItem> DeletedRecordsContact(const dbManager::ContactAdd& add) {
+  if (add.folderID != ThreadActiveSettings().SyncFolderID()) return nullptr;
+  try {
+    for (const Ref<mail::ContactItem>& card : MailNamespace().ItemsByEntryID(add.entryID))
+      if (IsInDeletedItems(*card)) return card;
+  } catch (const automation::ComError&) {
+    // A card that cannot be read is not taken for deleted.
+  }
+  return nullptr;
 }
 
 // Before any card of the batch is written, each contact add draws the entry
@@ -231,7 +253,8 @@ bool WrittenIntoAnotherBook(const std::string& drawn) {
 // (TakeUpWrittenContacts). An add that such a run began keeps the entry ID
 // it drew, unless its contact lies in a book the settings no longer name:
 // the sync writes only the cards of the books they name, and the add begins
-// afresh.
+// afresh. Either way the add is begun for the sync folder, which the
+// contact is written into.
 void BeginContactAdds(automation::Object& links, mail::MailSession& session) {
   dbManager& db = ThreadLinkDatabase();
   const ombrise::fwDatabase& settings = ThreadActiveSettings();
@@ -241,12 +264,13 @@ void BeginContactAdds(automation::Object& links, mail::MailSession& session) {
     const LinkView link(item.ToObject());
     if (link.UserAction() != OutlookAdd) return;
     const std::string listID = link.Text("ListID");
-    std::string drawn = db.ContactAddFor(listID, file);
-    if (!drawn.empty() && WrittenIntoAnotherBook(drawn)) {
-      db.ForgetContactAdd(drawn);
-      drawn.clear();
+    std::optional<dbManager::ContactAdd> begun = db.ContactAddFor(listID, file);
+    if (begun && WrittenIntoAnotherBook(*begun)) {
+      db.ForgetContactAdd(begun->entryID);
+      begun.reset();
     }
-    if (drawn.empty()) db.BeginContactAdd(drawn = session.NewEntryID(), file, link.Text("Name"), listID);
+    const std::string drawn = begun ? begun->entryID : session.NewEntryID();
+    db.BeginContactAdd(drawn, file, link.Text("Name"), listID, settings.SyncFolderID());
     const Ref<Record> record = MasterRecord(link.EntType(), listID);
     if (!record) return;
     const auto card = automation::New<mail::ContactItem>(Ref<mail::MailSession>(&session), settings.SyncFolderID());
@@ -281,11 +305,12 @@ void KeepAddedContactsLink(const mail::ContactItem& contact, const std::string& 
 // the record wrote in an earlier run that ended before the link could keep
 // it, else a new one under the entry ID drawn for it (BeginContactAdds).
 Ref<mail::ContactItem> ContactToAdd(const std::string& listID, mail::Items& syncContacts) {
-  const std::string drawn = ThreadLinkDatabase().ContactAddFor(listID, ThreadActiveSettings().FilePath());
-  if (drawn.empty()) return syncContacts.Add(Variant(mail::olContactItem));
-  if (Ref<mail::ContactItem> written = GetContactFromID(drawn)) return written;
+  const std::optional<dbManager::ContactAdd> begun =
+      ThreadLinkDatabase().ContactAddFor(listID, ThreadActiveSettings().FilePath());
+  if (!begun) return syncContacts.Add(Variant(mail::olContactItem));
+  if (Ref<mail::ContactItem> written = GetContactFromID(begun->entryID)) return written;
   const Ref<mail::ContactItem> contact = syncContacts.Add(Variant(mail::olContactItem));
-  contact->SetNewEntryID(drawn);
+  contact->SetNewEntryID(begun->entryID);
   return contact;
 }
 
@@ -478,18 +503,26 @@ bool HoldsWhatWasCarried(const Ref<mail::ContactItem>& contact) {
 
 // Before the passes weigh anything: the link carried what the ended run
 // wrote (BeginContactAdds), so that an edit of either side since is carried,
-// or held as a conflict, as any linked pair's. A contact moved out of the
-// sync folder, or written before what its link carries was kept, is left to
-// its record's add (ContactToAdd).
+// or held as a conflict, as any linked pair's. The contact is its record's
+// wherever the user moved it among the books (IsRecordsContact), and its
+// link is the sync folder's, as every moved card's; one the user deleted
+// loses that link at once, as any linked card in Deleted Items does, and
+// its record gets a card again only once it changes. A contact left in a
+// book the settings no longer name, or written before what its link carries
+// was kept, is left to its record's add (ContactToAdd).
 void fwSyncOutlook::TakeUpWrittenContacts() {
   const ombrise::fwDatabase& settings = ThreadActiveSettings();
   dbManager& links = ThreadLinkDatabase();
-  for (const auto& [entryID, listID] : links.ContactAddsBegun(settings.FilePath())) {
-    const Ref<mail::ContactItem> contact = GetContactFromID(entryID);
-    if (!contact || contact->Parent()->EntryID() != settings.SyncFolderID() || !links.CarriedState(entryID)) continue;
+  for (const dbManager::ContactAdd& add : links.ContactAddsBegun(settings.FilePath())) {
+    if (!links.CarriedState(add.entryID)) continue;
+    Ref<mail::ContactItem> contact = GetContactFromID(add.entryID);
+    const bool deleted = !contact;
+    if (deleted) contact = DeletedRecordsContact(add);
+    if (!contact || !IsRecordsContact(add, *contact)) continue;
     for (const fwEntType type : {fwCust, fwVend})
-      if (MasterRecord(type, listID)) {
-        KeepAddedContactsLink(*contact, listID, type);
+      if (MasterRecord(type, add.listID)) {
+        KeepAddedContactsLink(*contact, add.listID, type);
+        if (deleted) links.DeleteEntries(ByEntryID, add.entryID);
         break;
       }
   }

@@ -56,6 +56,7 @@ CREATE TABLE IF NOT EXISTS RecordAdds (
   Name TEXT NOT NULL DEFAULT '',
   ListID TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
   AddedListID TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
+  FolderID TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
   PRIMARY KEY (EntryID, FWFile)
 );
 )";
@@ -65,7 +66,8 @@ void KeepRecordAddsCurrent(sqlite::Database& db) {
     db.Execute(kRecordAddsSchema);
     const std::pair<const char*, const char*> added[] = {{"Name", "TEXT NOT NULL DEFAULT ''"},
                                                           {"ListID", "TEXT NOT NULL DEFAULT '' COLLATE NOCASE"},
-                                                          {"AddedListID", "TEXT NOT NULL DEFAULT '' COLLATE NOCASE"}};
+                                                          {"AddedListID", "TEXT NOT NULL DEFAULT '' COLLATE NOCASE"},
+                                                          {"FolderID", "TEXT NOT NULL DEFAULT '' COLLATE NOCASE"}};
     for (const auto& [name, type] : added) {
       sqlite::CachedStatement columns = db.Cached("SELECT count(*) FROM pragma_table_info('RecordAdds') WHERE name = ?");
       columns->Bind(1, name);

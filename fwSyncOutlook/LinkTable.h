@@ -31,12 +31,13 @@ extern const char kSchema[];
 // The adds begun and not yet kept by a link, made when the first add begins:
 // a file written before it has none. A record's add for the contact of
 // EntryID (dbManager::BeginRecordAdd), its ListID empty and its AddedListID
-// the new record's once the product answered it; or the add of a
-// contact for the record of ListID, EntryID the one drawn for the contact
-// (dbManager::BeginContactAdd).
+// the new record's once the product answered it; or the add of a contact for
+// the record of ListID, EntryID the one drawn for the contact, FolderID the
+// address book it is written into (dbManager::BeginContactAdd).
 extern const char kRecordAddsSchema[];
 // Makes the adds' table, or gives one that a file written before adds kept
-// their names, contacts' adds, or the records' list IDs, the columns it lacks.
+// their names, contacts' adds, the records' list IDs, or the contacts' address
+// books, the columns it lacks.
 PELLAMOR_API void KeepRecordAddsCurrent(sqlite::Database& db);
 // Whether the database holds the record adds' table.
 PELLAMOR_API bool HasRecordAdds(sqlite::Database& db);

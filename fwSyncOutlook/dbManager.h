@@ -222,19 +222,28 @@ public:
   void RecordAdded(const std::string& EntryID, const std::string& FWFile, const std::string& ListID);
   // The contact add begun for the record of ListID in the company file at
   // FWFile, under the entry ID drawn for the contact, before the contact is
-  // written: should the run end before the link keeps the new contact, the
-  // next run takes that contact up for the record (ContactAddFor) rather
-  // than adding another. ContactAddKept forgets it once the link holds it.
+  // written into the address book of FolderID: should the run end before
+  // the link keeps the new contact, the next run takes that contact up for
+  // the record (ContactAddFor) rather than adding another. ContactAddKept
+  // forgets it once the link holds it.
   void BeginContactAdd(const std::string& EntryID, const std::string& FWFile, const std::string& Name,
-                       const std::string& ListID);
-  // The entry ID drawn by the contact add begun for the record; "" when none.
-  std::string ContactAddFor(const std::string& ListID, const std::string& FWFile);
+                       const std::string& ListID, const std::string& FolderID);
+  // A contact add begun and not kept by a link: the entry ID drawn for the
+  // contact, its record's list ID and the address book it was written
+  // into ("" for an add begun before adds kept it).
+  struct ContactAdd {
+    std::string entryID;
+    std::string listID;
+    std::string folderID;
+  };
+  // The contact add begun for the record; nothing when none.
+  std::optional<ContactAdd> ContactAddFor(const std::string& ListID, const std::string& FWFile);
   // The list ID of the record that the contact of EntryID was added for by
   // an add no link kept; "" when it was not.
   std::string ContactAddedFor(const std::string& EntryID, const std::string& FWFile);
   // Every contact add begun in the company file at FWFile that no link kept
-  // yet: the entry ID drawn for each contact, with its record's list ID.
-  std::vector<std::pair<std::string, std::string>> ContactAddsBegun(const std::string& FWFile);
+  // yet.
+  std::vector<ContactAdd> ContactAddsBegun(const std::string& FWFile);
   // The contact's add is kept by the link the caller writes next: the add is
   // forgotten, and a row that entered the contact as new and unlinked goes.
   void ContactAddKept(const std::string& EntryID);

@@ -307,25 +307,27 @@ void dbManager::RecordAdded(const std::string& EntryID, const std::string& FWFil
 }
 
 void dbManager::BeginContactAdd(const std::string& EntryID, const std::string& FWFile, const std::string& Name,
-                                const std::string& ListID) {
+                                const std::string& ListID, const std::string& FolderID) {
   Operate("BeginContactAdd - ERROR: ", [&](sqlite::Database& db) {
     link_table::KeepRecordAddsCurrent(db);
     link_table::Change(db,
-                       "INSERT OR REPLACE INTO RecordAdds (EntryID, FWFile, Begun, Name, ListID) VALUES (?, ?, 0, ?, ?)",
-                       {EntryID, FWFile, Name, ListID});
+                       "INSERT OR REPLACE INTO RecordAdds (EntryID, FWFile, Begun, Name, ListID, FolderID) "
+                       "VALUES (?, ?, 0, ?, ?, ?)",
+                       {EntryID, FWFile, Name, ListID, FolderID});
   });
 }
 
-std::string dbManager::ContactAddFor(const std::string& ListID, const std::string& FWFile) {
-  std::string entryID;
+std::optional<dbManager::ContactAdd> dbManager::ContactAddFor(const std::string& ListID, const std::string& FWFile) {
+  std::optional<ContactAdd> add;
   Operate("ContactAddFor - ERROR: ", [&](sqlite::Database& db) {
     if (!link_table::HasRecordAdds(db) || ListID.empty()) return;
     link_table::KeepRecordAddsCurrent(db);
-    sqlite::CachedStatement query = db.Cached("SELECT EntryID FROM RecordAdds WHERE ListID = ? AND FWFile = ?");
+    sqlite::CachedStatement query =
+        db.Cached("SELECT EntryID, ListID, FolderID FROM RecordAdds WHERE ListID = ? AND FWFile = ?");
     query->Bind(1, ListID).Bind(2, FWFile);
-    if (query->Step()) entryID = query->Text(0);
+    if (query->Step()) add = ContactAdd{query->Text(0), query->Text(1), query->Text(2)};
   });
-  return entryID;
+  return add;
 }
 
 std::string dbManager::ContactAddedFor(const std::string& EntryID, const std::string& FWFile) {
@@ -340,15 +342,15 @@ std::string dbManager::ContactAddedFor(const std::string& EntryID, const std::st
   return listID;
 }
 
-std::vector<std::pair<std::string, std::string>> dbManager::ContactAddsBegun(const std::string& FWFile) {
-  std::vector<std::pair<std::string, std::string>> adds;
+std::vector<dbManager::ContactAdd> dbManager::ContactAddsBegun(const std::string& FWFile) {
+  std::vector<ContactAdd> adds;
   Operate("ContactAddsBegun - ERROR: ", [&](sqlite::Database& db) {
     if (!link_table::HasRecordAdds(db)) return;
     link_table::KeepRecordAddsCurrent(db);
     sqlite::CachedStatement query =
-        db.Cached("SELECT EntryID, ListID FROM RecordAdds WHERE FWFile = ? AND ListID <> ''");
+        db.Cached("SELECT EntryID, ListID, FolderID FROM RecordAdds WHERE FWFile = ? AND ListID <> ''");
     query->Bind(1, FWFile);
-    while (query->Step()) adds.emplace_back(query->Text(0), query->Text(1));
+    while (query->Step()) adds.push_back({query->Text(0), query->Text(1), query->Text(2)});
   });
   return adds;
 }

@@ -181,7 +181,7 @@ TEST_F(AddinServicesTest, ACardARunWouldTakeAsNewIsAChangeWaiting) {
   EXPECT_NE(Log().find("DirtyGirlsExist - DirtyItems (1) found on configuration load (Vendor)"), std::string::npos);
   Seed({Link(contact->EntryID(), "", folder)});
   EXPECT_TRUE(DirtyGirlsExist("", folder)) << "entered as new";
-  LinkDb().BeginContactAdd(contact->EntryID(), file.FilePath(), "Ann Lee", "1");
+  LinkDb().BeginContactAdd(contact->EntryID(), file.FilePath(), "Ann Lee", "1", folder);
   DropLinkDb();
   EXPECT_FALSE(DirtyGirlsExist(folder, folder)) << "its record's add claims it";
 

@@ -937,6 +937,37 @@ protected:
     return family;
   }
 
+  // A synchronisation that the user accepts, whose apply run ends as a kill
+  // would once it wrote its cards, before their links are kept.
+  void SynchroniseKilledOnceCardsWritten() {
+    veltrane::fwSyncOutlook::SetCardsWrittenHook([] { throw std::runtime_error("killed"); });
+    Synchronise();
+    veltrane::fwSyncOutlook::SetCardsWrittenHook(nullptr);
+    ASSERT_TRUE(addin.RunFailed) << DebugLog();
+  }
+  // The entry ID of the sync folder's card filed as name; "" when none.
+  std::string CardNamed(const std::string& name) {
+    const Ref<mail::Items> cards = syncFolder->Items();
+    for (int32_t i = 1; i <= cards->Count(); ++i)
+      if (cards->Item(i)->FileAs() == name) return cards->Item(i)->EntryID();
+    return {};
+  }
+  // The runs after a killed one: the settings wizard's without review first
+  // unless reviewed, then a reviewed one. Each carries every pair and raises
+  // no issue; after comes after each.
+  void RunsAfterTheKill(bool reviewed, const std::function<void()>& after) {
+    for (const bool run : {reviewed, true}) {
+      AdvanceMinutes(1);
+      if (run)
+        Synchronise();
+      else
+        ASSERT_TRUE(RunWithoutReview()) << DebugLog();
+      for (const LinkFailure& failure : failedLinks) ADD_FAILURE() << failure.name << ": " << failure.reason;
+      EXPECT_EQ(Issues().Count(), 0);
+      after();
+    }
+  }
+
   // Minutes from the clock's now, in UTC.
   automation::Date UtcIn(double minutes) const {
     return automation::Date::FromSerial(clock.UtcNow().Serial() + minutes / 1'440.0);
@@ -2094,20 +2125,11 @@ TEST_P(ACardWrittenByAKilledRun, KeepsAnEditOfEitherSideMadeBeforeItIsTakenUp) {
       const std::string name = "Killedit " + type + (cardEdited ? " Card" : " Record");
       added.push_back({type, name, type == "Customer" ? AddCustomer(name) : AddVendor(name), cardEdited});
     }
-  const auto cardNamed = [this](const std::string& name) {
-    const Ref<mail::Items> cards = syncFolder->Items();
-    for (int32_t i = 1; i <= cards->Count(); ++i)
-      if (cards->Item(i)->FileAs() == name) return cards->Item(i)->EntryID();
-    return std::string();
-  };
   AdvanceMinutes(1);
-  veltrane::fwSyncOutlook::SetCardsWrittenHook([] { throw std::runtime_error("killed"); });
-  Synchronise();
-  veltrane::fwSyncOutlook::SetCardsWrittenHook(nullptr);
-  ASSERT_TRUE(addin.RunFailed) << DebugLog();
+  SynchroniseKilledOnceCardsWritten();
   AdvanceMinutes(10);
   for (const Added& pair : added) {
-    const std::string entryID = cardNamed(pair.name);
+    const std::string entryID = CardNamed(pair.name);
     ASSERT_NE(entryID, "") << pair.name << ": the killed run wrote no card";
     if (pair.cardEdited)
       EditElsewhere(entryID, "card@example.com", "Email1Address");
@@ -2115,19 +2137,10 @@ TEST_P(ACardWrittenByAKilledRun, KeepsAnEditOfEitherSideMadeBeforeItIsTakenUp) {
       ModifyRecord(pair.type, pair.listID, "<Email>record@example.com</Email>");
   }
 
-  for (const bool run : {reviewed, true}) {
-    AdvanceMinutes(1);
-    if (run)
-      Synchronise();
-    else
-      ASSERT_TRUE(RunWithoutReview()) << DebugLog();
-    for (const LinkFailure& failure : failedLinks) ADD_FAILURE() << failure.name << ": " << failure.reason;
-    EXPECT_EQ(Issues().Count(), 0);
-    AdvanceMinutes(10);
-  }
+  RunsAfterTheKill(reviewed, [this] { AdvanceMinutes(10); });
   for (const Added& pair : added) {
     SCOPED_TRACE(pair.name);
-    const std::string entryID = cardNamed(pair.name);
+    const std::string entryID = CardNamed(pair.name);
     const std::string email = pair.cardEdited ? "card@example.com" : "record@example.com";
     EXPECT_EQ(RecordField(pair.listID, "Email", pair.type), email);
     EXPECT_EQ(CardField(entryID, "Email1Address"), email);
@@ -2138,6 +2151,100 @@ INSTANTIATE_TEST_SUITE_P(NextRun, ACardWrittenByAKilledRun, ::testing::Values(tr
                          [](const ::testing::TestParamInfo<bool>& info) {
                            return info.param ? "Reviewed" : "WithoutReview";
                          });
+
+// A run ends as a kill would once the cards of a new customer and a new
+// vendor are written; before the next run the user moves each card to
+// another address book, editing it there or not, or deletes it. The next
+// run, reviewed or the settings wizard's without review, takes each moved
+// card up for its record where it lies, linked as the sync folder's: its
+// edit is carried, no second card is written, and the record's later change
+// reaches it. A card the user deleted loses its link as a linked card does:
+// its record gets no card until the company changes it, then a new one in
+// the sync folder, and the deleted card is left as it is.
+enum class KilledCardFate { Moved, MovedAndEdited, Deleted };
+struct KilledCardMove {
+  const char* name;
+  KilledCardFate fate;
+  bool reviewed;
+};
+class ACardAKilledRunWrote : public ChangeIsWhatASideHolds, public ::testing::WithParamInterface<KilledCardMove> {};
+
+TEST_P(ACardAKilledRunWrote, IsItsRecordsCardWhereverTheUserMovedIt) {
+  const KilledCardMove& move = GetParam();
+  const bool deleted = move.fate == KilledCardFate::Deleted;
+  const bool edited = move.fate == KilledCardFate::MovedAndEdited;
+  AdvanceMinutes(10);
+  struct Added {
+    std::string type, listID, entryID;
+  };
+  std::vector<Added> added = {{"Customer", AddCustomer("Kmoved Co"), ""}, {"Vendor", AddVendor("Kmoved Supplies"), ""}};
+  const int32_t cardsBefore = syncFolder->Items()->Count();
+  AdvanceMinutes(1);
+  SynchroniseKilledOnceCardsWritten();
+  AdvanceMinutes(10);
+  const Ref<mail::MAPIFolder> family = mail.Contacts()->Folders()->Add("Family");
+  for (Added& pair : added) {
+    pair.entryID = CardNamed(RecordField(pair.listID, "Name", pair.type));
+    ASSERT_NE(pair.entryID, "") << pair.type << ": the killed run wrote no card";
+    if (deleted) {
+      GetContactItem(pair.entryID)->Delete();
+      continue;
+    }
+    MoveCard(pair.entryID, family);
+    if (edited) EditElsewhere(pair.entryID, pair.type + "@example.com", "Email1Address");
+  }
+  const auto linkOf = [this](const std::string& entryID) {
+    for (const link_table::LinkRow& row : Rows())
+      if (row.EntryID == entryID) return row;
+    return link_table::LinkRow{};
+  };
+
+  RunsAfterTheKill(move.reviewed, [&] {
+    EXPECT_EQ(syncFolder->Items()->Count(), cardsBefore) << "a second card" << DebugLog();
+  });
+  for (const Added& pair : added) {
+    SCOPED_TRACE(pair.type);
+    const link_table::LinkRow link = linkOf(pair.entryID);
+    if (deleted) {
+      EXPECT_EQ(link.ListID, "") << "the deleted card keeps a link";
+      continue;
+    }
+    EXPECT_EQ(link.ListID, pair.listID) << DebugLog();
+    EXPECT_EQ(link.FolderLocationID, syncFolder->EntryID());
+    EXPECT_EQ(GetContactItem(pair.entryID)->Parent()->EntryID(), family->EntryID());
+    EXPECT_EQ(RecordField(pair.listID, "Email", pair.type), edited ? pair.type + "@example.com" : "");
+  }
+
+  AdvanceMinutes(10);
+  for (const Added& pair : added) ModifyRecord(pair.type, pair.listID, "<Phone>555-0188</Phone>");
+  AdvanceMinutes(1);
+  Synchronise();
+  for (const LinkFailure& failure : failedLinks) ADD_FAILURE() << failure.name << ": " << failure.reason;
+  EXPECT_EQ(syncFolder->Items()->Count(), cardsBefore + (deleted ? 2 : 0)) << DebugLog();
+  for (const Added& pair : added) {
+    SCOPED_TRACE(pair.type);
+    EXPECT_EQ(CardField(pair.entryID, "BusinessTelephoneNumber"), deleted ? "" : "555-0188");
+    if (!deleted) continue;
+    std::string newCard;
+    for (const link_table::LinkRow& row : Rows())
+      if (row.ListID == pair.listID && row.FolderLocationID == syncFolder->EntryID()) newCard = row.EntryID;
+    ASSERT_NE(newCard, "") << "no new card" << DebugLog();
+    EXPECT_NE(newCard, pair.entryID);
+    EXPECT_EQ(GetContactItem(newCard)->Parent()->EntryID(), syncFolder->EntryID());
+    EXPECT_EQ(CardField(newCard, "BusinessTelephoneNumber"), "555-0188");
+  }
+}
+
+const KilledCardMove kKilledCardMoves[] = {
+    {"MovedReviewed", KilledCardFate::Moved, true},
+    {"MovedWithoutReview", KilledCardFate::Moved, false},
+    {"MovedAndEditedReviewed", KilledCardFate::MovedAndEdited, true},
+    {"MovedAndEditedWithoutReview", KilledCardFate::MovedAndEdited, false},
+    {"DeletedReviewed", KilledCardFate::Deleted, true},
+    {"DeletedWithoutReview", KilledCardFate::Deleted, false},
+};
+INSTANTIATE_TEST_SUITE_P(BeforeTheNextRun, ACardAKilledRunWrote, ::testing::ValuesIn(kKilledCardMoves),
+                         [](const ::testing::TestParamInfo<KilledCardMove>& info) { return info.param.name; });
 
 // A run ends as a kill would once the cards of a new customer and vendor are
 // written; then the settings name a new book, and the settings wizard
@@ -3387,8 +3494,10 @@ protected:
   // run meets the card first; or the settings name a new book before any
   // run, whose first run gives the record a card there and leaves the killed
   // run's where it is. Every eight such runs meet each of these after either
-  // kind of kill. A new contact is met first by the settings wizard's run
-  // after every other such run, the first among them.
+  // kind of kill. The user first moves the card to another book after two
+  // such runs of three, the first two among them: it stays the record's,
+  // linked. A new contact is met first by the settings wizard's run after
+  // every other such run, the first among them.
   void RunKilledAfterItsCardWrite(const std::string& type, const std::string& value, bool newContact) {
     SynchroniseWith(Fault::None, "settled");
     if (!newContact) {
@@ -3402,6 +3511,11 @@ protected:
       const size_t then = killed % 4;
       ++figures.afterKill[then];
       if (then == 3 && !restored) return SwitchBook(NewBook("Book " + value), {name});
+      if (killed % 3 != 2 && added.card) {
+        MoveCard(CardFileOf(added).stem().string(), family);
+        added.book = family;
+        ++figures.moved;
+      }
       if (then == 2 && added.card) WriteCardField(added, 1, "killed-" + value);
       if (then == 1 && RecordEditable(added)) WriteRecordField(added, 1, "killed-" + value);
       SynchroniseWith(Fault::WithoutReview, value);

@@ -1,10 +1,12 @@
 // The row operations: the flag state table, the look-ups, the add path with
 // its relocation of a refused duplicate, the deletes; every value a bound
 // parameter, so that a quote in a value is just a character.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -151,6 +153,29 @@ TEST_F(LinkRows, AnAddKeptWithoutItsNameHasNone) {
   EXPECT_EQ(db->RecordAddListID("E-1", "C"), "L-1");
   db->BeginRecordAdd("E-2", "C", "Dune Lodge");
   EXPECT_EQ(db->RecordAddName("E-2", "C"), "Dune Lodge");
+}
+
+// A contact add keeps the address book its contact is written into; one
+// that a file written before adds kept their books holds reads none.
+TEST_F(LinkRows, AContactAddKeepsItsBookAndAnAddKeptWithoutItHasNone) {
+  {
+    sqlite::Database before(DatabaseFile(), sqlite::OpenMode::ExistingOnly);
+    before.Execute("CREATE TABLE RecordAdds (EntryID TEXT NOT NULL COLLATE NOCASE, FWFile TEXT NOT NULL COLLATE "
+                   "NOCASE, Begun INTEGER NOT NULL, Name TEXT NOT NULL DEFAULT '', ListID TEXT NOT NULL DEFAULT '' "
+                   "COLLATE NOCASE, PRIMARY KEY (EntryID, FWFile))");
+    before.Execute("INSERT INTO RecordAdds VALUES ('E-1', 'C', 0, 'Cove Inn', 'L-1')");
+  }
+  const std::optional<dbManager::ContactAdd> older = db->ContactAddFor("L-1", "C");
+  ASSERT_TRUE(older.has_value());
+  EXPECT_EQ(older->entryID, "E-1");
+  EXPECT_EQ(older->folderID, "");
+  db->BeginContactAdd("E-2", "C", "Dune Lodge", "L-2", "F");
+  EXPECT_EQ(db->ContactAddFor("L-2", "C")->folderID, "F");
+  EXPECT_FALSE(db->ContactAddFor("L-2", "another company file").has_value());
+  std::vector<std::string> begun;
+  for (const dbManager::ContactAdd& add : db->ContactAddsBegun("C"))
+    begun.push_back(add.entryID + " " + add.listID + " " + add.folderID);
+  EXPECT_THAT(begun, ::testing::UnorderedElementsAre("E-1 L-1 ", "E-2 L-2 F"));
 }
 
 TEST_F(LinkRows, AFlagChangeIsLoggedOnlyForAContactWithALink) {
