@@ -3496,7 +3496,8 @@ protected:
   // run's where it is. Every eight such runs meet each of these after either
   // kind of kill. The user first moves the card to another book after two
   // such runs of three, the first two among them: it stays the record's,
-  // linked. A new contact is met first by the settings wizard's run after
+  // linked; or, after the third of every six, deletes it into Deleted Items:
+  // the record then has no card until it changes. A new contact is met first by the settings wizard's run after
   // every other such run, the first among them.
   void RunKilledAfterItsCardWrite(const std::string& type, const std::string& value, bool newContact) {
     SynchroniseWith(Fault::None, "settled");
@@ -3511,7 +3512,10 @@ protected:
       const size_t then = killed % 4;
       ++figures.afterKill[then];
       if (then == 3 && !restored) return SwitchBook(NewBook("Book " + value), {name});
-      if (killed % 3 != 2 && added.card) {
+      if (killed % 6 == 2 && added.card) {
+        DeleteCard(name, true);
+        ++figures.killedCardsDeleted;
+      } else if (killed % 3 != 2 && added.card) {
         MoveCard(CardFileOf(added).stem().string(), family);
         added.book = family;
         ++figures.moved;
@@ -4193,6 +4197,7 @@ protected:
     // card edit (each then the settings wizard's run) or a new book.
     std::array<int, 4> afterKill{};
     int wizardAfterKill = 0;  // of which the settings wizard opened
+    int killedCardsDeleted = 0;  // their cards deleted into Deleted Items before the next run
     int newBehind = 0;  // new records added with the clock behind
     int renamedGone = 0;  // cards left unreadable, renamed before their record went with a restore
     std::array<int, static_cast<size_t>(Fault::Count)> faults{};
@@ -4263,21 +4268,19 @@ TEST_F(RandomRunsTest, NoEditOnEitherSideIsLostWhateverFailsWhen) {
   std::cout << "; " << figures.changedBeforeSave << " cards edited or deleted before their save, "
             << figures.changedDuringReview << " records changed during the review, " << figures.countries
             << " countries, " << figures.unreadable << " unreadable, " << figures.moved << " moved, " << figures.copied
-            << " copied, " << figures.deleted << " records deleted (" << figures.savedAgain
-            << " cards saved again), " << figures.inactive << " made inactive, "
-            << figures.cardWon << "/" << figures.recordWon << "/" << figures.agreed
-            << " conflicts resolved for the card/for the record/agreed, " << figures.copies << " company copies, "
-            << figures.wentBack << " pairs behind a restored company file, " << figures.putBack
+            << " copied, " << figures.deleted << " records deleted (" << figures.savedAgain << " cards saved again), "
+            << figures.inactive << " made inactive, " << figures.cardWon << "/" << figures.recordWon << "/"
+            << figures.agreed << " conflicts resolved for the card/for the record/agreed, " << figures.copies
+            << " company copies, " << figures.wentBack << " pairs behind a restored company file, " << figures.putBack
             << " held back and put back to what their link carried, " << figures.addedAsVendors
-            << " new contacts the review adds as vendors, " << figures.takenUp
-            << " cards without a record taken up, " << figures.imports << " imports (" << figures.replaced
-            << " cards replaced before the settings wizard), " << figures.mapped
-            << " maps changed, " << figures.afterKill[0] << "/" << figures.afterKill[1] << "/"
+            << " new contacts the review adds as vendors, " << figures.takenUp << " cards without a record taken up, "
+            << figures.imports << " imports (" << figures.replaced << " cards replaced before the settings wizard), "
+            << figures.mapped << " maps changed, " << figures.afterKill[0] << "/" << figures.afterKill[1] << "/"
             << figures.afterKill[2] << "/" << figures.afterKill[3]
             << " killed record adds then no edit/record edit/card edit/new book (" << figures.wizardAfterKill
-            << " settings wizard's runs), " << figures.renamedGone
-            << " renamed cards of records a restore took away left unreadable, "
-            << figures.newBehind << " new records added with the clock behind, " << pairs.size() << " pairs\n";
+            << " settings wizard's runs; " << figures.killedCardsDeleted << " cards deleted), " << figures.renamedGone
+            << " renamed cards of records a restore took away left unreadable, " << figures.newBehind
+            << " new records added with the clock behind, " << pairs.size() << " pairs\n";
 }
 
 TEST_F(EngineDrivingTest, TheEndAskedForMidRunWaitsForTheRunWithoutHoldingItUp) {
