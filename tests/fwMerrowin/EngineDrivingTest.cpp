@@ -3486,19 +3486,25 @@ protected:
   // card, or a new contact's record (its card saved with it), killed once it
   // kept what the product answered for the record: another program holds
   // the link database from then on, as though the run's process had ended.
-  // Card and record are there, their link is not. The new contact is then
-  // renamed: its record is still the one its add made, which a reviewed run
-  // and the run without review alike take up. A new record's run dies once
-  // its batch of cards is written, or at the card's save; after it, in turn,
-  // nothing is edited, or its record, or its card, and the settings wizard's
-  // run meets the card first; or the settings name a new book before any
-  // run, whose first run gives the record a card there and leaves the killed
-  // run's where it is. Every eight such runs meet each of these after either
-  // kind of kill. The user first moves the card to another book after two
-  // such runs of three, the first two among them: it stays the record's,
-  // linked; or, after the third of every six, deletes it into Deleted Items:
-  // the record then has no card until it changes. A new contact is met first by the settings wizard's run after
-  // every other such run, the first among them.
+  // Card and record are there, their link is not. A new record's run dies
+  // once its batch of cards is written, or at the card's save; after it, in
+  // turn, nothing is edited, or its record, or its card, and the settings
+  // wizard's run meets the card first; or the settings name a new book
+  // before any run, whose first run gives the record a card there and leaves
+  // the killed run's where it is. Every eight such runs meet each of these
+  // after either kind of kill. The user first moves the card to another book
+  // after two such runs of three, the first two among them: it stays the
+  // record's, linked; or, after the third of every six, deletes it into
+  // Deleted Items: the record then has no card until it changes.
+  // The new contact is then renamed: its record is still the one its add
+  // made, which a reviewed run and the run without review alike take up,
+  // with the settings wizard asked for first after every other such run, the
+  // first among them. After the first of every four, another user renames
+  // the record too: the pair is held as a conflict. The second of every four
+  // dies at the card's save instead, before the product answered, so that
+  // the record is known by the name it was added as alone; a run follows at
+  // once, before anything else changes (a record changed before it would be
+  // weighed as though nothing was carried).
   void RunKilledAfterItsCardWrite(const std::string& type, const std::string& value, bool newContact) {
     SynchroniseWith(Fault::None, "settled");
     if (!newContact) {
@@ -3527,14 +3533,17 @@ protected:
       return;
     }
     NewContact(value, When::Now);
-    killedOnceARecordAddIsKept = true;
+    const int killed = contactAddsKilled++;
+    killedOnceARecordAddIsKept = killed % 4 != 1;
     SynchroniseWith(Fault::RunKilledAfterItsCardWrite, value);
     killedOnceARecordAddIsKept = false;
     Pair& added = pairs["Contact " + value];
     if (added.linked || !added.record) return;
     lastEdit = "Contact " + value;
     WriteCardField(added, 2, "Card name " + value);
-    if (contactAddsKilled++ % 2 == 0) SynchroniseWith(Fault::WithoutReview, value);
+    if (killed % 4 == 0 && RecordEditable(added)) WriteRecordField(added, 2, "Record name " + value);
+    if (killed % 4 == 1) return SynchroniseWith(Fault::None, value);
+    if (killed % 2 == 0) SynchroniseWith(Fault::WithoutReview, value);
   }
 
   // The run dies right after it wrote a batch of cards.
