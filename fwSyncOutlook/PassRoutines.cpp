@@ -126,6 +126,30 @@ std::vector<Ref<mail::ContactItem>> ContactEditsWaiting(dbManager& links, ombris
   return contacts;
 }
 
+namespace {
+
+// The cards that an ended run wrote into the folder for their records, which
+// the user then moved to another book: each is its record's, and the next
+// run links it where it lies, as a moved linked card (one that cannot be
+// read is left to that run).
+std::vector<Ref<mail::ContactItem>> WrittenCardsMovedElsewhere(dbManager& links, const ombrise::fwDatabase& settings,
+                                                               mail::MAPIFolder& folder) {
+  const std::string folderID = folder.EntryID();
+  std::vector<Ref<mail::ContactItem>> moved;
+  for (const dbManager::ContactAdd& add : links.ContactAddsBegun(settings.FilePath())) {
+    if (add.folderID != folderID || !links.CarriedState(add.entryID)) continue;
+    try {
+      const Ref<mail::ContactItem> card = LinkedContact(add.entryID, folder);
+      if (card && card->Parent()->EntryID() != folderID) moved.push_back(card);
+    } catch (const automation::ComError& failure) {
+      SpitLog("ContactChangesWaiting - " + failure.Description(), 0);
+    }
+  }
+  return moved;
+}
+
+}  // namespace
+
 bool ContactIsNew(dbManager& links, const std::string& EntryID, const std::string& FolderID,
                   const std::string& FWFile) {
   return !links.IsSettledInFolder(EntryID, FolderID) && links.ContactAddedFor(EntryID, FWFile).empty();
@@ -139,8 +163,10 @@ int32_t ContactChangesWaiting(dbManager& links, ombrise::fwDatabase& settings, m
   const Date since = TypeLastSyncDate(settings, entityType);
   for (const Ref<mail::ContactItem>& moved : LinkedCardsElsewhere(folder, links).moved)
     if (LinkedEditWaits(links, settings, moved, entityType, since)) edited.insert(moved->EntryID());
-  auto waiting = static_cast<int32_t>(edited.size());
   const std::string folderID = folder.EntryID();
+  for (const Ref<mail::ContactItem>& moved : WrittenCardsMovedElsewhere(links, settings, folder))
+    if (ContactChanged(links, moved, entityType, since, settings)) edited.insert(moved->EntryID());
+  auto waiting = static_cast<int32_t>(edited.size());
   const Ref<mail::Items> contacts = folder.Items()->Restrict(kContactsOnly);
   for (int32_t i = 1, count = contacts->Count(); i <= count; ++i)
     if (ContactIsNew(links, contacts->Item(i)->EntryID(), folderID, settings.FilePath())) ++waiting;

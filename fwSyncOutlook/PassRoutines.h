@@ -93,7 +93,9 @@ PELLAMOR_API bool ContactIsNew(dbManager& links, const std::string& EntryID, con
 // for the entity type: the edits waiting in it (ContactEditsWaiting, brute
 // look-up), the edits on cards linked in it as of the type that were moved
 // to another book (LinkedCardsElsewhere) and differ from what their links
-// last carried, and the new contacts (ContactIsNew), of either type. A
+// last carried, the same on cards an ended run wrote into it for their
+// records and the user moved to another book before any run linked them,
+// and the new contacts (ContactIsNew), of either type. A
 // change of the field mappings, which empties the folder and forgets its
 // links, would lose each of them.
 PELLAMOR_API int32_t ContactChangesWaiting(dbManager& links, ombrise::fwDatabase& settings, mail::MAPIFolder& folder,

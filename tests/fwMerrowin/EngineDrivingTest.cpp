@@ -953,15 +953,16 @@ protected:
     return {};
   }
   // The runs after a killed one: the settings wizard's without review first
-  // unless reviewed, then a reviewed one. Each carries every pair and raises
-  // no issue; after comes after each.
-  void RunsAfterTheKill(bool reviewed, const std::function<void()>& after) {
+  // unless reviewed (it opens, or stays closed when wizardOpens is false),
+  // then a reviewed one. Each carries every pair and raises no issue; after
+  // comes after each.
+  void RunsAfterTheKill(bool reviewed, const std::function<void()>& after, bool wizardOpens = true) {
     for (const bool run : {reviewed, true}) {
       AdvanceMinutes(1);
       if (run)
         Synchronise();
       else
-        ASSERT_TRUE(RunWithoutReview()) << DebugLog();
+        ASSERT_EQ(RunWithoutReview(), wizardOpens) << DebugLog();
       for (const LinkFailure& failure : failedLinks) ADD_FAILURE() << failure.name << ": " << failure.reason;
       EXPECT_EQ(Issues().Count(), 0);
       after();
@@ -2199,9 +2200,12 @@ TEST_P(ACardAKilledRunWrote, IsItsRecordsCardWhereverTheUserMovedIt) {
     return link_table::LinkRow{};
   };
 
-  RunsAfterTheKill(move.reviewed, [&] {
-    EXPECT_EQ(syncFolder->Items()->Count(), cardsBefore) << "a second card" << DebugLog();
-  });
+  // An edit on a moved card waits as a moved linked card's does: a mapping
+  // change in the settings wizard, which forgets the folder's links, would
+  // lose it.
+  RunsAfterTheKill(
+      move.reviewed, [&] { EXPECT_EQ(syncFolder->Items()->Count(), cardsBefore) << "a second card" << DebugLog(); },
+      !edited);
   for (const Added& pair : added) {
     SCOPED_TRACE(pair.type);
     const link_table::LinkRow link = linkOf(pair.entryID);
