@@ -3497,8 +3497,8 @@ protected:
   // before any run, whose first run gives the record a card there and leaves
   // the killed run's where it is. Every eight such runs meet each of these
   // after either kind of kill. The user first moves the card to another book
-  // after two such runs of three, the first two among them: it stays the
-  // record's, linked; or, after the third of every six, deletes it into
+  // after two such runs of three, all but the second among them: it stays
+  // the record's, linked; or, after the fifth of every six, deletes it into
   // Deleted Items: the record then has no card until it changes.
   // The new contact is then renamed: its record is still the one its add
   // made, which a reviewed run and the run without review alike take up,
@@ -3522,10 +3522,10 @@ protected:
       const size_t then = killed % 4;
       ++figures.afterKill[then];
       if (then == 3 && !restored) return SwitchBook(NewBook("Book " + value), {name});
-      if (killed % 6 == 2 && added.card) {
+      if (killed % 6 == 4 && added.card) {
         DeleteCard(name, true);
         ++figures.killedCardsDeleted;
-      } else if (killed % 3 != 2 && added.card) {
+      } else if (killed % 3 != 1 && added.card) {
         MoveCard(CardFileOf(added).stem().string(), family);
         added.book = family;
         ++figures.moved;
