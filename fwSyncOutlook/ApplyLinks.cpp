@@ -215,20 +215,11 @@ bool IsChangedElsewhere(const std::exception_ptr& failure) {
   }
 }
 
-// Whether the contact that an earlier add wrote is its record's: one the
-// add wrote into the sync folder, wherever the user moved it since among the
-// books, or one that lies there now. One left in a book the settings named
-// then, not now, is not.
-bool IsRecordsContact(const dbManager::ContactAdd& add, const mail::ContactItem& contact) {
-  const std::string& syncFolder = ThreadActiveSettings().SyncFolderID();
-  return add.folderID == syncFolder || contact.Parent()->EntryID() == syncFolder;
-}
-
 // Whether the earlier add's contact lies in an address book that the
 // settings no longer name.
 bool WrittenIntoAnotherBook(const dbManager::ContactAdd& add) {
   const Ref<mail::ContactItem> written = GetContactFromID(add.entryID);
-  return written && !IsRecordsContact(add, *written);
+  return written && !IsRecordsContact(add, *written, ThreadActiveSettings().SyncFolderID());
 }
 
 // The contact that the earlier add wrote into the sync folder and the user
@@ -518,7 +509,7 @@ void fwSyncOutlook::TakeUpWrittenContacts() {
     Ref<mail::ContactItem> contact = GetContactFromID(add.entryID);
     const bool deleted = !contact;
     if (deleted) contact = DeletedRecordsContact(add);
-    if (!contact || !IsRecordsContact(add, *contact)) continue;
+    if (!contact || !IsRecordsContact(add, *contact, settings.SyncFolderID())) continue;
     for (const fwEntType type : {fwCust, fwVend})
       if (MasterRecord(type, add.listID)) {
         KeepAddedContactsLink(*contact, add.listID, type);

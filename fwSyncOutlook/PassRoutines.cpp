@@ -128,19 +128,20 @@ std::vector<Ref<mail::ContactItem>> ContactEditsWaiting(dbManager& links, ombris
 
 namespace {
 
-// The cards that an ended run wrote into the folder for their records, which
-// the user then moved to another book: each is its record's, and the next
-// run links it where it lies, as a moved linked card (one that cannot be
-// read is left to that run).
+// The cards that an ended run wrote for their records, the folder being the
+// sync folder, which the user then moved to another book: each is its
+// record's (IsRecordsContact), and the next run links it where it lies, as
+// a moved linked card (one that cannot be read is left to that run).
 std::vector<Ref<mail::ContactItem>> WrittenCardsMovedElsewhere(dbManager& links, const ombrise::fwDatabase& settings,
                                                                mail::MAPIFolder& folder) {
   const std::string folderID = folder.EntryID();
   std::vector<Ref<mail::ContactItem>> moved;
   for (const dbManager::ContactAdd& add : links.ContactAddsBegun(settings.FilePath())) {
-    if (add.folderID != folderID || !links.CarriedState(add.entryID)) continue;
+    if (!links.CarriedState(add.entryID)) continue;
     try {
       const Ref<mail::ContactItem> card = LinkedContact(add.entryID, folder);
-      if (card && card->Parent()->EntryID() != folderID) moved.push_back(card);
+      if (card && card->Parent()->EntryID() != folderID && IsRecordsContact(add, *card, folderID))
+        moved.push_back(card);
     } catch (const automation::ComError& failure) {
       SpitLog("ContactChangesWaiting - " + failure.Description(), 0);
     }
@@ -149,6 +150,11 @@ std::vector<Ref<mail::ContactItem>> WrittenCardsMovedElsewhere(dbManager& links,
 }
 
 }  // namespace
+
+bool IsRecordsContact(const dbManager::ContactAdd& add, const mail::ContactItem& contact,
+                      const std::string& SyncFolderID) {
+  return add.folderID == SyncFolderID || contact.Parent()->EntryID() == SyncFolderID;
+}
 
 bool ContactIsNew(dbManager& links, const std::string& EntryID, const std::string& FolderID,
                   const std::string& FWFile) {

@@ -81,6 +81,13 @@ PELLAMOR_API std::vector<automation::Ref<mail::ContactItem>> ContactEditsWaiting
                                                                                  mail::MAPIFolder& folder,
                                                                                  fwEntType entityType, bool bruteCheck);
 
+// Whether the contact that an earlier add wrote is its record's, the sync
+// folder being SyncFolderID: one the add wrote into the sync folder,
+// wherever the user moved it since among the books, or one that lies there
+// now. One left in a book the settings named then, not now, is not.
+PELLAMOR_API bool IsRecordsContact(const dbManager::ContactAdd& add, const mail::ContactItem& contact,
+                                   const std::string& SyncFolderID);
+
 // Whether a run takes the contact of EntryID in the folder as a new one, to
 // add as a record, however it came there (another program may have put it
 // there): no link of the folder holds it but as entered new
