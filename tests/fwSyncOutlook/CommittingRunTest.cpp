@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <map>
 #include <regex>
+#include <stdexcept>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -106,6 +107,27 @@ protected:
     std::vector<std::string> events = trace.events;
     std::sort(events.begin(), events.end());
     return events;
+  }
+
+  // A value of the customer or vendor ("Customer", "Vendor"); "" when it has none.
+  std::string RecordField(const std::string& type, const std::string& listID, const std::string& element) {
+    const std::string record = Send("<" + type + "QueryRq><ListID>" + listID + "</ListID></" + type + "QueryRq>");
+    const std::string open = "<" + element + ">";
+    const size_t from = record.find(open);
+    if (from == std::string::npos) return "";
+    return record.substr(from + open.size(), record.find("</" + element + ">", from) - from - open.size());
+  }
+
+  // The list ID of the customer or vendor of that full name; "" when there is none.
+  std::string ListIDNamed(const std::string& type, const std::string& name) {
+    return ListIDIn(Send("<" + type + "QueryRq><FullName>" + name + "</FullName></" + type + "QueryRq>"));
+  }
+
+  // The list ID the contact's link holds; "" when no link holds the contact.
+  std::string LinkedListID(const std::string& entryID) const {
+    for (const auto& row : Rows())
+      if (row.EntryID == entryID) return row.ListID;
+    return {};
   }
 
   Ref<mail::MAPIFolder> vendorFolder;
@@ -398,6 +420,80 @@ TEST_F(CommittingRun, TheRefreshPassReportsRefusalsAndStopsAtTheCommitAfterACanc
   EXPECT_TRUE(HasRow(second->EntryID()));
   EXPECT_FALSE(HasRow(vendor->EntryID())) << "the vendor pass does not run after a cancel";
 }
+
+// A contact add that an older version began, which kept nothing of what
+// the contact's link carries, in a run that ended once it wrote the card for
+// its customer or vendor: the next run, without review, meets the card as a
+// contact no link holds, weighs every contact and takes the card up for the
+// record it was written for. No second record is asked for, and no
+// duplicate named.
+TEST_F(CommittingRun, ACardAnEndedRunWroteForItsRecordIsTakenUpThoughItsLinksCarryWasNotKept) {
+  const std::vector<std::tuple<std::string, std::string, Ref<mail::ContactItem>>> written = {
+      {"Killold Marine", AddCustomer("Killold Marine"), SaveContact("Killold Marine")},
+      {"Killold Supplies", AddVendor("Killold Supplies"), SaveContact("Killold Supplies")}};
+  for (const auto& [name, listID, card] : written)
+    db->BeginContactAdd(card->EntryID(), company->FilePath(), name, listID, syncFolder->EntryID());
+  StampLastSync();
+  AdvanceMinutes(10);
+  Run();
+  for (const auto& [name, listID, card] : written) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(LinkedListID(card->EntryID()), listID) << DebugLog();
+    EXPECT_EQ(std::count(trace.events.begin(), trace.events.end(), "SyncConflict duplicate " + name), 0);
+  }
+}
+
+// A run ends as a kill would once the product answered a new contact's
+// record add and the run kept what it answered, before the link; the
+// contact is renamed since. The next run takes that record up for the
+// contact and carries the new name into it, adding no second record,
+// whichever path of the run without review sends the contact: the changed
+// contacts (its link typed and marked) or the walk of every contact (no
+// link holds it; a vendor's card in the vendors' book).
+struct KilledRecordAdd {
+  const char* name;
+  fwEntType type;
+  bool everyContact;
+};
+class ARecordAddedForAContact : public CommittingRun, public ::testing::WithParamInterface<KilledRecordAdd> {};
+
+TEST_P(ARecordAddedForAContact, IsTakenUpByTheContactAfterARunEndedBeforeItsLink) {
+  const KilledRecordAdd& add = GetParam();
+  const bool vendor = add.type == fwVend;
+  const std::string type = vendor ? "Vendor" : "Customer";
+  // Short enough renamed for a customer's name (41 characters at most).
+  const std::string name = "Killadd " + type + (add.everyContact ? " W" : " S");
+  const std::string renamed = "Renamed " + name;
+  StampLastSync();
+  AdvanceMinutes(1);
+  const Ref<mail::ContactItem> contact = add.everyContact && vendor ? SaveVendorContact(name) : SaveContact(name);
+  const std::string entryID = contact->EntryID();
+  if (!add.everyContact) Seed({test_support::Link(entryID, "", syncFolder->EntryID(), add.type, true)});
+  AdvanceMinutes(1);
+  const fwSyncOutlook::RecordAddKeptHook before =
+      fwSyncOutlook::SetRecordAddKeptHook([] { throw std::runtime_error("killed"); });
+  Run();
+  fwSyncOutlook::SetRecordAddKeptHook(before);
+  const std::string added = ListIDNamed(type, name);
+  ASSERT_NE(added, "") << "the product kept no record\n" << DebugLog();
+  ASSERT_EQ(LinkedListID(entryID), "") << "the run kept the link";
+
+  contact->SetFileAs(renamed);
+  contact->Save();
+  AdvanceMinutes(1);
+  Run();
+  EXPECT_EQ(LinkedListID(entryID), added) << DebugLog();
+  EXPECT_EQ(RecordField(type, added, "Name"), renamed);
+  EXPECT_EQ(ListIDNamed(type, renamed), added) << "a second record";
+  EXPECT_EQ(ListIDNamed(vendor ? "Customer" : "Vendor", renamed), "") << "a second record";
+}
+
+INSTANTIATE_TEST_SUITE_P(RunWithoutReview, ARecordAddedForAContact,
+                         ::testing::Values(KilledRecordAdd{"CustomerChangedContactsSent", fwCust, false},
+                                           KilledRecordAdd{"VendorChangedContactsSent", fwVend, false},
+                                           KilledRecordAdd{"CustomerEveryContactWeighed", fwCust, true},
+                                           KilledRecordAdd{"VendorEveryContactWeighed", fwVend, true}),
+                         [](const ::testing::TestParamInfo<KilledRecordAdd>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace pellamor::veltrane
