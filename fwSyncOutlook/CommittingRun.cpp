@@ -258,7 +258,13 @@ fwSyncOutlook::SendResult fwSyncOutlook::SendContact(const Ref<mail::ContactItem
 bool fwSyncOutlook::CommitContact(const Ref<mail::ContactItem>& contact, const Ref<Record>& record,
                                   fwEntType type, automation::Date since, fwSyncActionType action,
                                   CommittingPass pass) {
-  if (!NoConflict(contact, record, since, type)) return false;
+  // A pair changed on both sides is held back and named, whichever pass
+  // sends it and whatever the settings make of a conflict: this run carries
+  // neither side over the other. The record pass may have named it already.
+  if (!NoConflict(contact, record, since, type)) {
+    NameConflict(contact, record, type);
+    return false;
+  }
   ombrise::fwDatabase& settings = ThreadActiveSettings();
   PopulateFenwoldFields(contact, *record, type, settings);
   const Refusal refusal = CommitRecord(type, record);

@@ -67,6 +67,11 @@ bool fwSyncOutlook::IsRestricted(const mail::ContactItem& contact, std::string_v
   return true;
 }
 
+void fwSyncOutlook::NameConflict(const Ref<mail::ContactItem>& contact, const Ref<automation::Object>& record,
+                                 fwEntType type) {
+  if (conflictListIDs_.Name(AsEntity(record, type)->ListID())) RaiseSyncConflict(contact, record, type);
+}
+
 fwSyncActionType fwSyncOutlook::ConflictDecision(const Ref<mail::ContactItem>& contact,
                                                  const Ref<automation::Object>& record, Date lastSync,
                                                  fwEntType type, fwSyncActionType ownAction) {
@@ -79,14 +84,14 @@ fwSyncActionType fwSyncOutlook::ConflictDecision(const Ref<mail::ContactItem>& c
     SpitLog("The company file holds " + AsEntity(record, type)->Name() +
                 " as it was before the last synchronisation carried it (restored from an older copy?)",
             0);
-    RaiseSyncConflict(contact, record, type);
+    NameConflict(contact, record, type);
     return ConflictResolve;
   }
   switch (ThreadActiveSettings().SyncConflictAction()) {
     case ombrise::fwOutlookWins: return FenwoldMod;
     case ombrise::fwFenwoldWins: return OutlookMod;
     case ombrise::fwRaiseConflict:
-      RaiseSyncConflict(contact, record, type);
+      NameConflict(contact, record, type);
       return ConflictResolve;
     default:
       // Skip, ignore all, and any value the settings screens never store:

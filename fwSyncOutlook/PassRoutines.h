@@ -231,14 +231,18 @@ PELLAMOR_API bool IsIncludedName(const std::string& FullName);
 PELLAMOR_API void PassOnLinkDatabaseFailure();
 
 // The list IDs of the records for which a run met a conflict, so that each
-// is reported once. Never emptied: an engine object serves one run.
+// is decided once, and of those whose conflict it named to the user, so that
+// each is named once. Never emptied: an engine object serves one run.
 class PELLAMOR_API ConflictListIDs {
 public:
   // True when ListID was added now, False when it was met before.
   bool Add(const std::string& ListID) { return met_.insert(ListID).second; }
+  // True when ListID is named now, False when it was named before.
+  bool Name(const std::string& ListID) { return named_.insert(ListID).second; }
 
 private:
   std::unordered_set<std::string> met_;
+  std::unordered_set<std::string> named_;
 };
 
 }  // namespace pellamor::veltrane

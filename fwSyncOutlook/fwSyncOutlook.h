@@ -189,8 +189,13 @@ protected:
   virtual void FenwoldToOutlook2();
 
   // True when the passes meet ListID's conflict for the first time in this
-  // object's runs, so that each conflict is reported once.
+  // object's runs, so that each conflict is decided once.
   bool AddConflictListID(const std::string& ListID) { return conflictListIDs_.Add(ListID); }
+  // Names the pair to the user as a conflict (SyncConflict), unless this
+  // object's runs named it before: a pair held back is named once, by the
+  // pass that meets it first.
+  void NameConflict(const automation::Ref<mail::ContactItem>& contact, const automation::Ref<automation::Object>& record,
+                    fwEntType type);
 
 private:
   // One active customer or vendor of the initial link pass.
@@ -264,9 +269,9 @@ private:
   // refusal differently and link a new record's contact differently.
   enum class CommittingPass { DirtyContacts, EveryContact };
   // Fills the record from the contact and commits it unless NoConflict
-  // finds the pair in conflict; the link follows a committed record, a
-  // refusal is reported (a name taken as a conflict). Whether it was
-  // committed.
+  // finds the pair in conflict, which is then named (NameConflict); the link
+  // follows a committed record, a refusal is reported (a name taken as a
+  // conflict). Whether it was committed.
   bool CommitContact(const automation::Ref<mail::ContactItem>& contact, const automation::Ref<Record>& record,
                      fwEntType type, automation::Date since, fwSyncActionType action, CommittingPass pass);
 

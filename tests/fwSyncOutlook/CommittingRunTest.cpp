@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <map>
 #include <regex>
 #include <stdexcept>
@@ -107,6 +108,19 @@ protected:
     std::vector<std::string> events = trace.events;
     std::sort(events.begin(), events.end());
     return events;
+  }
+
+  // How many times the last run named the pair filed as fileAs a conflict.
+  std::ptrdiff_t TimesNamedAConflict(const std::string& fileAs) const {
+    return std::count(trace.events.begin(), trace.events.end(), "SyncConflict " + fileAs);
+  }
+
+  // The card of the folder filed as fileAs; null when there is none.
+  static Ref<mail::ContactItem> CardFiledAs(const Ref<mail::MAPIFolder>& folder, const std::string& fileAs) {
+    const Ref<mail::Items> items = folder->Items();
+    for (int32_t i = 1; i <= items->Count(); ++i)
+      if (items->Item(i)->FileAs() == fileAs) return items->Item(i);
+    return nullptr;
   }
 
   // A value of the customer or vendor ("Customer", "Vendor"); "" when it has none.
@@ -494,6 +508,68 @@ INSTANTIATE_TEST_SUITE_P(RunWithoutReview, ARecordAddedForAContact,
                                            KilledRecordAdd{"CustomerEveryContactWeighed", fwCust, true},
                                            KilledRecordAdd{"VendorEveryContactWeighed", fwVend, true}),
                          [](const ::testing::TestParamInfo<KilledRecordAdd>& info) { return info.param.name; });
+
+// A customer and a vendor that the import linked, then changed on both
+// sides: each phone differs in the record and on the card. The run without
+// review writes neither side over the other, whatever the settings make of
+// a conflict, and names each pair a conflict once: where the link table
+// holds exactly the folders' contacts (the changed contacts are sent), and
+// where a new card makes it weigh every contact, the vendors' cards in the
+// sync folder or in a book of their own.
+struct HeldPair {
+  const char* name;
+  ombrise::fwConflictAction rule;
+  bool newCardBeside;
+  bool vendorsInTheirOwnBook;
+};
+class APairChangedOnBothSides : public CommittingRun, public ::testing::WithParamInterface<HeldPair> {};
+
+TEST_P(APairChangedOnBothSides, IsHeldAndNamedOnce) {
+  const HeldPair& held = GetParam();
+  company->SetCustPhoneMap("Business Phone");
+  company->SetVendPhoneMap("Business Phone");
+  company->SetSyncConflictAction(held.rule);
+  if (!held.vendorsInTheirOwnBook) company->SetVendFolderID(syncFolder->EntryID());
+  const Ref<mail::MAPIFolder> vendorBook = held.vendorsInTheirOwnBook ? vendorFolder : syncFolder;
+  // record type, name, list ID and the book of its card
+  const std::vector<std::tuple<std::string, std::string, std::string, Ref<mail::MAPIFolder>>> pairs = {
+      {"Customer", "Abbot Marine", AddCustomer("Abbot Marine"), syncFolder},
+      {"Vendor", "Dune Supplies", AddVendor("Dune Supplies"), vendorBook}};
+  company->SetInitialRun(ombrise::RunBoth);
+  SaveCompanySettings();
+  Run();
+  StampLastSync();
+  AdvanceMinutes(10);
+  for (const auto& [type, name, listID, book] : pairs) {
+    ModifyRecord(type, listID, "<Phone>555-0181</Phone>");
+    const Ref<mail::ContactItem> card = CardFiledAs(book, name);
+    ASSERT_TRUE(card) << name << ": the import wrote no card\n" << DebugLog();
+    card->SetProperty("BusinessTelephoneNumber", automation::Variant("555-0171"));
+    card->Save();
+  }
+  if (held.newCardBeside) SaveContact("Eddy Nets");
+  AdvanceMinutes(1);
+  trace.events.clear();
+  Run();
+  for (const auto& [type, name, listID, book] : pairs) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(TimesNamedAConflict(name), 1) << DebugLog();
+    EXPECT_EQ(RecordField(type, listID, "Phone"), "555-0181");
+    EXPECT_EQ(CardFiledAs(book, name)->GetProperty("BusinessTelephoneNumber").ToString(), "555-0171");
+  }
+}
+
+const HeldPair kHeldPairs[] = {
+    {"RaiseConflictChangedContactsSent", ombrise::fwRaiseConflict, false, false},
+    {"RaiseConflictEveryContactWeighed", ombrise::fwRaiseConflict, true, false},
+    {"RaiseConflictEveryContactWeighedVendorsInTheirOwnBook", ombrise::fwRaiseConflict, true, true},
+    {"CompanyWinsChangedContactsSent", ombrise::fwFenwoldWins, false, false},
+    {"CompanyWinsEveryContactWeighedVendorsInTheirOwnBook", ombrise::fwFenwoldWins, true, true},
+    {"CardWinsChangedContactsSent", ombrise::fwOutlookWins, false, false},
+    {"CardWinsEveryContactWeighed", ombrise::fwOutlookWins, true, false},
+};
+INSTANTIATE_TEST_SUITE_P(RunWithoutReview, APairChangedOnBothSides, ::testing::ValuesIn(kHeldPairs),
+                         [](const ::testing::TestParamInfo<HeldPair>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace pellamor::veltrane
