@@ -37,7 +37,14 @@ Ref<Record> AddMasterRecord(fwEntType entityType, const std::string& name) {
 }
 
 void DropRefusedRecord(fwEntType entityType, const Ref<Record>& record) {
-  MasterRecords(entityType)->Remove(automation::Variant(record->CollectionKey()));
+  // By its place, not its key: a record taken up for a contact was filled
+  // under another name than the one the collection keeps it by.
+  const Ref<ListCollection> records = MasterRecords(entityType);
+  int32_t position = 0;
+  for (const Ref<Record>& member : *records) {
+    ++position;
+    if (member == record) return records->Remove(automation::Variant(position));
+  }
 }
 
 void ForgetMasterRecords() {

@@ -45,8 +45,9 @@ inline constexpr int32_t kProductRefusedRecord = static_cast<int32_t>(0x800403E9
 // A new customer or vendor of that name in the master collection, active;
 // nothing is sent before it is committed.
 PELLAMOR_API automation::Ref<pellamor::Record> AddMasterRecord(fwEntType entityType, const std::string& name);
-// Takes a new record the product refused out of the master collection, so
-// that no later commit of the collection sends it again.
+// Takes a record the product refused out of the master collection, so that
+// no later commit of the collection sends it again: a new one, or one an
+// earlier add made and this one took up (read again when next asked for).
 PELLAMOR_API void DropRefusedRecord(fwEntType entityType, const automation::Ref<pellamor::Record>& record);
 
 // Empties both master collections, so that the records a run reads are as

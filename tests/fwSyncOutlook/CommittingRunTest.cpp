@@ -469,37 +469,70 @@ struct KilledRecordAdd {
   fwEntType type;
   bool everyContact;
 };
-class ARecordAddedForAContact : public CommittingRun, public ::testing::WithParamInterface<KilledRecordAdd> {};
+class ARecordAddedForAContact : public CommittingRun, public ::testing::WithParamInterface<KilledRecordAdd> {
+protected:
+  struct Killed {
+    std::string type, name, listID;
+    Ref<mail::ContactItem> contact;
+  };
+  // The run killed once the product answered the contact's record add.
+  Killed KilledAfterTheRecordAdd() {
+    const KilledRecordAdd& add = GetParam();
+    const std::string type = add.type == fwVend ? "Vendor" : "Customer";
+    const std::string name = "Killadd " + type + (add.everyContact ? " W" : " S");
+    StampLastSync();
+    AdvanceMinutes(1);
+    const Ref<mail::ContactItem> contact =
+        add.everyContact && add.type == fwVend ? SaveVendorContact(name) : SaveContact(name);
+    if (!add.everyContact) Seed({test_support::Link(contact->EntryID(), "", syncFolder->EntryID(), add.type, true)});
+    AdvanceMinutes(1);
+    const fwSyncOutlook::RecordAddKeptHook before =
+        fwSyncOutlook::SetRecordAddKeptHook([] { throw std::runtime_error("killed"); });
+    Run();
+    fwSyncOutlook::SetRecordAddKeptHook(before);
+    return {type, name, ListIDNamed(type, name), contact};
+  }
+  void Rename(const Killed& killed, const std::string& name) {
+    killed.contact->SetFileAs(name);
+    killed.contact->Save();
+    AdvanceMinutes(1);
+    trace.events.clear();
+    Run();
+  }
+};
 
 TEST_P(ARecordAddedForAContact, IsTakenUpByTheContactAfterARunEndedBeforeItsLink) {
-  const KilledRecordAdd& add = GetParam();
-  const bool vendor = add.type == fwVend;
-  const std::string type = vendor ? "Vendor" : "Customer";
-  // Short enough renamed for a customer's name (41 characters at most).
-  const std::string name = "Killadd " + type + (add.everyContact ? " W" : " S");
-  const std::string renamed = "Renamed " + name;
-  StampLastSync();
-  AdvanceMinutes(1);
-  const Ref<mail::ContactItem> contact = add.everyContact && vendor ? SaveVendorContact(name) : SaveContact(name);
-  const std::string entryID = contact->EntryID();
-  if (!add.everyContact) Seed({test_support::Link(entryID, "", syncFolder->EntryID(), add.type, true)});
-  AdvanceMinutes(1);
-  const fwSyncOutlook::RecordAddKeptHook before =
-      fwSyncOutlook::SetRecordAddKeptHook([] { throw std::runtime_error("killed"); });
-  Run();
-  fwSyncOutlook::SetRecordAddKeptHook(before);
-  const std::string added = ListIDNamed(type, name);
-  ASSERT_NE(added, "") << "the product kept no record\n" << DebugLog();
-  ASSERT_EQ(LinkedListID(entryID), "") << "the run kept the link";
+  const Killed killed = KilledAfterTheRecordAdd();
+  ASSERT_NE(killed.listID, "") << "the product kept no record\n" << DebugLog();
+  ASSERT_EQ(LinkedListID(killed.contact->EntryID()), "") << "the run kept the link";
 
-  contact->SetFileAs(renamed);
-  contact->Save();
-  AdvanceMinutes(1);
-  Run();
-  EXPECT_EQ(LinkedListID(entryID), added) << DebugLog();
-  EXPECT_EQ(RecordField(type, added, "Name"), renamed);
-  EXPECT_EQ(ListIDNamed(type, renamed), added) << "a second record";
-  EXPECT_EQ(ListIDNamed(vendor ? "Customer" : "Vendor", renamed), "") << "a second record";
+  // Short enough renamed for a customer's name (41 characters at most).
+  const std::string renamed = "Renamed " + killed.name;
+  Rename(killed, renamed);
+  EXPECT_EQ(LinkedListID(killed.contact->EntryID()), killed.listID) << DebugLog();
+  EXPECT_EQ(RecordField(killed.type, killed.listID, "Name"), renamed);
+  EXPECT_EQ(ListIDNamed(killed.type, renamed), killed.listID) << "a second record";
+  EXPECT_EQ(ListIDNamed(killed.type == "Vendor" ? "Customer" : "Vendor", renamed), "") << "a second record";
+}
+
+// The product refuses the record taken up under the contact's new name (too
+// long for a name): the run says why, as for any refused add, the record
+// keeps what the product holds and is taken up once the name is one the
+// product takes.
+TEST_P(ARecordAddedForAContact, ARefusedTakeUpIsNamedWithTheProductsReasonAndTriedAgain) {
+  const Killed killed = KilledAfterTheRecordAdd();
+  ASSERT_NE(killed.listID, "") << DebugLog();
+  Rename(killed, killed.name + " renamed well past what a name holds");
+  for (const std::string& event : trace.events) EXPECT_NE(event.rfind("BackError", 0), 0u) << event;
+  EXPECT_TRUE(std::any_of(trace.events.begin(), trace.events.end(),
+                          [](const std::string& event) { return event.rfind("SyncError", 0) == 0; }))
+      << ::testing::PrintToString(trace.events);
+  EXPECT_EQ(RecordField(killed.type, killed.listID, "Name"), killed.name);
+  EXPECT_EQ(LinkedListID(killed.contact->EntryID()), "");
+
+  Rename(killed, "Taken " + killed.name);
+  EXPECT_EQ(LinkedListID(killed.contact->EntryID()), killed.listID) << DebugLog();
+  EXPECT_EQ(RecordField(killed.type, killed.listID, "Name"), "Taken " + killed.name);
 }
 
 INSTANTIATE_TEST_SUITE_P(RunWithoutReview, ARecordAddedForAContact,
