@@ -37,13 +37,29 @@ std::shared_ptr<const std::string> RequestText::Share() {
           }};
 }
 
+namespace {
+
+// The room filled at a time.
+constexpr size_t kStep = 2048;
+
+// Asks the processor's cache for the lines of [from, to) to be written.
+void AskForWriting(char* from, const char* to) noexcept {
+  constexpr size_t kCacheLineBytes = 64;
+  for (; from < to; from += kCacheLineBytes) __builtin_prefetch(from, 1);
+}
+
+}  // namespace
+
 void RequestText::MakeRoom(size_t length) {
-  constexpr size_t kStep = 2048;
   if (length_ + length > text_.capacity()) TakeReturned(length_ + length);
   if (text_.size() - length_ >= length) return;
   const size_t room = std::max(length_ + length, std::min(text_.size() + kStep, std::max(text_.capacity(), kStep)));
   if (room > mapped_) MapAhead(room);
   text_.resize(room);
+  // Room made afresh is memory that the cache does not hold: the next step's
+  // lines are asked for while the fragments are written into this one, so
+  // that filling it does not wait for each of them in turn.
+  AskForWriting(text_.data() + room, text_.data() + std::min(text_.capacity(), room + kStep));
 }
 
 void RequestText::TakeReturned(size_t length) {

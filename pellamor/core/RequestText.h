@@ -88,7 +88,8 @@ private:
   // taken from where it stands once the room is made, which may have moved it.
   RequestText& AppendMakingRoom(std::string_view piece);
   // Fills room a step ahead of what is asked for, small enough to be still
-  // in the cache when the fragments are written into it; past its capacity,
+  // in the cache when the fragments are written into it, and asks the cache
+  // for the step after it, which the next call fills; past its capacity,
   // the text's own growth doubles it, unless a text shared before came back
   // with the room.
   void MakeRoom(size_t length);
