@@ -288,7 +288,7 @@ void CommitPass::RecordWarning(Record& member, std::string message) {
 // something, not as a refusal.
 bool CommitPass::ReadResponse(const std::shared_ptr<const ResponseRows>& answers,
                               const ResponseRows::Response& response, Reading& reading) {
-  Answer answer = ResponseRows::AnswerOf(response);
+  Answer answer = answers->AnswerOf(response);
   const size_t request = answer.requestID ? WrittenIndexOf(*answer.requestID) : written_.size();
   if (request == written_.size()) return false;  // answers no request of this commit
   written_[request].reply = Written::Reply::Read;

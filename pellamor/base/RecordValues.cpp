@@ -59,7 +59,7 @@ ValueStore::Entry* ValueStore::Find(uint8_t slot) noexcept {
 // A record read through its getters keeps a few values: room for them at
 // once rather than a new block for each of the first.
 void ValueStore::Grow() {
-  Block* grown = NewBlock(block_ ? std::min<size_t>(2 * block_->room, kMostFields) : kFirstRoom);
+  Block* grown = NewBlock(block_ ? GrownRoom(block_->room) : kFirstRoom);
   if (block_) {
     std::uninitialized_move_n(block_->Entries(), block_->count, grown->Entries());
     grown->count = block_->count;

@@ -11,6 +11,7 @@
 // every value it has in the store.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -204,11 +205,17 @@ public:
   }
   // Whether a setter or a copy stored a value since the record was read.
   bool AnySet() const noexcept;
+  // How many entries its block has room for.
+  size_t Room() const noexcept { return block_ ? block_->room : 0; }
 
 private:
-  // The entries a store makes room for with its first; the room doubles as
-  // it fills.
+  // The entries a store makes room for with its first. Past it the room
+  // grows by half and one more as it fills (4, 7, 11, 17, 26, 40, ...): at
+  // most a third of it waits unfilled after a growth, where doubling left
+  // half, and a customer made by Add and given its seven values fills all of
+  // its room.
   static constexpr size_t kFirstRoom = 4;
+  static size_t GrownRoom(size_t room) noexcept { return std::min(room + room / 2 + 1, kMostFields); }
   // The set of held slots and the room, followed in its block by the entries.
   struct Block {
     uint8_t count;

@@ -669,22 +669,29 @@ private:
     return true;
   }
 
-  // The answer's status and iterator, read by attribute name and decoded.
+  // The answer's status and iterator, read by attribute name and decoded,
+  // each text kept once for the answers in a row that give it alike: the
+  // answers of a commit differ in their requestID alone.
   void OpenResponse(size_t nameAt, size_t nameEnd) {
     // Filled where it stands: a save file gives every row an answer of its own.
     Response& response = rows_.responses_.emplace_back();
+    const Response* const before = rows_.responses_.size() > 1 ? &response - 1 : nullptr;
+    const auto same = [before](Value Response::*text) { return before ? &(before->*text) : nullptr; };
     // Each value was found readable as its tag was read (Attributes).
-    const auto read = [&](std::string& value, std::string_view name) {
+    const auto read = [&](Value Response::*text, std::string_view name) {
       const auto found = std::ranges::find(attributes_, name, &RawAttribute::name);
-      if (found != attributes_.end()) AppendDecoded(value, found->value, TextKind::AttributeValue);
+      if (found == attributes_.end()) return;
+      decoded_.clear();
+      AppendDecoded(decoded_, found->value, TextKind::AttributeValue);
+      response.*text = ComposedUnlessSame(same(text), decoded_);
     };
-    response.name.assign(begin_ + nameAt, nameEnd - nameAt);
-    read(response.requestID, "requestID");
-    read(response.statusCode, "statusCode");
-    read(response.statusMessage, "statusMessage");
-    read(response.statusSeverity, "statusSeverity");
-    read(response.iteratorRemainingCount, "iteratorRemainingCount");
-    read(response.iteratorID, "iteratorID");
+    response.name = ComposedUnlessSame(same(&Response::name), std::string_view(begin_ + nameAt, nameEnd - nameAt));
+    read(&Response::requestID, "requestID");
+    read(&Response::statusCode, "statusCode");
+    read(&Response::statusMessage, "statusMessage");
+    read(&Response::statusSeverity, "statusSeverity");
+    read(&Response::iteratorRemainingCount, "iteratorRemainingCount");
+    read(&Response::iteratorID, "iteratorID");
     response.firstRow = response.endRow = static_cast<uint32_t>(rows_.rows_.size());
   }
 
@@ -846,10 +853,15 @@ private:
     return Value{offset, static_cast<uint32_t>(text.size()), true};
   }
 
+  // The text kept among the composed texts, or `same` where that reads alike.
+  Value ComposedUnlessSame(const Value* same, std::string_view text) {
+    return same && rows_.Text(*same) == text ? *same : Composed(text);
+  }
+
   // A row's element name, kept once for the rows that share it: most
   // answers name every row alike.
   Value ElementName(std::string_view name) {
-    if (!lastElement_ || rows_.Text(*lastElement_) != name) lastElement_ = Composed(name);
+    lastElement_ = ComposedUnlessSame(lastElement_ ? &*lastElement_ : nullptr, name);
     return *lastElement_;
   }
 
@@ -888,7 +900,7 @@ private:
 
   ResponseRows& rows_;
   FittedArray<char>& values_;  // the rows' values
-  std::string decoded_;        // a value decoded, before it joins them
+  std::string decoded_;        // a value or an answer's attribute decoded, before it is kept
   RowKeyRule keyRule_;
   const char* begin_ = nullptr;
   char* madeReady_;  // the text, where it is read made ready
@@ -949,8 +961,8 @@ ResponseRows ResponseRows::ReadAnswer(xmlBldr& builder, std::string answer, RowK
   if (rows.responses_.empty())
     builder.ReadStatus(rows.ParseError(), false, {}, {});
   else
-    builder.ReadStatus(rows.ParseError(), true, rows.responses_.front().statusCode,
-                       rows.responses_.front().statusMessage);
+    builder.ReadStatus(rows.ParseError(), true, std::string(rows.Text(rows.responses_.front().statusCode)),
+                       std::string(rows.Text(rows.responses_.front().statusMessage)));
   return rows;
 }
 

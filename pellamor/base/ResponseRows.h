@@ -89,24 +89,28 @@ public:
     uint32_t firstValue;
   };
 
-  // An answer's attributes, decoded; AnswerOf reads its status from them.
+  // An answer's name and attributes, decoded, each the place (Text) of a
+  // text among those that are no entry's value; a text that the answer
+  // before gives alike is kept once for both, so that an answer of a commit
+  // (one for each member) costs its rows 64 bytes and its requestID. AnswerOf
+  // reads its status from them.
   struct Response {
-    std::string name;  // "CustomerQueryRs"
-    std::string requestID;
-    std::string statusCode;
-    std::string statusMessage;
-    std::string statusSeverity;
-    std::string iteratorRemainingCount;  // as given; empty when absent
-    std::string iteratorID;
+    Value name;  // "CustomerQueryRs"
+    Value requestID;
+    Value statusCode;
+    Value statusMessage;
+    Value statusSeverity;
+    Value iteratorRemainingCount;  // as given; empty when absent
+    Value iteratorID;
     uint32_t firstRow;
     uint32_t endRow;
   };
 
   // The answer's request, status and message as AnswerOf(Node) reads them,
   // raising as it does on a number out of range.
-  static Answer AnswerOf(const Response& response) {
-    return pellamor::AnswerOf(response.requestID, response.statusCode, response.statusMessage,
-                              response.statusSeverity);
+  Answer AnswerOf(const Response& response) const {
+    return pellamor::AnswerOf(Text(response.requestID), Text(response.statusCode),
+                              std::string(Text(response.statusMessage)), Text(response.statusSeverity));
   }
 
   // Reads the response, taking its text over.

@@ -226,6 +226,25 @@ TEST(ValueStoreSlots, AnEntryIsItsValueAndOneWord) {
   EXPECT_EQ(sizeof(ValueStore::Entry), sizeof(StoredValue) + sizeof(void*));
 }
 
+// Past its first room a store grows by half and one more: a customer made by
+// Add and given its seven values fills its room, and at most a third of the
+// room waits unfilled after any growth, up to room for every field.
+TEST(ValueStoreSlots, ItsRoomGrowsSoThatLittleOfItWaitsUnfilled) {
+  const std::array<record::FieldInfo, ValueStore::kMostFields> fields{};
+  ValueStore store;
+  EXPECT_EQ(store.Room(), 0U);
+  size_t roomBefore = 0;
+  for (size_t slot = 0; slot < ValueStore::kMostFields; ++slot) {
+    store.Keep(fields[slot], static_cast<uint8_t>(slot), ValueMark::Set, StoredValue(int32_t{1}));
+    const size_t held = slot + 1;
+    ASSERT_GE(store.Room(), held);
+    if (roomBefore != 0 && store.Room() != roomBefore) EXPECT_LE(3 * (store.Room() - held), store.Room()) << held;
+    if (held == 7) EXPECT_EQ(store.Room(), held);
+    roomBefore = store.Room();
+  }
+  EXPECT_EQ(store.Room(), ValueStore::kMostFields);
+}
+
 // How many random runs of steps on a store, and how many steps each.
 int FromEnvironment(const char* name, int otherwise) {
   const char* given = std::getenv(name);

@@ -46,11 +46,11 @@ TEST(ResponseRowsTest, ReadsEachAnswerWithItsStatusAndItsRows) {
   ASSERT_EQ(rows.Responses().size(), 3U);
 
   const ResponseRows::Response& query = rows.Responses()[0];
-  EXPECT_EQ(query.name, "CustomerQueryRs");
-  EXPECT_EQ(ResponseRows::AnswerOf(query).requestID, 7);
-  EXPECT_EQ(ResponseRows::AnswerOf(query).status, 0);
-  EXPECT_EQ(query.statusSeverity, "Info");
-  EXPECT_EQ(ResponseRows::AnswerOf(query).message, "Status OK");
+  EXPECT_EQ(rows.Text(query.name), "CustomerQueryRs");
+  EXPECT_EQ(rows.AnswerOf(query).requestID, 7);
+  EXPECT_EQ(rows.AnswerOf(query).status, 0);
+  EXPECT_EQ(rows.Text(query.statusSeverity), "Info");
+  EXPECT_EQ(rows.AnswerOf(query).message, "Status OK");
   const auto customers = rows.RowsOf(query);
   ASSERT_EQ(customers.size(), 2U);
   EXPECT_EQ(rows.Text(customers[0].element), "CustomerRet");
@@ -66,15 +66,15 @@ TEST(ResponseRowsTest, ReadsEachAnswerWithItsStatusAndItsRows) {
 
   // Attributes are read by name, in any order, and decoded.
   const ResponseRows::Response& refused = rows.Responses()[1];
-  EXPECT_EQ(ResponseRows::AnswerOf(refused).requestID, 8);
-  EXPECT_EQ(ResponseRows::AnswerOf(refused).status, 3100);
-  EXPECT_EQ(ResponseRows::AnswerOf(refused).message, R"(The name "A&B" is in use.)");
+  EXPECT_EQ(rows.AnswerOf(refused).requestID, 8);
+  EXPECT_EQ(rows.AnswerOf(refused).status, 3100);
+  EXPECT_EQ(rows.AnswerOf(refused).message, R"(The name "A&B" is in use.)");
   EXPECT_TRUE(rows.RowsOf(refused).empty());
 
   const ResponseRows::Response& items = rows.Responses()[2];
-  EXPECT_EQ(ResponseRows::AnswerOf(items).requestID, std::nullopt);
-  EXPECT_EQ(items.iteratorRemainingCount, "12");
-  EXPECT_EQ(items.iteratorID, "{a-b}");
+  EXPECT_EQ(rows.AnswerOf(items).requestID, std::nullopt);
+  EXPECT_EQ(rows.Text(items.iteratorRemainingCount), "12");
+  EXPECT_EQ(rows.Text(items.iteratorID), "{a-b}");
   ASSERT_EQ(rows.RowsOf(items).size(), 1U);
   EXPECT_EQ(rows.Text(rows.RowsOf(items)[0].key), "");
 }
@@ -267,6 +267,34 @@ TEST(ResponseRowsTest, KeepsLessThanTheTextOfAnAnswer) {
   EXPECT_EQ(rows.MessagesName(), "FWXMLMsgsRs");
 }
 
+// A commit's answers, one a member, differ in their requestID alone, unless
+// one is refused: each keeps its own status, and what they give alike costs
+// the rows nothing past the first.
+TEST(ResponseRowsTest, KeepsTheStatusThatAnswersGiveAlikeOnce) {
+  constexpr int kAnswers = 1'000;
+  const auto refused = [](int answer) { return answer % 100 == 7; };
+  std::string answers;
+  for (int answer = 0; answer < kAnswers; ++answer)
+    answers += "<CustomerAddRs requestID=\"" + std::to_string(answer) + "\" " +
+               (refused(answer) ? "statusCode=\"3100\" statusSeverity=\"Error\" statusMessage=\"In use: " +
+                                      std::to_string(answer) + "\"/>"
+                                : "statusCode=\"0\" statusSeverity=\"Info\" statusMessage=\"Status OK\"/>");
+  const ResponseRows rows =
+      ResponseRows::Read("<FWXML><FWXMLMsgsRs>" + answers + "</FWXMLMsgsRs></FWXML>", RowKeyRule::ListID);
+  ASSERT_EQ(rows.Responses().size(), static_cast<size_t>(kAnswers));
+  for (int answer = 0; answer < kAnswers; ++answer) {
+    const ResponseRows::Response& response = rows.Responses()[static_cast<size_t>(answer)];
+    const Answer read = rows.AnswerOf(response);
+    EXPECT_EQ(read.requestID, answer);
+    EXPECT_EQ(read.status, refused(answer) ? 3100 : 0);
+    EXPECT_EQ(read.message, refused(answer) ? "In use: " + std::to_string(answer) : "Status OK");
+    EXPECT_EQ(rows.Text(response.name), "CustomerAddRs");
+    EXPECT_EQ(rows.Text(response.statusSeverity), refused(answer) ? "Error" : "Info");
+  }
+  // The places of its seven texts and its rows, and its requestID.
+  EXPECT_LT(rows.RowBytes() / kAnswers, 80U);
+}
+
 // An element's path is guessed from the paths that followed its previous
 // sibling in the rows before: a name that a guess begins, or that begins a
 // guess, or a guess under another parent, is its own path all the same.
@@ -430,7 +458,7 @@ TEST(ResponseRowsTest, ReadsCodePageReferencesAndANulByteAsTheDomReadsThem) {
     ASSERT_EQ(rows.Rows().size(), 1U) << text << ": " << rows.ParseError().reason;
     EXPECT_EQ(rows.Text(*rows.Find(rows.Rows()[0], rows.PathOf("Name"))), name) << text;
     const xmldom::Node answer = document.DocumentElement().FirstChild().FirstChild();
-    EXPECT_EQ(rows.Responses()[0].statusMessage, answer.GetAttribute("statusMessage")) << text;
+    EXPECT_EQ(rows.Text(rows.Responses()[0].statusMessage), answer.GetAttribute("statusMessage")) << text;
   }
   EXPECT_NE(ResponseRows::Read(cases[2].text, RowKeyRule::ListID).PathOf("N\u2013"), ResponseRows::kNoPath);
 
