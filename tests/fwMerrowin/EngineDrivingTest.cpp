@@ -2476,6 +2476,32 @@ TEST_P(ARecordAKilledRunAdded, RenamedOnBothSidesIsAConflict) {
   EXPECT_EQ(syncFolder->Items()->Count(), cards + (add.newCardBeside ? 1 : 0)) << "a second card";
 }
 
+// Once the killed run kept its record's list ID and what the add carried,
+// another program cuts the contact short and another user changes the
+// record: the next run writes no second card for the record, which the
+// contact it cannot read still holds.
+TEST_P(ARecordAKilledRunAdded, WhoseContactCannotBeReadGetsNoSecondCard) {
+  const KilledAdd& add = GetParam();
+  const std::string name = std::string("Kcut ") + add.type + (add.wizardFirst ? " W" : " R");
+  AdvanceMinutes(10);
+  const std::string entryID = SaveContact(name)->EntryID();
+  AdvanceMinutes(1);
+  SynchroniseKilledOnceARecordAddIsKept([&] { AddAs(entryID); });
+  ASSERT_TRUE(addin.RunFailed) << DebugLog();
+  const std::string added = ListIDNamed(add.type, name);
+  ASSERT_FALSE(added.empty()) << "the product kept the record";
+  const std::filesystem::path file = CardFile(entryID);
+  const std::string text = winsys::ReadTextFile(file);
+  winsys::WriteTextFile(file, text.substr(0, text.rfind("END:VCARD")));
+  ModifyRecord(add.type, added, "<Phone>555-0178</Phone>");
+  const std::string cutShort = winsys::ReadTextFile(file);
+  const int32_t cards = syncFolder->Items()->Count();
+  AdvanceMinutes(1);
+  Synchronise();
+  EXPECT_EQ(syncFolder->Items()->Count(), cards) << "a second card" << DebugLog();
+  EXPECT_EQ(winsys::ReadTextFile(file), cutShort);
+}
+
 const KilledAdd kKilledAdds[] = {
     {"CustomerReviewed", "Customer", "Vendor", veltrane::addCustomer, false, false},
     {"VendorReviewed", "Vendor", "Customer", veltrane::addVendor, false, false},
