@@ -250,5 +250,20 @@ TEST_F(AddinServicesTest, TheLinksOfCustomersAndVendorsDeletedInTheCompanyFileGo
   EXPECT_NE(Log().find("CheckForDeletedItemsInFW - Unable to locate deleted FW contact in OL."), std::string::npos);
 }
 
+// Without active settings no folder is named: the clean-up of deleted
+// records leaves every link as it is.
+TEST_F(AddinServicesTest, TheCleanUpOfDeletedRecordsWithoutActiveSettingsLeavesEveryLink) {
+  const std::string deleted = AddCustomer("Acme");
+  Seed({Link("kept", deleted, mail.Contacts()->EntryID(), veltrane::fwCust)});
+  Send("<ListDelRq><ListDelType>Customer</ListDelType><ListID>" + deleted + "</ListID></ListDelRq>");
+  ASSERT_TRUE(ConnectToFenwold(true));
+
+  clsMerrowin().CheckForDeletedItemsInFW();
+  KillFWConn();
+
+  EXPECT_EQ(veltrane::test_support::EntryIDsOf(Rows()), std::vector<std::string>{"kept"});
+  EXPECT_FALSE(HoldsLinkDb());
+}
+
 }  // namespace
 }  // namespace pellamor::kantrell

@@ -2380,6 +2380,19 @@ protected:
     EditElsewhere(entryID, "Renamed " + name, "FileAs");
     return {entryID, added};
   }
+
+  // A new contact of the name, whose record a run killed once it kept the
+  // record's add added. Its entry ID and its record's list ID.
+  std::pair<std::string, std::string> KilledAddOnceItsRecordIsKept(const std::string& name) {
+    AdvanceMinutes(10);
+    const std::string entryID = SaveContact(name)->EntryID();
+    AdvanceMinutes(1);
+    SynchroniseKilledOnceARecordAddIsKept([&] { AddAs(entryID); });
+    EXPECT_TRUE(addin.RunFailed) << DebugLog();
+    const std::string added = ListIDNamed(GetParam().type, name);
+    EXPECT_FALSE(added.empty()) << "the product kept the record";
+    return {entryID, added};
+  }
 };
 
 TEST_P(ARecordAKilledRunAdded, IsTakenUpByItsRenamedContact) {
@@ -2450,13 +2463,9 @@ TEST_P(ARecordAKilledRunAdded, RenamedOnBothSidesIsAConflict) {
   const std::string name = std::string("Kboth ") + add.type + (add.wizardFirst ? " W" : " R");
   const std::string cardName = "Card " + name, recordName = "Record " + name;
   RaiseConflicts();
-  AdvanceMinutes(10);
-  const std::string entryID = SaveContact(name)->EntryID();
-  AdvanceMinutes(1);
-  SynchroniseKilledOnceARecordAddIsKept([&] { AddAs(entryID); });
-  ASSERT_TRUE(addin.RunFailed) << DebugLog();
-  const std::string added = ListIDNamed(add.type, name);
-  ASSERT_FALSE(added.empty()) << "the product kept the record";
+  std::string entryID, added;
+  std::tie(entryID, added) = KilledAddOnceItsRecordIsKept(name);
+  if (HasFailure()) return;
   EditElsewhere(entryID, cardName, "FileAs");
   ModifyRecord(add.type, added, "<Name>" + recordName + "</Name>");
   const int32_t cards = syncFolder->Items()->Count();
@@ -2474,6 +2483,28 @@ TEST_P(ARecordAKilledRunAdded, RenamedOnBothSidesIsAConflict) {
     EXPECT_EQ(ListIDNamed(type, name), "") << "a second record";
   }
   EXPECT_EQ(syncFolder->Items()->Count(), cards + (add.newCardBeside ? 1 : 0)) << "a second card";
+}
+
+// Once the killed run kept its record's list ID and what the add carried,
+// another program cuts the contact short and another user changes the
+// record: the next run writes no second card for the record, which the
+// contact it cannot read still holds.
+TEST_P(ARecordAKilledRunAdded, WhoseContactCannotBeReadGetsNoSecondCard) {
+  const KilledAdd& add = GetParam();
+  const std::string name = std::string("Kcut ") + add.type + (add.wizardFirst ? " W" : " R");
+  std::string entryID, added;
+  std::tie(entryID, added) = KilledAddOnceItsRecordIsKept(name);
+  if (HasFailure()) return;
+  const std::filesystem::path file = CardFile(entryID);
+  const std::string text = winsys::ReadTextFile(file);
+  winsys::WriteTextFile(file, text.substr(0, text.rfind("END:VCARD")));
+  ModifyRecord(add.type, added, "<Phone>555-0178</Phone>");
+  const std::string cutShort = winsys::ReadTextFile(file);
+  const int32_t cards = syncFolder->Items()->Count();
+  AdvanceMinutes(1);
+  Synchronise();
+  EXPECT_EQ(syncFolder->Items()->Count(), cards) << "a second card" << DebugLog();
+  EXPECT_EQ(winsys::ReadTextFile(file), cutShort);
 }
 
 const KilledAdd kKilledAdds[] = {

@@ -129,6 +129,21 @@ TEST_F(OutlookLookups, ALinkedContactRenamedOrTooLargeIsNotGone) {
   EXPECT_EQ(ThreadLinkDatabase().GetEntryID("80-2"), large->EntryID());
 }
 
+// A linked card whose address book the user deleted lies in Deleted Items
+// with its book: it is no card of its link, though the book the link names
+// still holds it.
+TEST_F(OutlookLookups, ACardWhoseBookWasDeletedIsNoCardOfItsLink) {
+  const auto card = Contact(customers, "Ann", "Baker");
+  Seed({Link(card->EntryID(), "80-1", customers->EntryID(), fwCust)});
+  customers->Delete();
+  const Ref<mail::MAPIFolder> deletedBook = GetFolder(customers->EntryID());
+  ASSERT_TRUE(deletedBook);
+  ASSERT_EQ(deletedBook->Items()->Count(), 1);
+
+  EXPECT_FALSE(LinkedContact(card->EntryID(), *deletedBook));
+  EXPECT_FALSE(GetContact("80-1", deletedBook));
+}
+
 TEST_F(OutlookLookups, TheSyncFolderLeavesOutPrivateAndPersonalContactsAsTheSettingsAsk) {
   constexpr int32_t kPrivate = 2;
   Contact(customers, "Ann", "Baker");
