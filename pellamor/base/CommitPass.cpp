@@ -13,6 +13,7 @@
 #include "pellamor/core/pmErrors.h"
 #include "pellamor/core/xmlBldr.h"
 #include "platform/automation/Dispatch.h"
+#include "platform/system/Memory.h"
 
 namespace pellamor {
 
@@ -129,7 +130,7 @@ template <class Write> int32_t CommitPass::WriteValid(xmlBldr& builder, Write wr
 
 int32_t CommitPass::WriteAll(xmlBldr& builder, bool asSaved) {
   // A save file's records are written as they are, with no answer to match.
-  if (!asSaved) written_.reserve(static_cast<size_t>(members_.Count()));
+  if (!asSaved) winsys::ReserveMapped(written_, static_cast<size_t>(members_.Count()));
   return WriteValid(builder, [&](Record& member, int32_t position, const BodyState& state) {
     if (WriteHeldRequest(member, builder, asSaved, position, state))
       NoteWritten(position, member, KeptBodies::Unkept{});
@@ -160,7 +161,7 @@ bool CommitPass::Send(const Ref<Object>& member, xmlBldr& builder, const StoredM
   if (member) {
     WriteMemberRequest(member, builder);
   } else {
-    written_.reserve(static_cast<size_t>(members_.Count()));
+    winsys::ReserveMapped(written_, static_cast<size_t>(members_.Count()));
     WriteValid(builder, [&](Record& valid, int32_t position, const BodyState& state) {
       WriteSent(valid, builder, position, state);
     });

@@ -80,18 +80,18 @@ void RequestText::reserve(size_t length) {
 }
 
 void RequestText::MapAhead(size_t room) {
-  // The largest block that the allocator takes from the room it reuses.
-  constexpr size_t kMappedAfresh = size_t{32} << 20;
   constexpr size_t kMappedAtOnce = size_t{16} << 20;
   const size_t capacity = text_.capacity();
   if (room > capacity) {
     mapped_ = 0;
     return;
   }
-  if (capacity < kMappedAfresh) {
+  if (capacity < winsys::kMappedAfresh) {
     mapped_ = capacity;
     return;
   }
+  // A block that the text has not yet been mapped ahead in is new to it.
+  if (mapped_ <= text_.size()) winsys::AskForLargePages(text_.data(), capacity);
   const size_t from = std::max(mapped_, text_.size());
   mapped_ = std::min(capacity, std::max(room, from + kMappedAtOnce));
   winsys::MapForWriting(text_.data() + from, mapped_ - from);

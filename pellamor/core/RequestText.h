@@ -94,9 +94,10 @@ private:
   // with the room.
   void MakeRoom(size_t length);
   // Before the room is filled up to `room`: a block that the allocator maps
-  // afresh is mapped for writing a step past it (one call, not a fault a
-  // page), any other is taken as it is; a text about to move to a larger
-  // block is looked at again once it has moved.
+  // afresh is asked for large pages when the text first reaches into it, and
+  // mapped for writing a step past it (one call, not a fault a page), any
+  // other is taken as it is; a text about to move to a larger block is
+  // looked at again once it has moved.
   void MapAhead(size_t room);
   // Writes on in the block of a shared text that came back, if one did with
   // more room than the text has and room for `length` in all: the text

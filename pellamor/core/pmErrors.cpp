@@ -9,6 +9,7 @@
 #include "platform/automation/Collection.h"
 #include "platform/automation/Dispatch.h"
 #include "platform/processor/Statuses.h"
+#include "platform/system/Memory.h"
 
 namespace pellamor {
 
@@ -64,6 +65,8 @@ Ref<pmError> pmErrors::Add(int32_t Code, const std::string& sField, const std::s
 Ref<pmError> pmErrors::Add(const LibraryError& error, const std::string& sField) {
   return Add(error.number, sField, std::string(error.message));
 }
+
+void pmErrors::ReserveEntries(size_t count) { winsys::ReserveMapped(entered_, entered_.size() + count); }
 
 void pmErrors::Enter(int32_t Code, std::string sField, SharedText sMsg) {
   entered_.emplace_back(Code, std::move(sField), nullptr, std::move(sMsg));

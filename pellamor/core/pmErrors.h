@@ -80,7 +80,7 @@ public:
   void Enter(int32_t Code, SharedText sField, SharedText sMsg);
   // Room for `count` more entries, made once ahead of a commit's entries
   // for many members, instead of growing (and moving them) as they come.
-  void ReserveEntries(size_t count) { entered_.reserve(entered_.size() + count); }
+  void ReserveEntries(size_t count);
 
   // The errors that one failure gives many records alike (the members a
   // commit left unanswered): each record holds this one collection, which

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <numeric>
 #include <string>
+#include <vector>
 
 namespace pellamor::winsys {
 namespace {
@@ -18,6 +21,40 @@ TEST(MapForWriting, KeepsWhatTheBlockHolds) {
   EXPECT_EQ(block, written);
   block.back() = '!';
   EXPECT_EQ(block.back(), '!');
+}
+
+// Large pages asked for, in a block that holds some whole and in one that
+// holds none, leave what the block holds as it was.
+TEST(AskForLargePages, KeepsWhatTheBlockHolds) {
+  for (const size_t length : {size_t{3} << 20, size_t{5} * 4096 + 123}) {
+    std::vector<char> block(length);
+    for (size_t at = 0; at < block.size(); ++at) block[at] = static_cast<char>('a' + at % 26);
+    const std::vector<char> written = block;
+    AskForLargePages(block.data() + 7, block.size() - 7);
+    EXPECT_EQ(block, written) << length;
+    block.back() = '!';
+    EXPECT_EQ(block.back(), '!') << length;
+  }
+}
+
+// Room reserved keeps the elements held and takes as many more as asked,
+// whether the allocator maps its block afresh or not; a block large enough
+// already is left where it is.
+TEST(ReserveMapped, KeepsTheElementsAndMakesTheRoom) {
+  for (const size_t capacity : {kMappedAfresh / sizeof(int64_t) + 5, size_t{100}}) {
+    std::vector<int64_t> items(17);
+    std::iota(items.begin(), items.end(), 1);
+    ReserveMapped(items, capacity);
+    ASSERT_GE(items.capacity(), capacity);
+    EXPECT_EQ(items.size(), 17U);
+    EXPECT_EQ(items.back(), 17);
+    const int64_t* const room = items.data();
+    ReserveMapped(items, capacity / 2);
+    EXPECT_EQ(items.data(), room);
+    items.resize(capacity, 9);
+    EXPECT_EQ(items.back(), 9);
+    EXPECT_EQ(items[16], 17);
+  }
 }
 
 }  // namespace
