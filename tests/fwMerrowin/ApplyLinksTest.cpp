@@ -357,6 +357,34 @@ TEST_F(ApplyLinks, ACardChangedElsewhereBeforeTheBatchIsCommittedKeepsTheOtherVe
   EXPECT_EQ(engine->FailedLinks()[0].action, OutlookMod);
 }
 
+// A record whose new contact the folder cannot take (its saves fail) waits
+// on the link table for the next run, as the link says: on a row of its own,
+// keyed by its list ID, or, when an earlier link of the folder names it (its
+// card gone since), on that link, which the look-ups and its contact's add
+// take, and on no second row.
+TEST_F(ApplyLinks, ARecordWhoseNewContactCannotBeWrittenWaitsOnItsLink) {
+  struct Case {
+    const char* name;
+    bool linkedBefore;
+  };
+  for (const Case& c : {Case{"Brook Farm", false}, Case{"Cole Yard", true}}) {
+    SCOPED_TRACE(c.name);
+    const std::string listID = AddCustomer(c.name);
+    const std::string rowKey = c.linkedBefore ? "gone-card-of-" + listID : listID;
+    if (c.linkedBefore) Seed({veltrane::test_support::Link(rowKey, listID, syncFolder->EntryID(), fwCust)});
+    links = automation::New<clsLinks>();
+    const Ref<clsLink> link = AddLink(c.name, OutlookAdd, fwCust, listID, "");
+    mail.app->SetSavesFail(true);
+    Apply();
+    mail.app->SetSavesFail(false);
+
+    EXPECT_EQ(link->PendingSide(), DirtyInFenwold);
+    EXPECT_TRUE(RowOf(rowKey).FWDirty) << DebugLog();
+    const auto rows = Rows();
+    EXPECT_EQ(std::count_if(rows.begin(), rows.end(), [&](const auto& row) { return row.ListID == listID; }), 1);
+  }
+}
+
 // A way to make the mail store fail to write the open batch, as a full disk
 // or a folder taken away would: given the sync folder and the entry ID of a
 // card that the batch holds.

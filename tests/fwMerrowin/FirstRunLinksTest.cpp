@@ -71,6 +71,39 @@ TEST_F(FirstRunLinksTest, TheFoldersRowsAreReplacedByOneRowForEachContactNamed) 
   EXPECT_FALSE(active->SyncInitialPending());
 }
 
+// A change that the apply run could not carry waits on the side its link
+// says, and a record whose new contact it could not write waits on a row of
+// its own, keyed by its list ID: the next run takes each up.
+TEST_F(FirstRunLinksTest, AChangeTheApplyRunCouldNotCarryWaitsOnItsSide) {
+  struct Case {
+    const char* entryID;
+    const char* listID;
+    veltrane::fwSyncActionType action;
+    veltrane::ktDirtyPlace pending;
+    const char* rowKey;
+    bool olDirty, fwDirty;
+  };
+  const std::vector<Case> cases = {
+      {"c1", "L-1", veltrane::FenwoldMod, veltrane::DirtyInOutlook, "c1", true, false},
+      {"c2", "L-2", veltrane::OutlookMod, veltrane::DirtyInFenwold, "c2", false, true},
+      {"", "L-3", veltrane::OutlookAdd, veltrane::DirtyInFenwold, "L-3", false, true},
+  };
+  for (const Case& c : cases) {
+    Found(c.entryID, c.listID, veltrane::LinkSuccess, c.action);
+    links->Item(automation::Variant(links->Count()))->SetPendingSide(c.pending);
+  }
+
+  CommitFirstRunLinks(*linkDb, *links, *issues, *active);
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.listID);
+    const LinkRow row = RowOf(c.rowKey);
+    EXPECT_EQ(row.ListID, c.listID);
+    EXPECT_EQ(row.OLDirty, c.olDirty);
+    EXPECT_EQ(row.FWDirty, c.fwDirty);
+  }
+}
+
 TEST_F(FirstRunLinksTest, NothingIsWrittenOnceTheFirstRunsLinksAreIn) {
   active->SetSyncInitialPending(false);
   Found("c1", "L-1", veltrane::LinkSuccess, veltrane::NoAction);

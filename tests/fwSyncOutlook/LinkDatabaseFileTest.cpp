@@ -87,6 +87,21 @@ TEST_F(LinkDatabaseFile, AFileAnotherProgramIsBuildingBesideTheDatabaseIsLeftAlo
   EXPECT_EQ(building, (std::vector<std::string>{"ktData.mdb.1.new", "ktData.mdb.new"}));
 }
 
+// A name that another program takes while the database is built beside it
+// (here a link that names no file yet, which the look for a file does not
+// see) is never replaced: what the other put in place stays, and nothing is
+// left beside it.
+TEST_F(LinkDatabaseFile, ANameTakenWhileTheDatabaseIsBuiltIsNeverReplaced) {
+  std::filesystem::remove(DatabaseFile());
+  const std::filesystem::path named = DatabaseFile().parent_path() / "elsewhere.db";
+  std::filesystem::create_symlink(named, DatabaseFile());
+  EXPECT_EQ(db->CreateDataBase(), 0);
+  EXPECT_TRUE(std::filesystem::is_symlink(DatabaseFile()));
+  EXPECT_FALSE(std::filesystem::exists(named));
+  for (const auto& entry : std::filesystem::directory_iterator(TanderaFolder()))
+    EXPECT_NE(entry.path().extension(), ".new") << entry.path();
+}
+
 TEST_F(LinkDatabaseFile, AMissingFolderIsNotCreatedAndNothingIsLeftBehind) {
   std::filesystem::remove_all(TanderaFolder());
   EXPECT_EQ(db->CreateDataBase(), 0);

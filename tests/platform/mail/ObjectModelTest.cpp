@@ -170,6 +170,19 @@ TEST_P(ObjectModelTest, CloseSavesOrDropsChangesUnlessASinkCancels) {
   item->Events().Disconnect(cookie);
 }
 
+// Changes that Close drops leave the contact as its own save wrote it: its
+// time stays that of the save, not the time its file was written at.
+TEST_P(ObjectModelTest, DroppedChangesKeepTheTimeOfTheContactsOwnSave) {
+  const Ref<MAPIFolder> contacts = mail.Contacts();
+  const Ref<ContactItem> item = mail.SaveContact(contacts, "Jane", "Doe");
+  const automation::Date saved = item->LastModificationTime();
+  item->SetProperty("LastName", "Roe");
+  item->Close(olDiscard);
+  contacts->Items();
+  EXPECT_EQ(item->FullName(), "Jane Doe") << "read again from its file";
+  EXPECT_EQ(item->LastModificationTime(), saved);
+}
+
 TEST_P(ObjectModelTest, ASaveFailsOnDemandAndWritesNothing) {
   const Ref<Items> items = mail.Contacts()->Items();
   const Ref<ContactItem> item = items->Add(olContactItem);
