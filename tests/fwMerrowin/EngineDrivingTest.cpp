@@ -911,6 +911,30 @@ TEST_F(EngineDrivingTest, AnEditThatKeepsTheRevRightAfterARunIsCarriedByTheNextR
   EXPECT_EQ(RecordPhone(listID), "555-0122");
 }
 
+// Another user changes a field no map exchanges while the user reviews a run
+// that carries a card's e-mail: the product refuses the stale write, and the
+// next run carries the e-mail, since the record changed nothing the card
+// shows: no conflict, nothing of the record written over the card.
+TEST_F(EngineDrivingTest, ACardEditRefusedOverAnUnmappedChangeIsCarriedByTheNextRun) {
+  const std::vector<std::tuple<std::string, std::string, std::string>> pairs = LinkedCustomerAndVendor();
+  AdvanceMinutes(10);
+  for (const auto& [type, listID, entryID] : pairs) EditElsewhere(entryID, type + "@example.com", "Email1Address");
+  AdvanceMinutes(1);
+  Synchronise([&] {
+    for (const auto& [type, listID, entryID] : pairs) ModifyRecord(type, listID, "<Fax>555-0009</Fax>");
+  });
+  ASSERT_EQ(failedLinks.size(), pairs.size()) << DebugLog();
+  AdvanceMinutes(10);
+  Synchronise();
+  EXPECT_TRUE(failedLinks.empty()) << DebugLog();
+  for (const auto& [type, listID, entryID] : pairs) {
+    SCOPED_TRACE(type);
+    EXPECT_EQ(RecordField(listID, "Email", type), type + "@example.com");
+    EXPECT_EQ(CardField(entryID, "Email1Address"), type + "@example.com");
+    EXPECT_EQ(RecordField(listID, "Fax", type), "555-0009");
+  }
+}
+
 // What each side holds, weighed against what its link last carried, is the
 // change; no time of either side, nor the clock, decides it.
 class ChangeIsWhatASideHolds : public EngineDrivingTest {
