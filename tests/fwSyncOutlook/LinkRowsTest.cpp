@@ -110,6 +110,15 @@ TEST_F(LinkRows, ARecordWithoutALinkWaitsInARowOfItsOwnThatItsContactTakesOver) 
   EXPECT_FALSE(taken.inOutlook || taken.inFenwold);
 }
 
+// A record that waits marks its link in the folder the run writes, not the
+// row it keeps from an earlier sync folder, which is never written through.
+TEST_F(LinkRows, ARecordWaitsOnItsLinkInTheFolderNamedNotOnOneOfAnEarlierFolder) {
+  Seed({Link("E-old", "L-1", "Earlier"), Link("E-1", "L-1", "F")});
+  db->KeepRecordWaiting("L-1", fwCust, "C", "F", "Abbot");
+  EXPECT_TRUE(RowOf("E-1").FWDirty);
+  EXPECT_FALSE(RowOf("E-old").FWDirty);
+}
+
 // An add begun for a contact is known, to the second it began in, until the
 // link keeps the record it made; in a file written before any add began too.
 TEST_F(LinkRows, ARecordAddBegunIsKnownUntilTheLinkKeepsItsRecord) {
