@@ -2089,9 +2089,12 @@ TEST_F(ChangeIsWhatASideHolds, ANewCardIsCarriedHoweverManyLinksTheFolderKeeps) 
 // link holds), takes each card up for the record it was written for, adds
 // no second one and carries every pair; the card's later edit reaches its
 // record.
-class ACardWrittenByAKilledRun : public ChangeIsWhatASideHolds, public ::testing::WithParamInterface<bool> {};
+class ACardWrittenByAKilledRun : public ChangeIsWhatASideHolds, public ::testing::WithParamInterface<bool> {
+protected:
+  void TakenUpAfterTheKill(const std::function<void()>& afterTheKill);
+};
 
-TEST_P(ACardWrittenByAKilledRun, IsTakenUpByItsRecord) {
+void ACardWrittenByAKilledRun::TakenUpAfterTheKill(const std::function<void()>& afterTheKill) {
   const bool reviewed = GetParam();
   AdvanceMinutes(10);
   const std::vector<std::pair<std::string, std::string>> added = {{"Customer", AddCustomer("Killnew Co 11")},
@@ -2108,6 +2111,7 @@ TEST_P(ACardWrittenByAKilledRun, IsTakenUpByItsRecord) {
   veltrane::fwSyncOutlook::SetCardsWrittenHook(nullptr);
   ASSERT_EQ(syncFolder->Items()->Count(), cardsBefore + 2) << "the killed run wrote both cards" << DebugLog();
   for (const auto& [type, listID] : added) ASSERT_EQ(linkedCard(listID), "") << "and kept no link of them";
+  afterTheKill();
 
   for (int run = 0; run < 2; ++run) {
     AdvanceMinutes(1);
@@ -2129,6 +2133,18 @@ TEST_P(ACardWrittenByAKilledRun, IsTakenUpByItsRecord) {
   AdvanceMinutes(1);
   Synchronise();
   for (const auto& [type, listID] : added) EXPECT_EQ(RecordField(listID, "Email", type), type + "@example.com");
+}
+
+TEST_P(ACardWrittenByAKilledRun, IsTakenUpByItsRecord) {
+  TakenUpAfterTheKill([] {});
+}
+
+// The same by a version that kept nothing of what the cards' links carry
+// before it wrote them (a link file it left): each card is still its
+// record's, written into, with no second card beside it.
+TEST_P(ACardWrittenByAKilledRun, IsTakenUpByItsRecordThoughItsLinksCarryWasNotKept) {
+  TakenUpAfterTheKill(
+      [this] { sqlite::Database(DatabaseFile(), sqlite::OpenMode::ExistingOnly).Execute("DELETE FROM CarriedState"); });
 }
 
 // The cards a killed run wrote for a new customer and a new vendor, and
