@@ -951,6 +951,32 @@ protected:
     fenwold::BackUpCompanyFile(companyPath, backup);
     return backup;
   }
+  // The company changes each record's phone and then puts it back, each
+  // change reaching its card; then the company file is restored from a copy
+  // taken before: each record holds what its link last carried, by an older
+  // edit sequence.
+  void RestoreACopyFromBeforeThePhonesChangedAndCameBack() {
+    const std::filesystem::path backup = BackUpCompany();
+    for (const std::string phone : {"555-0193", ""}) {
+      AdvanceMinutes(10);
+      for (const auto& [type, listID, entryID] : pairs) ModifyRecord(type, listID, "<Phone>" + phone + "</Phone>");
+      AdvanceMinutes(1);
+      Synchronise();
+      for (const auto& [type, listID, entryID] : pairs)
+        ASSERT_EQ(CardField(entryID, "BusinessTelephoneNumber"), phone) << type << DebugLog();
+    }
+    fenwold::RestoreCompanyFile(companyPath, backup);
+  }
+  // The settings wizard's run, while it is open another program giving
+  // each pair's card an e-mail of its type's name; false when the wizard did
+  // not open.
+  bool RunWithoutReviewWhileCardsGetAnEmail() {
+    whileTheSettingsWizardIsOpen = [this] {
+      for (const auto& [type, listID, entryID] : pairs) EditElsewhere(entryID, type + "@example.com", "Email1Address");
+      AdvanceMinutes(10);
+    };
+    return RunWithoutReview();
+  }
   // Ten minutes on, the user moves every pair's card into a new book,
   // "Family"; ten minutes later.
   Ref<mail::MAPIFolder> MoveCardsToANewBook() {
@@ -1252,16 +1278,7 @@ TEST_F(ChangeIsWhatASideHolds, ARecordThatWentBackOnlyByItsCountryIsNamed) {
 // what its link last carried, by an older edit sequence. Each run names the
 // pair and holds it for the user.
 TEST_F(ChangeIsWhatASideHolds, ARecordThatWentBackToWhatItsLinkCarriedIsNamed) {
-  const std::filesystem::path backup = BackUpCompany();
-  for (const std::string phone : {"555-0193", ""}) {
-    AdvanceMinutes(10);
-    for (const auto& [type, listID, entryID] : pairs) ModifyRecord(type, listID, "<Phone>" + phone + "</Phone>");
-    AdvanceMinutes(1);
-    Synchronise();
-    for (const auto& [type, listID, entryID] : pairs)
-      ASSERT_EQ(CardField(entryID, "BusinessTelephoneNumber"), phone) << type << DebugLog();
-  }
-  fenwold::RestoreCompanyFile(companyPath, backup);
+  RestoreACopyFromBeforeThePhonesChangedAndCameBack();
   for (int run = 0; run < 2; ++run) {
     AdvanceMinutes(10);
     Synchronise();
@@ -1270,6 +1287,23 @@ TEST_F(ChangeIsWhatASideHolds, ARecordThatWentBackToWhatItsLinkCarriedIsNamed) {
     for (const auto& [type, listID, entryID] : pairs)
       EXPECT_TRUE(RowOf(entryID).OLDirty && RowOf(entryID).FWDirty) << type << " held for the user";
   }
+}
+
+// The same restored company file, while the settings wizard is open another
+// program gives each card an e-mail: the wizard's run holds each pair,
+// writing no card's edit over a record that went back, and the held card
+// edit keeps the wizard closed after.
+TEST_F(ChangeIsWhatASideHolds, ARecordThatWentBackToWhatItsLinkCarriedIsHeldByTheRunWithoutReview) {
+  RestoreACopyFromBeforeThePhonesChangedAndCameBack();
+  AdvanceMinutes(10);
+  ASSERT_TRUE(RunWithoutReviewWhileCardsGetAnEmail()) << DebugLog();
+  for (const auto& [type, listID, entryID] : pairs) {
+    SCOPED_TRACE(type);
+    EXPECT_EQ(RecordField(listID, "Email", type), "") << DebugLog();
+    EXPECT_EQ(CardField(entryID, "Email1Address"), type + "@example.com");
+  }
+  AdvanceMinutes(10);
+  EXPECT_FALSE(RunWithoutReview()) << "the held pair's card edit waits";
 }
 
 // The company file restored from a copy that holds each record as its link
@@ -1503,6 +1537,24 @@ TEST_F(ChangeIsWhatASideHolds, ARecordWhoseCardWasDeletedGetsANewCardNotTheDelet
     EXPECT_EQ(syncFolder->Items()->Item(i)->GetProperty("BusinessTelephoneNumber").ToString(), "555-0177");
   for (const auto& [type, listID, entryID] : pairs)
     EXPECT_EQ(CardField(entryID, "BusinessTelephoneNumber"), "") << type << ": the deleted card written";
+}
+
+// A customer and a vendor the company made inactive once the wizard's run
+// had linked them: the e-mail another program gives their cards while the
+// settings wizard is open reaches them in its run, and they stay inactive.
+TEST_F(ChangeIsWhatASideHolds, ACardEditOfAnInactiveRecordIsCarriedByTheRunWithoutReview) {
+  AdvanceMinutes(10);
+  for (const auto& [type, listID, entryID] : pairs) ModifyRecord(type, listID, "<IsActive>false</IsActive>");
+  AdvanceMinutes(1);
+  Synchronise();
+  AdvanceMinutes(10);
+  ASSERT_TRUE(RunWithoutReviewWhileCardsGetAnEmail()) << DebugLog();
+  EXPECT_TRUE(failedLinks.empty()) << DebugLog();
+  for (const auto& [type, listID, entryID] : pairs) {
+    SCOPED_TRACE(type);
+    EXPECT_EQ(RecordField(listID, "Email", type), type + "@example.com") << DebugLog();
+    EXPECT_EQ(RecordField(listID, "IsActive", type), "false");
+  }
 }
 
 TEST_F(ChangeIsWhatASideHolds, ACardEditOfAnInactiveRecordIsCarried) {
