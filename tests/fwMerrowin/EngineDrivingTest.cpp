@@ -895,6 +895,23 @@ TEST_F(EngineDrivingTest, AConflictAFirstRunFoundStaysUntilItIsResolved) {
   }
 }
 
+// Under "ignore all", a first run links a customer and a vendor whose cards
+// agree with their records in every mapped field: what the pair holds is
+// what its link carries, so the company's later change of each record
+// reaches its card.
+TEST_F(EngineDrivingTest, APairAFirstRunFoundAgreeingTakesTheCompanysLaterChangeUnderIgnoreAll) {
+  company->SetSyncConflictAction(ombrise::fwIgnoreAll);
+  const std::vector<std::tuple<std::string, std::string, std::string>> pairs = LinkedCustomerAndVendor();
+  for (const auto& [type, listID, entryID] : pairs) ASSERT_EQ(RowOf(entryID).ListID, listID) << DebugLog();
+  AdvanceMinutes(10);
+  for (const auto& [type, listID, entryID] : pairs) ModifyRecord(type, listID, "<Phone>555-0155</Phone>");
+  AdvanceMinutes(1);
+  Synchronise();
+  EXPECT_TRUE(failedLinks.empty()) << DebugLog();
+  for (const auto& [type, listID, entryID] : pairs)
+    EXPECT_EQ(CardField(entryID, "BusinessTelephoneNumber"), "555-0155") << type << DebugLog();
+}
+
 // An edit that keeps the card's REV (a script, a text editor), made right
 // after a run's end, is carried by the next run: it reads as made after the
 // last synchronisation, not at the REV that the run wrote.
@@ -2197,6 +2214,30 @@ TEST_P(ACardWrittenByAKilledRun, IsTakenUpByItsRecord) {
 TEST_P(ACardWrittenByAKilledRun, IsTakenUpByItsRecordThoughItsLinksCarryWasNotKept) {
   TakenUpAfterTheKill(
       [this] { sqlite::Database(DatabaseFile(), sqlite::OpenMode::ExistingOnly).Execute("DELETE FROM CarriedState"); });
+}
+
+// A run ends as a kill would once the cards of a new customer and vendor
+// are written; the company then deletes both records. The next runs make no
+// record again from either card: it was written for a record that is gone.
+TEST_F(ChangeIsWhatASideHolds, ACardAKilledRunWroteMakesNoRecordOnceItsRecordIsDeleted) {
+  AdvanceMinutes(10);
+  const std::vector<std::pair<std::string, std::string>> added = {{"Customer", AddCustomer("Killgone Co")},
+                                                                  {"Vendor", AddVendor("Killgone Supplies")}};
+  AdvanceMinutes(1);
+  SynchroniseKilledOnceCardsWritten();
+  AdvanceMinutes(10);
+  std::vector<std::string> cards;
+  for (const auto& [type, listID] : added) {
+    cards.push_back(CardNamed(RecordField(listID, "Name", type)));
+    ASSERT_NE(cards.back(), "") << type << ": the killed run wrote no card";
+    Send("<ListDelRq><ListDelType>" + type + "</ListDelType><ListID>" + listID + "</ListID></ListDelRq>");
+  }
+
+  RunsAfterTheKill(true, [&] {
+    for (const std::string& entryID : cards)
+      EXPECT_EQ(RowOf(entryID).ListID, "") << CardField(entryID, "FileAs") << ": a record made again\n" << DebugLog();
+    AdvanceMinutes(10);
+  });
 }
 
 // The cards a killed run wrote for a new customer and a new vendor, and
