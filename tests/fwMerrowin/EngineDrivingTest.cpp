@@ -2503,24 +2503,25 @@ protected:
   // A new contact of the name, whose record a run killed at the card's save
   // added; then the contact is renamed. Its entry ID and its record's list ID.
   std::pair<std::string, std::string> KilledAddOfARenamedContact(const std::string& name) {
-    AdvanceMinutes(10);
-    const std::string entryID = SaveContact(name)->EntryID();
-    AdvanceMinutes(1);
-    SynchroniseKilledAtACardsSave([&] { AddAs(entryID); });
-    EXPECT_TRUE(addin.RunFailed) << DebugLog();
-    const std::string added = ListIDNamed(GetParam().type, name);
-    EXPECT_FALSE(added.empty()) << "the product kept the record";
-    EditElsewhere(entryID, "Renamed " + name, "FileAs");
-    return {entryID, added};
+    const auto killed = AddKilledBy(name, &ARecordAKilledRunAdded::SynchroniseKilledAtACardsSave);
+    EditElsewhere(killed.first, "Renamed " + name, "FileAs");
+    return killed;
   }
 
   // A new contact of the name, whose record a run killed once it kept the
   // record's add added. Its entry ID and its record's list ID.
   std::pair<std::string, std::string> KilledAddOnceItsRecordIsKept(const std::string& name) {
+    return AddKilledBy(name, &ARecordAKilledRunAdded::SynchroniseKilledOnceARecordAddIsKept);
+  }
+
+private:
+  // A new contact of the name, whose record the run `killed` makes added.
+  std::pair<std::string, std::string> AddKilledBy(const std::string& name,
+                                                  void (EngineDrivingTest::*killed)(const std::function<void()>&)) {
     AdvanceMinutes(10);
     const std::string entryID = SaveContact(name)->EntryID();
     AdvanceMinutes(1);
-    SynchroniseKilledOnceARecordAddIsKept([&] { AddAs(entryID); });
+    (this->*killed)([&] { AddAs(entryID); });
     EXPECT_TRUE(addin.RunFailed) << DebugLog();
     const std::string added = ListIDNamed(GetParam().type, name);
     EXPECT_FALSE(added.empty()) << "the product kept the record";
