@@ -45,6 +45,13 @@ const SharedText& NoAnswerText() {
 
 SharedText Shared(std::string text) { return std::make_shared<const std::string>(std::move(text)); }
 
+// Whether a member keeps the body that its request holds. A record made by
+// Add, of a class that keeps its values in its store, keeps none: its next
+// commit writes the body from the few values it holds again, where the body
+// kept would hold its share of the request (about as long as the record's
+// values and tags) for as long as the record waits for that commit.
+bool KeepsBodyWritten(const Record& member) { return !member.StoresValues() || member.Row(); }
+
 }  // namespace
 
 bool CommitPass::WriteRequest(const Ref<Record>& record, xmlBldr& builder, bool asSaved,
@@ -81,6 +88,7 @@ void CommitPass::NoteWritten(int32_t requestID, Record& member, const KeptBodies
   written_.push_back({.requestID = requestID,
                       .body = body.body,
                       .bodyWritten = body.written,
+                      .keepsBody = KeepsBodyWritten(member),
                       .stamp = static_cast<uint32_t>(stamps_.empty() ? 0 : stamps_.size() - 1),
                       .member = &member,
                       .bodyStart = body.start,
@@ -193,13 +201,6 @@ KeptBodies::WrittenInto KeptFrom(xmlBldr& builder, size_t keptLength) {
   return {*request, std::shared_ptr<const char[]>(request, request->data())};
 }
 
-// Whether a member keeps the body that its request holds. A record made by
-// Add, of a class that keeps its values in its store, keeps none: its next
-// commit writes the body from the few values it holds again, where the body
-// kept would hold its share of the request (about as long as the record's
-// values and tags) for as long as the record waits for that commit.
-bool KeepsBodyWritten(const Record& member) { return !member.StoresValues() || member.Row(); }
-
 }  // namespace
 
 // A commit sent again joins the bodies kept. A body that no longer stands
@@ -207,7 +208,7 @@ bool KeepsBodyWritten(const Record& member) { return !member.StoresValues() || m
 // wrote it, into a builder of its own, and kept so.
 void CommitPass::KeepBodiesOfUnstored(xmlBldr& builder) const {
   const auto keeps = [](const Written& request) {
-    return request.reply != Written::Reply::Stored && KeepsBodyWritten(*request.member);
+    return request.reply != Written::Reply::Stored && request.keepsBody;
   };
   size_t keptLength = 0;
   for (const Written& request : written_)

@@ -95,6 +95,10 @@ private:
     // written under is one of the pass's stamps_, which most members share.
     KeptBodies::Body body;
     bool bodyWritten;
+    // Whether the member keeps that body once no answer stores it, noted
+    // while the member is at hand: the walk that keeps the bodies then
+    // reaches for none of the members that keep none.
+    bool keepsBody;
     uint32_t stamp;
     Record* member;
     size_t bodyStart;
