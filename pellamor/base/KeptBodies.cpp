@@ -7,6 +7,7 @@
 #include "pellamor/base/CacheLines.h"
 #include "pellamor/core/SessionState.h"
 #include "pellamor/core/xmlBldr.h"
+#include "platform/system/Memory.h"
 
 namespace pellamor {
 
@@ -27,24 +28,66 @@ BodyStamp StampOf(const BodyCounts& counts, const SessionState& session) {
 // How much of a body's text a walk asks for ahead of joining it.
 constexpr size_t kTextAskedFor = 2048;
 
+// A shared room's blocks: small ones, which the allocator takes from the room
+// it reuses, as long as the room has kept less than the allocator maps
+// afresh, so that a save of thousands of records asks for no memory that a
+// save before it gave back; then blocks that the allocator maps afresh as
+// large pages. A text longer than a quarter of the block it would start
+// takes a block of its own, so that no block is left more than a quarter
+// empty behind a long text.
+constexpr size_t kSmallBlock = size_t{64} << 10;
+constexpr size_t kLargeBlock = winsys::kLargePagesBlock;
+
+// A block of text's own, holding a copy of it.
+std::shared_ptr<const char[]> OwnCopy(std::string_view text) {
+  std::shared_ptr<char[]> own = std::make_shared_for_overwrite<char[]>(text.size());
+  std::memcpy(own.get(), text.data(), text.size());
+  return own;
+}
+
 }  // namespace
 
 BodyState BodyState::OfThread() noexcept { return {countsOfThread, Session()}; }
 
 void NoteSharedChange() noexcept { ++countsOfThread.sharedChanges; }
 
-// A body's text is a block of its own, or a part of the request it was
-// written into, whose block the bodies kept from it share. The entries of a
-// record's kinds are a chain, the first kept at its head.
+// A body's text is a block of its own, or a part of a block that other
+// bodies share: the request it was written into, or a walk's room. The
+// entries of a record's kinds are a chain, the first kept at its head.
 struct KeptBodies::Kept {
   Body body = Body::Add;
   BodyStamp stamp;
-  std::shared_ptr<const char[]> block;
+  std::shared_ptr<const char[]> text;
   size_t length = 0;
   std::unique_ptr<Kept> next;
 
-  std::string_view Text() const noexcept { return {block.get(), length}; }
+  std::string_view Text() const noexcept { return {text.get(), length}; }
 };
+
+KeptBodies::SharedRoom::SharedRoom() noexcept = default;
+KeptBodies::SharedRoom::~SharedRoom() = default;
+
+size_t KeptBodies::SharedRoom::NextBlockLength() const noexcept {
+  return held_ < winsys::kMappedAfresh ? kSmallBlock : kLargeBlock;
+}
+
+std::shared_ptr<const char[]> KeptBodies::SharedRoom::Hold(std::string_view text) {
+  if (text.size() > length_ - used_) {
+    const size_t next = NextBlockLength();
+    if (text.size() > next / 4) {
+      held_ += text.size();
+      return OwnCopy(text);
+    }
+    block_ = winsys::MappedBlock(next);
+    length_ = next;
+    used_ = 0;
+  }
+  char* const at = block_.get() + used_;
+  std::memcpy(at, text.data(), text.size());
+  used_ += text.size();
+  held_ += text.size();
+  return {block_, at};
+}
 
 KeptBodies::Kept* KeptBodies::Find(Body body) const noexcept {
   Kept* kept = kept_.get();
@@ -90,7 +133,7 @@ void KeptBodies::NotePassed(ChecksPassed passed, const BodyState& state) noexcep
 }
 
 void KeptBodies::Write(Body body, Writer writer, const Record& record, xmlBldr& builder, const BodyState& state,
-                       Unkept* unkept) {
+                       Keeping keeping) {
   // Taken before the writer runs: a shared change while it writes (a
   // reference that looks its record up and finds none yet) leaves the body
   // unused next time.
@@ -98,28 +141,29 @@ void KeptBodies::Write(Body body, Writer writer, const Record& record, xmlBldr& 
   if (const Kept* kept = Find(body)) {
     if (kept->stamp == now) {
       builder.AppendWritten(kept->Text());
-      if (unkept) *unkept = {};
+      if (keeping.unkept_) *keeping.unkept_ = {};
       return;
     }
   }
   const size_t start = builder.WrittenLength();
   writer(record, builder);
   const std::string_view text = builder.WrittenSince(start);
-  if (unkept)
-    *unkept = {body, true, start, text.size(), now};
+  if (keeping.unkept_)
+    *keeping.unkept_ = {body, true, start, text.size(), now};
   else
-    Keep(body, now, text, nullptr);
+    Keep(body, now, keeping.room_ ? keeping.room_->Hold(text) : OwnCopy(text), text.size());
 }
 
 bool KeptBodies::Keep(const Unkept& written, const WrittenInto& into, const BodyState& state) {
   if (!written.written) return true;
   if (written.stamp != StampOf(*state.counts_, *state.session_)) return false;
-  Keep(written.body, written.stamp, into.text.substr(written.start, written.length), into.shared);
+  const std::string_view text = into.text.substr(written.start, written.length);
+  Keep(written.body, written.stamp,
+       into.shared ? std::shared_ptr<const char[]>(into.shared, text.data()) : OwnCopy(text), text.size());
   return true;
 }
 
-void KeptBodies::Keep(Body body, const BodyStamp& stamp, std::string_view text,
-                      const std::shared_ptr<const char[]>& shared) {
+void KeptBodies::Keep(Body body, const BodyStamp& stamp, std::shared_ptr<const char[]> text, size_t length) {
   Kept* found = Find(body);
   if (!found) {
     auto added = std::make_unique<Kept>();
@@ -130,14 +174,8 @@ void KeptBodies::Keep(Body body, const BodyStamp& stamp, std::string_view text,
   }
   Kept& kept = *found;
   kept.stamp = stamp;
-  kept.length = text.size();
-  if (shared) {
-    kept.block = std::shared_ptr<const char[]>(shared, text.data());
-    return;
-  }
-  std::shared_ptr<char[]> own = std::make_shared_for_overwrite<char[]>(text.size());
-  std::memcpy(own.get(), text.data(), text.size());
-  kept.block = std::move(own);
+  kept.length = length;
+  kept.text = std::move(text);
 }
 
 }  // namespace pellamor
