@@ -1,7 +1,9 @@
 #include "pellamor/base/KeptBodies.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "pellamor/base/CacheLines.h"
@@ -52,17 +54,30 @@ BodyState BodyState::OfThread() noexcept { return {countsOfThread, Session()}; }
 void NoteSharedChange() noexcept { ++countsOfThread.sharedChanges; }
 
 // A body's text is a block of its own, or a part of a block that other
-// bodies share: the request it was written into, or a walk's room. The
-// entries of a record's kinds are a chain, the first kept at its head.
+// bodies share: the request it was written into, or a walk's room, which
+// holds the entry too, just before the text. The entries of a record's kinds
+// are a chain, the last kept at its head.
 struct KeptBodies::Kept {
   Body body = Body::Add;
+  // Whether the entry stands in its text's block, which it then lets go of
+  // as it goes, last.
+  bool inRoom = false;
   BodyStamp stamp;
   std::shared_ptr<const char[]> text;
   size_t length = 0;
-  std::unique_ptr<Kept> next;
+  Entry next;
 
   std::string_view Text() const noexcept { return {text.get(), length}; }
 };
+
+void KeptBodies::Forget::operator()(Kept* kept) const noexcept {
+  if (!kept->inRoom) {
+    delete kept;
+    return;
+  }
+  const std::shared_ptr<const char[]> block = std::move(kept->text);
+  kept->~Kept();
+}
 
 KeptBodies::SharedRoom::SharedRoom() noexcept = default;
 KeptBodies::SharedRoom::~SharedRoom() = default;
@@ -71,22 +86,30 @@ size_t KeptBodies::SharedRoom::NextBlockLength() const noexcept {
   return held_ < winsys::kMappedAfresh ? kSmallBlock : kLargeBlock;
 }
 
-std::shared_ptr<const char[]> KeptBodies::SharedRoom::Hold(std::string_view text) {
-  if (text.size() > length_ - used_) {
+size_t KeptBodies::SharedRoom::EntryStart() const noexcept {
+  constexpr uintptr_t kAlignment = alignof(std::max_align_t);
+  const uintptr_t at = reinterpret_cast<uintptr_t>(block_.get()) + used_;
+  return used_ + static_cast<size_t>((kAlignment - at % kAlignment) % kAlignment);
+}
+
+KeptBodies::SharedRoom::Held KeptBodies::SharedRoom::Hold(std::string_view text, size_t entry) {
+  size_t start = EntryStart();
+  if (!block_ || start + entry + text.size() > length_) {
     const size_t next = NextBlockLength();
-    if (text.size() > next / 4) {
+    if (entry + text.size() > next / 4) {
       held_ += text.size();
-      return OwnCopy(text);
+      return {nullptr, OwnCopy(text)};
     }
     block_ = winsys::MappedBlock(next);
     length_ = next;
     used_ = 0;
+    start = EntryStart();
   }
-  char* const at = block_.get() + used_;
+  char* const at = block_.get() + start + entry;
   std::memcpy(at, text.data(), text.size());
-  used_ += text.size();
-  held_ += text.size();
-  return {block_, at};
+  used_ = start + entry + text.size();
+  held_ += entry + text.size();
+  return {block_.get() + start, {block_, at}};
 }
 
 KeptBodies::Kept* KeptBodies::Find(Body body) const noexcept {
@@ -150,8 +173,10 @@ void KeptBodies::Write(Body body, Writer writer, const Record& record, xmlBldr& 
   const std::string_view text = builder.WrittenSince(start);
   if (keeping.unkept_)
     *keeping.unkept_ = {body, true, start, text.size(), now};
+  else if (keeping.room_)
+    KeepIn(*keeping.room_, body, now, text);
   else
-    Keep(body, now, keeping.room_ ? keeping.room_->Hold(text) : OwnCopy(text), text.size());
+    Keep(body, now, OwnCopy(text), text.size());
 }
 
 bool KeptBodies::Keep(const Unkept& written, const WrittenInto& into, const BodyState& state) {
@@ -164,18 +189,23 @@ bool KeptBodies::Keep(const Unkept& written, const WrittenInto& into, const Body
 }
 
 void KeptBodies::Keep(Body body, const BodyStamp& stamp, std::shared_ptr<const char[]> text, size_t length) {
-  Kept* found = Find(body);
-  if (!found) {
-    auto added = std::make_unique<Kept>();
-    added->body = body;
-    added->next = std::move(kept_);
-    kept_ = std::move(added);
-    found = kept_.get();
+  Keep(Entry(new Kept{body, false, stamp, std::move(text), length, nullptr}));
+}
+
+void KeptBodies::KeepIn(SharedRoom& room, Body body, const BodyStamp& stamp, std::string_view text) {
+  SharedRoom::Held held = room.Hold(text, sizeof(Kept));
+  if (!held.entry) return Keep(body, stamp, std::move(held.text), text.size());
+  Keep(Entry(new (held.entry) Kept{body, true, stamp, std::move(held.text), text.size(), nullptr}));
+}
+
+void KeptBodies::Keep(Entry added) {
+  for (Entry* at = &kept_; *at; at = &(*at)->next) {
+    if ((*at)->body != added->body) continue;
+    *at = std::move((*at)->next);
+    break;
   }
-  Kept& kept = *found;
-  kept.stamp = stamp;
-  kept.length = length;
-  kept.text = std::move(text);
+  added->next = std::move(kept_);
+  kept_ = std::move(added);
 }
 
 }  // namespace pellamor

@@ -128,12 +128,21 @@ public:
     SharedRoom(const SharedRoom&) = delete;
     SharedRoom& operator=(const SharedRoom&) = delete;
 
-    // A copy of text, sharing the block it is copied into.
-    std::shared_ptr<const char[]> Hold(std::string_view text);
+    // A copy of text, sharing the block it is copied into, and room for
+    // `entry` bytes just before it, aligned as any object is, where the
+    // caller makes what describes the text: no room, when the text takes a
+    // block of its own.
+    struct Held {
+      void* entry;
+      std::shared_ptr<const char[]> text;
+    };
+    Held Hold(std::string_view text, size_t entry = 0);
 
   private:
     // The size of the block that the room's next text starts.
     size_t NextBlockLength() const noexcept;
+    // Where the next entry would start in the block.
+    size_t EntryStart() const noexcept;
 
     std::shared_ptr<char[]> block_;
     size_t used_ = 0;
@@ -188,15 +197,25 @@ public:
 
 private:
   struct Kept;
+  // Gives an entry back: one that a shared room holds is left to its block.
+  struct Forget {
+    void operator()(Kept* kept) const noexcept;
+  };
+  using Entry = std::unique_ptr<Kept, Forget>;
+
   // Keeps `length` bytes from text's start, in the block that text shares.
   void Keep(Body body, const BodyStamp& stamp, std::shared_ptr<const char[]> text, size_t length);
+  // Keeps text in the room, its entry with it.
+  void KeepIn(SharedRoom& room, Body body, const BodyStamp& stamp, std::string_view text);
+  // Keeps the entry in place of the one of its kind kept before.
+  void Keep(Entry added);
   // The entry of that kind, or null.
   Kept* Find(Body body) const noexcept;
 
   // The kept bodies, one entry a kind, each made when its kind is first
   // kept: most records are never written, and most of the others keep one
   // kind (a new record its add, a stored one its modify).
-  std::unique_ptr<Kept> kept_;
+  Entry kept_;
   // The thread's count of shared changes when the parts' checks or the
   // references' rules passed.
   uint64_t sharedPassedAt_ = 0;

@@ -226,7 +226,7 @@ TEST(SharedRoom, KeepsEachTextAsHeldAndSharesItsBlocks) {
   std::vector<std::shared_ptr<const char[]>> held;
   const auto hold = [&](size_t length) {
     texts.emplace_back(length, static_cast<char>('a' + texts.size() % 26));
-    held.push_back(room.Hold(texts.back()));
+    held.push_back(room.Hold(texts.back()).text);
     return held.size() - 1;
   };
   const size_t first = hold(1500);
