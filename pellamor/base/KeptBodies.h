@@ -112,17 +112,70 @@ public:
     std::shared_ptr<const char[]> shared;
   };
 
+  // Room that the bodies a walk over many records writes are kept in
+  // together: each body is copied in after the one before, in blocks that the
+  // bodies kept in them share, where a body kept alone takes a block of its
+  // own, with the allocator's header and a count. A save keeps the saved form
+  // of each record it writes: kept each in a block of its own, a million of
+  // them grew the heap by fresh pages, a fault for every two or three forms,
+  // where the room's blocks, past the first few, are mapped afresh in large
+  // pages at once (winsys::MappedBlock). A block lives while a body kept in
+  // it does.
+  class PELLAMOR_API SharedRoom {
+  public:
+    SharedRoom() noexcept;
+    ~SharedRoom();
+    SharedRoom(const SharedRoom&) = delete;
+    SharedRoom& operator=(const SharedRoom&) = delete;
+
+    // A copy of text, sharing the block it is copied into, and room for
+    // `entry` bytes just before it, aligned as any object is, where the
+    // caller makes what describes the text: no room, when the text takes a
+    // block of its own.
+    struct Held {
+      void* entry;
+      std::shared_ptr<const char[]> text;
+    };
+    Held Hold(std::string_view text, size_t entry = 0);
+
+  private:
+    // The size of the block that the room's next text starts.
+    size_t NextBlockLength() const noexcept;
+    // Where the next entry would start in the block.
+    size_t EntryStart() const noexcept;
+
+    std::shared_ptr<char[]> block_;
+    size_t used_ = 0;
+    size_t length_ = 0;
+    // All that the room has kept, in its blocks or in blocks of their own.
+    size_t held_ = 0;
+  };
+
+  // Where Write keeps a body that it writes: in a block of its own; in a
+  // room shared with the other bodies of a walk; or nowhere, described in
+  // `unkept` for Keep.
+  class Keeping {
+  public:
+    Keeping() noexcept : unkept_(nullptr), room_(nullptr) {}
+    Keeping(Unkept* unkept) noexcept : unkept_(unkept), room_(nullptr) {}   // NOLINT: a description is handed as it is
+    Keeping(SharedRoom& room) noexcept : unkept_(nullptr), room_(&room) {}  // NOLINT: and so is a walk's room
+
+  private:
+    friend class KeptBodies;
+    Unkept* unkept_;
+    SharedRoom* room_;
+  };
+
   KeptBodies() noexcept;
   ~KeptBodies();
   KeptBodies(const KeptBodies&) = delete;
   KeptBodies& operator=(const KeptBodies&) = delete;
 
   // Appends the record's body to the builder: the kept text while it still
-  // stands for the record, otherwise what the writer writes, which is kept,
-  // or, given `unkept`, described there and not kept. A writer that raises
-  // keeps nothing.
+  // stands for the record, otherwise what the writer writes, which is kept
+  // as `keeping` says. A writer that raises keeps nothing.
   PELLAMOR_LOCAL void Write(Body body, Writer writer, const Record& record, xmlBldr& builder, const BodyState& state,
-                            Unkept* unkept = nullptr);
+                            Keeping keeping = {});
   // Keeps a body that Write described as unkept, from the text it was
   // written into, which still holds it where it was written; false, keeping
   // nothing, when it no longer stands under state.
@@ -144,14 +197,25 @@ public:
 
 private:
   struct Kept;
-  void Keep(Body body, const BodyStamp& stamp, std::string_view text, const std::shared_ptr<const char[]>& shared);
+  // Gives an entry back: one that a shared room holds is left to its block.
+  struct Forget {
+    void operator()(Kept* kept) const noexcept;
+  };
+  using Entry = std::unique_ptr<Kept, Forget>;
+
+  // Keeps `length` bytes from text's start, in the block that text shares.
+  void Keep(Body body, const BodyStamp& stamp, std::shared_ptr<const char[]> text, size_t length);
+  // Keeps text in the room, its entry with it.
+  void KeepIn(SharedRoom& room, Body body, const BodyStamp& stamp, std::string_view text);
+  // Keeps the entry in place of the one of its kind kept before.
+  void Keep(Entry added);
   // The entry of that kind, or null.
   Kept* Find(Body body) const noexcept;
 
   // The kept bodies, one entry a kind, each made when its kind is first
   // kept: most records are never written, and most of the others keep one
   // kind (a new record its add, a stored one its modify).
-  std::unique_ptr<Kept> kept_;
+  Entry kept_;
   // The thread's count of shared changes when the parts' checks or the
   // references' rules passed.
   uint64_t sharedPassedAt_ = 0;

@@ -399,12 +399,11 @@ bool Record::ValidateUnder(const BodyState& state) {
   return !errors_ || errors_->Count() == 0;
 }
 
-void Record::WriteBody(KeptBodies::Body body, xmlBldr& builder, const BodyState& state,
-                       KeptBodies::Unkept* unkept) {
+void Record::WriteBody(KeptBodies::Body body, xmlBldr& builder, const BodyState& state, KeptBodies::Keeping keeping) {
   const KeptBodies::Writer writer = body == KeptBodies::Body::Add      ? tables_->writeAdd
                                     : body == KeptBodies::Body::Modify ? tables_->writeModify
                                                                        : tables_->writeSaved;
-  bodies_.Write(body, writer, *this, builder, state, unkept);
+  bodies_.Write(body, writer, *this, builder, state, keeping);
 }
 
 int32_t Record::pmBase_XMLInsert(const automation::Ref<xmlBldr>& cxmlbldr) {

@@ -202,15 +202,16 @@ public:
   void AskForEntriesAndRequest() const noexcept;
   // Appends a body of the record (its add, its modify or its saved form) to
   // the builder: the one it kept while that stands under state, else what
-  // its table writes, which it keeps, or, given `unkept`, describes there
-  // for KeepWritten. XMLInsert, XMLModify and XMLQueryRs write the same
-  // under the thread's state.
+  // its table writes, which it keeps as `keeping` says (given an Unkept, it
+  // describes it there for KeepWritten). XMLInsert, XMLModify and XMLQueryRs
+  // write the same under the thread's state.
   PELLAMOR_LOCAL void WriteBody(KeptBodies::Body body, xmlBldr& builder, const BodyState& state,
-                                KeptBodies::Unkept* unkept = nullptr);
+                                KeptBodies::Keeping keeping = {});
   // WriteBody of that body under state, as the builder's writers of a held
-  // record take it (xmlBldr::HeldBody); state must outlive the writer.
-  auto BodyWriter(KeptBodies::Body body, const BodyState& state, KeptBodies::Unkept* unkept = nullptr) {
-    return [this, &state, body, unkept](xmlBldr& into) { WriteBody(body, into, state, unkept); };
+  // record take it (xmlBldr::HeldBody); state, and the room or description
+  // that `keeping` names, must outlive the writer.
+  auto BodyWriter(KeptBodies::Body body, const BodyState& state, KeptBodies::Keeping keeping = {}) {
+    return [this, &state, body, keeping](xmlBldr& into) { WriteBody(body, into, state, keeping); };
   }
   // Keeps a body that WriteBody wrote unkept into a request, whose text
   // still holds it; false when it no longer stands under state.

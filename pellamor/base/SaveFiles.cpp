@@ -77,12 +77,14 @@ int32_t SaveFiles::Save(const MemberSet& members, xmlBldr& builder, SaveWindow w
   xmlBldr::SaveFileStream file(builder, FilePath);
   // The members are held by the set and the builder by its collection: no
   // reference is taken to a record, whose count sits on a line of its own,
-  // and every record is written under the thread's state looked up once.
+  // and every record is written under the thread's state looked up once. The
+  // saved forms written are kept together, in room the save shares out.
   const BodyState state = BodyState::OfThread();
+  KeptBodies::SharedRoom kept;
   int32_t position = 1;
   for (const Ref<Record>& member : members) {
     if (window.Holds(position)) {
-      builder.InsertSavedForm(*member, position, member->BodyWriter(KeptBodies::Body::Saved, state));
+      builder.InsertSavedForm(*member, position, member->BodyWriter(KeptBodies::Body::Saved, state, kept));
       file.WriteOut();
     }
     if (window.EndsAt(position)) break;

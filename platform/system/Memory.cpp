@@ -30,4 +30,18 @@ void AskForLargePages(char* begin, size_t length) noexcept {
   AdviseWholePages(begin, length, kLargePage, MADV_HUGEPAGE);
 }
 
+// A block that the allocator maps afresh is the only one in its mapping:
+// the pages that hold it, its header's among them, are its own.
+std::shared_ptr<char[]> MappedBlock(size_t length) {
+  if (length < kMappedAfresh) return std::make_shared_for_overwrite<char[]>(length);
+  std::shared_ptr<char[]> block(new char[length]);
+  const uintptr_t pageSize = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  const uintptr_t first = reinterpret_cast<uintptr_t>(block.get()) & ~(pageSize - 1);
+  const uintptr_t end = (reinterpret_cast<uintptr_t>(block.get()) + length + pageSize - 1) & ~(pageSize - 1);
+  char* const pages = reinterpret_cast<char*>(first);
+  AskForLargePages(pages, end - first);
+  MapForWriting(pages, end - first);
+  return block;
+}
+
 }  // namespace pellamor::winsys

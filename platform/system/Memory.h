@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 #include "platform/automation/Export.h"
@@ -42,5 +43,20 @@ template <class T> void ReserveMapped(std::vector<T>& items, size_t capacity) {
   AskForLargePages(room, bytes);
   MapForWriting(room + held, bytes - held);
 }
+
+// The length of a block that the allocator maps afresh as whole large pages,
+// the fewest past kMappedAfresh: a page short of them, the page that the
+// allocator's header takes. A system that places a mapping of whole large
+// pages on a large page's bound (Linux from 6.7 on) can give such a block
+// large pages from its first byte to its last.
+inline constexpr size_t kLargePagesBlock = kMappedAfresh + (size_t{2} << 20) - 4096;
+
+// A block of `length` bytes that a pass is about to fill, for those that
+// keep parts of it to share. One that the allocator maps afresh
+// (kMappedAfresh or more) has the pages of its mapping asked for large pages
+// and mapped for writing at once, so that the pass takes no fault a page as
+// it fills it; a smaller one is taken from the room that the allocator
+// reuses.
+PELLAMOR_API std::shared_ptr<char[]> MappedBlock(size_t length);
 
 }  // namespace pellamor::winsys

@@ -2,12 +2,16 @@
 // joins the kept one after that; every way by which what it writes can change
 // makes it write the body anew, as a record changed before any body was
 // written writes it.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "pellamor/base/KeptBodies.h"
 #include "pellamor/base/MemberSet.h"
@@ -157,6 +161,88 @@ TEST_F(KeptBodiesTest, ABodyKeptFromARequestOutlivesTheRequestsText) {
     EXPECT_EQ(request->WrittenSince(written.size()), written) << shared;
     EXPECT_EQ(ExampleRecord::WrittenBodies(), before) << shared;
   }
+}
+
+// Saved forms kept in a walk's shared room, as a save keeps them, stand once
+// the room and the text they were written into are gone, and only while
+// their records are unchanged: a changed record writes its new form, the
+// others join theirs.
+TEST_F(KeptBodiesTest, BodiesKeptInASharedRoomStandWhileTheirRecordsAreUnchanged) {
+  const Ref<ExampleRecord> records[] = {Loaded(), Added(), Loaded()};
+  records[2]->SetProperty("Phone", Variant("555-0100"));
+  std::vector<std::string> written;
+  {
+    KeptBodies::SharedRoom room;
+    const BodyState state = BodyState::OfThread();
+    const auto builder = New<xmlBldr>();
+    for (const Ref<ExampleRecord>& record : records) {
+      const size_t start = builder->WrittenLength();
+      record->WriteBody(KeptBodies::Body::Saved, *builder, state, room);
+      written.emplace_back(builder->WrittenSince(start));
+    }
+  }
+  const int32_t before = ExampleRecord::WrittenBodies();
+  for (size_t at = 0; at < std::size(records); ++at) EXPECT_EQ(BodyOf(*records[at], Body::Saved), written[at]) << at;
+  EXPECT_EQ(ExampleRecord::WrittenBodies(), before);
+
+  records[1]->SetProperty("Phone", Variant("555-0199"));
+  const std::string changed = BodyOf(*records[1], Body::Saved);
+  EXPECT_EQ(ExampleRecord::WrittenBodies(), before + 1);
+  EXPECT_NE(changed, written[1]);
+  EXPECT_THAT(changed, testing::HasSubstr("555-0199"));
+  EXPECT_EQ(BodyOf(*records[0], Body::Saved), written[0]);
+  EXPECT_EQ(BodyOf(*records[2], Body::Saved), written[2]);
+  EXPECT_EQ(ExampleRecord::WrittenBodies(), before + 1);
+}
+
+TEST_F(KeptBodiesTest, ABodyThatCannotBeWrittenKeepsNothingInASharedRoom) {
+  const Ref<ExampleRecord> record = Added();
+  record->SetMemo(std::string("a bell \x07 rings"));
+  KeptBodies::SharedRoom room;
+  const auto builder = New<xmlBldr>();
+  const BodyState state = BodyState::OfThread();
+  const int32_t before = ExampleRecord::WrittenBodies();
+  for (int attempt = 0; attempt < 2; ++attempt)
+    EXPECT_THROW(record->WriteBody(KeptBodies::Body::Add, *builder, state, room), automation::ComError);
+  record->SetMemo("Call first");
+  const std::string written = BodyOf(*record, Body::Add);
+  EXPECT_THAT(written, testing::HasSubstr("Call first"));
+  EXPECT_EQ(ExampleRecord::WrittenBodies(), before + 3);
+}
+
+// Whether two texts share the block that holds them.
+bool ShareABlock(const std::shared_ptr<const char[]>& one, const std::shared_ptr<const char[]>& other) {
+  return !one.owner_before(other) && !other.owner_before(one);
+}
+
+// Every text stays as it was held, short or long, in the room's first blocks
+// and in those it makes once it has kept as much as the allocator maps
+// afresh; texts held one after the other share a block, and a text that the
+// rest of the block cannot take, longer than a quarter of a block, takes one
+// of its own, leaving the rest to the texts after it.
+TEST(SharedRoom, KeepsEachTextAsHeldAndSharesItsBlocks) {
+  KeptBodies::SharedRoom room;
+  std::vector<std::string> texts;
+  std::vector<std::shared_ptr<const char[]>> held;
+  const auto hold = [&](size_t length) {
+    texts.emplace_back(length, static_cast<char>('a' + texts.size() % 26));
+    held.push_back(room.Hold(texts.back()).text);
+    return held.size() - 1;
+  };
+  const size_t first = hold(1500);
+  const size_t second = hold(1500);
+  const size_t alone = hold(63 << 10);
+  const size_t after = hold(1500);
+  EXPECT_TRUE(ShareABlock(held[first], held[second]));
+  EXPECT_FALSE(ShareABlock(held[alone], held[second]));
+  EXPECT_FALSE(ShareABlock(held[alone], held[after]));
+  EXPECT_TRUE(ShareABlock(held[second], held[after]));
+  while (texts.size() < 3000) hold(15000);
+  const size_t large = hold(1500);
+  const size_t next = hold(1500);
+  EXPECT_TRUE(ShareABlock(held[large], held[next]));
+  for (size_t at = 0; at < texts.size(); ++at)
+    ASSERT_EQ(std::string_view(held[at].get(), texts[at].size()), texts[at]) << at;
 }
 
 // One row per way by which what the record writes can change.

@@ -141,6 +141,36 @@ TEST_F(LongSaveFilesTest, ASaveThatFailsPartWayLeavesTheFileBeforeItWhole) {
             1);
 }
 
+// The saved forms of a long save, kept in blocks they share, are joined by
+// the save after it while their records are unchanged; a record changed in
+// between writes its new form, and the file holds what a builder writes whole.
+TEST_F(LongSaveFilesTest, ASaveAgainJoinsTheFormsOfALongSaveAndWritesAChangedRecordAnew) {
+  const SaveFiles files(kType, kKeys, SavedRecords::LoadAsNew);
+  files.Save(many, *builder, {}, FilePath("first.xml"));
+  many.At(kRecords / 2)->SetProperty("Phone", "555-0100");
+  const int32_t written = ExampleRecord::WrittenBodies();
+  files.Save(many, *builder, {}, FilePath("second.xml"));
+  EXPECT_EQ(ExampleRecord::WrittenBodies(), written + 1);
+  const std::string second = winsys::ReadTextFile(FilePath("second.xml"));
+  EXPECT_THAT(second, testing::HasSubstr("<Phone>555-0100</Phone>"));
+  EXPECT_EQ(second, WrittenWhole());
+}
+
+// A save that failed part way keeps the forms of the records it wrote, each
+// as its record stands, and none of the record that raised: once that record
+// is mended, the next save writes it and those after it, and joins the rest.
+TEST_F(LongSaveFilesTest, ASaveAfterOneThatFailedWritesWhatTheRecordsHoldNow) {
+  const SaveFiles files(kType, kKeys, SavedRecords::LoadAsNew);
+  many.At(kRecords - 1)->SetProperty("Phone", "555\x01");
+  EXPECT_EQ(test_support::ErrorNumberOf([&] { files.Save(many, *builder, {}, FilePath("mended.xml")); }),
+            errors::UnstorableText.number);
+  many.At(kRecords - 1)->SetProperty("Phone", "555-0101");
+  const int32_t written = ExampleRecord::WrittenBodies();
+  files.Save(many, *builder, {}, FilePath("mended.xml"));
+  EXPECT_EQ(ExampleRecord::WrittenBodies(), written + 2);
+  EXPECT_EQ(winsys::ReadTextFile(FilePath("mended.xml")), WrittenWhole());
+}
+
 // A loaded record becomes what SavedRecords says, and Keys places it.
 TEST_F(SaveFilesTest, ALoadedRecordIsMarkedAndPlacedAsThePolicySays) {
   static constexpr Keys byPosition{.mode = Keys::Mode::Position, .place = [](Record& record, int32_t position) {

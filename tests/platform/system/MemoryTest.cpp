@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -54,6 +55,23 @@ TEST(ReserveMapped, KeepsTheElementsAndMakesTheRoom) {
     items.resize(capacity, 9);
     EXPECT_EQ(items.back(), 9);
     EXPECT_EQ(items[16], 17);
+  }
+}
+
+// A block, one that the allocator maps afresh or one that it takes from the
+// room it reuses, holds its length, each page as written, and lives on while
+// a part of it is shared after its own holder let go of it.
+TEST(MappedBlock, HoldsItsLengthAndLivesWhileAPartIsShared) {
+  for (const size_t length : {kLargePagesBlock, size_t{64} << 10}) {
+    std::shared_ptr<char[]> block = MappedBlock(length);
+    ASSERT_NE(block, nullptr);
+    for (size_t at = 0; at < length; at += 4096) block[at] = static_cast<char>('a' + at / 4096 % 26);
+    block[length - 1] = '!';
+    const std::shared_ptr<const char[]> part(block, block.get());
+    block.reset();
+    for (size_t at = 0; at < length; at += 4096)
+      ASSERT_EQ(part[at], static_cast<char>('a' + at / 4096 % 26)) << length << " at " << at;
+    EXPECT_EQ(part[length - 1], '!') << length;
   }
 }
 
