@@ -219,10 +219,14 @@ TEST_F(CustomersReadBack, AnAddressNoClientHoldsReadsAfterTheCommitAsOneHeld) {
        "<PostalCode>62701</PostalCode><Country/></BillAddress>",
        "", true},
       {"a line the answer left out",
-       "<BillAddress><Addr1>1 Main Street</Addr1><City>Springfield</City><State>IL</State>"
-       "<PostalCode>62701-0001</PostalCode></BillAddress>" +
+       "<BillAddress><Addr1>1 Main Street</Addr1><City>springfield</City><State>IL</State>"
+       "<PostalCode>62701</PostalCode></BillAddress>" +
            echoedShipTo,
        "Suite 1", false},
+      {"changed on store",
+       "<BillAddress><Addr1>1 Main Street</Addr1><City>Springfield</City><State>IL</State>"
+       "<PostalCode>62701-0001</PostalCode></BillAddress>",
+       "", false},
       {"the state under the edition's other word",
        "<BillAddress><Addr1>1 Main Street</Addr1><Addr2>Suite 1</Addr2><Addr3/><Addr4/><City>springfield</City>"
        "<Province>ON</Province><PostalCode>62701</PostalCode><Country>Canada</Country></BillAddress>",
