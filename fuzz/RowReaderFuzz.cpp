@@ -86,10 +86,11 @@ template <class Read> std::string Status(Read&& read) {
 }
 
 void CompareResponse(const ResponseRows& rows, const ResponseRows::Response& response, const xmldom::Node& element) {
-  Same("an answer's name", std::string(rows.Text(response.name)), element.NodeName());
+  const ResponseRows::Status& status = rows.StatusOf(response);
+  Same("an answer's name", std::string(rows.Text(status.name)), element.NodeName());
   Same("an answer's status", Status([&] { return rows.AnswerOf(response); }), Status([&] { return AnswerOf(element); }));
-  Same("a statusSeverity", std::string(rows.Text(response.statusSeverity)), element.GetAttribute("statusSeverity"));
-  Same("an iteratorID", std::string(rows.Text(response.iteratorID)), element.GetAttribute("iteratorID"));
+  Same("a statusSeverity", std::string(rows.Text(status.statusSeverity)), element.GetAttribute("statusSeverity"));
+  Same("an iteratorID", std::string(rows.Text(status.iteratorID)), element.GetAttribute("iteratorID"));
   const auto answerRows = rows.RowsOf(response);
   size_t at = 0;
   for (const xmldom::Node& ret : element.ChildElements()) {

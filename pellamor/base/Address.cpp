@@ -99,15 +99,24 @@ struct AddressTable : record::Table<Address> {
     return nullptr;
   }
 
-  // An address that waits in its record's row, written as ToXML writes the
-  // address read from it: each child's text where reading lands it (the last
-  // one given, as reading leaves it), then the children's steps in order.
-  static void WriteWaiting(const RowNode& aggregate, xmlBldr& builder) {
-    std::array<std::string_view, Address::kTexts> texts{};
-    std::array<std::string, Address::kTexts> pieced;  // a text held in pieces, made whole
+  // The texts that reading the aggregate gives an address made afresh: each
+  // child's text where reading lands it (the last one given, as reading
+  // leaves it), empty where none lands; a text held in pieces is made whole
+  // in `pieced`.
+  using Texts = std::array<std::string_view, Address::kTexts>;
+  static Texts TextsRead(const RowNode& aggregate, std::array<std::string, Address::kTexts>& pieced) {
+    Texts texts{};
     for (const RowNode& child : aggregate.ChildElements())
       if (const Landing* landing = LandingOf(child.ElementBaseName()))
         texts[landing->text] = child.TextIn(pieced[landing->text]);
+    return texts;
+  }
+
+  // An address that waits in its record's row, written as ToXML writes the
+  // address read from it: the texts read, then the children's steps in order.
+  static void WriteWaiting(const RowNode& aggregate, xmlBldr& builder) {
+    std::array<std::string, Address::kTexts> pieced;
+    const Texts texts = TextsRead(aggregate, pieced);
     WriteChildren([&](const Field& field) { return texts[LandingOf(field.element)->text]; }, builder);
   }
 
@@ -297,6 +306,15 @@ int32_t Address::FromDom(const RowNode& element) {
   return 0;
 }
 
+bool Address::ReadsAlike(const RowNode& aggregate) const {
+  if (userData_ || errors_) return false;
+  std::array<std::string, kTexts> pieced;
+  const AddressTable::Texts read = AddressTable::TextsRead(aggregate, pieced);
+  for (uint8_t text = 0; text < kTexts; ++text)
+    if (read[text] != texts_.At(text)) return false;
+  return true;
+}
+
 int32_t Address::FromDom(const xmldom::Node& element) { return FromDom(RowRef::OfElement(element).Node()); }
 
 // Each text is written from where it stands, without the walk of a record's
@@ -312,6 +330,9 @@ namespace {
 void ReadAddress(Address& address, const RowNode& element) { address.FromDom(element); }
 void CheckAddress(const RowNode& element) { AddressParser().Check(element); }
 void CopyAddressFrom(Address& to, const Address& from) { from.CopyAddress(Ref<Address>(&to)); }
+bool AddressReadsAlike(const automation::Object& address, const RowNode& aggregate) {
+  return static_cast<const Address&>(address).ReadsAlike(aggregate);
+}
 // The owner enters the address's errors into its own under the address's label.
 const pmErrors* ValidateAddress(Address& address) { return address.Validate() ? nullptr : address.Errors().get(); }
 
@@ -320,7 +341,8 @@ const pmErrors* ValidateAddress(Address& address) { return address.Validate() ? 
 const record::PartKind Address::kPartKind =
     record::PartKindOf<Address, &ReadAddress, &CopyAddressFrom, &ValidateAddress>()
         .CheckedBy(&CheckAddress)
-        .WaitingWrittenBy(&AddressTable::WriteWaiting);
+        .WaitingWrittenBy(&AddressTable::WriteWaiting)
+        .LetGoWhen(&AddressReadsAlike);
 
 const automation::MemberTable* Address::Members() const noexcept {
   using namespace automation;

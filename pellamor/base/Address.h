@@ -75,8 +75,12 @@ public:
 
   void SetObjectState(foEnumObjectState value) noexcept { objectState_ = value; }
   // Reads the children of an address aggregate; the address ends Clean. A
-  // client's DOM element is read as the row of its text.
+  // client's DOM element is read as the row of its text. A text whose element
+  // the aggregate does not give stays as it stood.
   int32_t FromDom(const RowNode& element);
+  // Whether reading the aggregate into an address made afresh gives this
+  // one: the same texts, and no UserData or Errors besides.
+  bool ReadsAlike(const RowNode& aggregate) const;
   int32_t FromDom(const xmldom::Node& element);
   // Writes the eight children of the aggregate, empty ones too; the state
   // element is "County" in the Australian edition, "Province" in the other

@@ -232,8 +232,9 @@ bool CommitPass::SendWritten(xmlBldr& builder, const StoredMembers& stored) {
     xmlBldr& builder;
     ~Dropped() { builder.Clear(); }
   };
-  auto answers =
-      std::make_shared<const ResponseRows>(ResponseRows::ReadAnswerKeepingRequest(builder, RowKeyRule::ListID));
+  ResponseRows read = ResponseRows::ReadAnswerKeepingRequest(builder, RowKeyRule::ListID);
+  read.KeepNoneConverted();
+  auto answers = std::make_shared<const ResponseRows>(std::move(read));
   const Dropped request{builder};
   ReadResponses(builder, answers, stored);
   return true;

@@ -158,7 +158,7 @@ struct PELLAMOR_API RecordTables {
   // null for a class whose values are members.
   const StoredFields& (*storedFields)() = nullptr;
   // Reads every part whose aggregate still waits in the record's row
-  // (record::PartSlot::ReadLater), before the record lets go of the row.
+  // (record::PartSlot::ReadOrWait), before the record lets go of the row.
   void (*readWaitingParts)(const Record& record) = nullptr;
 };
 

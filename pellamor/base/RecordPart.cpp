@@ -32,15 +32,33 @@ automation::Object* PartSlot::IfMade(const PartKind& kind) const {
   return Part();
 }
 
-bool PartSlot::ReadLater(const RowNode& aggregate) {
-  if (Part() || Waits() || aggregate.IsRow()) return false;
-  const uint32_t row = aggregate.RowIndex();
-  const uint32_t place = aggregate.EntryIndex() - aggregate.RowSet().Rows()[row].firstEntry;
-  if (place >= (uint32_t{1} << kPlaceBits)) return false;
+std::optional<uint32_t> PartSlot::PlaceOf(const RowNode& aggregate) noexcept {
+  if (aggregate.IsRow()) return std::nullopt;
+  const uint32_t place = aggregate.EntryIndex() - aggregate.RowSet().Rows()[aggregate.RowIndex()].firstEntry;
+  if (place >= (uint32_t{1} << kPlaceBits)) return std::nullopt;
+  return place;
+}
+
+void PartSlot::WaitAt(const RowNode& aggregate, uint32_t place) noexcept {
   held_.rows = &aggregate.RowSet();
-  waitingRow_ = row;
+  waitingRow_ = aggregate.RowIndex();
   waitingPlace_ = place;
-  return true;
+}
+
+void PartSlot::ReadOrWait(const PartKind& kind, const RowNode& aggregate) {
+  const std::optional<uint32_t> place = PlaceOf(aggregate);
+  if (place && !Waits()) {
+    automation::Object* const part = Part();
+    if (!part) return WaitAt(aggregate, *place);
+    // A client that holds the part, or may reach it by a weak reference,
+    // finds the same object again.
+    if (kind.readsAlike && part->RefCount() == 1 && !part->WeaklyReferenced() && kind.readsAlike(*part, aggregate)) {
+      part->Release();
+      waiting_ = foObjectStateClean;  // as reading leaves a part
+      return WaitAt(aggregate, *place);
+    }
+  }
+  kind.read(Made(kind), aggregate);
 }
 
 void PartSlot::ReadWaiting(const PartKind& kind) const {

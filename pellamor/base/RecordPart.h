@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -56,6 +57,11 @@ struct PELLAMOR_API PartKind {
   // write writes the part read from it, without making the part; null for a
   // part that is made to be written.
   void (*writeWaiting)(const RowNode& aggregate, xmlBldr& builder) = nullptr;
+  // Whether reading the aggregate into a part made afresh gives this part,
+  // which holds nothing besides (no client's own value, no Errors), so that
+  // it may be let go and made again from the aggregate; null for a kind
+  // whose parts are kept once made.
+  bool (*readsAlike)(const automation::Object& part, const RowNode& aggregate) = nullptr;
 
   // The same kind, its rows checked by `check`.
   constexpr PartKind CheckedBy(void (*check)(const RowNode& element)) const {
@@ -69,13 +75,19 @@ struct PELLAMOR_API PartKind {
     kind.writeWaiting = write;
     return kind;
   }
+  // The same kind, a part that `alike` finds read alike let go to wait.
+  constexpr PartKind LetGoWhen(bool (*alike)(const automation::Object& part, const RowNode& aggregate)) const {
+    PartKind kind = *this;
+    kind.readsAlike = alike;
+    return kind;
+  }
 };
 
 // Where a record holds one part.
 //
 // A part of a record read from a row it keeps may wait to be read: the slot
 // holds the part's aggregate in the row until the part is first used
-// (ReadLater), and reading it then gives what reading it with its record
+// (ReadOrWait), and reading it then gives what reading it with its record
 // gave. Only an aggregate that nothing could fail to read waits (the row's
 // check covered it), and only while the rows it stands in live: the record
 // reads its waiting parts before it lets go of them (ReadWaiting).
@@ -103,8 +115,13 @@ public:
   // Leaves the aggregate to be read when the part is first used, where
   // reading it later gives what reading it now would: the slot holds neither
   // a part nor an aggregate yet, and the aggregate is an element below a
-  // row, within its first 2^24 entries. False, and nothing left, otherwise.
-  bool ReadLater(const RowNode& aggregate);
+  // row, within its first 2^24 entries. A part made before waits all the
+  // same where nothing but the slot holds it and its kind finds that reading
+  // the aggregate afresh gives it (PartKind::readsAlike): it is let go, and
+  // made again from the aggregate when next used, so that a stored record
+  // whose part the product echoed holds the part's values once, in its row.
+  // Else the aggregate is read into the part.
+  void ReadOrWait(const PartKind& kind, const RowNode& aggregate);
   // Reads the aggregate that waits, if one does.
   void ReadWaiting(const PartKind& kind) const;
   // The aggregate that waits; Nothing once the part is made or when none waits.
@@ -116,6 +133,11 @@ private:
   // the bits beside the state.
   static constexpr unsigned kPlaceBits = 24;
   bool Waits() const noexcept { return waitingRow_ != kNoAggregate; }
+  // The aggregate's place after its row's first entry, where the slot's
+  // bits can hold it: for an element below a row, within its first 2^24
+  // entries.
+  static std::optional<uint32_t> PlaceOf(const RowNode& aggregate) noexcept;
+  void WaitAt(const RowNode& aggregate, uint32_t place) noexcept;
   automation::Object* Part() const noexcept { return Waits() ? nullptr : held_.part; }
 
   // The part once made (null before); the row set of the aggregate while one waits.

@@ -670,28 +670,36 @@ private:
   }
 
   // The answer's status and iterator, read by attribute name and decoded,
-  // each text kept once for the answers in a row that give it alike: the
-  // answers of a commit differ in their requestID alone.
+  // each text kept once for the answers in a row that give it alike, and the
+  // status kept once for them where every text is alike: the answers of a
+  // commit differ in their requestID alone.
   void OpenResponse(size_t nameAt, size_t nameEnd) {
     // Filled where it stands: a save file gives every row an answer of its own.
     Response& response = rows_.responses_.emplace_back();
-    const Response* const before = rows_.responses_.size() > 1 ? &response - 1 : nullptr;
-    const auto same = [before](Value Response::*text) { return before ? &(before->*text) : nullptr; };
+    const Response* const responseBefore = rows_.responses_.size() > 1 ? &response - 1 : nullptr;
+    const Status* const before = rows_.statuses_.empty() ? nullptr : &rows_.statuses_.back();
     // Each value was found readable as its tag was read (Attributes).
-    const auto read = [&](Value Response::*text, std::string_view name) {
+    const auto read = [&](Value& text, const Value* same, std::string_view name) {
       const auto found = std::ranges::find(attributes_, name, &RawAttribute::name);
       if (found == attributes_.end()) return;
       decoded_.clear();
       AppendDecoded(decoded_, found->value, TextKind::AttributeValue);
-      response.*text = ComposedUnlessSame(same(text), decoded_);
+      text = ComposedUnlessSame(same, decoded_);
     };
-    response.name = ComposedUnlessSame(same(&Response::name), std::string_view(begin_ + nameAt, nameEnd - nameAt));
-    read(&Response::requestID, "requestID");
-    read(&Response::statusCode, "statusCode");
-    read(&Response::statusMessage, "statusMessage");
-    read(&Response::statusSeverity, "statusSeverity");
-    read(&Response::iteratorRemainingCount, "iteratorRemainingCount");
-    read(&Response::iteratorID, "iteratorID");
+    Status status;
+    const auto readStatus = [&](Value Status::*text, std::string_view name) {
+      read(status.*text, before ? &(before->*text) : nullptr, name);
+    };
+    status.name =
+        ComposedUnlessSame(before ? &before->name : nullptr, std::string_view(begin_ + nameAt, nameEnd - nameAt));
+    read(response.requestID, responseBefore ? &responseBefore->requestID : nullptr, "requestID");
+    readStatus(&Status::statusCode, "statusCode");
+    readStatus(&Status::statusMessage, "statusMessage");
+    readStatus(&Status::statusSeverity, "statusSeverity");
+    readStatus(&Status::iteratorRemainingCount, "iteratorRemainingCount");
+    readStatus(&Status::iteratorID, "iteratorID");
+    if (!before || !(status == *before)) rows_.statuses_.push_back(status);
+    response.status = static_cast<uint32_t>(rows_.statuses_.size() - 1);
     response.firstRow = response.endRow = static_cast<uint32_t>(rows_.rows_.size());
   }
 
@@ -958,11 +966,13 @@ ResponseRows ResponseRows::ReadAnswerKeepingRequest(xmlBldr& builder, RowKeyRule
 
 ResponseRows ResponseRows::ReadAnswer(xmlBldr& builder, std::string answer, RowKeyRule keyRule) {
   ResponseRows rows = Read(std::move(answer), keyRule);
-  if (rows.responses_.empty())
+  if (rows.responses_.empty()) {
     builder.ReadStatus(rows.ParseError(), false, {}, {});
-  else
-    builder.ReadStatus(rows.ParseError(), true, std::string(rows.Text(rows.responses_.front().statusCode)),
-                       std::string(rows.Text(rows.responses_.front().statusMessage)));
+  } else {
+    const Status& first = rows.StatusOf(rows.responses_.front());
+    builder.ReadStatus(rows.ParseError(), true, std::string(rows.Text(first.statusCode)),
+                       std::string(rows.Text(first.statusMessage)));
+  }
   return rows;
 }
 
@@ -1002,6 +1012,7 @@ std::span<uint32_t> ResponseRows::ResolutionsOf(uint32_t reader, size_t count) c
 }
 
 void ResponseRows::KeepConverted(const Entry& entry, uint64_t bits) const {
+  if (!keepsConverted_) return;
   const uint32_t index = IndexOf(entry);
   // A load checks its rows in order: almost every value goes after the last.
   if (convertedEntries_.empty() || convertedEntries_.back() < index) {
@@ -1046,6 +1057,7 @@ const uint64_t* ResponseRows::ConvertedOf(const Entry& entry) const noexcept {
 
 size_t ResponseRows::RowBytes() const noexcept {
   return sizeof(ResponseRows) + composed_.capacity() + responses_.capacity() * sizeof(Response) +
+         statuses_.capacity() * sizeof(Status) +
          rows_.capacity() * sizeof(Row) + entries_.capacity() * sizeof(Entry) +
          convertedEntries_.capacity() * sizeof(uint32_t) + convertedBits_.capacity() * sizeof(uint64_t);
 }

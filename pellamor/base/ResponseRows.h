@@ -61,6 +61,8 @@ public:
     uint32_t offset = 0;
     uint32_t length : 31 = 0;
     uint32_t composed : 1 = 0;
+    // The same place: the same text, where a text kept once serves both.
+    friend bool operator==(const Value&, const Value&) = default;
   };
 
   // One element of a row, in twelve bytes. `end` is the index one past the
@@ -89,28 +91,36 @@ public:
     uint32_t firstValue;
   };
 
-  // An answer's name and attributes, decoded, each the place (Text) of a
-  // text among those that are no entry's value; a text that the answer
-  // before gives alike is kept once for both, so that an answer of a commit
-  // (one for each member) costs its rows 64 bytes and its requestID. AnswerOf
-  // reads its status from them.
-  struct Response {
+  // An answer's name and its attributes but the requestID, decoded, each the
+  // place (Text) of a text among those that are no entry's value.
+  struct Status {
     Value name;  // "CustomerQueryRs"
-    Value requestID;
     Value statusCode;
     Value statusMessage;
     Value statusSeverity;
     Value iteratorRemainingCount;  // as given; empty when absent
     Value iteratorID;
+    friend bool operator==(const Status&, const Status&) = default;
+  };
+  // An answer: its requestID, its status and its rows. A text that the
+  // answer before gives alike is kept once for both, and a status that it
+  // gives alike is the same status, so that an answer of a commit (one for
+  // each member, the answers differing in their requestID alone) costs its
+  // rows 20 bytes and its requestID.
+  struct Response {
+    Value requestID;
+    uint32_t status;  // its place among the statuses (StatusOf)
     uint32_t firstRow;
     uint32_t endRow;
   };
+  const Status& StatusOf(const Response& response) const noexcept { return statuses_[response.status]; }
 
   // The answer's request, status and message as AnswerOf(Node) reads them,
   // raising as it does on a number out of range.
   Answer AnswerOf(const Response& response) const {
-    return pellamor::AnswerOf(Text(response.requestID), Text(response.statusCode),
-                              std::string(Text(response.statusMessage)), Text(response.statusSeverity));
+    const Status& status = StatusOf(response);
+    return pellamor::AnswerOf(Text(response.requestID), Text(status.statusCode),
+                              std::string(Text(status.statusMessage)), Text(status.statusSeverity));
   }
 
   // Reads the response, taking its text over.
@@ -180,6 +190,11 @@ public:
   // text and no entry that a reader of the rows sees, so the rows that
   // records share stay const.
   void KeepConverted(const Entry& entry, uint64_t bits) const;
+  // Keeps none from now on: the rows of a commit's answers, each read once
+  // into the record that sent it, whose reads keep what they convert in the
+  // record's store. A value kept there would save its record one conversion
+  // and cost it twelve bytes for as long as it reads from the rows.
+  void KeepNoneConverted() noexcept { keepsConverted_ = false; }
   // The value kept for the entry; null when none was.
   const uint64_t* ConvertedOf(const Entry& entry) const noexcept;
 
@@ -227,6 +242,7 @@ private:
   Value root_;
   Value messages_;
   std::vector<Response> responses_;
+  std::vector<Status> statuses_;
   FittedArray<Row> rows_;
   // The entries in document order, and after them one that is none, whose
   // valueAt ends the last value (empty until a text is read).
@@ -246,6 +262,7 @@ private:
   // asked for in the order they stand (a walk over the records), so the
   // next one is looked at first.
   mutable size_t lastConverted_ = SIZE_MAX;
+  bool keepsConverted_ = true;
   xmldom::ParseErrorInfo error_;
 };
 

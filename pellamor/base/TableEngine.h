@@ -885,11 +885,12 @@ private:
   // A record that keeps its values in the store keeps the row they come
   // from, and its row was checked before it is read (Record::ReadsFrom), by
   // the part's own check where it has one: such a part's aggregate can wait
-  // in the row until the part is first used.
+  // in the row until the part is first used (PartSlot::ReadOrWait).
   static bool ReadsPartLater(R& record, const Field<R>& field, const RowNode& aggregate) {
     if constexpr (std::derived_from<R, Record>) {
-      if (field.part && field.part->checkRow && record.StoresValues())
-        return (record.*std::get<PartSlot R::*>(field.value)).ReadLater(aggregate);
+      if (!field.part || !field.part->checkRow || !record.StoresValues()) return false;
+      (record.*std::get<PartSlot R::*>(field.value)).ReadOrWait(*field.part, aggregate);
+      return true;
     }
     return false;
   }

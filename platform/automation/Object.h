@@ -32,6 +32,8 @@ public:
   void AddRef() const noexcept { refs_.fetch_add(1, std::memory_order_relaxed); }
   void Release() const noexcept;
   uint32_t RefCount() const noexcept { return refs_.load(std::memory_order_relaxed); }
+  // Whether a weak reference was ever taken to the object: one may still be held.
+  bool WeaklyReferenced() const noexcept { return weak_.load(std::memory_order_acquire) != nullptr; }
 
   // The late-bound face of the object (its members in slot order); null for
   // objects that are reached only from C++.

@@ -46,10 +46,10 @@ TEST(ResponseRowsTest, ReadsEachAnswerWithItsStatusAndItsRows) {
   ASSERT_EQ(rows.Responses().size(), 3U);
 
   const ResponseRows::Response& query = rows.Responses()[0];
-  EXPECT_EQ(rows.Text(query.name), "CustomerQueryRs");
+  EXPECT_EQ(rows.Text(rows.StatusOf(query).name), "CustomerQueryRs");
   EXPECT_EQ(rows.AnswerOf(query).requestID, 7);
   EXPECT_EQ(rows.AnswerOf(query).status, 0);
-  EXPECT_EQ(rows.Text(query.statusSeverity), "Info");
+  EXPECT_EQ(rows.Text(rows.StatusOf(query).statusSeverity), "Info");
   EXPECT_EQ(rows.AnswerOf(query).message, "Status OK");
   const auto customers = rows.RowsOf(query);
   ASSERT_EQ(customers.size(), 2U);
@@ -73,8 +73,8 @@ TEST(ResponseRowsTest, ReadsEachAnswerWithItsStatusAndItsRows) {
 
   const ResponseRows::Response& items = rows.Responses()[2];
   EXPECT_EQ(rows.AnswerOf(items).requestID, std::nullopt);
-  EXPECT_EQ(rows.Text(items.iteratorRemainingCount), "12");
-  EXPECT_EQ(rows.Text(items.iteratorID), "{a-b}");
+  EXPECT_EQ(rows.Text(rows.StatusOf(items).iteratorRemainingCount), "12");
+  EXPECT_EQ(rows.Text(rows.StatusOf(items).iteratorID), "{a-b}");
   ASSERT_EQ(rows.RowsOf(items).size(), 1U);
   EXPECT_EQ(rows.Text(rows.RowsOf(items)[0].key), "");
 }
@@ -268,8 +268,8 @@ TEST(ResponseRowsTest, KeepsLessThanTheTextOfAnAnswer) {
 }
 
 // A commit's answers, one a member, differ in their requestID alone, unless
-// one is refused: each keeps its own status, and what they give alike costs
-// the rows nothing past the first.
+// one is refused: each keeps its own status, and a status that the answer
+// before gave alike is the same, costing the rows nothing past the first.
 TEST(ResponseRowsTest, KeepsTheStatusThatAnswersGiveAlikeOnce) {
   constexpr int kAnswers = 1'000;
   const auto refused = [](int answer) { return answer % 100 == 7; };
@@ -288,11 +288,14 @@ TEST(ResponseRowsTest, KeepsTheStatusThatAnswersGiveAlikeOnce) {
     EXPECT_EQ(read.requestID, answer);
     EXPECT_EQ(read.status, refused(answer) ? 3100 : 0);
     EXPECT_EQ(read.message, refused(answer) ? "In use: " + std::to_string(answer) : "Status OK");
-    EXPECT_EQ(rows.Text(response.name), "CustomerAddRs");
-    EXPECT_EQ(rows.Text(response.statusSeverity), refused(answer) ? "Error" : "Info");
+    EXPECT_EQ(rows.Text(rows.StatusOf(response).name), "CustomerAddRs");
+    EXPECT_EQ(rows.Text(rows.StatusOf(response).statusSeverity), refused(answer) ? "Error" : "Info");
+    if (answer == 0) continue;
+    const ResponseRows::Response& before = rows.Responses()[static_cast<size_t>(answer - 1)];
+    EXPECT_EQ(&rows.StatusOf(response) == &rows.StatusOf(before), !refused(answer) && !refused(answer - 1)) << answer;
   }
-  // The places of its seven texts and its rows, and its requestID.
-  EXPECT_LT(rows.RowBytes() / kAnswers, 80U);
+  // The places of its requestID, its status and its rows, and its requestID.
+  EXPECT_LT(rows.RowBytes() / kAnswers, 32U);
 }
 
 // An element's path is guessed from the paths that followed its previous
@@ -361,6 +364,19 @@ TEST(ResponseRowsTest, FindsAConvertedValueInWhateverOrderItIsAskedFor) {
   EXPECT_EQ(convertedOf(1), 20);
   EXPECT_EQ(convertedOf(0), 10);
   EXPECT_EQ(convertedOf(1), 20);
+}
+
+// Rows that keep none of the values converted from them (a commit's answers)
+// give none back: a record reading one converts its text again.
+TEST(ResponseRowsTest, RowsThatKeepNoneConvertedGiveNoneBack) {
+  ResponseRows rows = RowOfThreeEntries();
+  rows.KeepNoneConverted();
+  const std::span<const ResponseRows::Entry> entries = rows.EntriesOf(rows.Rows()[0]);
+  ASSERT_EQ(entries.size(), 3U);
+  rows.KeepConverted(entries[1], 10);
+  rows.KeepConverted(entries[2], 20);
+  EXPECT_EQ(rows.ConvertedOf(entries[1]), nullptr);
+  EXPECT_EQ(rows.ConvertedOf(entries[2]), nullptr);
 }
 
 // What surrounds the message set changes nothing: a byte order mark, the
@@ -458,7 +474,8 @@ TEST(ResponseRowsTest, ReadsCodePageReferencesAndANulByteAsTheDomReadsThem) {
     ASSERT_EQ(rows.Rows().size(), 1U) << text << ": " << rows.ParseError().reason;
     EXPECT_EQ(rows.Text(*rows.Find(rows.Rows()[0], rows.PathOf("Name"))), name) << text;
     const xmldom::Node answer = document.DocumentElement().FirstChild().FirstChild();
-    EXPECT_EQ(rows.Text(rows.Responses()[0].statusMessage), answer.GetAttribute("statusMessage")) << text;
+    EXPECT_EQ(rows.Text(rows.StatusOf(rows.Responses()[0]).statusMessage), answer.GetAttribute("statusMessage"))
+        << text;
   }
   EXPECT_NE(ResponseRows::Read(cases[2].text, RowKeyRule::ListID).PathOf("N\u2013"), ResponseRows::kNoPath);
 

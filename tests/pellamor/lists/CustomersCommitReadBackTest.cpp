@@ -5,6 +5,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "pellamor/lists/Customers.h"
 #include "tests/pellamor/core/CoreTestSupport.h"
 #include "tests/pellamor/lists/CustomersChangedLog.h"
+#include "tests/platform/system/SystemTestSupport.h"
 #include "tests/support/ComErrors.h"
 
 namespace pellamor {
@@ -187,6 +190,96 @@ TEST_F(CustomersReadBack, AStoredCustomersAddressIsWhatTheProductGave) {
                           "</Addr1><Addr2>Suite 2</Addr2><Addr3></Addr3><Addr4></Addr4><City>" + c.city + "</City><State>IL</State><PostalCode>" + c.postalCode +
                           "</PostalCode><Country></Country></BillAddress>"))
         << c.what;
+  }
+}
+
+// A stored customer's billing address that no client holds any more is let
+// go where the answer gave every text it holds, and read again from the
+// answer's row when it is next asked for: the address, the customer's save
+// file and the bodies it writes next are those of a customer whose client
+// held the address through the commit. The empty elements the answer echoes
+// read as the empty texts they were sent as; a text the answer left out, and
+// the client's own UserData, stay as the client set them.
+TEST_F(CustomersReadBack, AnAddressNoClientHoldsReadsAfterTheCommitAsOneHeld) {
+  const std::string echoedShipTo =
+      "<ShipAddress><Addr1/><Addr2/><Addr3/><Addr4/><City/><State/><PostalCode/><Country/></ShipAddress>";
+  const struct {
+    const char* what;
+    std::string answered;  // the addresses the Ret holds
+    const char* line2;     // as the client set it
+    bool userData;         // whether the client gave the address its own value
+  } cases[] = {
+      {"echoed",
+       "<BillAddress><Addr1>1 Main Street</Addr1><Addr2></Addr2><Addr3></Addr3><Addr4></Addr4><City>springfield"
+       "</City><State>IL</State><PostalCode>62701</PostalCode><Country></Country></BillAddress>" +
+           echoedShipTo,
+       "", false},
+      {"echoed, the address holding UserData",
+       "<BillAddress><Addr1>1 Main Street</Addr1><Addr2/><Addr3/><Addr4/><City>springfield</City><State>IL</State>"
+       "<PostalCode>62701</PostalCode><Country/></BillAddress>",
+       "", true},
+      {"a line the answer left out",
+       "<BillAddress><Addr1>1 Main Street</Addr1><City>springfield</City><State>IL</State>"
+       "<PostalCode>62701</PostalCode></BillAddress>" +
+           echoedShipTo,
+       "Suite 1", false},
+      {"changed on store",
+       "<BillAddress><Addr1>1 Main Street</Addr1><City>Springfield</City><State>IL</State>"
+       "<PostalCode>62701-0001</PostalCode></BillAddress>",
+       "", false},
+      {"the state under the edition's other word",
+       "<BillAddress><Addr1>1 Main Street</Addr1><Addr2>Suite 1</Addr2><Addr3/><Addr4/><City>springfield</City>"
+       "<Province>ON</Province><PostalCode>62701</PostalCode><Country>Canada</Country></BillAddress>",
+       "Suite 1", false},
+  };
+  winsys::test_support::TemporaryFolder folder;
+  const std::string file = (folder.Path() / "customers.xml").string();
+  struct Observed {
+    std::vector<std::string> addresses;
+    std::string saved, modify, modifyOfTheAddress;
+  };
+  for (const auto& c : cases) {
+    const auto commitAndObserve = [&](bool clientHoldsTheAddress) {
+      customers_ = New<Customers>();
+      customers_->SetIsMaster(true);
+      const Ref<Customer> customer = AddNew("Acme", "555-0100");
+      Ref<Address> billTo = customer->BillTo();
+      billTo->SetLine1("1 Main Street");
+      billTo->SetLine2(c.line2);
+      billTo->SetCity("springfield");
+      billTo->SetState("IL");
+      billTo->SetPostalCode("62701");
+      if (c.userData) billTo->SetUserData(Variant("the client's"));
+      if (!clientHoldsTheAddress) billTo = nullptr;
+      processor_->Answer(test_support::ResponseOf(
+          StoredAs("1", Assigned("80-1", "1700000001") + "<Name>Acme</Name>" + c.answered)));
+      EXPECT_EQ(customers_->Commit(), 0) << c.what;
+
+      Observed observed;
+      EXPECT_EQ(customers_->SaveToXml(file), 0) << c.what;
+      std::ifstream saved(file, std::ios::binary);
+      observed.saved.assign(std::istreambuf_iterator<char>(saved), std::istreambuf_iterator<char>());
+      for (const Ref<Address>& address : {customer->BillTo(), customer->ShipTo()})
+        observed.addresses.insert(
+            observed.addresses.end(),
+            {address->Line1(), address->Line2(), address->Line3(), address->Line4(), address->City(),
+             address->State(), address->PostalCode(), address->Country(), address->UserData().ToString(),
+             std::to_string(address->ObjectState()), std::to_string(address->IsEmpty())});
+      observed.addresses.push_back(std::to_string(customer->ObjectState()));
+      observed.modify = ModifyAfterAChange(*customer);
+      customer->BillTo()->SetLine3("Floor 3");
+      observed.modifyOfTheAddress = ModifyAfterAChange(*customer);
+      return observed;
+    };
+    const Observed held = commitAndObserve(true);
+    const Observed letGo = commitAndObserve(false);
+    EXPECT_EQ(letGo.addresses, held.addresses) << c.what;
+    EXPECT_EQ(letGo.saved, held.saved) << c.what;
+    EXPECT_EQ(letGo.modify, held.modify) << c.what;
+    EXPECT_EQ(letGo.modifyOfTheAddress, held.modifyOfTheAddress) << c.what;
+    EXPECT_EQ(held.addresses[1], c.line2) << c.what;
+    EXPECT_EQ(held.addresses[8], c.userData ? "the client's" : "") << c.what;
+    EXPECT_THAT(held.modifyOfTheAddress, HasSubstr("<Addr3>Floor 3</Addr3>")) << c.what;
   }
 }
 
