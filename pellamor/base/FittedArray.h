@@ -81,8 +81,9 @@ public:
 
   // Room for exactly `count` elements, at least those held; where the block
   // cannot grow where it stands, realloc moves it. A block cut to fit, or too
-  // small to be mapped afresh, is left as realloc leaves it.
-  void Reallocate(size_t count) {
+  // small to be mapped afresh, is left as realloc leaves it. Out of line:
+  // the appends that call it run for every element and seldom grow.
+  [[gnu::noinline]] void Reallocate(size_t count) {
     if (count < size_) count = size_;
     if (count == capacity_) return;
     if (count == 0) {
