@@ -5,6 +5,16 @@
 // the new size. What a row set keeps for long (its values, entries and rows)
 // is held so, made with room for what a pass is expected to give and cut to
 // what it gave.
+//
+// A block grown to a size that the allocator maps afresh (an answer of a
+// million rows) is asked for large pages, so that its pages are mapped a
+// large page at a time as they are first written rather than 4 KB at a time
+// (winsys::AskForLargePages): on a virtual machine, a fault each costs more
+// than the writing. The advice goes to the whole block at every growth, for
+// realloc may have moved it into a mapping of its own, which keeps no advice
+// given to the one before. Its pages are not mapped ahead of the writing:
+// room is made for what a pass may give (the values of a text, at the text's
+// length) and is often far more than the pass gives.
 #pragma once
 
 #include <cstddef>
@@ -13,6 +23,8 @@
 #include <new>
 #include <type_traits>
 #include <utility>
+
+#include "platform/system/Memory.h"
 
 namespace pellamor {
 
@@ -60,9 +72,18 @@ public:
     size_ += count;
   }
 
+  // Before the element at `at`, those from there on moved up one.
+  void insert(size_t at, T element) {
+    push_back(element);
+    std::memmove(data_ + at + 1, data_ + at, (size_ - 1 - at) * sizeof(T));
+    data_[at] = element;
+  }
+
   // Room for exactly `count` elements, at least those held; where the block
-  // cannot grow where it stands, realloc moves it.
-  void Reallocate(size_t count) {
+  // cannot grow where it stands, realloc moves it. A block cut to fit, or too
+  // small to be mapped afresh, is left as realloc leaves it. Out of line:
+  // the appends that call it run for every element and seldom grow.
+  [[gnu::noinline]] void Reallocate(size_t count) {
     if (count < size_) count = size_;
     if (count == capacity_) return;
     if (count == 0) {
@@ -70,10 +91,13 @@ public:
       capacity_ = 0;
       return;
     }
+    const bool grows = count > capacity_;
     void* const moved = std::realloc(data_, count * sizeof(T));
     if (moved == nullptr) throw std::bad_alloc();
     data_ = static_cast<T*>(moved);
     capacity_ = count;
+    if (grows && count * sizeof(T) >= winsys::kMappedAfresh)
+      winsys::AskForLargePages(static_cast<char*>(moved), count * sizeof(T));
   }
 
 private:

@@ -1021,14 +1021,14 @@ void ResponseRows::KeepConverted(const Entry& entry, uint64_t bits) const {
     return;
   }
   // A row checked again finds its own values.
-  const auto at = std::lower_bound(convertedEntries_.begin(), convertedEntries_.end(), index);
-  const auto offset = at - convertedEntries_.begin();
+  const uint32_t* const at = std::lower_bound(convertedEntries_.begin(), convertedEntries_.end(), index);
+  const auto offset = static_cast<size_t>(at - convertedEntries_.begin());
   if (at != convertedEntries_.end() && *at == index) {
-    convertedBits_[static_cast<size_t>(offset)] = bits;
+    convertedBits_[offset] = bits;
     return;
   }
-  convertedEntries_.insert(at, index);
-  convertedBits_.insert(convertedBits_.begin() + offset, bits);
+  convertedEntries_.insert(offset, index);
+  convertedBits_.insert(offset, bits);
 }
 
 void ResponseRows::AskForRow(const Row& row) const noexcept {

@@ -256,8 +256,8 @@ private:
   };
   mutable std::vector<Resolutions> resolutions_;
   // The converted values, by ascending entry: a load checks its rows in order.
-  mutable std::vector<uint32_t> convertedEntries_;
-  mutable std::vector<uint64_t> convertedBits_;
+  mutable FittedArray<uint32_t> convertedEntries_;
+  mutable FittedArray<uint64_t> convertedBits_;
   // Where ConvertedOf found the last value it gave: the values are mostly
   // asked for in the order they stand (a walk over the records), so the
   // next one is looked at first.

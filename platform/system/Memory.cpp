@@ -9,6 +9,8 @@ namespace pellamor::winsys {
 
 namespace {
 
+uintptr_t SystemPageSize() noexcept { return static_cast<uintptr_t>(sysconf(_SC_PAGESIZE)); }
+
 // Gives the system `advice` on the pages of `pageSize` that [begin, begin +
 // length) holds whole, if it holds any.
 void AdviseWholePages(char* begin, size_t length, uintptr_t pageSize, int advice) noexcept {
@@ -22,12 +24,20 @@ void AdviseWholePages(char* begin, size_t length, uintptr_t pageSize, int advice
 // A kernel older than 5.14 refuses the advice: the pages are then mapped as
 // they are written, as they would have been.
 void MapForWriting(char* begin, size_t length) noexcept {
-  AdviseWholePages(begin, length, static_cast<uintptr_t>(sysconf(_SC_PAGESIZE)), MADV_POPULATE_WRITE);
+  AdviseWholePages(begin, length, SystemPageSize(), MADV_POPULATE_WRITE);
 }
 
+// The advice goes to every page the block reaches into, its allocator's
+// header with it, not only to the large pages it holds whole: given to a
+// part of a mapping, it would cut the mapping in three, and mremap, which
+// grows or moves one mapping whole, would refuse it, leaving realloc to copy
+// a block that it grows. The system still maps a large page only where one
+// fits whole in the mapping.
 void AskForLargePages(char* begin, size_t length) noexcept {
-  constexpr uintptr_t kLargePage = uintptr_t{2} << 20;
-  AdviseWholePages(begin, length, kLargePage, MADV_HUGEPAGE);
+  const uintptr_t pageSize = SystemPageSize();
+  const uintptr_t intoFirstPage = reinterpret_cast<uintptr_t>(begin) & (pageSize - 1);
+  const size_t reached = (intoFirstPage + length + pageSize - 1) & ~(pageSize - 1);
+  AdviseWholePages(begin - intoFirstPage, reached, pageSize, MADV_HUGEPAGE);
 }
 
 // A block that the allocator maps afresh is the only one in its mapping:
@@ -35,12 +45,8 @@ void AskForLargePages(char* begin, size_t length) noexcept {
 std::shared_ptr<char[]> MappedBlock(size_t length) {
   if (length < kMappedAfresh) return std::make_shared_for_overwrite<char[]>(length);
   std::shared_ptr<char[]> block(new char[length]);
-  const uintptr_t pageSize = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-  const uintptr_t first = reinterpret_cast<uintptr_t>(block.get()) & ~(pageSize - 1);
-  const uintptr_t end = (reinterpret_cast<uintptr_t>(block.get()) + length + pageSize - 1) & ~(pageSize - 1);
-  char* const pages = reinterpret_cast<char*>(first);
-  AskForLargePages(pages, end - first);
-  MapForWriting(pages, end - first);
+  AskForLargePages(block.get(), length);
+  MapForWriting(block.get(), length);
   return block;
 }
 

@@ -20,13 +20,13 @@ PELLAMOR_API void MapForWriting(char* begin, size_t length) noexcept;
 // rather than taking it from the room that it reuses.
 inline constexpr size_t kMappedAfresh = size_t{32} << 20;
 
-// Asks the system to map the large pages (2 MB) that [begin, begin +
-// length) holds whole, each at its first write, instead of the 4 KB pages
-// within them one by one. On a virtual machine that keeps the guest's page
-// tables in its own, each page mapped afresh costs about as much as the
-// writing of several: a block of hundreds of megabytes mapped afresh takes
-// a few hundred large pages instead of a hundred thousand small ones. A
-// system that cannot leaves the small pages.
+// Asks the system to map the pages (4 KB) that [begin, begin + length)
+// reaches into a large page (2 MB) at a time, wherever one fits, each at its
+// first write, instead of one by one. On a virtual machine that keeps the
+// guest's page tables in its own, each page mapped afresh costs about as
+// much as the writing of several: a block of hundreds of megabytes mapped
+// afresh takes a few hundred large pages instead of a hundred thousand small
+// ones. A system that cannot leaves the small pages.
 PELLAMOR_API void AskForLargePages(char* begin, size_t length) noexcept;
 
 // Room for `capacity` elements in `items`. A block that the allocator maps

@@ -12,6 +12,7 @@
 
 #include "pellamor/base/FittedArray.h"
 #include "pellamor/base/ResponseRows.h"
+#include "platform/system/Memory.h"
 #include "platform/xml/Dom.h"
 #include "platform/xml/Windows1252.h"
 #include "tests/pellamor/core/CoreTestSupport.h"
@@ -627,6 +628,41 @@ TEST(FittedArrayTest, AMoveHandsTheBlockOverAndKeepsItsViews) {
   assigned = std::move(moved);
   EXPECT_EQ(assigned.data(), block);
   EXPECT_EQ(ViewOf(assigned), "account");
+}
+
+// An element inserted before another moves those after it up one, also
+// where the block is full and grows first.
+TEST(FittedArrayTest, InsertsBeforeAnElementAndMovesTheRestUp) {
+  FittedArray<uint32_t> entries;
+  for (uint32_t entry = 0; entry < 16; ++entry)
+    if (entry != 3) entries.push_back(entry);
+  entries.push_back(17);
+  ASSERT_EQ(entries.size(), entries.capacity());
+  entries.insert(3, 3);
+  entries.insert(16, 16);
+  entries.insert(0, 99);
+  ASSERT_EQ(entries.size(), 19u);
+  EXPECT_EQ(entries.front(), 99u);
+  for (uint32_t entry = 0; entry < 17; ++entry) EXPECT_EQ(entries[entry + 1], entry);
+  EXPECT_EQ(entries.back(), 17u);
+}
+
+// A block grown to a size the allocator maps afresh, which is asked for
+// large pages, keeps its elements as it is written, grown again and cut to fit.
+TEST(FittedArrayTest, KeepsItsElementsGrownToABlockMappedAfresh) {
+  const uint64_t large = winsys::kMappedAfresh / sizeof(uint64_t) + 5;
+  FittedArray<uint64_t> numbers;
+  for (uint64_t at = 0; at < 100; ++at) numbers.push_back(at * 7);
+  numbers.Reallocate(large);
+  for (uint64_t at = 100; at < large; ++at) numbers.push_back(at * 7);
+  numbers.Reallocate(large * 3 / 2);
+  numbers.push_back(large * 7);
+  numbers.Reallocate(numbers.size());
+  ASSERT_EQ(numbers.size(), large + 1);
+  EXPECT_EQ(numbers.capacity(), large + 1);
+  uint64_t differing = 0;
+  for (uint64_t at = 0; at <= large; ++at) differing += numbers[at] != at * 7 ? 1 : 0;
+  EXPECT_EQ(differing, 0u);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/system/Memory.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 
 #include <cstdint>
 #include <memory>
@@ -36,6 +37,27 @@ TEST(AskForLargePages, KeepsWhatTheBlockHolds) {
     block.back() = '!';
     EXPECT_EQ(block.back(), '!') << length;
   }
+}
+
+// The advice leaves whole the mapping that holds a block: mremap, by which
+// realloc grows a block that the allocator mapped afresh, grows only one
+// mapping whole, and does so with what the block holds.
+TEST(AskForLargePages, LeavesTheBlocksMappingWholeForMremapToGrow) {
+  constexpr size_t kMapped = size_t{6} << 20;
+  constexpr size_t kHeader = 16;  // an allocator's, before the block
+  void* const mapped = mmap(nullptr, kMapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(mapped, MAP_FAILED);
+  char* const block = static_cast<char*>(mapped) + kHeader;
+  const auto mark = [](size_t at) { return static_cast<char>('a' + at / 4096 % 26); };
+  for (size_t at = 0; at < kMapped - kHeader; at += 4096) block[at] = mark(at);
+  AskForLargePages(block, kMapped - kHeader);
+  void* const grown = mremap(mapped, kMapped, 2 * kMapped, MREMAP_MAYMOVE);
+  ASSERT_NE(grown, MAP_FAILED);
+  const char* const moved = static_cast<char*>(grown) + kHeader;
+  size_t differing = 0;
+  for (size_t at = 0; at < kMapped - kHeader; at += 4096) differing += moved[at] != mark(at) ? 1 : 0;
+  EXPECT_EQ(differing, 0u);
+  munmap(grown, 2 * kMapped);
 }
 
 // Room reserved keeps the elements held and takes as many more as asked,
