@@ -879,20 +879,20 @@ private:
   // field's own reader (readBy) still runs when the record is made. So is a
   // part, where reading it later gives what reading it now would.
   static void ReadUnlessStored(R& record, const Field<R>& field, const RowNode& child) {
-    if (ReadsWhenMade(field) && !ReadsPartLater(record, field, child)) detail::ReadField(record, field, child);
+    if (!ReadsWhenMade(field)) return;
+    if constexpr (std::derived_from<R, Record>) {
+      if (PartMayWait(record, field))
+        return (record.*std::get<PartSlot R::*>(field.value)).ReadOrWait(*field.part, child);
+    }
+    detail::ReadField(record, field, child);
   }
   static bool ReadsWhenMade(const Field<R>& field) { return !field.IsStored() || field.readBy; }
   // A record that keeps its values in the store keeps the row they come
   // from, and its row was checked before it is read (Record::ReadsFrom), by
   // the part's own check where it has one: such a part's aggregate can wait
   // in the row until the part is first used (PartSlot::ReadOrWait).
-  static bool ReadsPartLater(R& record, const Field<R>& field, const RowNode& aggregate) {
-    if constexpr (std::derived_from<R, Record>) {
-      if (!field.part || !field.part->checkRow || !record.StoresValues()) return false;
-      (record.*std::get<PartSlot R::*>(field.value)).ReadOrWait(*field.part, aggregate);
-      return true;
-    }
-    return false;
+  static bool PartMayWait(const R& record, const Field<R>& field) {
+    return field.part && field.part->checkRow && record.StoresValues();
   }
 
   // The check of what a field's own reader or its lines read: the field's,

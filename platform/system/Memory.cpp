@@ -11,20 +11,21 @@ namespace {
 
 uintptr_t SystemPageSize() noexcept { return static_cast<uintptr_t>(sysconf(_SC_PAGESIZE)); }
 
-// Gives the system `advice` on the pages of `pageSize` that [begin, begin +
-// length) holds whole, if it holds any.
-void AdviseWholePages(char* begin, size_t length, uintptr_t pageSize, int advice) noexcept {
-  const uintptr_t first = (reinterpret_cast<uintptr_t>(begin) + pageSize - 1) & ~(pageSize - 1);
-  const uintptr_t end = (reinterpret_cast<uintptr_t>(begin) + length) & ~(pageSize - 1);
+// Gives the system `advice` on the pages from `first` to `end`, each on a
+// page's bound.
+void AdvisePages(uintptr_t first, uintptr_t end, int advice) noexcept {
   if (end > first) madvise(reinterpret_cast<void*>(first), end - first, advice);
 }
 
 }  // namespace
 
-// A kernel older than 5.14 refuses the advice: the pages are then mapped as
-// they are written, as they would have been.
+// The pages that the block holds whole. A kernel older than 5.14 refuses the
+// advice: the pages are then mapped as they are written, as they would have
+// been.
 void MapForWriting(char* begin, size_t length) noexcept {
-  AdviseWholePages(begin, length, SystemPageSize(), MADV_POPULATE_WRITE);
+  const uintptr_t page = SystemPageSize();
+  const auto at = reinterpret_cast<uintptr_t>(begin);
+  AdvisePages((at + page - 1) & ~(page - 1), (at + length) & ~(page - 1), MADV_POPULATE_WRITE);
 }
 
 // The advice goes to every page the block reaches into, its allocator's
@@ -34,10 +35,9 @@ void MapForWriting(char* begin, size_t length) noexcept {
 // a block that it grows. The system still maps a large page only where one
 // fits whole in the mapping.
 void AskForLargePages(char* begin, size_t length) noexcept {
-  const uintptr_t pageSize = SystemPageSize();
-  const uintptr_t intoFirstPage = reinterpret_cast<uintptr_t>(begin) & (pageSize - 1);
-  const size_t reached = (intoFirstPage + length + pageSize - 1) & ~(pageSize - 1);
-  AdviseWholePages(begin - intoFirstPage, reached, pageSize, MADV_HUGEPAGE);
+  const uintptr_t page = SystemPageSize();
+  const auto at = reinterpret_cast<uintptr_t>(begin);
+  AdvisePages(at & ~(page - 1), (at + length + page - 1) & ~(page - 1), MADV_HUGEPAGE);
 }
 
 // A block that the allocator maps afresh is the only one in its mapping:
