@@ -238,8 +238,12 @@ TEST(ValueStoreSlots, ItsRoomGrowsSoThatLittleOfItWaitsUnfilled) {
     store.Keep(fields[slot], static_cast<uint8_t>(slot), ValueMark::Set, StoredValue(int32_t{1}));
     const size_t held = slot + 1;
     ASSERT_GE(store.Room(), held);
-    if (roomBefore != 0 && store.Room() != roomBefore) EXPECT_LE(3 * (store.Room() - held), store.Room()) << held;
-    if (held == 7) EXPECT_EQ(store.Room(), held);
+    if (roomBefore != 0 && store.Room() != roomBefore) {
+      EXPECT_LE(3 * (store.Room() - held), store.Room()) << held;
+    }
+    if (held == 7) {
+      EXPECT_EQ(store.Room(), held);
+    }
     roomBefore = store.Room();
   }
   EXPECT_EQ(store.Room(), ValueStore::kMostFields);
